@@ -1,0 +1,176 @@
+#include "QuarlowAudioProcessor.h"
+#include "ParameterLayout.h"
+#include "ui/Editor.h"
+
+#include <cmath>
+
+QuarlowAudioProcessor::QuarlowAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, &undoManager, "PARAMS", quarlow::createParameterLayout()),
+      engine (apvts, *this)
+{
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        rangedParameters.push_back (ranged);
+        rawParameterValues.push_back (ranged != nullptr ? apvts.getRawParameterValue (ranged->getParameterID())
+                                                        : nullptr);
+    }
+    tempoParameterValue = apvts.getRawParameterValue ("lfoSyncBpm");
+    engine.bindMasterFxParameters (apvts);
+
+    startTimerHz (30);
+}
+
+QuarlowAudioProcessor::~QuarlowAudioProcessor()
+{
+    stopTimer();
+}
+
+const juce::String QuarlowAudioProcessor::getName() const { return "Quarlow"; }
+
+void QuarlowAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    engine.reset();
+    setLatencySamples (engine.getLatencySamples());
+
+    lastHeldNote.store (-1, std::memory_order_relaxed);
+    heldNoteMask[0].store (0, std::memory_order_relaxed);
+    heldNoteMask[1].store (0, std::memory_order_relaxed);
+}
+
+QuarlowAudioProcessor::BlockTempo QuarlowAudioProcessor::readBlockTempo() const noexcept
+{
+    BlockTempo tempo;
+    if (tempoParameterValue != nullptr)
+        tempo.bpm = juce::jlimit (40.0, 240.0, static_cast<double> (tempoParameterValue->load (std::memory_order_relaxed)));
+
+    if (auto* playHead = getPlayHead())
+    {
+        if (const auto position = playHead->getPosition())
+        {
+            // A host that reports a zero, negative or non-finite tempo would stall or run away
+            // every tempo-synced stage; the parameter's tempo stands in for it.
+            if (const auto hostBpm = position->getBpm(); hostBpm.hasValue() && std::isfinite (*hostBpm) && *hostBpm > 0.0)
+                tempo.bpm = *hostBpm;
+            if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
+                tempo.ppq = *ppq;
+            tempo.playing = position->getIsPlaying();
+        }
+    }
+    return tempo;
+}
+
+void QuarlowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto startTicks = juce::Time::getHighResolutionTicks();
+    const int numSamples = buffer.getNumSamples();
+
+    if (! buffer.hasBeenCleared())
+        buffer.clear();
+
+    if (resetPending.exchange (false))
+        resetPerformance();
+
+    const auto tempo = readBlockTempo();
+    engine.setHostBpm (static_cast<float> (tempo.bpm));
+
+    renderWithEvents (buffer, midi, numSamples);
+
+    engine.processMasterEffects (buffer, getSampleRate());
+    updateCpuLoad (startTicks, numSamples);
+}
+
+void QuarlowAudioProcessor::renderWithEvents (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
+                                              int numSamples) noexcept
+{
+    // The voice is rendered in stretches between events so that each takes effect at its exact sample.
+    int pos = 0;
+    for (const auto metadata : midi)
+    {
+        const int at = juce::jlimit (0, numSamples, metadata.samplePosition);
+        if (at > pos)
+        {
+            engine.renderVoice (buffer, pos, at - pos);
+            pos = at;
+        }
+        handleMidiMessage (metadata.getMessage());
+    }
+    if (pos < numSamples)
+        engine.renderVoice (buffer, pos, numSamples - pos);
+}
+
+void QuarlowAudioProcessor::handleMidiMessage (const juce::MidiMessage& message) noexcept
+{
+    juce::ignoreUnused (message);
+}
+
+void QuarlowAudioProcessor::resetPerformance() noexcept
+{
+    engine.reset();
+}
+
+void QuarlowAudioProcessor::updateCpuLoad (juce::int64 startTicks, int numSamples) noexcept
+{
+    const double sampleRate = getSampleRate();
+    if (sampleRate <= 0.0 || numSamples <= 0)
+        return;
+
+    const double elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
+    const double blockSeconds = numSamples / sampleRate;
+    if (blockSeconds <= 0.0)
+        return;
+
+    const double load = elapsed / blockSeconds * 100.0;
+    const double alpha = juce::jlimit (0.005, 0.5, blockSeconds);
+    const float previous = cpuLoadPercent.load (std::memory_order_relaxed);
+    cpuLoadPercent.store (static_cast<float> (previous + (load - previous) * alpha), std::memory_order_relaxed);
+}
+
+void QuarlowAudioProcessor::timerCallback() {}
+
+juce::AudioProcessorEditor* QuarlowAudioProcessor::createEditor()
+{
+    return new quarlow::ui::Editor (*this);
+}
+
+const juce::String QuarlowAudioProcessor::getProgramName (int index)
+{
+    juce::ignoreUnused (index);
+    const juce::ScopedLock lock (presetLock);
+    return presetName;
+}
+
+void QuarlowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = apvts.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        if (xml->hasTagName (apvts.state.getType()))
+            apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    resetPending.store (true);
+}
+
+bool QuarlowAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (layouts.outputBuses.isEmpty())
+        return false;
+    const auto& out = layouts.getMainOutputChannelSet();
+    return out == juce::AudioChannelSet::stereo() || out == juce::AudioChannelSet::mono();
+}
+
+int QuarlowAudioProcessor::readScope (float* dest, int maxCount)
+{
+    return engine.readScope (dest, maxCount);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new QuarlowAudioProcessor();
+}

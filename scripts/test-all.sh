@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds every deliverable and test program, and runs every test.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+"$root/scripts/configure.sh"
+jobs="$(nproc)"
+CCACHE_BASEDIR="$root" cmake --build "$root/build" -j "$jobs"
+ccache --show-stats 2>/dev/null | head -n 8 || true
+cd "$root/build"
+ctest --output-on-failure -j "$jobs" --timeout 600
