@@ -27,11 +27,13 @@ std::unique_ptr<juce::AudioPluginInstance> loadQuarlow (double sampleRate, int b
     return instance;
 }
 
-// Parameters that the VST3 wrapper itself adds next to the synth's own (bypass, program).
+// Parameters that the VST3 wrapper itself adds next to the synth's own: bypass and program
+// change when present, and the hidden parameters through which VST3 hosts deliver MIDI
+// controllers (16 channels x 130), which the synth needs for the mod wheel and MIDI learn.
 bool isWrapperParameter (juce::AudioProcessorParameter* parameter)
 {
     const auto name = parameter->getName (64);
-    return name == "Bypass" || name == "Program";
+    return name == "Bypass" || name == "Program" || name.startsWith ("MIDI CC ");
 }
 
 int countSynthParameters (juce::AudioPluginInstance& instance)

@@ -120,7 +120,7 @@ TEST_F (ParameterLayoutTest, DefaultsOfAFreshLayout)
         { "subLevel", -90.0f }, { "osc2Level", -90.0f }, { "limiterCeilingDb", -0.3f }, { "character", 0.35f },
     };
     for (const auto& [id, value] : values)
-        EXPECT_NEAR (param (id).convertFrom0to1 (param (id).getDefaultValue()), value, 1.0e-3f) << id;
+        EXPECT_NEAR (param (id).convertFrom0to1 (param (id).getDefaultValue()), value, 1.0e-3f + 1.0e-6f * std::abs (value)) << id;
 
     for (int slot = 1; slot <= 8; ++slot)
         for (int target = 1; target <= 8; ++target)

@@ -1,0 +1,373 @@
+#include "ParameterText.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <utility>
+
+namespace quarlow
+{
+namespace
+{
+// The unit a parameter counts time in decides what a typed "ms" or "s" means for it.
+enum class TimeUnit
+{
+    seconds,
+    milliseconds
+};
+
+enum class TextRule
+{
+    frequency,
+    milliseconds,
+    time,
+    decibels,
+    degrees,
+    plain,
+    cents,
+    percent,
+    twoDecimals
+};
+
+// Zero within the smallest normal double (JUCE 7's approximatelyEqual takes no tolerance).
+bool isEffectivelyZero (double v) noexcept
+{
+    return std::abs (v) < std::numeric_limits<double>::min();
+}
+
+bool containsAnyIgnoringCase (const juce::String& text, std::initializer_list<const char*> parts)
+{
+    for (auto* part : parts)
+        if (text.containsIgnoreCase (part))
+            return true;
+
+    return false;
+}
+
+bool isFrequencyId (const juce::String& id)
+{
+    return containsAnyIgnoringCase (id, { "Hz", "Freq", "Cutoff", "Tone", "Cross" })
+           && ! id.containsIgnoreCase ("Semitone");
+}
+
+bool isMillisecondId (const juce::String& id) { return id.endsWithIgnoreCase ("Ms"); }
+
+bool isLevelId (const juce::String& id) { return containsAnyIgnoringCase (id, { "Db", "Gain", "Level" }); }
+
+bool isAmountId (const juce::String& id)
+{
+    return id == "drive" || containsAnyIgnoringCase (id, { "Amount", "Tilt", "Ceiling" });
+}
+
+bool isDegreeId (const juce::String& id) { return id.containsIgnoreCase ("Phase"); }
+
+bool isCentId (const juce::String& id) { return containsAnyIgnoringCase (id, { "Fine", "Detune" }); }
+
+bool isUnitRange (const juce::NormalisableRange<float>& range) { return range.start >= 0.0f && range.end <= 1.0f; }
+
+TextRule textRuleFor (const juce::String& id, const juce::String& displayName, const juce::NormalisableRange<float>& range)
+{
+    if (isFrequencyId (id))
+        return TextRule::frequency;
+    if (isMillisecondId (id))
+        return TextRule::milliseconds;
+    if (containsAnyIgnoringCase (displayName, { "attack", "decay", "release" }) || id == "glideTime")
+        return TextRule::time;
+    if (isLevelId (id) || isAmountId (id))
+        return TextRule::decibels;
+    if (isDegreeId (id))
+        return TextRule::degrees;
+    if (id.containsIgnoreCase ("Semitone") || id == "patternRoot" || id == "arpOctaves")
+        return TextRule::plain;
+    if (isCentId (id))
+        return TextRule::cents;
+    if (isUnitRange (range))
+        return TextRule::percent;
+    return TextRule::twoDecimals;
+}
+
+// Fixed decimals for 1 or more; the stream's general notation for 0.
+juce::String number (float v, int decimals) { return juce::String (v, decimals); }
+
+juce::String formatByRule (TextRule rule, float v)
+{
+    switch (rule)
+    {
+        case TextRule::frequency:
+            if (std::abs (v) >= 1000.0f)
+                return number (v * 0.001f, v >= 10000.0f ? 1 : 2) + " kHz";
+            return number (v, v >= 100.0f ? 0 : 1) + " Hz";
+
+        case TextRule::milliseconds:
+            return number (v, v < 10.0f ? 1 : 0) + " ms";
+
+        case TextRule::time:
+            if (v < 1.0f)
+                return number (v * 1000.0f, v < 0.01f ? 1 : 0) + " ms";
+            return number (v, v < 2.0f ? 2 : 1) + " s";
+
+        case TextRule::decibels:
+            return number (v, std::abs (v) < 10.0f ? 2 : 1) + " dB";
+
+        case TextRule::degrees:
+            return number (v, 0) + " deg";
+
+        case TextRule::plain:
+            return number (v, 0);
+
+        case TextRule::cents:
+            return number (v, 1) + " ct";
+
+        case TextRule::percent:
+            return number (v * 100.0f, (v <= 0.1f || v >= 0.9f) ? 1 : 0) + "%";
+
+        case TextRule::twoDecimals:
+            break;
+    }
+
+    return number (v, 2);
+}
+
+bool removeSuffix (juce::String& text, const juce::String& suffix)
+{
+    if (! text.endsWith (suffix))
+        return false;
+
+    text = text.dropLastCharacters (suffix.length());
+    return true;
+}
+
+enum class SuffixUnit
+{
+    kilohertz,
+    milliseconds,
+    seconds,
+    none
+};
+
+// Removes the one unit suffix that ends the text, if any, and returns the multiplier it stands for.
+// For a parameter counted in milliseconds "ms" is its own unit and "s" means thousands of it.
+double removeUnitSuffix (juce::String& text, TimeUnit unit)
+{
+    static const std::pair<juce::String, SuffixUnit> suffixes[] {
+        { "khz", SuffixUnit::kilohertz }, { "ms", SuffixUnit::milliseconds },
+        { "hz", SuffixUnit::none },       { "db", SuffixUnit::none },
+        { "cents", SuffixUnit::none },    { "secs", SuffixUnit::seconds },
+        { "sec", SuffixUnit::seconds },   { "s", SuffixUnit::seconds },
+        { juce::String (juce::CharPointer_UTF8 ("\xc2\xa2")), SuffixUnit::none }, // cent sign
+    };
+
+    const bool inMilliseconds = unit == TimeUnit::milliseconds;
+
+    for (const auto& [suffix, kind] : suffixes)
+    {
+        if (! removeSuffix (text, suffix))
+            continue;
+
+        switch (kind)
+        {
+            case SuffixUnit::kilohertz:    return 1000.0;
+            case SuffixUnit::milliseconds: return inMilliseconds ? 1.0 : 0.001;
+            case SuffixUnit::seconds:      return inMilliseconds ? 1000.0 : 1.0;
+            case SuffixUnit::none:         return 1.0;
+        }
+    }
+
+    return 1.0;
+}
+
+std::optional<double> parseWithTimeUnit (juce::String text, double minimum, double maximum, TimeUnit unit)
+{
+    text = text.trim()
+               .toLowerCase()
+               .replace (juce::String::charToString (static_cast<juce::juce_wchar> (0x2212)), "-")
+               .removeCharacters (" \t\r\n");
+
+    if (text.isEmpty())
+        return std::nullopt;
+
+    double multiplier = removeUnitSuffix (text, unit);
+    const bool isPercentage = removeSuffix (text, "%");
+
+    if (removeSuffix (text, "k"))
+        multiplier *= 1000.0;
+
+    if (text.isEmpty() || text == "+" || text == "-")
+        return std::nullopt;
+
+    double v = text.getDoubleValue();
+
+    if (isEffectivelyZero (v) && ! text.containsChar ('0'))
+        return std::nullopt;
+
+    v *= multiplier;
+
+    // The framework reads "nan" and "inf", and huge exponents overflow: no usable number.
+    if (! std::isfinite (v))
+        return std::nullopt;
+
+    if (isPercentage)
+    {
+        if (minimum >= -1.0 && maximum <= 1.0)
+            v *= 0.01;
+    }
+    else if (multiplier == 1.0 && minimum >= 0.0 && maximum <= 1.0 && v > maximum && v <= 100.0)
+    {
+        v *= 0.01; // "50" typed into a 0 to 1 parameter means 50 %
+    }
+
+    if (v < minimum)
+        return minimum;
+
+    return std::min (v, maximum);
+}
+
+// Last resort for texts the parser rejects: the digits, points and minus signs left in them.
+// The parameter clamps the result to its range.
+float digitsOnlyValue (const juce::String& text)
+{
+    const auto v = text.retainCharacters ("0123456789.-").getDoubleValue();
+
+    if (! std::isfinite (v))
+        return 0.0f;
+
+    constexpr auto largest = static_cast<double> (std::numeric_limits<float>::max());
+    return static_cast<float> (juce::jlimit (-largest, largest, v));
+}
+
+// The framework's integer reading (leading white space, sign, digits; 0 when none), but
+// saturating: a long run of digits must not wrap around into a small or negative number.
+int leadingInteger (const juce::String& text)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    bool negative = false;
+
+    if (*p == '-' || *p == '+')
+        negative = p.getAndAdvance() == '-';
+
+    constexpr long long limit = std::numeric_limits<int>::max();
+    long long v = 0;
+
+    for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
+        v = std::min (limit, v * 10 + static_cast<long long> (c - '0'));
+
+    return static_cast<int> (negative ? -v : v);
+}
+
+int choiceIndexForText (const juce::StringArray& choices, const juce::String& text)
+{
+    const auto trimmed = text.trim();
+
+    for (int i = 0; i < choices.size(); ++i)
+        if (trimmed.equalsIgnoreCase (choices[i]))
+            return i;
+
+    // A signed choice such as "+1" is also found when typed without its plus; read as an
+    // index, "1" would select "-1".
+    for (int i = 0; i < choices.size(); ++i)
+        if (choices[i].startsWithChar ('+') && trimmed.equalsIgnoreCase (choices[i].substring (1)))
+            return i;
+
+    const int lastIndex = juce::jmax (0, choices.size() - 1);
+    return juce::jlimit (0, lastIndex, leadingInteger (trimmed));
+}
+} // namespace
+
+std::optional<double> parseValueText (juce::String text, double minimum, double maximum)
+{
+    return parseWithTimeUnit (std::move (text), minimum, maximum, TimeUnit::seconds);
+}
+
+namespace paramtext
+{
+juce::String truncateToLength (const juce::String& text, int maximumLength)
+{
+    if (maximumLength > 0 && text.length() > maximumLength)
+        return text.substring (0, maximumLength);
+
+    return text;
+}
+
+juce::String formatFloatValue (const juce::String& parameterId, const juce::String& displayName,
+                               const juce::NormalisableRange<float>& range, float value, int maximumLength)
+{
+    return truncateToLength (formatByRule (textRuleFor (parameterId, displayName, range), value), maximumLength);
+}
+
+juce::String unitLabelFor (const juce::String& parameterId, const juce::NormalisableRange<float>& range)
+{
+    if (isFrequencyId (parameterId))
+        return "Hz";
+    if (isLevelId (parameterId) || isAmountId (parameterId))
+        return "dB";
+    if (isMillisecondId (parameterId))
+        return "ms";
+    if (isDegreeId (parameterId))
+        return "deg";
+    if (parameterId.containsIgnoreCase ("Semitone") || parameterId == "patternRoot")
+        return "st";
+    if (isCentId (parameterId))
+        return "ct";
+    if (isUnitRange (range))
+        return "%";
+    return {};
+}
+
+juce::AudioParameterFloatAttributes floatAttrsFor (const juce::String& parameterId, const juce::String& displayName,
+                                                   const juce::NormalisableRange<float>& range)
+{
+    const auto timeUnit = textRuleFor (parameterId, displayName, range) == TextRule::milliseconds
+                              ? TimeUnit::milliseconds
+                              : TimeUnit::seconds;
+
+    auto attributes = juce::AudioParameterFloatAttributes()
+                          .withStringFromValueFunction ([parameterId, displayName, range] (float value, int maximumLength)
+                                                        { return formatFloatValue (parameterId, displayName, range, value, maximumLength); })
+                          .withValueFromStringFunction ([range, timeUnit] (const juce::String& text)
+                                                        {
+                                                            if (const auto v = parseWithTimeUnit (text, range.start, range.end, timeUnit))
+                                                                return static_cast<float> (*v);
+
+                                                            return digitsOnlyValue (text);
+                                                        });
+
+    if (parameterId == "outputGain")
+        attributes = attributes.withCategory (juce::AudioProcessorParameter::outputGain);
+
+    if (parameterId.startsWith ("macro") && parameterId.endsWith ("Value"))
+        attributes = attributes.withMeta (true);
+
+    if (const auto label = unitLabelFor (parameterId, range); label.isNotEmpty())
+        attributes = attributes.withLabel (label);
+
+    return attributes;
+}
+
+juce::AudioParameterChoiceAttributes choiceAttrsFor (const juce::StringArray& choices)
+{
+    return juce::AudioParameterChoiceAttributes()
+        .withStringFromValueFunction ([choices] (int index, int maximumLength)
+                                      {
+                                          if (choices.isEmpty())
+                                              return juce::String();
+
+                                          const auto clamped = juce::jlimit (0, choices.size() - 1, index);
+                                          return truncateToLength (choices[clamped], maximumLength);
+                                      })
+        .withValueFromStringFunction ([choices] (const juce::String& text) { return choiceIndexForText (choices, text); });
+}
+
+juce::AudioParameterBoolAttributes boolAttrs()
+{
+    return juce::AudioParameterBoolAttributes()
+        .withStringFromValueFunction ([] (bool state, int maximumLength)
+                                      { return truncateToLength (state ? "on" : "off", maximumLength); })
+        .withValueFromStringFunction ([] (const juce::String& text)
+                                      {
+                                          const auto trimmed = text.trim();
+                                          return trimmed.equalsIgnoreCase ("on") || trimmed.equalsIgnoreCase ("true")
+                                                 || leadingInteger (trimmed) != 0;
+                                      });
+}
+} // namespace paramtext
+} // namespace quarlow

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <optional>
+
+namespace quarlow
+{
+// Tolerant parser of typed values with units; pure, any thread.
+// Answers nothing for an empty text, a lone sign, a text that does not start with a number
+// (unless it holds a "0") and for anything that is not a finite number.
+std::optional<double> parseValueText (juce::String text, double minimum, double maximum);
+
+namespace paramtext
+{
+// The first maximumLength code points of text; a maximum of 0 or less means no limit.
+juce::String truncateToLength (const juce::String& text, int maximumLength);
+
+// The short text that hosts and the editor show for a float parameter's value.
+juce::String formatFloatValue (const juce::String& parameterId, const juce::String& displayName,
+                               const juce::NormalisableRange<float>& range, float value, int maximumLength);
+
+// The unit label a float parameter reports; empty when it has none.
+juce::String unitLabelFor (const juce::String& parameterId, const juce::NormalisableRange<float>& range);
+
+// The attributes a float parameter installs: category, meta flag, label, value-to-text, text-to-value.
+juce::AudioParameterFloatAttributes floatAttrsFor (const juce::String& parameterId, const juce::String& displayName,
+                                                   const juce::NormalisableRange<float>& range);
+juce::AudioParameterChoiceAttributes choiceAttrsFor (const juce::StringArray& choices);
+juce::AudioParameterBoolAttributes boolAttrs();
+} // namespace paramtext
+} // namespace quarlow
