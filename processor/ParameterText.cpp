@@ -211,7 +211,10 @@ std::optional<double> parseWithTimeUnit (juce::String text, double minimum, doub
         if (minimum >= -1.0 && maximum <= 1.0)
             v *= 0.01;
     }
-    else if (multiplier == 1.0 && minimum >= 0.0 && maximum <= 1.0 && v > maximum && v <= 100.0)
+    // The maximum arrives widened from single precision (0.95f is 0.94999998...), so the text a
+    // parameter shows for its own maximum must not count as "above it" and be read as a percentage.
+    else if (multiplier == 1.0 && minimum >= 0.0 && maximum <= 1.0
+             && v > maximum + 1.0e-6 && v <= 100.0)
     {
         v *= 0.01; // "50" typed into a 0 to 1 parameter means 50 %
     }

@@ -17,7 +17,23 @@ QuarlowAudioProcessor::QuarlowAudioProcessor()
                                                         : nullptr);
     }
     tempoParameterValue = apvts.getRawParameterValue ("lfoSyncBpm");
+    legatoParameterValue = apvts.getRawParameterValue ("legato");
+    performModeParameterValue = apvts.getRawParameterValue ("performMode");
+    for (int m = 0; m < quarlow::numMacros; ++m)
+    {
+        const auto id = "macro" + juce::String (m + 1) + "Value";
+        macroParameters[static_cast<size_t> (m)] = apvts.getParameter (id);
+        macroRawValues[static_cast<size_t> (m)] = apvts.getRawParameterValue (id);
+    }
     engine.bindMasterFxParameters (apvts);
+    midiLearn.allocatePending();
+
+    {
+        const juce::ScopedLock lock (macroLock);
+        macros = quarlow::defaultMacros();
+    }
+    for (auto& value : macroValues)
+        value.store (0.0f, std::memory_order_relaxed);
 
     startTimerHz (30);
 }
@@ -34,10 +50,7 @@ void QuarlowAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
     engine.reset();
     setLatencySamples (engine.getLatencySamples());
-
-    lastHeldNote.store (-1, std::memory_order_relaxed);
-    heldNoteMask[0].store (0, std::memory_order_relaxed);
-    heldNoteMask[1].store (0, std::memory_order_relaxed);
+    heldNotes.clear();
 }
 
 QuarlowAudioProcessor::BlockTempo QuarlowAudioProcessor::readBlockTempo() const noexcept
@@ -74,9 +87,13 @@ void QuarlowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     if (resetPending.exchange (false))
         resetPerformance();
 
+    drainUiEvents();
+    latchMacroValues();
+
     const auto tempo = readBlockTempo();
     engine.setHostBpm (static_cast<float> (tempo.bpm));
 
+    releaseOnPerformModeChange();
     renderWithEvents (buffer, midi, numSamples);
 
     engine.processMasterEffects (buffer, getSampleRate());
@@ -102,16 +119,6 @@ void QuarlowAudioProcessor::renderWithEvents (juce::AudioBuffer<float>& buffer, 
         engine.renderVoice (buffer, pos, numSamples - pos);
 }
 
-void QuarlowAudioProcessor::handleMidiMessage (const juce::MidiMessage& message) noexcept
-{
-    juce::ignoreUnused (message);
-}
-
-void QuarlowAudioProcessor::resetPerformance() noexcept
-{
-    engine.reset();
-}
-
 void QuarlowAudioProcessor::updateCpuLoad (juce::int64 startTicks, int numSamples) noexcept
 {
     const double sampleRate = getSampleRate();
@@ -129,7 +136,10 @@ void QuarlowAudioProcessor::updateCpuLoad (juce::int64 startTicks, int numSample
     cpuLoadPercent.store (static_cast<float> (previous + (load - previous) * alpha), std::memory_order_relaxed);
 }
 
-void QuarlowAudioProcessor::timerCallback() {}
+void QuarlowAudioProcessor::timerCallback()
+{
+    passControllerValuesToHost();
+}
 
 juce::AudioProcessorEditor* QuarlowAudioProcessor::createEditor()
 {

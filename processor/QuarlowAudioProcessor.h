@@ -1,8 +1,14 @@
 #pragma once
 
+#include "HeldNoteStack.h"
+#include "MacroTypes.h"
+#include "MidiLearnMap.h"
+#include "SpscRing.h"
+#include "UiEvent.h"
 #include "dsp/SynthEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <array>
 #include <atomic>
 #include <vector>
 
@@ -11,9 +17,17 @@ class QuarlowAudioProcessor : public juce::AudioProcessor,
                               private juce::Timer
 {
 public:
+    using UiEvent = quarlow::UiEvent;
+    using UiEventType = quarlow::UiEventType;
+    using HeldNote = quarlow::HeldNote;
+    using MacroInfo = quarlow::MacroInfo;
+    using MacroTarget = quarlow::MacroTarget;
+    using MacroTargets = quarlow::MacroTargets;
+
     QuarlowAudioProcessor();
     ~QuarlowAudioProcessor() override;
 
+    //==============================================================================
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override {}
@@ -37,16 +51,67 @@ public:
     // Message thread: copies the newest scope samples, returns how many.
     int readScope (float* dest, int maxCount);
 
+    //==============================================================================
+    // Playing from the editor (message thread). Each call queues one event for the next block;
+    // a full queue drops the event.
+    void queueNoteOn (int note, float velocity);
+    void queueNoteOff (int note);
+    void queueDirectNoteOn (int note, float velocity);
+    void queueDirectNoteOff (int note);
+    void queuePitchBend (float bend);
+    void queueModWheel (float value);
+    void queueChannelPressure (float value);
+    void queueAllNotesOff();
+
+    // Message thread: while latched, released keys keep sounding; unlatching stops them.
+    void setLatchNotes (bool on);
+
+    // Audio thread.
+    bool isPerformActive() const noexcept;
+
+    //==============================================================================
+    // MIDI learn (message thread).
+    int beginMidiLearn (const juce::String& parameterId);
+    void cancelMidiLearn();
+    bool isMidiLearnArmedFor (const juce::String& parameterId) const;
+    int findParameterIndex (const juce::String& parameterId) const;
+    int getControllerMapping (int controller) const noexcept { return midiLearn.getMapping (controller); }
+    // What the 30 Hz timer does: passes values that learnt controllers set to the host.
+    void passControllerValuesToHost() { midiLearn.flushToHost(); }
+
+    //==============================================================================
+    // Macros. getMacroValue may be called from any thread; the rest on the message thread.
+    float getMacroValue (int macro) const noexcept;
+    void setMacroValue (int macro, float value, int phase);
+    juce::String getMacroName (int macro) const;
+    void setMacroName (int macro, const juce::String& name);
+    MacroTargets getMacroTargets (int macro) const;
+    MacroTarget getMacroTarget (int macro, int target) const;
+    bool isMacroAssigned (int macro) const;
+    void randomiseMacro (int macro, float amount);
+    void randomiseAllMacros (float amount);
+    void resetMacroValues();
+    void writeMacrosState (juce::ValueTree& tree) const;
+    void readMacrosState (const juce::ValueTree& tree);
+
+    //==============================================================================
     juce::UndoManager undoManager { 30000, 30 };
     juce::AudioProcessorValueTreeState apvts;
     juce::ChangeBroadcaster macroChangeBroadcaster;
     juce::ChangeBroadcaster patternChangeBroadcaster;
     quarlow::dsp::SynthEngine engine;
 
-    std::atomic<int> lastHeldNote { -1 };
+private:
+    quarlow::HeldNoteStack heldNotes;
+
+public:
+    // Published for the editor: the newest held note (-1 when none) and a 128-bit held mask.
+    const std::atomic<int>& lastHeldNote = heldNotes.lastHeldNote;
+    const std::atomic<std::uint64_t> (&heldNoteMask)[2] = heldNotes.heldNoteMask;
+
     std::atomic<bool> latchNotes { false };
     std::atomic<bool> patternLock { false };
-    std::atomic<std::uint64_t> heldNoteMask[2] {};
+    std::atomic<bool> previewLoop { false };
 
     std::atomic<float> cpuLoadPercent { 0.0f };
     std::atomic<bool> presetDirty { false };
@@ -69,18 +134,43 @@ public:
 
 private:
     void timerCallback() override;
+
+    // Audio thread.
     void resetPerformance() noexcept;
-    void renderWithEvents (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples) noexcept;
+    void drainUiEvents() noexcept;
+    void handleUiEvent (const UiEvent& event) noexcept;
     void handleMidiMessage (const juce::MidiMessage& message) noexcept;
+    void handleNoteOn (int note, float velocity) noexcept;
+    void handleNoteOff (int note) noexcept;
+    void releaseOnPerformModeChange() noexcept;
+    void latchMacroValues() noexcept;
+    void renderWithEvents (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples) noexcept;
     void updateCpuLoad (juce::int64 startTicks, int numSamples) noexcept;
+
+    void pushUiEvent (UiEventType type, int note, float value) noexcept;
+    void writeMacroParameter (int macro, float value, int phase);
 
     std::vector<juce::RangedAudioParameter*> rangedParameters;
     std::vector<std::atomic<float>*> rawParameterValues;
     std::atomic<float>* tempoParameterValue = nullptr;
+    std::atomic<float>* legatoParameterValue = nullptr;
+    std::atomic<float>* performModeParameterValue = nullptr;
+    std::array<juce::RangedAudioParameter*, quarlow::numMacros> macroParameters {};
+    std::array<std::atomic<float>*, quarlow::numMacros> macroRawValues {};
     int currentProgram = 0;
+
+    quarlow::MidiLearnMap midiLearn { rangedParameters, rawParameterValues };
+    quarlow::SpscRing<UiEvent, 256> uiEvents;
+    // Unlatching must stop the latched notes even when the event queue is full.
+    std::atomic<bool> latchReleasePending { false };
+    bool wasPerformActive = false;
 
     juce::CriticalSection presetLock;
     juce::String presetName, presetSource;
+
+    juce::CriticalSection macroLock;
+    std::array<MacroInfo, quarlow::numMacros> macros = quarlow::defaultMacros();
+    std::array<std::atomic<float>, quarlow::numMacros> macroValues {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarlowAudioProcessor)
 };

@@ -153,3 +153,20 @@ TEST_F (ParameterLayoutTest, WaveChoicesFollowTheWaveTable)
     EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (param ("mod1Source")).choices.size(), 17);
     EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (param ("mod1Target1Dest")).choices.size(), 59);
 }
+
+TEST_F (ParameterLayoutTest, EveryFloatTextReadsBackToTheSameText)
+{
+    // What a host shows must be what it gets back when the user types it in again.
+    for (auto* p : processor.getRangedParameters())
+    {
+        if (dynamic_cast<juce::AudioParameterFloat*> (p) == nullptr)
+            continue;
+        juce::AudioProcessorParameter* f = p;
+        for (const float normalised : { 0.0f, 0.1f, 0.25f, 0.5f, 0.77f, 1.0f })
+        {
+            const auto text = f->getText (normalised, 0);
+            const float readBack = f->getValueForText (text);
+            EXPECT_EQ (f->getText (readBack, 0), text) << p->getParameterID() << " at " << normalised;
+        }
+    }
+}

@@ -456,3 +456,12 @@ TEST (ParameterTextTest, BoolTextIsOnOrOffAndParsesWordsOrNumbers)
     EXPECT_EQ (host (parameter).getValueForText ("True"), 1.0f);
     EXPECT_EQ (host (parameter).getText (1.0f, 0), "on");
 }
+
+TEST (ParameterTextReadBack, AMaximumBelowOneReadsBackAsItself)
+{
+    // "0.95" typed into a 0 to 0.95 parameter is its maximum, not 0.95 %.
+    const auto value = quarlow::parseValueText ("0.95 dB", 0.0, static_cast<double> (0.95f));
+    ASSERT_TRUE (value.has_value());
+    EXPECT_NEAR (*value, 0.95, 1.0e-6);
+    EXPECT_NEAR (*quarlow::parseValueText ("0.96", 0.0, static_cast<double> (0.95f)), 0.0096, 1.0e-9);
+}

@@ -1,0 +1,105 @@
+#include "MidiLearnMap.h"
+
+#include <cmath>
+#include <limits>
+
+namespace quarlow
+{
+MidiLearnMap::MidiLearnMap (const std::vector<juce::RangedAudioParameter*>& parameters,
+                            const std::vector<std::atomic<float>*>& rawValues)
+    : params (parameters), raw (rawValues)
+{
+    clearMappings();
+}
+
+void MidiLearnMap::allocatePending()
+{
+    pendingValues.assign (params.size(), 0.0f);
+    pendingFlags.reset (new std::atomic<bool>[params.size()]);
+    for (size_t i = 0; i < params.size(); ++i)
+        pendingFlags[i].store (false, std::memory_order_relaxed);
+}
+
+bool MidiLearnMap::isValidIndex (int index) const noexcept
+{
+    return index >= 0 && static_cast<size_t> (index) < params.size() && static_cast<size_t> (index) < raw.size()
+           && static_cast<size_t> (index) < pendingValues.size();
+}
+
+void MidiLearnMap::arm (int parameterIndex) noexcept
+{
+    learnSlot.store (isValidIndex (parameterIndex) ? parameterIndex : -1, std::memory_order_relaxed);
+}
+
+int MidiLearnMap::getMapping (int controller) const noexcept
+{
+    if (controller < 0 || controller >= numControllers)
+        return -1;
+    return controllerMap[static_cast<size_t> (controller)].load (std::memory_order_relaxed);
+}
+
+void MidiLearnMap::setMapping (int controller, int parameterIndex) noexcept
+{
+    if (controller >= 0 && controller < numControllers)
+        controllerMap[static_cast<size_t> (controller)].store (isValidIndex (parameterIndex) ? parameterIndex : -1,
+                                                               std::memory_order_relaxed);
+}
+
+void MidiLearnMap::clearMappings() noexcept
+{
+    for (auto& entry : controllerMap)
+        entry.store (-1, std::memory_order_relaxed);
+}
+
+void MidiLearnMap::handleController (int controller, int value) noexcept
+{
+    if (controller < 0 || controller >= numControllers)
+        return;
+
+    // The controller that completes learning takes the mapping and moves the parameter at once.
+    int armed = learnSlot.load (std::memory_order_relaxed);
+    if (isValidIndex (armed) && learnSlot.compare_exchange_strong (armed, -1))
+        setMapping (controller, armed);
+
+    const int p = getMapping (controller);
+    if (! isValidIndex (p))
+        return;
+
+    auto* parameter = params[static_cast<size_t> (p)];
+    auto* rawValue = raw[static_cast<size_t> (p)];
+    if (parameter == nullptr || rawValue == nullptr)
+        return;
+
+    const float normalised = juce::jlimit (0.0f, 1.0f, static_cast<float> (value) / 127.0f);
+    const float plain = parameter->convertFrom0to1 (normalised);
+    rawValue->store (plain, std::memory_order_relaxed);
+    pendingValues[static_cast<size_t> (p)] = parameter->convertTo0to1 (plain);
+    pendingFlags[static_cast<size_t> (p)].store (true, std::memory_order_release);
+}
+
+void MidiLearnMap::flushToHost()
+{
+    for (size_t i = 0; i < pendingValues.size(); ++i)
+    {
+        if (! pendingFlags[i].exchange (false, std::memory_order_acquire))
+            continue;
+        auto* parameter = params[i];
+        if (parameter == nullptr)
+            continue;
+
+        const float normalised = juce::jlimit (0.0f, 1.0f, pendingValues[i]);
+
+        // The audio thread already wrote the new raw value, so the parameter tree would see
+        // "no change" and keep the old value in its listeners, its dirty state and the saved
+        // state. Nudge the raw value by an inaudible amount so the host write registers as the
+        // change it is; the write below then sets it exactly.
+        if (auto* rawValue = raw[i])
+        {
+            const float target = parameter->convertFrom0to1 (normalised);
+            const float nudge = std::max (std::abs (target) * 1.0e-5f, 1.0e-6f);
+            rawValue->store (target + nudge, std::memory_order_relaxed);
+        }
+        parameter->setValueNotifyingHost (normalised);
+    }
+}
+} // namespace quarlow

@@ -1,0 +1,197 @@
+// The four macros: latched values for the voice, names, targets, randomising and their state.
+#include "QuarlowAudioProcessor.h"
+
+namespace
+{
+bool isMacroIndex (int macro) noexcept { return macro >= 0 && macro < quarlow::numMacros; }
+
+juce::String macroParameterId (int macro) { return "macro" + juce::String (macro + 1) + "Value"; }
+
+juce::String macroTargetId (int macro, int target, const char* suffix)
+{
+    return "macro" + juce::String (macro + 1) + "Target" + juce::String (target + 1) + suffix;
+}
+} // namespace
+
+void QuarlowAudioProcessor::latchMacroValues() noexcept
+{
+    for (size_t m = 0; m < macroValues.size(); ++m)
+    {
+        float v;
+        if (macroParameters[m] != nullptr)
+            v = macroParameters[m]->getValue();
+        else if (macroRawValues[m] != nullptr)
+            v = macroRawValues[m]->load (std::memory_order_relaxed);
+        else
+            continue;
+
+        v = juce::jlimit (0.0f, 1.0f, v);
+        if (std::abs (v - macroValues[m].load (std::memory_order_relaxed)) > 1.0e-6f)
+            macroValues[m].store (v, std::memory_order_relaxed);
+    }
+}
+
+float QuarlowAudioProcessor::getMacroValue (int macro) const noexcept
+{
+    return isMacroIndex (macro) ? macroValues[static_cast<size_t> (macro)].load (std::memory_order_relaxed) : 0.0f;
+}
+
+void QuarlowAudioProcessor::writeMacroParameter (int macro, float value, int phase)
+{
+    auto* parameter = apvts.getParameter (macroParameterId (macro));
+    if (parameter == nullptr)
+        return;
+
+    if (phase == 0)
+        parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (value);
+    if (phase == 2)
+        parameter->endChangeGesture();
+}
+
+void QuarlowAudioProcessor::setMacroValue (int macro, float value, int phase)
+{
+    if (! isMacroIndex (macro))
+        return;
+    const float v = std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f;
+    macroValues[static_cast<size_t> (macro)].store (v, std::memory_order_relaxed);
+    writeMacroParameter (macro, v, phase);
+}
+
+juce::String QuarlowAudioProcessor::getMacroName (int macro) const
+{
+    if (! isMacroIndex (macro))
+        return {};
+    const juce::ScopedLock lock (macroLock);
+    return macros[static_cast<size_t> (macro)].name;
+}
+
+void QuarlowAudioProcessor::setMacroName (int macro, const juce::String& name)
+{
+    if (! isMacroIndex (macro))
+        return;
+    {
+        const juce::ScopedLock lock (macroLock);
+        macros[static_cast<size_t> (macro)].name = name;
+    }
+    presetDirty.store (true);
+    macroChangeBroadcaster.sendChangeMessage();
+}
+
+QuarlowAudioProcessor::MacroTarget QuarlowAudioProcessor::getMacroTarget (int macro, int target) const
+{
+    if (! isMacroIndex (macro) || target < 0 || target >= 8)
+        return {};
+
+    MacroTarget result;
+    result.slot = target + 1;
+    if (auto* dest = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (macroTargetId (macro, target, "Dest"))))
+    {
+        result.destinationIndex = dest->getIndex();
+        result.assigned = result.destinationIndex > 0;
+        if (result.destinationIndex > 0 && result.destinationIndex < dest->choices.size())
+            result.destinationName = dest->choices[result.destinationIndex];
+    }
+    if (result.destinationName.isEmpty())
+        result.destinationName = "UNASSIGNED";
+    if (auto* depth = apvts.getRawParameterValue (macroTargetId (macro, target, "Depth")))
+        result.depth = depth->load (std::memory_order_relaxed);
+    return result;
+}
+
+QuarlowAudioProcessor::MacroTargets QuarlowAudioProcessor::getMacroTargets (int macro) const
+{
+    MacroTargets targets;
+    for (int t = 0; t < 8; ++t)
+        targets[static_cast<size_t> (t)] = getMacroTarget (macro, t);
+    return targets;
+}
+
+bool QuarlowAudioProcessor::isMacroAssigned (int macro) const
+{
+    if (! isMacroIndex (macro))
+        return false;
+    for (int t = 0; t < 8; ++t)
+        if (getMacroTarget (macro, t).destinationIndex > 0)
+            return true;
+    return false;
+}
+
+void QuarlowAudioProcessor::randomiseMacro (int macro, float amount)
+{
+    if (! isMacroIndex (macro))
+        return;
+
+    const float a = std::isfinite (amount) ? juce::jlimit (0.0f, 1.0f, amount) : 0.0f;
+    const float b = getMacroValue (macro);
+    const float r = juce::Random::getSystemRandom().nextFloat();
+    const float next = b <= 0.001f ? r * a : juce::jlimit (0.0f, 1.0f, b + (2.0f * r - 1.0f) * a);
+
+    // One host gesture from where the macro stands to its new value.
+    setMacroValue (macro, b, 0);
+    setMacroValue (macro, next, 1);
+    setMacroValue (macro, next, 2);
+    macroChangeBroadcaster.sendChangeMessage();
+}
+
+void QuarlowAudioProcessor::randomiseAllMacros (float amount)
+{
+    for (int m = 0; m < quarlow::numMacros; ++m)
+        randomiseMacro (m, amount);
+    macroChangeBroadcaster.sendChangeMessage();
+}
+
+void QuarlowAudioProcessor::resetMacroValues()
+{
+    for (int m = 0; m < quarlow::numMacros; ++m)
+    {
+        setMacroValue (m, getMacroValue (m), 0);
+        setMacroValue (m, 0.0f, 1);
+        setMacroValue (m, 0.0f, 2);
+        macroChangeBroadcaster.sendChangeMessage();
+    }
+    macroChangeBroadcaster.sendChangeMessage();
+}
+
+void QuarlowAudioProcessor::writeMacrosState (juce::ValueTree& tree) const
+{
+    tree.removeChild (tree.getChildWithName ("MACROS"), nullptr);
+
+    juce::ValueTree macrosTree ("MACROS");
+    const juce::ScopedLock lock (macroLock);
+    for (int m = 0; m < quarlow::numMacros; ++m)
+    {
+        const auto& info = macros[static_cast<size_t> (m)];
+        juce::ValueTree macro ("MACRO");
+        macro.setProperty ("index", m, nullptr);
+        macro.setProperty ("name", info.name, nullptr);
+        macro.setProperty ("dest", info.destinationParamId, nullptr);
+        macro.setProperty ("depth", static_cast<double> (info.amount), nullptr);
+        macrosTree.appendChild (macro, nullptr);
+    }
+    tree.appendChild (macrosTree, nullptr);
+}
+
+void QuarlowAudioProcessor::readMacrosState (const juce::ValueTree& tree)
+{
+    const auto defaults = quarlow::defaultMacros();
+    auto restored = defaults;
+
+    for (const auto& child : tree.getChildWithName ("MACROS"))
+    {
+        if (! child.hasType ("MACRO"))
+            continue;
+        const int i = child.getProperty ("index", -1);
+        if (! isMacroIndex (i))
+            continue;
+        const auto& fallback = defaults[static_cast<size_t> (i)];
+        auto& info = restored[static_cast<size_t> (i)];
+        info.name = child.getProperty ("name", fallback.name).toString();
+        info.destinationParamId = child.getProperty ("dest", fallback.destinationParamId).toString();
+        const double depth = child.getProperty ("depth", static_cast<double> (fallback.amount));
+        info.amount = std::isfinite (depth) ? static_cast<float> (juce::jlimit (-1.0, 1.0, depth)) : fallback.amount;
+    }
+
+    const juce::ScopedLock lock (macroLock);
+    macros = restored;
+}

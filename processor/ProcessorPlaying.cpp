@@ -1,0 +1,233 @@
+// Playing the voice: the editor's event queue, host MIDI, the held-note stack with legato and
+// latch, and MIDI learn.
+#include "QuarlowAudioProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+int clampNote (int note) noexcept { return juce::jlimit (0, 127, note); }
+
+// Non-finite input from a widget must not reach the voice.
+float clampFinite (float value, float low, float high) noexcept
+{
+    return std::isfinite (value) ? juce::jlimit (low, high, value) : low;
+}
+} // namespace
+
+//==============================================================================
+void QuarlowAudioProcessor::pushUiEvent (UiEventType type, int note, float value) noexcept
+{
+    uiEvents.push ({ static_cast<std::uint8_t> (type), note, value });
+}
+
+void QuarlowAudioProcessor::queueNoteOn (int note, float velocity)
+{
+    pushUiEvent (UiEventType::NoteOn, clampNote (note), clampFinite (velocity, 0.0f, 1.0f));
+}
+
+void QuarlowAudioProcessor::queueNoteOff (int note) { pushUiEvent (UiEventType::NoteOff, clampNote (note), 0.0f); }
+
+void QuarlowAudioProcessor::queueDirectNoteOn (int note, float velocity)
+{
+    pushUiEvent (UiEventType::DirectNoteOn, clampNote (note), clampFinite (velocity, 0.05f, 1.0f));
+}
+
+void QuarlowAudioProcessor::queueDirectNoteOff (int note)
+{
+    pushUiEvent (UiEventType::DirectNoteOff, clampNote (note), 0.0f);
+}
+
+void QuarlowAudioProcessor::queuePitchBend (float bend)
+{
+    pushUiEvent (UiEventType::PitchBend, 0, std::isfinite (bend) ? juce::jlimit (-1.0f, 1.0f, bend) : 0.0f);
+}
+
+void QuarlowAudioProcessor::queueModWheel (float value)
+{
+    pushUiEvent (UiEventType::ModWheel, 0, clampFinite (value, 0.0f, 1.0f));
+}
+
+void QuarlowAudioProcessor::queueChannelPressure (float value)
+{
+    pushUiEvent (UiEventType::ChannelPressure, 0, clampFinite (value, 0.0f, 1.0f));
+}
+
+void QuarlowAudioProcessor::queueAllNotesOff() { pushUiEvent (UiEventType::AllNotesOff, 0, 0.0f); }
+
+void QuarlowAudioProcessor::setLatchNotes (bool on)
+{
+    if (latchNotes.exchange (on) && ! on)
+    {
+        // Raised as a flag as well as queued: a full queue must not leave latched notes sounding
+        // while the latch shows off.
+        latchReleasePending.store (true, std::memory_order_release);
+        queueAllNotesOff();
+    }
+}
+
+//==============================================================================
+void QuarlowAudioProcessor::drainUiEvents() noexcept
+{
+    if (latchReleasePending.exchange (false, std::memory_order_acquire))
+        resetPerformance();
+
+    uiEvents.drain ([this] (const UiEvent& event) { handleUiEvent (event); });
+}
+
+void QuarlowAudioProcessor::handleUiEvent (const UiEvent& event) noexcept
+{
+    switch (static_cast<UiEventType> (event.type))
+    {
+        case UiEventType::NoteOn:
+            // A note-on at velocity 0 is a note-off, as in MIDI: otherwise it would hold a silent note.
+            if (event.value > 0.0f)
+                handleNoteOn (event.note, event.value);
+            else
+                handleNoteOff (event.note);
+            break;
+        case UiEventType::NoteOff:
+            handleNoteOff (event.note);
+            break;
+        case UiEventType::DirectNoteOn:
+            engine.noteOn (clampNote (event.note), juce::jlimit (0.05f, 1.0f, event.value), false);
+            break;
+        case UiEventType::DirectNoteOff:
+            engine.noteOff();
+            break;
+        case UiEventType::PitchBend:
+        {
+            const double bend = juce::jlimit (-1.0, 1.0, static_cast<double> (event.value));
+            engine.setPitchWheel (juce::jlimit (0, 16383, static_cast<int> (std::nearbyint (bend * 8191.0 + 8192.0))));
+            break;
+        }
+        case UiEventType::ModWheel:
+            engine.setModWheel (event.value);
+            break;
+        case UiEventType::ChannelPressure:
+            engine.setChannelPressure (event.value);
+            break;
+        case UiEventType::AllNotesOff:
+            resetPerformance();
+            break;
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void QuarlowAudioProcessor::handleMidiMessage (const juce::MidiMessage& message) noexcept
+{
+    if (message.isNoteOn())
+    {
+        handleNoteOn (message.getNoteNumber(), message.getVelocity() / 127.0f);
+    }
+    else if (message.isNoteOff())
+    {
+        handleNoteOff (message.getNoteNumber());
+    }
+    else if (message.isAllNotesOff() || message.isAllSoundOff())
+    {
+        resetPerformance();
+    }
+    else if (message.isPitchWheel())
+    {
+        engine.setPitchWheel (message.getPitchWheelValue());
+    }
+    else if (message.isController())
+    {
+        midiLearn.handleController (message.getControllerNumber(), message.getControllerValue());
+        if (message.getControllerNumber() == 1)
+            engine.setModWheel (message.getControllerValue() / 127.0f);
+    }
+    else if (message.isChannelPressure())
+    {
+        engine.setChannelPressure (message.getChannelPressureValue() / 127.0f);
+    }
+}
+
+bool QuarlowAudioProcessor::isPerformActive() const noexcept
+{
+    const int mode = performModeParameterValue != nullptr
+                         ? static_cast<int> (performModeParameterValue->load (std::memory_order_relaxed))
+                         : 0;
+    return mode != 0 || previewLoop.load (std::memory_order_relaxed);
+}
+
+void QuarlowAudioProcessor::handleNoteOn (int note, float velocity) noexcept
+{
+    if (note < 0 || note > 127)
+        return;
+
+    const int previousCount = heldNotes.push (note, velocity);
+    if (isPerformActive())
+        return;
+
+    const bool legato = legatoParameterValue != nullptr
+                        && legatoParameterValue->load (std::memory_order_relaxed) > 0.5f && previousCount > 0;
+    engine.noteOn (note, velocity, legato);
+}
+
+void QuarlowAudioProcessor::handleNoteOff (int note) noexcept
+{
+    if (note < 0 || note > 127 || latchNotes.load (std::memory_order_relaxed))
+        return;
+
+    heldNotes.remove (note);
+    if (heldNotes.count() > 0)
+    {
+        if (isPerformActive())
+            return;
+        // Back to the previous held note, without a retrigger whatever "legato" says.
+        const auto& newest = heldNotes.newest();
+        if (newest.note != engine.getCurrentNote())
+            engine.noteOn (newest.note, newest.velocity, true);
+    }
+    else if (! isPerformActive())
+    {
+        engine.noteOff();
+    }
+}
+
+void QuarlowAudioProcessor::releaseOnPerformModeChange() noexcept
+{
+    // A note started by one mode would otherwise never get its note-off from the other: keys
+    // played straight to the voice are not released by the arpeggiator, and its notes are not
+    // released once it is off.
+    const bool active = isPerformActive();
+    if (active != wasPerformActive)
+        engine.noteOff();
+    wasPerformActive = active;
+}
+
+void QuarlowAudioProcessor::resetPerformance() noexcept
+{
+    heldNotes.clear();
+    latchNotes.store (false, std::memory_order_relaxed);
+    previewLoop.store (false, std::memory_order_relaxed);
+    engine.reset();
+}
+
+//==============================================================================
+int QuarlowAudioProcessor::findParameterIndex (const juce::String& parameterId) const
+{
+    for (size_t i = 0; i < rangedParameters.size(); ++i)
+        if (rangedParameters[i] != nullptr && rangedParameters[i]->getParameterID() == parameterId)
+            return static_cast<int> (i);
+    return -1;
+}
+
+int QuarlowAudioProcessor::beginMidiLearn (const juce::String& parameterId)
+{
+    const int index = findParameterIndex (parameterId);
+    midiLearn.arm (index);
+    return midiLearn.armedSlot();
+}
+
+void QuarlowAudioProcessor::cancelMidiLearn() { midiLearn.arm (-1); }
+
+bool QuarlowAudioProcessor::isMidiLearnArmedFor (const juce::String& parameterId) const
+{
+    const int index = findParameterIndex (parameterId);
+    return index >= 0 && index == midiLearn.armedSlot();
+}

@@ -1,0 +1,123 @@
+#include "ProcessorFixture.h"
+
+using Macros = quarlow::test::ProcessorFixture;
+
+namespace
+{
+struct GestureCounter final : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float) override { ++changes; }
+    void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends)++; }
+    int begins = 0, ends = 0, changes = 0;
+};
+} // namespace
+
+TEST_F (Macros, DefaultsAndNeutralAnswersForOtherIndices)
+{
+    const char* names[] = { "GROW", "MOTION", "WEIGHT", "AIR" };
+    for (int m = 0; m < 4; ++m)
+        EXPECT_EQ (processor->getMacroName (m), names[m]);
+    EXPECT_EQ (processor->getMacroName (4), "");
+    EXPECT_EQ (processor->getMacroValue (-1), 0.0f);
+    EXPECT_EQ (processor->getMacroValue (4), 0.0f);
+    EXPECT_EQ (processor->getMacroTarget (4, 0).slot, 0);
+    EXPECT_EQ (processor->getMacroTarget (0, 8).slot, 0);
+    EXPECT_FALSE (processor->isMacroAssigned (9));
+}
+
+TEST_F (Macros, TargetsReadTheirParameters)
+{
+    const auto first = processor->getMacroTarget (2, 0);
+    EXPECT_EQ (first.slot, 1);
+    EXPECT_EQ (first.destinationIndex, 1);
+    EXPECT_EQ (first.destinationName, "cutoff");
+    EXPECT_NEAR (first.depth, -0.4f, 1.0e-6f);
+    EXPECT_TRUE (first.assigned);
+
+    const auto off = processor->getMacroTarget (2, 6);
+    EXPECT_EQ (off.destinationName, "UNASSIGNED");
+    EXPECT_FALSE (off.assigned);
+
+    EXPECT_TRUE (processor->isMacroAssigned (0));
+    for (int t = 1; t <= 8; ++t)
+        setParameter ("macro1Target" + juce::String (t) + "Dest", 0.0f);
+    EXPECT_FALSE (processor->isMacroAssigned (0));
+}
+
+TEST_F (Macros, ValueSetsOneGestureAndIsLatchedPerBlock)
+{
+    GestureCounter counter;
+    auto* parameter = processor->apvts.getParameter ("macro2Value");
+    parameter->addListener (&counter);
+    processor->setMacroValue (1, 0.2f, 0);
+    processor->setMacroValue (1, 0.5f, 1);
+    processor->setMacroValue (1, 1.7f, 2);
+    parameter->removeListener (&counter);
+    EXPECT_EQ (counter.begins, 1);
+    EXPECT_EQ (counter.ends, 1);
+    EXPECT_EQ (processor->getMacroValue (1), 1.0f);
+
+    parameter->setValueNotifyingHost (0.25f); // automation reaches the voice at the next block
+    EXPECT_EQ (processor->getMacroValue (1), 1.0f);
+    runBlock();
+    EXPECT_NEAR (processor->getMacroValue (1), 0.25f, 1.0e-6f);
+}
+
+TEST_F (Macros, RandomiseStaysWithinItsAmount)
+{
+    for (int trial = 0; trial < 200; ++trial)
+    {
+        processor->setMacroValue (0, 0.0f, 1);
+        processor->randomiseMacro (0, 0.5f);
+        EXPECT_GE (processor->getMacroValue (0), 0.0f);
+        EXPECT_LE (processor->getMacroValue (0), 0.5f);
+
+        processor->setMacroValue (0, 0.8f, 1);
+        processor->randomiseMacro (0, 0.5f);
+        EXPECT_GE (processor->getMacroValue (0), 0.3f - 1.0e-6f);
+        EXPECT_LE (processor->getMacroValue (0), 1.0f);
+
+        processor->setMacroValue (3, 0.0f, 1);
+        processor->randomiseMacro (3, 2.0f); // as amount 1
+        EXPECT_LE (processor->getMacroValue (3), 1.0f);
+    }
+
+    GestureCounter counter;
+    auto* parameter = processor->apvts.getParameter ("macro1Value");
+    parameter->addListener (&counter);
+    processor->randomiseMacro (0, 0.3f);
+    processor->resetMacroValues();
+    parameter->removeListener (&counter);
+    EXPECT_EQ (counter.begins, 2);
+    EXPECT_EQ (counter.ends, 2);
+    EXPECT_EQ (processor->getMacroValue (0), 0.0f);
+}
+
+TEST_F (Macros, StateKeepsNamesAndFillsWhatIsMissing)
+{
+    processor->setMacroName (1, "WOBBLE");
+    EXPECT_TRUE (processor->presetDirty.load());
+    juce::ValueTree tree ("PARAMS");
+    processor->writeMacrosState (tree);
+    processor->writeMacrosState (tree); // replaces, never duplicates
+    EXPECT_EQ (tree.getNumChildren(), 1);
+
+    auto macros = tree.getChildWithName ("MACROS");
+    macros.getChild (2).setProperty ("depth", 3.0, nullptr);
+    macros.getChild (3).removeProperty ("name", nullptr);
+    juce::ValueTree duplicate ("MACRO");
+    duplicate.setProperty ("index", 0, nullptr);
+    duplicate.setProperty ("name", "LATER", nullptr);
+    macros.appendChild (duplicate, nullptr);
+
+    QuarlowAudioProcessor fresh;
+    fresh.readMacrosState (tree);
+    EXPECT_EQ (fresh.getMacroName (0), "LATER");
+    EXPECT_EQ (fresh.getMacroName (1), "WOBBLE");
+    EXPECT_EQ (fresh.getMacroName (3), "AIR");
+
+    juce::ValueTree written ("PARAMS");
+    fresh.writeMacrosState (written);
+    EXPECT_DOUBLE_EQ (static_cast<double> (written.getChildWithName ("MACROS").getChild (2).getProperty ("depth")), 1.0);
+    EXPECT_EQ (written.getChildWithName ("MACROS").getChild (0).getProperty ("dest").toString(), "drive");
+}

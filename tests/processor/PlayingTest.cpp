@@ -1,0 +1,240 @@
+#include "ProcessorFixture.h"
+#include "processor/SpscRing.h"
+
+using quarlow::test::ProcessorFixture;
+
+TEST (SpscRing, HoldsOneLessThanItsSlotsInOrderAndDropsTheRest)
+{
+    quarlow::SpscRing<int, 256> ring;
+    int accepted = 0;
+    for (int i = 0; i < 256; ++i)
+        accepted += ring.push (i) ? 1 : 0;
+    EXPECT_EQ (accepted, 255);
+
+    std::vector<int> seen;
+    ring.drain ([&] (int v) {
+        seen.push_back (v);
+        if (v == 1)
+            EXPECT_TRUE (ring.push (1000)); // a slot freed during the drain; the item waits for the next one
+    });
+    ASSERT_EQ (seen.size(), 255u);
+    for (int i = 0; i < 255; ++i)
+        EXPECT_EQ (seen[static_cast<size_t> (i)], i);
+
+    seen.clear();
+    ring.drain ([&] (int v) { seen.push_back (v); });
+    EXPECT_EQ (seen, std::vector<int> { 1000 });
+}
+
+using EditorEvents = ProcessorFixture;
+
+TEST_F (EditorEvents, NotesAreClampedAndPlayedAtTheNextBlock)
+{
+    processor->queueNoteOn (200, 1.7f);
+    EXPECT_EQ (currentNote(), -1) << "nothing acts before the audio thread drains";
+    runBlock();
+    EXPECT_EQ (currentNote(), 127);
+    EXPECT_TRUE (isHeld (127));
+
+    processor->queueNoteOff (300);
+    processor->queueNoteOn (-5, 0.5f);
+    runBlock();
+    EXPECT_EQ (currentNote(), 0);
+    EXPECT_EQ (lastHeldNote(), 0);
+}
+
+TEST_F (EditorEvents, VelocityZeroNoteOnIsANoteOff)
+{
+    processor->queueNoteOn (45, 0.8f);
+    runBlock();
+    ASSERT_EQ (currentNote(), 45);
+    processor->queueNoteOn (45, 0.0f);
+    runBlock();
+    EXPECT_EQ (currentNote(), -1);
+    EXPECT_FALSE (isHeld (45));
+    EXPECT_EQ (lastHeldNote(), -1);
+}
+
+TEST_F (EditorEvents, PitchBendMapsOntoTheWheelRange)
+{
+    struct Row
+    {
+        float bend;
+        float semitones;
+    };
+    const Row rows[] = { { 2.0f, 16383.0f }, { 1.0f, 16383.0f }, { 0.0f, 8192.0f }, { -1.0f, 1.0f }, { -7.0f, 1.0f } };
+    for (const auto& row : rows)
+    {
+        processor->queuePitchBend (row.bend);
+        runBlock();
+        EXPECT_NEAR (processor->engine.getPitchBendSemitones(), (row.semitones - 8192.0f) / 8192.0f * 2.0f, 1.0e-6f)
+            << row.bend;
+    }
+}
+
+TEST_F (EditorEvents, AllNotesOffThenANoteInOneBlockResetsFirst)
+{
+    processor->queueNoteOn (40, 0.8f);
+    processor->queueNoteOn (43, 0.8f);
+    runBlock();
+    processor->queueAllNotesOff();
+    processor->queueNoteOn (50, 0.7f);
+    runBlock();
+    EXPECT_EQ (currentNote(), 50);
+    EXPECT_FALSE (isHeld (40));
+    EXPECT_FALSE (isHeld (43));
+}
+
+TEST_F (EditorEvents, UnlatchingStopsNotesEvenWithAFullQueue)
+{
+    processor->setLatchNotes (true);
+    processor->queueNoteOn (40, 0.8f);
+    runBlock();
+    processor->queueNoteOff (40);
+    runBlock();
+    EXPECT_EQ (currentNote(), 40) << "latched: the release is ignored";
+
+    for (int i = 0; i < 300; ++i)
+        processor->queueModWheel (0.5f); // fills the queue
+    processor->setLatchNotes (false);
+    EXPECT_FALSE (processor->latchNotes.load());
+    runBlock();
+    EXPECT_EQ (currentNote(), -1);
+    EXPECT_FALSE (isHeld (40));
+}
+
+using HostMidi = ProcessorFixture;
+
+TEST_F (HostMidi, LastNotePriorityReturnsToHeldNotes)
+{
+    runBlockWith (juce::MidiMessage::noteOn (1, 48, 0.8f));
+    runBlockWith (juce::MidiMessage::noteOn (2, 52, 0.8f)); // every channel alike
+    EXPECT_EQ (currentNote(), 52);
+    runBlockWith (juce::MidiMessage::noteOff (1, 52));
+    EXPECT_EQ (currentNote(), 48);
+    runBlockWith (juce::MidiMessage::noteOn (1, 55, 0.8f));
+    runBlockWith (juce::MidiMessage::noteOn (1, 48, 0.8f)); // struck again: moves to the top, once
+    runBlockWith (juce::MidiMessage::noteOff (1, 55));
+    EXPECT_EQ (currentNote(), 48);
+    runBlockWith (juce::MidiMessage::noteOff (1, 48));
+    EXPECT_EQ (currentNote(), -1);
+    EXPECT_EQ (lastHeldNote(), -1);
+    runBlockWith (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 0)); // velocity 0 is a note-off
+    EXPECT_EQ (currentNote(), -1);
+}
+
+TEST_F (HostMidi, AllNotesOffAndAllSoundOffReset)
+{
+    for (const auto& reset : { juce::MidiMessage::allNotesOff (1), juce::MidiMessage::allSoundOff (3) })
+    {
+        processor->setLatchNotes (true);
+        processor->previewLoop.store (true);
+        runBlockWith (juce::MidiMessage::noteOn (1, 40, 0.8f));
+        runBlockWith (reset);
+        EXPECT_EQ (currentNote(), -1);
+        EXPECT_FALSE (isHeld (40));
+        EXPECT_FALSE (processor->latchNotes.load());
+        EXPECT_FALSE (processor->previewLoop.load());
+    }
+}
+
+TEST_F (HostMidi, PerformModeOnlyFillsTheStack)
+{
+    setParameter ("performMode", 2.0f); // arp
+    runBlockWith (juce::MidiMessage::noteOn (1, 40, 0.8f));
+    EXPECT_EQ (currentNote(), -1);
+    EXPECT_TRUE (isHeld (40));
+    EXPECT_EQ (lastHeldNote(), 40);
+}
+
+TEST_F (HostMidi, ChangingPerformModeReleasesADirectlyPlayedNote)
+{
+    runBlockWith (juce::MidiMessage::noteOn (1, 40, 0.8f));
+    ASSERT_EQ (currentNote(), 40);
+    setParameter ("performMode", 1.0f);
+    runBlockWith (juce::MidiMessage::noteOff (1, 40)); // would no longer reach the voice
+    EXPECT_EQ (currentNote(), -1);
+}
+
+TEST_F (HostMidi, ModWheelPitchWheelAndPressureReachTheEngine)
+{
+    runBlockWith (juce::MidiMessage::controllerEvent (1, 1, 127));
+    EXPECT_EQ (processor->engine.getModWheel(), 1.0f);
+    runBlockWith (juce::MidiMessage::pitchWheel (1, 0));
+    EXPECT_NEAR (processor->engine.getPitchBendSemitones(), -2.0f, 1.0e-6f);
+    runBlockWith (juce::MidiMessage::channelPressureChange (1, 64));
+    EXPECT_NEAR (processor->engine.getChannelPressure(), 64.0f / 127.0f, 1.0e-6f);
+}
+
+using MidiLearn = ProcessorFixture;
+
+TEST_F (MidiLearn, LearntControllerMovesTheParameterAtOnceAndReachesTheHost)
+{
+    EXPECT_EQ (processor->beginMidiLearn ("noSuchParameter"), -1);
+    EXPECT_FALSE (processor->isMidiLearnArmedFor ("filterCutoff"));
+
+    const int index = processor->beginMidiLearn ("filterCutoff");
+    EXPECT_EQ (index, processor->findParameterIndex ("filterCutoff"));
+    EXPECT_TRUE (processor->isMidiLearnArmedFor ("filterCutoff"));
+
+    setParameter ("filterCutoff", 500.0f);
+    runBlockWith (juce::MidiMessage::controllerEvent (1, 74, 127));
+    EXPECT_FALSE (processor->isMidiLearnArmedFor ("filterCutoff"));
+    EXPECT_EQ (processor->getControllerMapping (74), index);
+    EXPECT_NEAR (plainValue ("filterCutoff"), 20000.0f, 0.5f) << "the engine hears it at once";
+}
+
+TEST_F (MidiLearn, ControllerValuesReachTheSavedState)
+{
+    int listenerCalls = 0;
+    struct Counter final : juce::AudioProcessorValueTreeState::Listener
+    {
+        explicit Counter (int& c) : calls (c) {}
+        void parameterChanged (const juce::String&, float) override { ++calls; }
+        int& calls;
+    } counter (listenerCalls);
+    processor->apvts.addParameterListener ("filterReso", &counter);
+
+    juce::MemoryBlock state;
+    processor->beginMidiLearn ("filterReso");
+    for (const int value : { 30, 100 })
+    {
+        runBlockWith (juce::MidiMessage::controllerEvent (1, 20, value));
+        processor->passControllerValuesToHost(); // the processor's timer tick
+        processor->getStateInformation (state);
+    }
+    processor->apvts.removeParameterListener ("filterReso", &counter);
+    EXPECT_EQ (listenerCalls, 2) << "the tree's listeners hear every value";
+    EXPECT_NEAR (processor->apvts.getParameter ("filterReso")->getValue(), 100.0f / 127.0f, 1.0e-5f);
+
+    QuarlowAudioProcessor fresh;
+    fresh.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_NEAR (fresh.apvts.getRawParameterValue ("filterReso")->load(), 100.0f / 127.0f, 1.0e-5f);
+}
+
+TEST_F (MidiLearn, MappingsAndSteppedParameters)
+{
+    processor->beginMidiLearn ("osc1Semitone");
+    runBlockWith (juce::MidiMessage::controllerEvent (1, 20, 70));
+    EXPECT_EQ (plainValue ("osc1Semitone"), std::round (plainValue ("osc1Semitone"))) << "whole steps only";
+
+    processor->beginMidiLearn ("drive"); // controller 20 moves to another parameter
+    runBlockWith (juce::MidiMessage::controllerEvent (1, 20, 0));
+    processor->beginMidiLearn ("drive"); // and a second controller joins it
+    runBlockWith (juce::MidiMessage::controllerEvent (1, 21, 127));
+    EXPECT_EQ (processor->getControllerMapping (20), processor->findParameterIndex ("drive"));
+    EXPECT_EQ (processor->getControllerMapping (21), processor->findParameterIndex ("drive"));
+    EXPECT_NEAR (plainValue ("drive"), 24.0f, 1.0e-4f);
+
+    processor->beginMidiLearn ("oscDrift"); // controller 1 drives it and still the wheel
+    runBlockWith (juce::MidiMessage::controllerEvent (1, 1, 127));
+    EXPECT_NEAR (plainValue ("oscDrift"), 1.0f, 1.0e-6f);
+    EXPECT_EQ (processor->engine.getModWheel(), 1.0f);
+
+    processor->beginMidiLearn ("filterReso"); // reset controllers never map
+    runBlockWith (juce::MidiMessage::allNotesOff (1));
+    EXPECT_EQ (processor->getControllerMapping (123), -1);
+    EXPECT_TRUE (processor->isMidiLearnArmedFor ("filterReso"));
+    processor->cancelMidiLearn();
+    EXPECT_FALSE (processor->isMidiLearnArmedFor ("filterReso"));
+}
