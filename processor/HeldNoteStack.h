@@ -1,17 +1,13 @@
 #pragma once
 
+#include "HeldNote.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
 
 namespace quarlow
 {
-struct HeldNote
-{
-    std::int32_t note = -1;
-    float velocity = 0.0f;
-};
-
 // The notes held down, oldest first, each at most once: last-note priority plays the newest.
 // Audio thread only, apart from the published mask and newest note, which the editor reads.
 class HeldNoteStack

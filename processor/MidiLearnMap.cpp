@@ -1,7 +1,6 @@
 #include "MidiLearnMap.h"
+#include "ParameterWrite.h"
 
-#include <cmath>
-#include <limits>
 
 namespace quarlow
 {
@@ -87,19 +86,8 @@ void MidiLearnMap::flushToHost()
         if (parameter == nullptr)
             continue;
 
-        const float normalised = juce::jlimit (0.0f, 1.0f, pendingValues[i]);
-
-        // The audio thread already wrote the new raw value, so the parameter tree would see
-        // "no change" and keep the old value in its listeners, its dirty state and the saved
-        // state. Nudge the raw value by an inaudible amount so the host write registers as the
-        // change it is; the write below then sets it exactly.
-        if (auto* rawValue = raw[i])
-        {
-            const float target = parameter->convertFrom0to1 (normalised);
-            const float nudge = std::max (std::abs (target) * 1.0e-5f, 1.0e-6f);
-            rawValue->store (target + nudge, std::memory_order_relaxed);
-        }
-        parameter->setValueNotifyingHost (normalised);
+        // The audio thread already wrote the raw value: the tree must still hear the change.
+        writeParameterThroughTree (*parameter, raw[i], pendingValues[i]);
     }
 }
 } // namespace quarlow

@@ -205,6 +205,7 @@ void QuarlowAudioProcessor::resetPerformance() noexcept
     heldNotes.clear();
     latchNotes.store (false, std::memory_order_relaxed);
     previewLoop.store (false, std::memory_order_relaxed);
+    quarlow::resetPerformRuntime (performState);
     engine.reset();
 }
 

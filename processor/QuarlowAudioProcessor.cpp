@@ -1,5 +1,6 @@
 #include "QuarlowAudioProcessor.h"
 #include "ParameterLayout.h"
+#include "PerformanceGenerator.h"
 #include "ui/Editor.h"
 
 #include <cmath>
@@ -19,6 +20,7 @@ QuarlowAudioProcessor::QuarlowAudioProcessor()
     tempoParameterValue = apvts.getRawParameterValue ("lfoSyncBpm");
     legatoParameterValue = apvts.getRawParameterValue ("legato");
     performModeParameterValue = apvts.getRawParameterValue ("performMode");
+    performParameters = quarlow::PerformParameterPointers::bind (apvts);
     for (int m = 0; m < quarlow::numMacros; ++m)
     {
         const auto id = "macro" + juce::String (m + 1) + "Value";
@@ -27,6 +29,9 @@ QuarlowAudioProcessor::QuarlowAudioProcessor()
     }
     engine.bindMasterFxParameters (apvts);
     midiLearn.allocatePending();
+    for (auto* parameter : rangedParameters)
+        if (parameter != nullptr)
+            apvts.addParameterListener (parameter->getParameterID(), &dirtyTracker);
 
     {
         const juce::ScopedLock lock (macroLock);
@@ -41,6 +46,9 @@ QuarlowAudioProcessor::QuarlowAudioProcessor()
 QuarlowAudioProcessor::~QuarlowAudioProcessor()
 {
     stopTimer();
+    for (auto* parameter : rangedParameters)
+        if (parameter != nullptr)
+            apvts.removeParameterListener (parameter->getParameterID(), &dirtyTracker);
 }
 
 const juce::String QuarlowAudioProcessor::getName() const { return "Quarlow"; }
@@ -51,6 +59,7 @@ void QuarlowAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     engine.reset();
     setLatencySamples (engine.getLatencySamples());
     heldNotes.clear();
+    quarlow::preparePerformState (performState, sampleRate);
 }
 
 QuarlowAudioProcessor::BlockTempo QuarlowAudioProcessor::readBlockTempo() const noexcept
@@ -92,31 +101,61 @@ void QuarlowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     const auto tempo = readBlockTempo();
     engine.setHostBpm (static_cast<float> (tempo.bpm));
+    quarlow::setPerformTransport (performState, std::max (tempo.bpm, 20.0), tempo.ppq, tempo.playing);
+    quarlow::updatePerformParameters (performState, performParameters.read());
 
     releaseOnPerformModeChange();
-    renderWithEvents (buffer, midi, numSamples);
+    quarlow::PerformEventBlock events;
+    const int numEvents = numSamples > 0 ? quarlow::generatePerformEvents (performState, numSamples, heldNotes.notes(),
+                                                                          heldNotes.count(), events)
+                                         : 0;
+    renderWithEvents (buffer, midi, numSamples, events, numEvents);
 
     engine.processMasterEffects (buffer, getSampleRate());
     updateCpuLoad (startTicks, numSamples);
 }
 
 void QuarlowAudioProcessor::renderWithEvents (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
-                                              int numSamples) noexcept
+                                              int numSamples, const quarlow::PerformEventBlock& events,
+                                              int numEvents) noexcept
 {
-    // The voice is rendered in stretches between events so that each takes effect at its exact sample.
+    // The voice is rendered in stretches between events so that each takes effect at its exact
+    // sample. At equal positions the performance events come before the host's MIDI.
     int pos = 0;
-    for (const auto metadata : midi)
-    {
-        const int at = juce::jlimit (0, numSamples, metadata.samplePosition);
+    int next = 0;
+    const auto renderUpTo = [&] (int position) {
+        const int at = juce::jlimit (0, numSamples, position);
         if (at > pos)
         {
             engine.renderVoice (buffer, pos, at - pos);
             pos = at;
         }
+    };
+    const auto dispatchPerformEventsUpTo = [&] (int position) {
+        while (next < numEvents && juce::jlimit (0, numSamples, events[static_cast<size_t> (next)].sampleOffset) <= position)
+        {
+            renderUpTo (events[static_cast<size_t> (next)].sampleOffset);
+            dispatchPerformEvent (events[static_cast<size_t> (next++)]);
+        }
+    };
+
+    for (const auto metadata : midi)
+    {
+        const int at = juce::jlimit (0, numSamples, metadata.samplePosition);
+        dispatchPerformEventsUpTo (at);
+        renderUpTo (at);
         handleMidiMessage (metadata.getMessage());
     }
-    if (pos < numSamples)
-        engine.renderVoice (buffer, pos, numSamples - pos);
+    dispatchPerformEventsUpTo (numSamples);
+    renderUpTo (numSamples);
+}
+
+void QuarlowAudioProcessor::dispatchPerformEvent (const PerformEvent& event) noexcept
+{
+    if (event.kind == PerformEvent::noteOn)
+        engine.noteOn (juce::jlimit (0, 127, static_cast<int> (event.note)), juce::jlimit (0.05f, 1.0f, event.velocity), false);
+    else
+        engine.noteOff();
 }
 
 void QuarlowAudioProcessor::updateCpuLoad (juce::int64 startTicks, int numSamples) noexcept
@@ -151,20 +190,6 @@ const juce::String QuarlowAudioProcessor::getProgramName (int index)
     juce::ignoreUnused (index);
     const juce::ScopedLock lock (presetLock);
     return presetName;
-}
-
-void QuarlowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = apvts.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
-            apvts.replaceState (juce::ValueTree::fromXml (*xml));
-    resetPending.store (true);
 }
 
 bool QuarlowAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -3,6 +3,9 @@
 #include "HeldNoteStack.h"
 #include "MacroTypes.h"
 #include "MidiLearnMap.h"
+#include "PerformEvent.h"
+#include "PerformParameters.h"
+#include "PerformState.h"
 #include "SpscRing.h"
 #include "UiEvent.h"
 #include "dsp/SynthEngine.h"
@@ -20,6 +23,9 @@ public:
     using UiEvent = quarlow::UiEvent;
     using UiEventType = quarlow::UiEventType;
     using HeldNote = quarlow::HeldNote;
+    using PatternStep = quarlow::PatternStep;
+    using PerformEvent = quarlow::PerformEvent;
+    using PerformState = quarlow::PerformState;
     using MacroInfo = quarlow::MacroInfo;
     using MacroTarget = quarlow::MacroTarget;
     using MacroTargets = quarlow::MacroTargets;
@@ -95,6 +101,47 @@ public:
     void readMacrosState (const juce::ValueTree& tree);
 
     //==============================================================================
+    // The pattern as the editor's pages see it (message thread). Edits mark the preset dirty.
+    int getPatternLength() const noexcept;
+    void setPatternLength (int steps);
+    int getPatternStepNote (int step) const noexcept;
+    int getPatternStepFlags (int step) const noexcept;
+    float getPatternStepVelocity (int step) const noexcept;
+    void setPatternStep (int step, int note, bool tie, bool accent, float velocity);
+    void clearPattern();
+    int getCurrentPatternStep() const noexcept;
+    int getCurrentPerformNote() const noexcept;
+    bool isPreviewLoopEnabled() const noexcept;
+    void setPreviewLoopEnabled (bool on) noexcept;
+
+    // Pattern state in the saved tree.
+    void writePatternState (juce::ValueTree& tree) const;
+    void readPatternState (const juce::ValueTree& tree);
+
+    //==============================================================================
+    // Saved sounds and presets (message thread, or the host's state thread).
+    std::unique_ptr<juce::XmlElement> createPresetXml();
+    void sanitiseParameterState (juce::ValueTree& tree);
+    void pushRawValuesToParameters();
+    void applyPresetXml (const juce::XmlElement& preset, bool keepPattern);
+    void loadPresetXml (const juce::XmlElement& preset);
+    juce::String getPresetName() const;
+    juce::String getPresetSource() const;
+    void setPresetName (const juce::String& name);
+    void setPresetNameAndSource (const juce::String& name, const juce::String& source);
+
+    // Marks the preset dirty on every parameter change that is not part of a load.
+    class DirtyTracker final : public juce::AudioProcessorValueTreeState::Listener
+    {
+    public:
+        explicit DirtyTracker (QuarlowAudioProcessor& processor);
+        void parameterChanged (const juce::String& parameterId, float newValue) override;
+
+    private:
+        QuarlowAudioProcessor& processor;
+    };
+
+    //==============================================================================
     juce::UndoManager undoManager { 30000, 30 };
     juce::AudioProcessorValueTreeState apvts;
     juce::ChangeBroadcaster macroChangeBroadcaster;
@@ -102,6 +149,8 @@ public:
     quarlow::dsp::SynthEngine engine;
 
 private:
+    quarlow::PerformState performState;
+    quarlow::PerformParameterPointers performParameters;
     quarlow::HeldNoteStack heldNotes;
 
 public:
@@ -111,7 +160,7 @@ public:
 
     std::atomic<bool> latchNotes { false };
     std::atomic<bool> patternLock { false };
-    std::atomic<bool> previewLoop { false };
+    std::atomic<bool>& previewLoop = performState.previewLoop;
 
     std::atomic<float> cpuLoadPercent { 0.0f };
     std::atomic<bool> presetDirty { false };
@@ -144,10 +193,14 @@ private:
     void handleNoteOff (int note) noexcept;
     void releaseOnPerformModeChange() noexcept;
     void latchMacroValues() noexcept;
-    void renderWithEvents (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples) noexcept;
+    void renderWithEvents (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples,
+                           const quarlow::PerformEventBlock& events, int numEvents) noexcept;
+    void dispatchPerformEvent (const PerformEvent& event) noexcept;
     void updateCpuLoad (juce::int64 startTicks, int numSamples) noexcept;
 
     void pushUiEvent (UiEventType type, int note, float value) noexcept;
+    juce::ValueTree createStateTree();
+    void replaceParameterTree (const juce::ValueTree& tree);
     void writeMacroParameter (int macro, float value, int phase);
 
     std::vector<juce::RangedAudioParameter*> rangedParameters;
@@ -171,6 +224,10 @@ private:
     juce::CriticalSection macroLock;
     std::array<MacroInfo, quarlow::numMacros> macros = quarlow::defaultMacros();
     std::array<std::atomic<float>, quarlow::numMacros> macroValues {};
+
+    // Set while a preset or state replaces the parameters: those changes are not edits.
+    bool restoringState = false;
+    DirtyTracker dirtyTracker { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarlowAudioProcessor)
 };

@@ -1,0 +1,115 @@
+#include "PatternTree.h"
+#include "PatternAccess.h"
+#include "PerformState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quarlow
+{
+namespace
+{
+const juce::Identifier patternType { "PATTERN" };
+const juce::Identifier stepType { "STEP" };
+const juce::Identifier stepCountId { "stepCount" };
+const juce::Identifier indexId { "index" };
+const juce::Identifier noteId { "note" };
+const juce::Identifier tieId { "tie" };
+const juce::Identifier accentId { "accent" };
+const juce::Identifier velocityId { "vel" };
+
+// A stored number as a double; text that is not a number, or a value that is not finite,
+// gives the fallback.
+double numberOr (const juce::ValueTree& tree, const juce::Identifier& id, double fallback)
+{
+    if (! tree.hasProperty (id))
+        return fallback;
+    const auto& value = tree.getProperty (id);
+    double number = fallback;
+    if (value.isString())
+    {
+        const auto text = value.toString().trim();
+        if (text.isEmpty() || ! (text.containsOnly ("0123456789+-.eE")))
+            return fallback;
+        number = text.getDoubleValue();
+    }
+    else if (value.isBool() || value.isInt() || value.isInt64() || value.isDouble())
+    {
+        number = static_cast<double> (value);
+    }
+    return std::isfinite (number) ? number : fallback;
+}
+
+int integerOr (const juce::ValueTree& tree, const juce::Identifier& id, int fallback)
+{
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    return static_cast<int> (std::clamp (std::trunc (numberOr (tree, id, fallback)), lo, hi));
+}
+
+bool flagOr (const juce::ValueTree& tree, const juce::Identifier& id, bool fallback)
+{
+    if (! tree.hasProperty (id))
+        return fallback;
+    const auto& value = tree.getProperty (id);
+    if (value.isString())
+    {
+        const auto text = value.toString().trim();
+        if (text.equalsIgnoreCase ("true"))
+            return true;
+        if (text.equalsIgnoreCase ("false"))
+            return false;
+    }
+    return numberOr (tree, id, fallback ? 1.0 : 0.0) != 0.0;
+}
+} // namespace
+
+void writePatternState (const PerformState& state, juce::ValueTree& tree)
+{
+    const auto old = tree.getChildWithName (patternType);
+    if (old.isValid())
+        tree.removeChild (old, nullptr);
+
+    juce::ValueTree pattern (patternType);
+    pattern.setProperty (stepCountId, getPatternLength (state), nullptr);
+    for (int i = 0; i < maxPatternSteps; ++i)
+    {
+        const int note = getPatternStepNote (state, i);
+        if (note < 0)
+            continue;
+        const int flags = getPatternStepFlags (state, i);
+        juce::ValueTree step (stepType);
+        step.setProperty (indexId, i, nullptr);
+        step.setProperty (noteId, note, nullptr);
+        step.setProperty (tieId, (flags & PatternStep::tieFlag) != 0, nullptr);
+        step.setProperty (accentId, (flags & PatternStep::accentFlag) != 0, nullptr);
+        step.setProperty (velocityId, static_cast<double> (getPatternStepVelocity (state, i)), nullptr);
+        pattern.appendChild (step, nullptr);
+    }
+    tree.appendChild (pattern, nullptr);
+}
+
+void readPatternState (PerformState& state, const juce::ValueTree& tree)
+{
+    clearPattern (state);
+    setPatternLength (state, 16);
+
+    const auto pattern = tree.getChildWithName (patternType);
+    if (! pattern.isValid())
+        return;
+
+    setPatternLength (state, integerOr (pattern, stepCountId, 16));
+    for (const auto& step : pattern)
+    {
+        if (! step.hasType (stepType))
+            continue;
+        const int index = integerOr (step, indexId, -1);
+        const int note = integerOr (step, noteId, -1);
+        if (index < 0 || index >= maxPatternSteps || note < 0)
+            continue;
+        const auto velocity = static_cast<float> (numberOr (step, velocityId, PatternStep::defaultVelocity));
+        setPatternStep (state, index, note, flagOr (step, tieId, false), flagOr (step, accentId, false), velocity);
+    }
+}
+} // namespace quarlow

@@ -1,0 +1,99 @@
+// Applying presets, naming the current one, and marking it dirty when the sound moves away.
+#include "ParameterWrite.h"
+#include "QuarlowAudioProcessor.h"
+
+QuarlowAudioProcessor::DirtyTracker::DirtyTracker (QuarlowAudioProcessor& p) : processor (p) {}
+
+void QuarlowAudioProcessor::DirtyTracker::parameterChanged (const juce::String&, float)
+{
+    if (! processor.restoringState)
+        processor.presetDirty.store (true);
+}
+
+void QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool keepPattern)
+{
+    auto tree = juce::ValueTree::fromXml (preset);
+    if (! tree.isValid())
+        return;
+
+    sanitiseParameterState (tree);
+    const bool wasPreviewLooping = previewLoop.load();
+
+    juce::ValueTree keptPattern;
+    float keptRoot = 60.0f, keptDivision = 4.0f;
+    if (keepPattern)
+    {
+        juce::ValueTree scratch ("PRESERVED");
+        writePatternState (scratch);
+        keptPattern = scratch.getChildWithName ("PATTERN").createCopy();
+        if (auto* root = apvts.getRawParameterValue ("patternRoot"))
+            keptRoot = root->load();
+        if (auto* division = apvts.getRawParameterValue ("patternSyncDiv"))
+            keptDivision = division->load();
+    }
+
+    {
+        const juce::ScopedValueSetter<bool> restoring (restoringState, true);
+        apvts.replaceState (tree);
+        pushRawValuesToParameters();
+
+        if (keepPattern)
+        {
+            apvts.state.removeChild (apvts.state.getChildWithName ("PATTERN"), nullptr);
+            apvts.state.appendChild (keptPattern, nullptr);
+            for (const auto& [id, value] : { std::pair<const char*, float> { "patternRoot", keptRoot },
+                                             std::pair<const char*, float> { "patternSyncDiv", keptDivision } })
+                if (auto* parameter = apvts.getParameter (id))
+                    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        }
+
+        // A preset starts with its macros at rest; the write goes through the tree and the host
+        // so that the sound, the host and the next saved state agree.
+        for (size_t m = 0; m < macroValues.size(); ++m)
+        {
+            macroValues[m].store (0.0f);
+            if (macroParameters[m] != nullptr)
+                quarlow::writeParameterThroughTree (*macroParameters[m], macroRawValues[m], 0.0f);
+        }
+    }
+    presetDirty.store (false);
+    undoManager.clearUndoHistory();
+
+    readMacrosState (apvts.state);
+    macroChangeBroadcaster.sendChangeMessage();
+
+    readPatternState (apvts.state);
+    if (keepPattern)
+        previewLoop.store (wasPreviewLooping);
+    patternChangeBroadcaster.sendChangeMessage();
+}
+
+void QuarlowAudioProcessor::loadPresetXml (const juce::XmlElement& preset) { applyPresetXml (preset, false); }
+
+juce::String QuarlowAudioProcessor::getPresetName() const
+{
+    const juce::ScopedLock lock (presetLock);
+    return presetName;
+}
+
+juce::String QuarlowAudioProcessor::getPresetSource() const
+{
+    const juce::ScopedLock lock (presetLock);
+    return presetSource;
+}
+
+void QuarlowAudioProcessor::setPresetName (const juce::String& name)
+{
+    const juce::ScopedLock lock (presetLock);
+    presetName = name;
+}
+
+void QuarlowAudioProcessor::setPresetNameAndSource (const juce::String& name, const juce::String& source)
+{
+    {
+        const juce::ScopedLock lock (presetLock);
+        presetName = name;
+        presetSource = source;
+    }
+    presetDirty.store (false);
+}

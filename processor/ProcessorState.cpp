@@ -1,0 +1,201 @@
+// The saved state: the parameter tree with the macros, pattern, MIDI-learn map and editor state,
+// migrated and sanitised on the way in.
+#include "ParameterWrite.h"
+#include "QuarlowAudioProcessor.h"
+#include "StateMigration.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int numEditorPages = 5;
+
+juce::ValueTree buildMidiLearnTree (const QuarlowAudioProcessor& processor)
+{
+    juce::ValueTree learn ("MIDILEARN");
+    const auto& parameters = processor.getRangedParameters();
+    for (int cc = 0; cc < quarlow::MidiLearnMap::numControllers; ++cc)
+    {
+        const int index = processor.getControllerMapping (cc);
+        if (index < 0 || static_cast<size_t> (index) >= parameters.size() || parameters[static_cast<size_t> (index)] == nullptr)
+            continue;
+        juce::ValueTree map ("MAP");
+        map.setProperty ("cc", cc, nullptr);
+        map.setProperty ("param", parameters[static_cast<size_t> (index)]->getParameterID(), nullptr);
+        learn.appendChild (map, nullptr);
+    }
+    return learn;
+}
+
+void removeChildrenOfType (juce::ValueTree& tree, const juce::Identifier& type)
+{
+    for (int i = tree.getNumChildren(); --i >= 0;)
+        if (tree.getChild (i).hasType (type))
+            tree.removeChild (i, nullptr);
+}
+
+bool nearlyEqual (float a, float b)
+{
+    const float diff = std::abs (a - b);
+    return diff <= std::numeric_limits<float>::min()
+           || diff <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
+}
+} // namespace
+
+//==============================================================================
+juce::ValueTree QuarlowAudioProcessor::createStateTree()
+{
+    auto tree = apvts.copyState();
+    writeMacrosState (tree);
+    writePatternState (tree);
+    quarlow::presets::stampStateVersion (tree);
+    return tree;
+}
+
+std::unique_ptr<juce::XmlElement> QuarlowAudioProcessor::createPresetXml()
+{
+    return createStateTree().createXml();
+}
+
+void QuarlowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto tree = createStateTree();
+
+    removeChildrenOfType (tree, "MIDILEARN");
+    auto learn = buildMidiLearnTree (*this);
+    if (learn.getNumChildren() > 0)
+        tree.appendChild (learn, nullptr);
+
+    removeChildrenOfType (tree, "UISTATE");
+    juce::ValueTree ui ("UISTATE");
+    {
+        const juce::ScopedLock lock (presetLock);
+        if (presetName.isNotEmpty())
+            ui.setProperty ("presetName", presetName, nullptr);
+        if (presetSource.isNotEmpty())
+            ui.setProperty ("presetSource", presetSource, nullptr);
+    }
+    ui.setProperty ("presetDirty", presetDirty.load(), nullptr);
+    ui.setProperty ("activeView", activeView, nullptr);
+    ui.setProperty ("canvasDisclosure", canvasDisclosure, nullptr);
+    tree.appendChild (ui, nullptr);
+
+    if (auto xml = tree.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    // Something that is not this synth's sound changes nothing.
+    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return;
+
+    sanitiseParameterState (tree);
+    replaceParameterTree (tree);
+    undoManager.clearUndoHistory();
+
+    midiLearn.clearMappings();
+    for (const auto& map : apvts.state.getChildWithName ("MIDILEARN"))
+    {
+        if (! map.hasType ("MAP"))
+            continue;
+        const int cc = map.getProperty ("cc", -1);
+        const int index = findParameterIndex (map.getProperty ("param").toString());
+        if (cc >= 0 && cc < quarlow::MidiLearnMap::numControllers && index >= 0)
+            midiLearn.setMapping (cc, index);
+    }
+
+    const auto ui = apvts.state.getChildWithName ("UISTATE");
+    {
+        const juce::ScopedLock lock (presetLock);
+        presetName = ui.getProperty ("presetName", juce::String()).toString();
+        presetSource = ui.getProperty ("presetSource", juce::String()).toString();
+    }
+    presetDirty.store (static_cast<bool> (ui.getProperty ("presetDirty", false)));
+    // Stored indices are clamped: a damaged state must not send the editor to a page it lacks.
+    activeView = juce::jlimit (0, numEditorPages - 1, static_cast<int> (ui.getProperty ("activeView", 0)));
+    canvasDisclosure = ui.getProperty ("canvasDisclosure", 0);
+
+    readMacrosState (apvts.state);
+    for (size_t m = 0; m < macroValues.size(); ++m)
+    {
+        float v = 0.0f;
+        if (macroParameters[m] != nullptr)
+            v = macroParameters[m]->getValue();
+        else if (macroRawValues[m] != nullptr)
+            v = macroRawValues[m]->load();
+        macroValues[m].store (juce::jlimit (0.0f, 1.0f, v));
+    }
+    macroChangeBroadcaster.sendChangeMessage();
+
+    readPatternState (apvts.state);
+    patternChangeBroadcaster.sendChangeMessage();
+
+    resetPending.store (true);
+}
+
+//==============================================================================
+void QuarlowAudioProcessor::sanitiseParameterState (juce::ValueTree& tree)
+{
+    quarlow::presets::migrateState (tree);
+
+    for (auto child : tree)
+    {
+        if (! child.hasProperty ("id") || ! child.hasProperty ("value"))
+            continue;
+        auto* parameter = apvts.getParameter (child.getProperty ("id").toString());
+        if (parameter == nullptr)
+            continue;
+
+        const auto& range = parameter->getNormalisableRange();
+        const float stored = child.getProperty ("value");
+        if (std::isfinite (stored))
+        {
+            // The range's own snapping, or whole steps of its interval.
+            const float clean = range.snapToLegalValue (juce::jlimit (range.start, range.end, stored));
+            if (! nearlyEqual (clean, stored))
+                child.setProperty ("value", clean, nullptr);
+        }
+        else
+        {
+            child.setProperty ("value", range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getDefaultValue())), nullptr);
+        }
+    }
+
+    // A parameter the stored sound does not mention takes its default, so a sound never depends
+    // on whatever was loaded before it.
+    for (auto* parameter : rangedParameters)
+        if (parameter != nullptr && ! quarlow::presets::findStateParam (tree, parameter->getParameterID()).isValid())
+            quarlow::presets::addStateParam (tree, parameter->getParameterID(),
+                                             parameter->convertFrom0to1 (parameter->getDefaultValue()));
+}
+
+void QuarlowAudioProcessor::replaceParameterTree (const juce::ValueTree& tree)
+{
+    const juce::ScopedValueSetter<bool> restoring (restoringState, true);
+    apvts.replaceState (tree);
+    pushRawValuesToParameters();
+}
+
+void QuarlowAudioProcessor::pushRawValuesToParameters()
+{
+    // Every parameter whose value differs from its tree's raw value takes it, through the tree
+    // and the host, so that the sound, the host and the next saved state agree.
+    for (size_t i = 0; i < rangedParameters.size(); ++i)
+    {
+        auto* parameter = rangedParameters[i];
+        auto* raw = rawParameterValues[i];
+        if (parameter == nullptr || raw == nullptr)
+            continue;
+        const float normalised = juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (raw->load()));
+        if (! nearlyEqual (normalised, parameter->getValue()))
+            quarlow::writeParameterThroughTree (*parameter, raw, normalised);
+    }
+}

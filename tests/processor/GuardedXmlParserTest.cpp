@@ -1,0 +1,108 @@
+#include "processor/GuardedXmlParser.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using quarlow::xml::maxElementDepth;
+using quarlow::xml::parseXmlBytes;
+using quarlow::xml::parseXmlText;
+
+namespace
+{
+std::string nested (int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text;
+}
+
+struct TextRow
+{
+    const char* what;
+    std::string text;
+    bool parses;
+};
+} // namespace
+
+TEST (GuardedXmlParser, AcceptsPlainMarkupAndRefusesWhatCouldExhaustTheStack)
+{
+    const TextRow rows[] = {
+        { "header, comment, CDATA, predefined and numeric references",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- note --><a x=\"1 &amp; 2\" y='&quot;q&quot;'>"
+          "<b/><![CDATA[<raw>&]]>t &lt; &#65;&#x42;<?pi data?></a>",
+          true },
+        { "angle brackets inside quoted values", "<a v=\"<b><c>\" w='>'/>", true },
+        { "nesting at the limit", nested (maxElementDepth), true },
+        { "nesting one past the limit", nested (maxElementDepth + 1), false },
+        { "nesting deep enough to overflow the stack", nested (100000), false },
+        { "self-referencing declared entity", "<!DOCTYPE r [<!ENTITY a \"x&a;\">]><r>&a;</r>", false },
+        { "any document type declaration", "<!DOCTYPE r><r/>", false },
+        { "unknown named reference", "<a>&nbsp;</a>", false },
+        { "decimal reference that would swallow the quote", "<r><a v=\"&#1\"><b><b></b></b>\"/></r>", false },
+        { "hex reference that would swallow the quote", "<r><a v=\"&#xZ\"><b></b>\"/></r>", false },
+        { "reference to a surrogate", "<a>&#xD800;</a>", false },
+        { "reference to code point 0", "<a>&#0;</a>", false },
+        { "unquoted attribute value", "<a v=1/>", false },
+        { "quote where a name belongs", "<r><a \"x><b><b></b></b>\"</a></r>", false },
+        { "unclosed element", "<a><b></b>", false },
+        { "unterminated comment", "<a><!-- </a>", false },
+        { "close tag before any open one", "</a><a/>", false },
+        { "empty text", "", false },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (parseXmlText (juce::String::fromUTF8 (row.text.data(), static_cast<int> (row.text.size()))) != nullptr,
+                   row.parses)
+            << row.what;
+}
+
+TEST (GuardedXmlParser, ReadsBytesAsUtf8AfterAByteOrderMark)
+{
+    struct Row
+    {
+        const char* what;
+        std::string bytes;
+        bool parses;
+    };
+    const Row rows[] = {
+        { "plain", "<a>\xc2\xb7</a>", true },
+        { "byte-order mark first", "\xef\xbb\xbf<a/>", true },
+        { "byte that is never UTF-8", "<a>\xff</a>", false },
+        { "truncated sequence", "<a>\xe2\x80</a>", false },
+        { "byte-order mark only", "\xef\xbb\xbf", false },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (parseXmlBytes (row.bytes.data(), static_cast<int> (row.bytes.size())) != nullptr, row.parses) << row.what;
+
+    EXPECT_EQ (parseXmlBytes (nullptr, 10), nullptr);
+    EXPECT_EQ (parseXmlBytes ("<a/>", 0), nullptr);
+
+    const auto withMark = juce::String::charToString (0xfeff) + "<a/>";
+    ASSERT_NE (parseXmlText (withMark), nullptr);
+    EXPECT_EQ (parseXmlText (withMark)->getTagName(), "a");
+}
+
+TEST (GuardedXmlParser, ReadsBackEverythingTheFrameworkWrites)
+{
+    juce::XmlElement root ("PARAMS");
+    root.setAttribute ("quotes", "say \"hi\" it's");
+    root.setAttribute ("markup", "a < b > c & d");
+    root.setAttribute ("lines", "one\ntwo\tthree\r");
+    root.setAttribute ("control", juce::String::charToString (1));
+    root.setAttribute ("unicode", juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9 \xc2\xb7 \xe2\x80\x94 \xf0\x9f\x8e\xb9")));
+    auto* child = root.createNewChildElement ("PARAM");
+    child->setAttribute ("id", "filterCutoff");
+    child->setAttribute ("value", 1234.5);
+    root.createNewChildElement ("MACROS")->addTextElement ("text & <more>");
+
+    for (const auto& format : { juce::XmlElement::TextFormat(), juce::XmlElement::TextFormat().singleLine().withoutHeader() })
+    {
+        const auto parsed = parseXmlText (root.toString (format));
+        ASSERT_NE (parsed, nullptr);
+        EXPECT_TRUE (parsed->isEquivalentTo (&root, false));
+    }
+}

@@ -1,0 +1,280 @@
+#include "ProcessorFixture.h"
+#include "processor/StateMigration.h"
+
+#include <cmath>
+#include <limits>
+
+using quarlow::test::ProcessorFixture;
+namespace presets = quarlow::presets;
+
+namespace
+{
+juce::ValueTree treeWith (std::initializer_list<std::pair<const char*, double>> params, int version = -1)
+{
+    juce::ValueTree tree ("PARAMS");
+    if (version >= 0)
+        tree.setProperty (presets::stateVersionId, version, nullptr);
+    for (const auto& [id, value] : params)
+        presets::addStateParam (tree, id, value);
+    return tree;
+}
+
+double storedValue (const juce::ValueTree& tree, const char* id)
+{
+    const auto param = presets::findStateParam (tree, id);
+    return param.isValid() ? static_cast<double> (param.getProperty ("value")) : std::numeric_limits<double>::quiet_NaN();
+}
+
+juce::MemoryBlock saveState (QuarlowAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+void loadState (QuarlowAudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+}
+
+juce::MemoryBlock packTree (const juce::ValueTree& tree)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), block);
+    return block;
+}
+} // namespace
+
+TEST (StateMigration, UpgradesEveryOlderVersion)
+{
+    struct Row
+    {
+        const char* name;
+        juce::ValueTree tree;
+        const char* id;
+        double expected; // NaN: must stay absent
+    };
+    const double absent = std::numeric_limits<double>::quiet_NaN();
+    const Row rows[] = {
+        { "mono gains no width", treeWith ({ { "stereoMode", 1.0 } }), "stereoWidth", 0.0 },
+        { "wide gains full width", treeWith ({ { "stereoMode", 0.0 } }), "stereoWidth", 1.0 },
+        { "width already there", treeWith ({ { "stereoMode", 0.0 }, { "stereoWidth", 0.3 } }), "stereoWidth", 0.3 },
+        { "drive was off", treeWith ({ { "driveEnabled", 0.0 } }), "driveMix", 0.0 },
+        { "drive was on", treeWith ({ { "driveEnabled", 1.0 } }), "driveMix", 1.0 },
+        { "no drive switch", treeWith ({}), "driveMix", absent },
+        { "v1 slot dest", treeWith ({ { "mod3Dest", 5.0 }, { "mod3Amount", 0.5 } }, 1), "mod3Target1Dest", 5.0 },
+        { "v1 slot depth", treeWith ({ { "mod3Dest", 5.0 }, { "mod3Amount", 0.5 } }, 1), "mod3Target1Depth", 0.5 },
+        { "v1 keeps legacy", treeWith ({ { "mod3Dest", 5.0 } }, 1), "mod3Dest", 5.0 },
+        { "v2 slot untouched", treeWith ({ { "mod3Dest", 5.0 } }, 2), "mod3Target1Dest", absent },
+        { "v2 character off", treeWith ({}, 2), "character", 0.0 },
+        { "v0 character off", treeWith ({}), "character", 0.0 },
+        { "v3 keeps default", treeWith ({}, 3), "character", absent },
+        { "v4 untouched", treeWith ({ { "stereoMode", 1.0 } }, 4), "stereoWidth", absent },
+    };
+    for (auto row : rows)
+    {
+        const int before = row.tree.getProperty (presets::stateVersionId, 0);
+        presets::migrateState (row.tree);
+        const double got = storedValue (row.tree, row.id);
+        if (std::isnan (row.expected))
+            EXPECT_TRUE (std::isnan (got)) << row.name;
+        else
+            EXPECT_DOUBLE_EQ (got, row.expected) << row.name;
+        EXPECT_EQ (static_cast<int> (row.tree.getProperty (presets::stateVersionId)), before > 3 ? before : 3) << row.name;
+    }
+}
+
+using State = ProcessorFixture;
+
+TEST_F (State, SanitisingClampsSnapsAndReplacesNonFiniteValues)
+{
+    auto tree = treeWith ({ { "filterCutoff", 50000.0 },
+                            { "osc1Semitone", 3.4 },
+                            { "outputGain", std::numeric_limits<double>::quiet_NaN() },
+                            { "drive", std::numeric_limits<double>::infinity() },
+                            { "noSuchParameter", 7.0 } },
+                          3);
+    processor->sanitiseParameterState (tree);
+    EXPECT_FLOAT_EQ (static_cast<float> (storedValue (tree, "filterCutoff")), 20000.0f);
+    EXPECT_FLOAT_EQ (static_cast<float> (storedValue (tree, "osc1Semitone")), 3.0f);
+    EXPECT_FLOAT_EQ (static_cast<float> (storedValue (tree, "outputGain")), -6.0f);
+    EXPECT_FLOAT_EQ (static_cast<float> (storedValue (tree, "drive")), 0.0f);
+    EXPECT_DOUBLE_EQ (storedValue (tree, "noSuchParameter"), 7.0);
+    EXPECT_FLOAT_EQ (static_cast<float> (storedValue (tree, "lfoSyncBpm")), 120.0f) << "absent parameters take defaults";
+}
+
+TEST_F (State, RoundTripKeepsEverythingAndSavesIdentically)
+{
+    setParameter ("filterCutoff", 812.0f);
+    setParameter ("osc1Wave", 5.0f);
+    processor->setMacroName (2, "DEPTH");
+    processor->setMacroValue (2, 0.6f, 1);
+    processor->setPatternLength (24);
+    processor->setPatternStep (3, 43, true, true, 0.9f);
+    processor->beginMidiLearn ("drive");
+    runBlockWith (juce::MidiMessage::controllerEvent (1, 71, 64));
+    processor->passControllerValuesToHost();
+    processor->setPresetNameAndSource ("Deep One", "user:/tmp/deep_one.xml");
+    setParameter ("drive", 3.0f); // dirty again
+    processor->activeView = 3;
+    processor->canvasDisclosure = 7;
+
+    const auto first = saveState (*processor);
+    QuarlowAudioProcessor restored;
+    loadState (restored, first);
+    const auto second = saveState (restored);
+    EXPECT_EQ (first, second) << "the second save is byte-identical";
+    loadState (restored, second);
+    EXPECT_EQ (saveState (restored), first);
+
+    EXPECT_NEAR (restored.apvts.getRawParameterValue ("filterCutoff")->load(), 812.0f, 0.01f);
+    EXPECT_EQ (restored.apvts.getRawParameterValue ("osc1Wave")->load(), 5.0f);
+    EXPECT_EQ (restored.getMacroName (2), "DEPTH");
+    EXPECT_NEAR (restored.getMacroValue (2), 0.6f, 1.0e-6f);
+    EXPECT_EQ (restored.getPatternLength(), 24);
+    EXPECT_EQ (restored.getPatternStepNote (3), 43);
+    EXPECT_EQ (restored.getPatternStepFlags (3), 3);
+    EXPECT_EQ (restored.getControllerMapping (71), restored.findParameterIndex ("drive"));
+    EXPECT_EQ (restored.getPresetName(), "Deep One");
+    EXPECT_EQ (restored.getPresetSource(), "user:/tmp/deep_one.xml");
+    EXPECT_TRUE (restored.presetDirty.load());
+    EXPECT_EQ (restored.activeView, 3);
+    EXPECT_EQ (restored.canvasDisclosure, 7);
+
+    const auto tree = juce::ValueTree::fromXml (*juce::AudioProcessor::getXmlFromBinary (first.getData(), (int) first.getSize()));
+    for (const char* child : { "MACROS", "PATTERN", "MIDILEARN", "UISTATE" })
+    {
+        int count = 0;
+        for (const auto& c : tree)
+            count += c.hasType (child) ? 1 : 0;
+        EXPECT_EQ (count, 1) << child;
+    }
+}
+
+TEST_F (State, DamagedStatesAreRejectedWhole)
+{
+    setParameter ("filterCutoff", 812.0f);
+    const auto before = saveState (*processor);
+
+    juce::Random random (1234);
+    std::vector<juce::MemoryBlock> blobs { juce::MemoryBlock(), juce::MemoryBlock (before.getData(), before.getSize() / 2) };
+    for (int i = 0; i < 300; ++i)
+    {
+        juce::MemoryBlock blob (static_cast<size_t> (random.nextInt (i < 3 ? 1 << 20 : 4096)) + 1);
+        random.fillBitsRandomly (blob.getData(), blob.getSize());
+        if (i % 2 == 0 && blob.getSize() >= 8)
+            std::memcpy (blob.getData(), before.getData(), 8); // a valid header on random payload
+        blobs.push_back (blob);
+    }
+    blobs.push_back (packTree (juce::ValueTree ("SOMETHING_ELSE")));
+
+    for (const auto& blob : blobs)
+    {
+        processor->setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+        ASSERT_FALSE (processor->resetPending.load()) << "a rejected state requests no reset";
+    }
+    EXPECT_EQ (saveState (*processor), before);
+}
+
+TEST_F (State, StoredIndicesAreClampedAndBadMappingsSkipped)
+{
+    auto tree = treeWith ({ { "drive", 5.0 } }, 3);
+    juce::ValueTree ui ("UISTATE");
+    ui.setProperty ("activeView", 99, nullptr);
+    tree.appendChild (ui, nullptr);
+    juce::ValueTree learn ("MIDILEARN");
+    for (const auto& [cc, id] : { std::pair<int, const char*> { 200, "drive" }, { -1, "drive" }, { 5, "noSuchParameter" }, { 7, "drive" } })
+    {
+        juce::ValueTree map ("MAP");
+        map.setProperty ("cc", cc, nullptr);
+        map.setProperty ("param", id, nullptr);
+        learn.appendChild (map, nullptr);
+    }
+    tree.appendChild (learn, nullptr);
+
+    loadState (*processor, packTree (tree));
+    EXPECT_EQ (processor->activeView, 4);
+    EXPECT_EQ (processor->getControllerMapping (5), -1);
+    EXPECT_EQ (processor->getControllerMapping (7), processor->findParameterIndex ("drive"));
+    EXPECT_TRUE (processor->resetPending.load());
+    EXPECT_FALSE (processor->undoManager.canUndo());
+}
+
+TEST_F (State, LoadingResetsNotesAtTheNextBlock)
+{
+    runBlockWith (juce::MidiMessage::noteOn (1, 40, 0.8f));
+    ASSERT_EQ (currentNote(), 40);
+    loadState (*processor, saveState (*processor));
+    processor->queueNoteOn (47, 0.8f); // queued after the load: still sounds
+    runBlock();
+    EXPECT_EQ (currentNote(), 47);
+    EXPECT_FALSE (isHeld (40));
+}
+
+using Presets = ProcessorFixture;
+
+TEST_F (Presets, AParameterAbsentFromAPresetTakesItsDefault)
+{
+    const auto presetA = treeWith ({ { "drive", 12.0 }, { "filterCutoff", 300.0 } }).createXml();
+    const auto presetB = treeWith ({ { "drive", 6.0 } }).createXml();
+
+    processor->applyPresetXml (*presetA, false);
+    processor->applyPresetXml (*presetB, false);
+    QuarlowAudioProcessor fresh;
+    fresh.applyPresetXml (*presetB, false);
+
+    EXPECT_EQ (saveState (*processor), saveState (fresh)) << "A then B sounds as B alone";
+    EXPECT_FLOAT_EQ (plainValue ("filterCutoff"), 20000.0f);
+    EXPECT_FLOAT_EQ (plainValue ("character"), 0.0f) << "an unversioned preset keeps its pre-character sound";
+}
+
+TEST_F (Presets, LoadingZeroesMacrosEverywhereAndLeavesTheSoundClean)
+{
+    processor->setMacroValue (1, 0.7f, 1);
+    processor->passControllerValuesToHost();
+    const auto preset = treeWith ({ { "macro2Value", 0.9 } }).createXml();
+    processor->applyPresetXml (*preset, false);
+
+    EXPECT_EQ (processor->getMacroValue (1), 0.0f);
+    EXPECT_EQ (plainValue ("macro2Value"), 0.0f);
+    EXPECT_EQ (processor->apvts.getParameter ("macro2Value")->getValue(), 0.0f);
+    const auto tree = processor->apvts.copyState();
+    EXPECT_EQ (static_cast<float> (presets::findStateParam (tree, "macro2Value").getProperty ("value")), 0.0f);
+    EXPECT_EQ (processor->getMacroName (0), "GROW") << "no MACROS: the defaults";
+    EXPECT_FALSE (processor->presetDirty.load());
+
+    setParameter ("drive", 2.0f);
+    EXPECT_TRUE (processor->presetDirty.load());
+    processor->setPresetName ("Renamed");
+    EXPECT_TRUE (processor->presetDirty.load());
+    processor->setPresetNameAndSource ("Renamed", "user:/tmp/renamed.xml");
+    EXPECT_FALSE (processor->presetDirty.load());
+}
+
+TEST_F (Presets, PatternLockKeepsThePatternRootDivisionAndPreview)
+{
+    processor->setPatternLength (12);
+    processor->setPatternStep (0, 36, false, true, 0.8f);
+    setParameter ("patternRoot", 48.0f);
+    setParameter ("patternSyncDiv", 2.0f);
+    processor->setPreviewLoopEnabled (true);
+
+    auto presetTree = treeWith ({ { "patternRoot", 72.0 }, { "patternSyncDiv", 6.0 }, { "drive", 9.0 } });
+    juce::ValueTree pattern ("PATTERN");
+    pattern.setProperty ("stepCount", 4, nullptr);
+    presetTree.appendChild (pattern, nullptr);
+    const auto preset = presetTree.createXml();
+
+    processor->applyPresetXml (*preset, true);
+    EXPECT_EQ (processor->getPatternLength(), 12);
+    EXPECT_EQ (processor->getPatternStepNote (0), 36);
+    EXPECT_EQ (plainValue ("patternRoot"), 48.0f);
+    EXPECT_EQ (plainValue ("patternSyncDiv"), 2.0f);
+    EXPECT_TRUE (processor->isPreviewLoopEnabled());
+    EXPECT_EQ (plainValue ("drive"), 9.0f);
+    EXPECT_FALSE (processor->presetDirty.load());
+
+    processor->applyPresetXml (*preset, false);
+    EXPECT_EQ (processor->getPatternLength(), 4);
+    EXPECT_EQ (plainValue ("patternRoot"), 72.0f);
+}
