@@ -17,7 +17,10 @@ TEST (OutputMeter, RisesAtOnceAndFallsAt24DbPerSecond)
     for (int block = 1; block <= 5; ++block)
         EXPECT_NEAR (meter.update (buffer, 48000.0), -0.24f * block, 1.0e-4f);
 
-    buffer.setSample (0, 0, 0.5f);
+    for (int block = 6; block <= 100; ++block)
+        meter.update (buffer, 48000.0);
+    EXPECT_NEAR (meter.getLevelDb(), -24.0f, 1.0e-3f);
+    buffer.setSample (0, 0, 0.5f); // a new peak above the falling level: straight up to it
     EXPECT_NEAR (meter.update (buffer, 48000.0), 20.0f * std::log10 (0.5f), 1.0e-4f);
 
     buffer.clear();

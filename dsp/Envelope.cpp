@@ -1,0 +1,145 @@
+#include "Envelope.h"
+
+#include <cmath>
+
+namespace quarlow::dsp
+{
+namespace
+{
+// Level change per sample to cover `distance` in `seconds`; -1 marks a stage without duration.
+double stageRate (double distance, float seconds, double sampleRate) noexcept
+{
+    return seconds > 0.0f ? distance / (static_cast<double> (seconds) * sampleRate) : -1.0;
+}
+} // namespace
+
+void Envelope::setSampleRate (double newSampleRate) noexcept
+{
+    if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
+        sampleRate = newSampleRate;
+}
+
+void Envelope::setParameters (const Parameters& newParameters) noexcept
+{
+    parameters = newParameters;
+    recalculateRates();
+}
+
+void Envelope::reset() noexcept
+{
+    level = 0.0;
+    stage = Stage::idle;
+}
+
+void Envelope::noteOn() noexcept
+{
+    if (attackRate > 0.0)
+    {
+        stage = Stage::attack;
+    }
+    else if (decayRate > 0.0)
+    {
+        level = 1.0;
+        stage = Stage::decay;
+    }
+    else
+    {
+        level = parameters.sustain;
+        stage = Stage::sustain;
+    }
+}
+
+void Envelope::noteOff() noexcept
+{
+    if (stage == Stage::idle)
+        return;
+
+    if (parameters.release > 0.0f)
+    {
+        releaseStartLevel = level;
+        releaseRate = stageRate (releaseStartLevel, parameters.release, sampleRate);
+        stage = Stage::release;
+    }
+    else
+    {
+        reset();
+    }
+}
+
+float Envelope::getNextSample() noexcept
+{
+    switch (stage)
+    {
+        case Stage::idle:
+            return 0.0f;
+
+        case Stage::attack:
+            level += attackRate;
+            if (level >= 1.0)
+            {
+                level = 1.0;
+                goToNextStage();
+            }
+            break;
+
+        case Stage::decay:
+            level -= decayRate;
+            if (level <= parameters.sustain)
+            {
+                level = parameters.sustain;
+                goToNextStage();
+            }
+            break;
+
+        case Stage::sustain:
+            level = parameters.sustain;
+            break;
+
+        case Stage::release:
+            level -= releaseRate;
+            if (level <= 0.0)
+                goToNextStage();
+            break;
+    }
+
+    return static_cast<float> (level);
+}
+
+void Envelope::recalculateRates() noexcept
+{
+    attackRate = stageRate (1.0, parameters.attack, sampleRate);
+    decayRate = stageRate (1.0 - static_cast<double> (parameters.sustain), parameters.decay, sampleRate);
+    // A running release keeps measuring its time from the level it started at. (Measuring
+    // from the sustain level, as before the note-off, would stop a release dead when the
+    // sustain is 0: the level would drop to 0 in one sample, an audible click.)
+    releaseRate = stageRate (stage == Stage::release ? releaseStartLevel : static_cast<double> (parameters.sustain),
+                             parameters.release,
+                             sampleRate);
+
+    if ((stage == Stage::attack && attackRate <= 0.0)
+        || (stage == Stage::decay && (decayRate <= 0.0 || level <= parameters.sustain))
+        || (stage == Stage::release && releaseRate <= 0.0))
+    {
+        goToNextStage();
+    }
+}
+
+void Envelope::goToNextStage() noexcept
+{
+    switch (stage)
+    {
+        case Stage::attack:
+            stage = decayRate > 0.0 ? Stage::decay : Stage::sustain;
+            break;
+        case Stage::decay:
+            stage = Stage::sustain;
+            break;
+        case Stage::release:
+            reset();
+            break;
+        case Stage::idle:
+        case Stage::sustain:
+            break;
+    }
+}
+} // namespace quarlow::dsp

@@ -1,0 +1,100 @@
+#include "Lfo.h"
+
+#include "DspMath.h"
+#include "LfoSyncDivisions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+void Lfo::prepare (double newSampleRate) noexcept
+{
+    sampleRate = (std::isfinite (newSampleRate) && newSampleRate > 0.0) ? newSampleRate : 44100.0;
+    inverseSampleRate = 1.0 / sampleRate;
+    phase = 0.0;
+    heldValue = 0.0f;
+    random.setSeed (0xc0ffee);
+    computeIncrement();
+    random.setSeed (0x10f010f);
+}
+
+void Lfo::reset() noexcept
+{
+    phase = 0.0;
+    heldValue = 0.0f;
+    if (shape == LfoShape::sampleAndHold)
+        heldValue = drawHeldValue();
+}
+
+void Lfo::setTempo (float bpm) noexcept
+{
+    tempo = (std::isfinite (bpm) && bpm > 0.0f) ? bpm : 120.0f;
+}
+
+int Lfo::divisionIndexForKnob (float knobPosition) noexcept
+{
+    const float c = knobPosition > 0.0f ? std::min (knobPosition, 1.0f) : 0.0f; // NaN reads as 0
+    return std::clamp (static_cast<int> (std::round (c * 9.0f)), 0, static_cast<int> (lfoSyncDivisions.size()) - 1);
+}
+
+void Lfo::update (float modulatedRate, float knobPosition, float phaseOffsetDegrees, int shapeChoice, int syncChoice) noexcept
+{
+    if (std::isfinite (modulatedRate))
+        rate = std::clamp (modulatedRate, minRate, maxRate);
+
+    const auto& division = lfoSyncDivisions[static_cast<std::size_t> (divisionIndexForKnob (knobPosition))];
+    beatsPerCycle = std::clamp (division.beats, minBeats, maxBeats);
+
+    const auto newShape = static_cast<LfoShape> (std::clamp (shapeChoice, 0, 3));
+    if (newShape != shape && newShape == LfoShape::sampleAndHold)
+        heldValue = drawHeldValue();
+    shape = newShape;
+
+    sync = syncChoice == 1;
+    computeIncrement();
+
+    if (std::isfinite (phaseOffsetDegrees))
+        phaseOffset = phaseOffsetDegrees * 0.017453292f * 0.15915494f; // degrees to cycles
+}
+
+void Lfo::updateSyncedIncrement() noexcept
+{
+    computeIncrement();
+}
+
+void Lfo::computeIncrement() noexcept
+{
+    if (sync)
+        increment = beatsPerCycle > 0.0f ? (static_cast<double> (tempo) / 60.0) / static_cast<double> (beatsPerCycle) * inverseSampleRate
+                                         : 0.0;
+    else
+        increment = static_cast<double> (rate) * inverseSampleRate;
+}
+
+float Lfo::process() noexcept
+{
+    const double shifted = phase + static_cast<double> (phaseOffset);
+    const auto q = static_cast<float> (shifted - std::floor (shifted));
+
+    float value = 0.0f;
+    switch (shape)
+    {
+        case LfoShape::sine:          value = std::sin (static_cast<float> (twoPi) * q); break;
+        case LfoShape::triangle:      value = q < 0.5f ? 4.0f * q - 1.0f : 3.0f - 4.0f * q; break;
+        case LfoShape::square:        value = q < 0.5f ? 1.0f : -1.0f; break;
+        case LfoShape::sampleAndHold: value = heldValue; break;
+        default:                      break;
+    }
+
+    phase += increment;
+    if (phase >= 1.0)
+    {
+        phase -= std::floor (phase);
+        if (shape == LfoShape::sampleAndHold)
+            heldValue = drawHeldValue();
+    }
+
+    return value;
+}
+} // namespace quarlow::dsp

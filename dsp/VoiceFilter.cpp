@@ -1,0 +1,338 @@
+#include "VoiceFilter.h"
+
+#include "DspMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+namespace
+{
+constexpr auto pi = static_cast<float> (twoPi / 2.0);
+constexpr auto halfPi = static_cast<float> (twoPi / 4.0);
+
+// The diode output's partial low cut: a one-pole at 30 Hz.
+constexpr auto diodeLowCutRadians = static_cast<float> (twoPi * 30.0);
+
+// Far below anything audible, far above the subnormal range: a state this small is set to 0
+// so that a filter left ringing into silence never runs on subnormal numbers.
+constexpr float tinyState = 1.0e-15f;
+
+inline void flushTiny (float& s) noexcept
+{
+    if (std::abs (s) < tinyState)
+        s = 0.0f;
+}
+
+// One trapezoidal one-pole low-pass stage with G = g / (1 + g).
+inline float onePoleStage (float u, float& s, float G) noexcept
+{
+    const float v = (u - s) * G;
+    const float y = v + s;
+    s = y + v;
+    return y;
+}
+} // namespace
+
+float VoiceFilter::clampCutoff (float hz) const noexcept
+{
+    // max before min, so that even an absurdly low rate cannot invert the bounds.
+    return std::min (std::max (hz, 20.0f), static_cast<float> (0.45 * sampleRate));
+}
+
+float VoiceFilter::prewarp (float hz) noexcept
+{
+    ++tangentCount;
+    return std::tan (clampCutoff (hz) * pi / static_cast<float> (sampleRate));
+}
+
+void VoiceFilter::prepare (double newSampleRate) noexcept
+{
+    sampleRate = (std::isfinite (newSampleRate) && newSampleRate > 0.0) ? newSampleRate : 44100.0;
+
+    clearModelStates();
+
+    computeCascadeCoefficients();
+    diodeLowPassCoefficient = std::clamp (diodeLowCutRadians / static_cast<float> (sampleRate), 0.0f, 1.0f);
+    phaseCutoff = clampCutoff (lastCutoff);
+    computeAllpassCoefficients();
+    mapResonance();
+
+    cascadeStale = allpassStale = refreshNeeded = false;
+
+    crossfadeLength = std::max (1, static_cast<int> (sampleRate * 0.005 + 0.5));
+    crossfadeRemaining = 0;
+    pending = false;
+}
+
+void VoiceFilter::clearModelStates() noexcept
+{
+    ladder = {};
+    diode = {};
+    stateVariant = {};
+    diodeLowPass = 0.0f;
+    phaseFeedbackState = 0.0f;
+    allpassStates.fill (0.0f);
+}
+
+void VoiceFilter::reset() noexcept
+{
+    clearModelStates();
+    crossfadeRemaining = 0;
+    pending = false;
+    pendingModel = FilterModel::ladder;
+}
+
+void VoiceFilter::setCutoff (float hz) noexcept
+{
+    if (! std::isfinite (hz) || std::abs (lastCutoff - hz) < 0.001f)
+        return;
+
+    lastCutoff = hz;
+    phaseCutoff = clampCutoff (hz);
+    markStale();
+}
+
+void VoiceFilter::setResonance (float amount) noexcept
+{
+    if (! std::isfinite (amount))
+        return;
+
+    const float r = std::clamp (amount, 0.0f, 1.0f);
+    if (std::abs (lastResonance - r) < 1.0e-6f)
+        return;
+
+    lastResonance = r;
+    mapResonance();
+}
+
+void VoiceFilter::mapResonance() noexcept
+{
+    ladderK = 3.95f * lastResonance;
+    diodeK = 4.2f * lastResonance; // the diode's stronger resonance
+    stateK = 0.95f * lastResonance;
+    phaseFeedback = 0.95f * lastResonance;
+}
+
+void VoiceFilter::setPhaseSpread (float octaves) noexcept
+{
+    if (! std::isfinite (octaves))
+        return;
+
+    phaseSpread = octaves;
+    allpassStale = true;
+    refreshNeeded = true;
+}
+
+float VoiceFilter::getFeedbackAmount (FilterModel m) const noexcept
+{
+    switch (m)
+    {
+        case FilterModel::ladder: return ladderK;
+        case FilterModel::diode:  return diodeK;
+        case FilterModel::state:  return stateK;
+        case FilterModel::phase:  return phaseFeedback;
+        default:                  return 0.0f;
+    }
+}
+
+void VoiceFilter::selectModel (FilterModel newModel) noexcept
+{
+    if (newModel == model)
+    {
+        pending = false;
+        return;
+    }
+
+    if (crossfadeRemaining <= 0)
+    {
+        oldModel = model;
+        model = newModel;
+        crossfadeRemaining = crossfadeLength;
+        refreshNeeded = true; // the incoming model may have missed cutoff changes
+        return;
+    }
+
+    pendingModel = newModel;
+    pending = true;
+}
+
+void VoiceFilter::snapToCurrentModel() noexcept
+{
+    oldModel = model;
+    crossfadeRemaining = 0;
+    pending = false;
+}
+
+bool VoiceFilter::modelRuns (FilterModel m) const noexcept
+{
+    return model == m || (crossfadeRemaining > 0 && oldModel == m);
+}
+
+void VoiceFilter::markStale() noexcept
+{
+    cascadeStale = allpassStale = refreshNeeded = true;
+}
+
+void VoiceFilter::refreshCoefficients() noexcept
+{
+    if (cascadeStale && (modelRuns (FilterModel::ladder) || modelRuns (FilterModel::diode) || modelRuns (FilterModel::state)))
+    {
+        computeCascadeCoefficients();
+        cascadeStale = false;
+    }
+
+    if (allpassStale && modelRuns (FilterModel::phase))
+    {
+        computeAllpassCoefficients();
+        allpassStale = false;
+    }
+
+    refreshNeeded = false;
+}
+
+void VoiceFilter::computeCascadeCoefficients() noexcept
+{
+    cascade = CascadeCoefficients::fromG (prewarp (lastCutoff));
+}
+
+void VoiceFilter::computeAllpassCoefficients() noexcept
+{
+    // Six stages spaced geometrically from half to twice the (spread-shifted) cutoff.
+    const float a = std::exp2 (phaseSpread);
+    const float f = phaseCutoff;
+    const float c = 0.5f * f * a;
+    const float base = std::pow (2.0f * f * a / std::max (1.0f, c), 0.2f);
+
+    float fi = c;
+    for (auto& coefficient : allpassCoefficients)
+    {
+        const float t = prewarp (fi);
+        coefficient = (1.0f - t) / (1.0f + t);
+        fi *= base;
+    }
+}
+
+float VoiceFilter::process (float x) noexcept
+{
+    if (refreshNeeded)
+        refreshCoefficients();
+
+    if (crossfadeRemaining <= 0)
+        return runModel (model, x);
+
+    const float a = (1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength)) * halfPi;
+    const float yc = runModel (model, x);
+    const float yo = runModel (oldModel, x);
+
+    if (crossfadeRemaining-- == 1 && pending)
+    {
+        pending = false;
+        if (pendingModel != model)
+        {
+            oldModel = model;
+            model = pendingModel;
+            crossfadeRemaining = crossfadeLength;
+            refreshNeeded = true;
+        }
+    }
+
+    return yo * std::cos (a) + yc * std::sin (a);
+}
+
+float VoiceFilter::runModel (FilterModel m, float x) noexcept
+{
+    switch (m)
+    {
+        case FilterModel::ladder: return runLadder (x);
+        case FilterModel::diode:  return runDiode (x);
+        case FilterModel::state:  return runState (x);
+        case FilterModel::phase:  return runPhase (x);
+        default:                  return x;
+    }
+}
+
+float VoiceFilter::runLadder (float x) noexcept
+{
+    auto& st = ladder;
+    const float G = cascade.G;
+
+    // The cascade's output without this sample's input: the feedback estimate.
+    const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) / cascade.onePlusG;
+    const float u = (1.0f + 0.5f * ladderK) * x - ladderK * std::tanh (S);
+
+    float y = onePoleStage (u, st.s1, G);
+    y = onePoleStage (y, st.s2, G);
+    y = onePoleStage (y, st.s3, G);
+    y = onePoleStage (y, st.s4, G);
+
+    flushTiny (st.s1);
+    flushTiny (st.s2);
+    flushTiny (st.s3);
+    flushTiny (st.s4);
+    return y;
+}
+
+float VoiceFilter::runDiode (float x) noexcept
+{
+    auto& st = diode;
+    const float G = cascade.G;
+
+    const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) / cascade.onePlusG;
+    // Softer saturation on the negative side: the asymmetry of a diode ladder.
+    const float t = S >= 0.0f ? std::tanh (S) : 0.85f * std::tanh (S / 0.85f);
+    const float u = x - diodeK * t;
+
+    float y = onePoleStage (u, st.s1, G);
+    y = onePoleStage (y, st.s2, G);
+    y = onePoleStage (y, st.s3, G);
+    y = onePoleStage (y, st.s4, G);
+
+    diodeLowPass += (y - diodeLowPass) * diodeLowPassCoefficient;
+
+    flushTiny (st.s1);
+    flushTiny (st.s2);
+    flushTiny (st.s3);
+    flushTiny (st.s4);
+    flushTiny (diodeLowPass);
+    return (y - 0.6f * diodeLowPass) * 0.95f;
+}
+
+float VoiceFilter::runState (float x) noexcept
+{
+    auto& st = stateVariant;
+    const float G = cascade.G;
+    const float u = x - stateK * std::tanh (st.s4);
+
+    float y = onePoleStage (u, st.s1, G);
+    y = onePoleStage (y, st.s2, G);
+    y = onePoleStage (y, st.s3, G);
+    y = onePoleStage (y, st.s4, G);
+
+    flushTiny (st.s1);
+    flushTiny (st.s2);
+    flushTiny (st.s3);
+    flushTiny (st.s4);
+    return 0.85f * y;
+}
+
+float VoiceFilter::runPhase (float x) noexcept
+{
+    float w = x - phaseFeedback * phaseFeedbackState;
+
+    for (std::size_t i = 0; i < allpassStates.size(); ++i)
+    {
+        const float b = allpassCoefficients[i];
+        float& s = allpassStates[i];
+        const float o = s - b * w;
+        s = b * o + w;
+        flushTiny (s);
+        w = o;
+    }
+
+    phaseFeedbackState = w;
+    flushTiny (phaseFeedbackState);
+    return x + (w - x) * phaseNotchDepth * phaseMix;
+}
+} // namespace quarlow::dsp

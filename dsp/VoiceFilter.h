@@ -1,0 +1,142 @@
+#pragma once
+
+#include "FilterModel.h"
+
+#include <array>
+#include <cstdint>
+
+namespace quarlow::dsp
+{
+// The voice's resonant filter: four models (ladder, diode, state, phaser) of which one runs,
+// or two during the equal-power crossfade that follows a model change. Runs at the
+// oversampled rate; owns no heap memory, so the voice can copy it freely.
+//
+// Coefficients are derived lazily: the setters only record their inputs, and `process`
+// computes what the running model(s) need when an input has moved. A cutoff pushed every
+// sample therefore costs one tangent for the cascade models (six for the phaser) and nothing
+// for models that are not running.
+class VoiceFilter
+{
+public:
+    VoiceFilter() noexcept = default;
+
+    void prepare (double sampleRate) noexcept;
+
+    // Clears every model's state and any running or pending crossfade; keeps coefficients
+    // and the selected model.
+    void reset() noexcept;
+
+    // Cheap enough to call every control sample: a value within 0.001 Hz (cutoff) or 1e-6
+    // (resonance) of the last one is ignored, and so is a non-finite one.
+    void setCutoff (float hz) noexcept;
+    void setResonance (float amount) noexcept;
+
+    // Phaser controls. The spread shifts the allpass stages by that many octaves.
+    void setPhaseSpread (float octaves) noexcept;
+    void setPhaseMix (float mix) noexcept { phaseMix = mix; }
+    void setPhaseNotchDepth (float depth) noexcept { phaseNotchDepth = depth; }
+
+    // Per-block model selection: from steady state a different model starts a crossfade;
+    // during a crossfade it waits as the pending model (the latest request wins); asking for
+    // the model already running drops any pending request.
+    void selectModel (FilterModel newModel) noexcept;
+
+    // Note-on: ends any crossfade on the model that was fading in and drops a pending request.
+    void snapToCurrentModel() noexcept;
+
+    float process (float x) noexcept;
+
+    FilterModel getModel() const noexcept { return model; }
+    FilterModel getOldModel() const noexcept { return oldModel; }
+    bool isCrossfading() const noexcept { return crossfadeRemaining > 0; }
+    bool hasPendingModel() const noexcept { return pending; }
+    std::int32_t getCrossfadeLength() const noexcept { return crossfadeLength; }
+    double getSampleRate() const noexcept { return sampleRate; }
+    float getCutoff() const noexcept { return lastCutoff; }
+    float getResonance() const noexcept { return lastResonance; }
+    float getPhaseSpread() const noexcept { return phaseSpread; }
+
+    // The feedback amount of a model at the present resonance (the phaser's feedback for
+    // `phase`), and the cutoff its coefficients are limited to.
+    float getFeedbackAmount (FilterModel m) const noexcept;
+    float getClampedCutoff() const noexcept { return clampCutoff (lastCutoff); }
+
+    // How many tangents the filter has evaluated since construction: the expensive part of
+    // a coefficient update, counted so that tests can prove updates happen only when needed.
+    std::uint64_t getTangentCount() const noexcept { return tangentCount; }
+
+private:
+    struct CascadeState
+    {
+        float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+    };
+
+    // The cascade models' integrator coefficients from g = tan(pi fc / rate): the stage gain
+    // G = g / (1 + g), its powers for the feedback estimate, and 1 + g.
+    struct CascadeCoefficients
+    {
+        float G = 0.0f, G2 = 0.0f, G3 = 0.0f, onePlusG = 1.0f;
+
+        static CascadeCoefficients fromG (float g) noexcept
+        {
+            const float stageGain = g / (1.0f + g);
+            return { stageGain, stageGain * stageGain, stageGain * stageGain * stageGain, 1.0f + g };
+        }
+    };
+
+    static constexpr int numAllpassStages = 6;
+
+    float clampCutoff (float hz) const noexcept;
+    float prewarp (float hz) noexcept;
+
+    void clearModelStates() noexcept;
+    void mapResonance() noexcept;
+    void refreshCoefficients() noexcept;
+    void computeCascadeCoefficients() noexcept;
+    void computeAllpassCoefficients() noexcept;
+    void markStale() noexcept;
+    bool modelRuns (FilterModel m) const noexcept;
+
+    float runModel (FilterModel m, float x) noexcept;
+    float runLadder (float x) noexcept;
+    float runDiode (float x) noexcept;
+    float runState (float x) noexcept;
+    float runPhase (float x) noexcept;
+
+    FilterModel model = FilterModel::ladder;
+    FilterModel oldModel = FilterModel::ladder;
+
+    double sampleRate = 44100.0;
+
+    // Ladder, diode and state share their integrator coefficients: the cutoff maps the same way.
+    CascadeCoefficients cascade;
+    float ladderK = 0.0f, diodeK = 0.0f, stateK = 0.0f;
+    CascadeState ladder, diode, stateVariant;
+    float diodeLowPass = 0.0f;
+    float diodeLowPassCoefficient = 0.0f;
+
+    float phaseCutoff = 1000.0f;
+    float phaseFeedback = 0.0f;
+    float phaseMix = 0.5f;
+    float phaseNotchDepth = 1.0f;
+    float phaseSpread = 0.0f;
+    float phaseFeedbackState = 0.0f;
+    std::array<float, numAllpassStages> allpassCoefficients {};
+    std::array<float, numAllpassStages> allpassStates {};
+
+    std::int32_t crossfadeLength = 1;
+    std::int32_t crossfadeRemaining = 0;
+    bool pending = false;
+    FilterModel pendingModel = FilterModel::ladder;
+
+    float lastCutoff = 20000.0f;
+    float lastResonance = 0.0f;
+
+    // Which coefficient groups lag behind their inputs, and whether `process` must look.
+    bool cascadeStale = false;
+    bool allpassStale = false;
+    bool refreshNeeded = false;
+
+    std::uint64_t tangentCount = 0;
+};
+} // namespace quarlow::dsp

@@ -1,0 +1,241 @@
+#include "dsp/Envelope.h"
+#include "support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+
+using quarlow::dsp::Envelope;
+using Parameters = juce::ADSR::Parameters;
+
+namespace
+{
+enum class Stage
+{
+    attack,
+    decay,
+    release
+};
+
+const char* stageName (Stage s)
+{
+    return s == Stage::attack ? "attack" : s == Stage::decay ? "decay" : "release";
+}
+
+// Samples the stage takes: attack from 0 until the level reaches 1, decay from 1 until it
+// reaches the sustain level, release from the sustain level until the envelope is idle.
+long measureStageSamples (Stage stage, float seconds, double sampleRate)
+{
+    constexpr float sustain = 0.25f;
+    Envelope env;
+    env.setSampleRate (sampleRate);
+    long n = 0;
+    switch (stage)
+    {
+        case Stage::attack:
+            env.setParameters ({ seconds, 0.1f, 1.0f, 0.1f });
+            env.noteOn();
+            do
+                ++n;
+            while (env.getNextSample() < 1.0f);
+            break;
+        case Stage::decay:
+            env.setParameters ({ 0.0f, seconds, sustain, 0.1f });
+            env.noteOn();
+            do
+                ++n;
+            while (env.getNextSample() > sustain);
+            break;
+        case Stage::release:
+            env.setParameters ({ 0.0f, 0.0f, sustain, seconds });
+            env.noteOn();
+            env.getNextSample();
+            env.noteOff();
+            while (env.isActive())
+            {
+                env.getNextSample();
+                ++n;
+            }
+            break;
+    }
+    return n;
+}
+} // namespace
+
+// Stage lengths within one sample of time x sample rate, from a millisecond to ten seconds.
+TEST (Envelope, StageTimesAreExactToOneSample)
+{
+    struct Row
+    {
+        Stage stage;
+        float seconds;
+    };
+    const Row rows[] {
+        { Stage::attack, 0.001f }, { Stage::attack, 0.05f }, { Stage::attack, 0.5f }, { Stage::attack, 2.0f }, { Stage::attack, 10.0f },
+        { Stage::decay, 0.001f },  { Stage::decay, 0.01f },  { Stage::decay, 1.0f },  { Stage::decay, 5.0f },  { Stage::decay, 10.0f },
+        { Stage::release, 0.005f }, { Stage::release, 0.3f }, { Stage::release, 3.0f }, { Stage::release, 10.0f },
+    };
+
+    for (double sampleRate : { 44100.0, 96000.0 })
+        for (const auto& row : rows)
+        {
+            const double expected = static_cast<double> (row.seconds) * sampleRate;
+            EXPECT_NEAR (static_cast<double> (measureStageSamples (row.stage, row.seconds, sampleRate)), expected, 1.0)
+                << stageName (row.stage) << " " << row.seconds << " s at " << sampleRate << " Hz";
+        }
+}
+
+// Same stage logic as the framework envelope: zero-length stages are skipped, a retrigger
+// continues from the present level, a zero release ends at once. Short stages, where the
+// framework's own rounding is negligible, must agree sample by sample.
+TEST (Envelope, FollowsTheFrameworkEnvelopesStageLogic)
+{
+    struct Script
+    {
+        Parameters parameters;
+        int noteOffAt, retriggerAt, length;
+    };
+    const Script scripts[] {
+        { { 0.002f, 0.003f, 0.5f, 0.004f }, 400, -1, 800 },   // full cycle
+        { { 0.0f, 0.003f, 0.5f, 0.004f }, 300, -1, 600 },     // no attack: decay from 1
+        { { 0.0f, 0.0f, 0.7f, 0.004f }, 100, -1, 400 },       // straight to sustain
+        { { 0.002f, 0.003f, 0.5f, 0.0f }, 300, -1, 400 },     // no release: silent at once
+        { { 0.004f, 0.003f, 0.6f, 0.004f }, 80, -1, 400 },    // released during the attack
+        { { 0.002f, 0.003f, 0.5f, 0.005f }, 300, 400, 900 },  // retriggered during the release
+        { { 0.002f, 0.0f, 0.4f, 0.003f }, 300, -1, 600 },     // no decay: attack then sustain
+    };
+
+    for (const auto& script : scripts)
+    {
+        Envelope ours;
+        juce::ADSR theirs;
+        for (double sampleRate : { 44100.0, 96000.0 })
+        {
+            ours.reset();
+            theirs.reset();
+            ours.setSampleRate (sampleRate);
+            theirs.setSampleRate (sampleRate);
+            ours.setParameters (script.parameters);
+            theirs.setParameters (script.parameters);
+            ours.noteOn();
+            theirs.noteOn();
+            for (int n = 0; n < script.length; ++n)
+            {
+                if (n == script.noteOffAt)
+                {
+                    ours.noteOff();
+                    theirs.noteOff();
+                }
+                if (n == script.retriggerAt)
+                {
+                    ours.noteOn();
+                    theirs.noteOn();
+                }
+                ASSERT_NEAR (ours.getNextSample(), theirs.getNextSample(), 2.0e-4f) << "sample " << n << " at " << sampleRate;
+                ASSERT_EQ (ours.isActive(), theirs.isActive()) << "sample " << n;
+            }
+        }
+    }
+}
+
+// New parameters during a held note move the running stage's rate without a restart.
+TEST (Envelope, RetimingARunningStageKeepsItsLevel)
+{
+    constexpr double sampleRate = 48000.0;
+    Envelope env;
+    env.setSampleRate (sampleRate);
+    env.setParameters ({ 1.0f, 0.1f, 0.5f, 0.2f });
+    env.noteOn();
+
+    float level = 0.0f;
+    for (int n = 0; n < 12000; ++n) // a quarter of the way up
+        level = env.getNextSample();
+    EXPECT_NEAR (level, 0.25f, 1.0e-6f);
+
+    env.setParameters ({ 0.5f, 0.1f, 0.5f, 0.2f }); // now 1/24000 per sample
+    EXPECT_NEAR (env.getNextSample(), 0.25f + 1.0f / 24000.0f, 1.0e-6f);
+    long n = 1;
+    while (env.getNextSample() < 1.0f)
+        ++n;
+    EXPECT_NEAR (static_cast<double> (n + 1), 18000.0, 1.0);
+
+    // In sustain, a new release time applies to the next note-off.
+    for (int k = 0; k < 10000; ++k)
+        env.getNextSample();
+    env.setParameters ({ 0.5f, 0.1f, 0.5f, 1.0f });
+    EXPECT_FLOAT_EQ (env.getNextSample(), 0.5f);
+    env.noteOff();
+    long releaseSamples = 0;
+    while (env.isActive())
+    {
+        env.getNextSample();
+        ++releaseSamples;
+    }
+    EXPECT_NEAR (static_cast<double> (releaseSamples), sampleRate, 1.0);
+}
+
+// A release whose time changes midway slows down from where it is. (Rating it from the
+// sustain level, 0 here, would end it in one sample: a click.)
+TEST (Envelope, RetimingARunningReleaseContinuesFromItsLevel)
+{
+    constexpr double sampleRate = 48000.0;
+    Envelope env;
+    env.setSampleRate (sampleRate);
+    env.setParameters ({ 0.0f, 2.0f, 0.0f, 1.0f });
+    env.noteOn();
+    for (int n = 0; n < 48000; ++n) // halfway down the decay
+        env.getNextSample();
+    env.noteOff(); // from 0.5 over 1 s
+
+    float previous = 0.0f;
+    for (int n = 0; n < 12000; ++n)
+        previous = env.getNextSample();
+    EXPECT_NEAR (previous, 0.375f, 1.0e-5f);
+
+    env.setParameters ({ 0.0f, 2.0f, 0.0f, 2.0f }); // now 0.5 over 2 s: 0.375 takes 1.5 s more
+    long n = 0;
+    float largestStep = 0.0f;
+    while (env.isActive())
+    {
+        const float v = env.getNextSample();
+        largestStep = std::max (largestStep, std::abs (v - previous));
+        previous = v;
+        ++n;
+    }
+    EXPECT_LT (largestStep, 1.0e-4f);
+    EXPECT_NEAR (static_cast<double> (n), 1.5 * sampleRate, 1.0);
+}
+
+TEST (Envelope, IgnoresAnUnusableSampleRate)
+{
+    Envelope env;
+    env.setSampleRate (1000.0);
+    env.setSampleRate (0.0);
+    env.setSampleRate (-1.0);
+    env.setParameters ({ 0.008f, 0.1f, 1.0f, 0.1f }); // 8 samples at the last usable rate
+    env.noteOn();
+    int n = 1;
+    while (env.getNextSample() < 1.0f)
+        ++n;
+    EXPECT_NEAR (n, 8, 1);
+}
+
+TEST (Envelope, RunningAndRetimingAllocateNothing)
+{
+    Envelope env;
+    env.setSampleRate (48000.0);
+    quarlow::test::AllocationGuard guard;
+    env.setParameters ({ 0.01f, 0.02f, 0.5f, 0.03f });
+    env.noteOn();
+    for (int n = 0; n < 5000; ++n)
+    {
+        if (n % 64 == 0)
+            env.setParameters ({ 0.01f + static_cast<float> (n) * 1.0e-6f, 0.02f, 0.5f, 0.03f });
+        if (n == 3000)
+            env.noteOff();
+        env.getNextSample();
+    }
+    env.reset();
+    EXPECT_EQ (guard.allocations(), 0u);
+}
