@@ -1,0 +1,189 @@
+#include "PdOscillator.h"
+
+#include "PhaseWrap.h"
+#include "PolyBlep.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+namespace
+{
+inline float smoothstep (float x) noexcept { return x * x * (3.0f - 2.0f * x); }
+} // namespace
+
+PdOscillator::PdOscillator()
+{
+    // Build the shared gain table here, on the constructing thread, never on the audio thread.
+    getPdWaveNormalisationGains();
+
+    dcwEnvelope.setSampleRate (sampleRate);
+    dcwEnvelope.setParameters ({ 0.1f, 0.1f, 1.0f, 0.1f });
+}
+
+void PdOscillator::setSampleRate (double rate)
+{
+    sampleRate = rate;
+    inverseSampleRate = rate > 0.0 ? static_cast<float> (1.0 / rate) : 0.0f;
+
+    phase = 0.0f;
+    increment = 0.0f;
+    wrapped = false;
+    wrapFraction = 0.0f;
+    pendingSyncCorrection = 0.0f;
+    crossfadeRemaining = 0;
+    oldPhase = 0.0f;
+    oldDcwAmount = 0.0f;
+    oldIncrement = 0.0f;
+
+    if (rate > 0.0)
+    {
+        dcwEnvelope.setSampleRate (rate);
+        // Re-derive the stage rates now, so envelope times in seconds hold at the new rate even
+        // for a note that sounds across the change.
+        dcwEnvelope.setParameters (dcwEnvelope.getParameters());
+    }
+
+    crossfadeLength = std::max (1, static_cast<int> (rate * 0.005 + 0.5));
+}
+
+void PdOscillator::reset() noexcept
+{
+    phase = 0.0f;
+    increment = 0.0f;
+    dcwEnvelope.reset();
+    wrapped = false;
+    wrapFraction = 0.0f;
+    pendingSyncCorrection = 0.0f;
+    crossfadeRemaining = 0;
+    oldPhase = 0.0f;
+    oldDcwAmount = 0.0f;
+    oldIncrement = 0.0f;
+}
+
+void PdOscillator::restartPhase (float startPhase) noexcept
+{
+    oldPhase = phase;
+    oldDcwAmount = lastDcwAmount;
+    oldIncrement = increment;
+    oldSettings = { wave, gain, pulseWidth, morph };
+    crossfadeRemaining = crossfadeLength;
+    phase = wrapUnitPhase (startPhase);
+}
+
+float PdOscillator::evaluateShaped (int waveIndex, float p, float amount, float width, float waveGain, bool polyBlep) const noexcept
+{
+    if (waveIndex != static_cast<int> (PdWave::pwm))
+    {
+        if (width != 0.5f)
+            p = p < width ? 0.5f * p / width
+                          : 0.5f + 0.5f * (p - width) / (1.0f - width);
+
+        return evaluatePdWave (waveIndex, p, amount, kPdResonanceRatio) * waveGain;
+    }
+
+    const float naive = p < width ? 1.0f : -1.0f;
+    if (! polyBlep)
+        return naive * waveGain;
+
+    // Both edges step by 2 (from -1 to +1 and back), which is what one residual corrects.
+    const float dt = increment;
+    float fallingEdgePhase = p - width;
+    if (fallingEdgePhase < 0.0f)
+        fallingEdgePhase += 1.0f;
+
+    const float value = naive - (2.0f * width - 1.0f)
+                        + polyBlepResidual (p, dt)
+                        - polyBlepResidual (fallingEdgePhase, dt);
+    return value * waveGain;
+}
+
+float PdOscillator::evaluateMorphed (float p, float amount, const WaveSettings& settings, bool polyBlep) const noexcept
+{
+    const int waveIndex = static_cast<int> (settings.wave);
+    const float v = evaluateShaped (waveIndex, p, amount, settings.pulseWidth, settings.gain, polyBlep);
+
+    const bool inRange = static_cast<unsigned int> (waveIndex) < static_cast<unsigned int> (kNumPdWaves);
+    if (settings.morph > 0.0f && inRange && settings.wave != PdWave::pwm)
+    {
+        const int next = (waveIndex + 1) % kNumPdWaves;
+        const float w = evaluateShaped (next, p, amount, settings.pulseWidth, getPdWaveNormalisationGains()[next], polyBlep);
+        return v + (w - v) * settings.morph;
+    }
+
+    return v;
+}
+
+float PdOscillator::renderSample() noexcept
+{
+    increment = frequency * inverseSampleRate;
+    const WaveSettings current { wave, gain, pulseWidth, morph };
+
+    // Hard sync: restart where the master's wrap fell inside the last sample.
+    bool synced = false;
+    float syncStep = 0.0f;
+    if (syncEnabled && syncMaster != nullptr && syncMaster->wrapped)
+    {
+        const float w = std::clamp (syncMaster->wrapFraction, 0.0f, 1.0f);
+        const float before = evaluateMorphed (phase, lastDcwAmount, current, true);
+        phase = wrapUnitPhase ((1.0f - w) * increment);
+        const float after = evaluateMorphed (phase, lastDcwAmount, current, true);
+        syncStep = after - before;
+        synced = true;
+    }
+
+    const float envelope = std::clamp (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
+
+    // From a sixtieth of the rate upward the distortion is off, whichever way the phase runs.
+    const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+    lastDcwAmount = std::min (antiAliasLimit, envelope);
+
+    float out = evaluateMorphed (phase, lastDcwAmount, current, true);
+
+    // PolyBLEP of a sync jump of height h: h/2 times the residual on each side of it (the residual
+    // spans a step of 2). The sample before the jump has already gone out, so the jump is held
+    // back by one sample: this sample returns to the level before it plus the leading half, and
+    // the trailing half is due with the next sample.
+    out += pendingSyncCorrection;
+    pendingSyncCorrection = 0.0f;
+    if (synced && std::abs (syncStep) > 1.0e-9f)
+    {
+        out += syncStep * (0.5f * polyBlepResidual (phase + 1.0f - increment, increment) - 1.0f);
+        pendingSyncCorrection = 0.5f * syncStep * polyBlepResidual (phase, increment);
+    }
+
+    if (crossfadeRemaining > 0)
+    {
+        const float old = evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
+        const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
+        const float s = smoothstep (x);
+        out = (1.0f - s) * old + s * out;
+        oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+        --crossfadeRemaining;
+    }
+
+    advancePhase();
+    return out;
+}
+
+void PdOscillator::advancePhase() noexcept
+{
+    phase += increment;
+
+    if (phase >= 1.0f || phase < 0.0f)
+    {
+        // The part of the sample before the crossing, in whichever direction it was crossed.
+        const float overshoot = phase >= 1.0f ? phase - 1.0f : -phase;
+        const float magnitude = std::abs (increment);
+        wrapped = true;
+        wrapFraction = magnitude > 0.0f ? std::clamp (1.0f - overshoot / magnitude, 0.0f, 1.0f) : 0.0f;
+        phase = wrapUnitPhase (phase);
+    }
+    else
+    {
+        wrapped = false;
+        wrapFraction = 0.0f;
+    }
+}
+} // namespace quarlow::dsp

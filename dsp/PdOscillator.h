@@ -1,0 +1,70 @@
+#pragma once
+
+#include "PdWave.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace quarlow::dsp
+{
+// One phase-distortion oscillator: a wave with its own DCW envelope, pulse-width warping, a
+// morph toward the next wave, hard sync to a partner with PolyBLEP smoothing, and a 5 ms
+// crossfade whenever its phase is restarted. Runs at the voice's oversampled rate; owns nothing
+// on the heap. The voice writes the control fields directly (frequency, DCW depth, pulse width,
+// morph per sample; wave and gain per block; the envelope's parameters; sync at note-on).
+class PdOscillator
+{
+public:
+    struct WaveSettings
+    {
+        PdWave wave = PdWave::saw;
+        float gain = 1.0f;
+        float pulseWidth = 0.5f; // 0.5 leaves the phase unwarped
+        float morph = 0.0f;      // share of the next wave, 0..1
+    };
+
+    PdOscillator();
+
+    // Prepare for a rate (the oversampled rate): clears the running state and sizes the
+    // restart crossfade to 5 ms.
+    void setSampleRate (double rate);
+
+    // Back to silence: phase, increment, DCW envelope, wrap state and crossfade cleared.
+    void reset() noexcept;
+
+    // Jump to a new phase, fading the running waveform out over the crossfade.
+    void restartPhase (float startPhase) noexcept;
+
+    // One output sample. Audio thread only.
+    float renderSample() noexcept;
+
+    float evaluateMorphed (float phase, float amount, const WaveSettings& settings, bool polyBlep) const noexcept;
+    float evaluateShaped (int wave, float phase, float amount, float pulseWidth, float gain, bool polyBlep) const noexcept;
+
+    double sampleRate = 44100.0;
+    float inverseSampleRate = 1.0f / 44100.0f;
+    float phase = 0.0f;     // cycles, 0 <= phase < 1
+    float increment = 0.0f; // cycles per sample, frequency * inverse rate, recomputed each sample
+    float frequency = 0.0f; // Hz; may be negative (detune in Hz)
+    float dcwDepth = 1.0f;
+    float gain = 1.0f;
+    PdWave wave = PdWave::saw;
+    juce::ADSR dcwEnvelope;
+    float pulseWidth = 0.5f;
+    float morph = 0.0f;
+    const PdOscillator* syncMaster = nullptr; // a sibling in the same voice
+    bool syncEnabled = false;
+    bool wrapped = false;       // the phase wrapped during the last sample
+    float wrapFraction = 0.0f;  // the part of the last sample that came before the wrap
+    float pendingSyncCorrection = 0.0f; // trailing PolyBLEP half of the last sync jump, due next sample
+    int crossfadeLength = 1;
+    int crossfadeRemaining = 0;
+    float oldPhase = 0.0f;
+    float oldDcwAmount = 0.0f;
+    float oldIncrement = 0.0f;
+    WaveSettings oldSettings;
+    float lastDcwAmount = 0.0f;
+
+private:
+    void advancePhase() noexcept;
+};
+} // namespace quarlow::dsp

@@ -1,0 +1,127 @@
+#include "PdWave.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+namespace
+{
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kPi = 3.1415927f;
+constexpr float kFourPi = 12.566371f;
+
+// Two-segment phase: 0..0.5 over [0, m), 0.5..1 over [m, 1).
+inline float twoSegmentPhase (float p, float m) noexcept
+{
+    return p + std::min ((0.5f - m) / (1.0f - m) * (1.0f - p), (0.5f - m) / m * p);
+}
+
+std::array<float, kNumPdWaves> computeNormalisationGains() noexcept
+{
+    constexpr int points = 4096;
+
+    // The saw at full amount, with its m = 0.01 folded into the two constants.
+    double referenceSum = 0.0;
+    for (int i = 0; i < points; ++i)
+    {
+        const float b = static_cast<float> (i) / static_cast<float> (points);
+        const float v = std::cos ((std::min ((1.0f - b) * 0.4949495f, 49.000004f * b) + b) * kTwoPi);
+        referenceSum += static_cast<double> (v) * static_cast<double> (v);
+    }
+    const double referenceRms = std::sqrt (referenceSum / points);
+
+    std::array<float, kNumPdWaves> gains {};
+    for (int wave = 0; wave < kNumPdWaves; ++wave)
+    {
+        double sum = 0.0;
+        for (int k = 0; k < points; ++k)
+        {
+            const float v = evaluatePdWave (wave, static_cast<float> (k) / static_cast<float> (points), 1.0f, kPdResonanceRatio);
+            sum += static_cast<double> (v) * static_cast<double> (v);
+        }
+        const double rms = std::sqrt (sum / points);
+        gains[static_cast<size_t> (wave)] = rms > 1.0e-6 ? static_cast<float> (referenceRms / rms) : 1.0f;
+    }
+    return gains;
+}
+} // namespace
+
+float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noexcept
+{
+    const float a = std::clamp (amount, 0.0f, 1.0f);
+    const float r = std::max (1.0f + (resonanceRatio - 1.0f) * a, 1.0f);
+    const float k = r * p;
+    const float f = k - std::floor (k);
+
+    switch (static_cast<unsigned int> (wave))
+    {
+        case 0: // saw
+        {
+            const float m = std::clamp (0.5f - 0.5f * a, 0.01f, 0.5f);
+            return std::cos (kTwoPi * twoSegmentPhase (p, m));
+        }
+        case 1: // square
+        {
+            const float s = std::clamp (std::pow (a, 0.25f), 0.0f, 0.999f);
+            const float u = (2.0f * p + 1.0f) - std::floor (2.0f * p + 1.0f);
+            float q = u - std::min (s / (1.0f - s) * (1.0f - u), u);
+            if (p >= 0.5f)
+                q += 1.0f;
+            return std::cos (kPi * q);
+        }
+        case 2: // pulse
+        {
+            const float t = std::clamp (a, 0.0f, 0.99f);
+            const float q = p - std::min (t / (1.0f - t) * (1.0f - p), p);
+            return std::cos (kTwoPi * q);
+        }
+        case 3: // sinepulse
+        {
+            const float m = std::clamp (0.5f - 0.49f * a, 0.01f, 0.5f);
+            return std::cos (kFourPi * twoSegmentPhase (p, m));
+        }
+        case 4: // halfsine
+        {
+            if (p < 0.5f)
+                return std::cos (kTwoPi * p);
+            const float m = std::clamp (0.5f - 0.5f * a, 0.01f, 0.5f);
+            const float q = std::min (0.5f + 0.5f * (p - 0.5f) / m, 1.0f);
+            return std::cos (kTwoPi * q);
+        }
+        case 5: // ressaw
+            return 1.0f - (0.5f - 0.5f * std::cos (kTwoPi * f)) * 2.0f * (1.0f - p);
+        case 6: // restriangle
+        {
+            const float w = p < 0.5f ? 2.0f * p : 2.0f - 2.0f * p;
+            return 2.0f * w * (0.5f + 0.5f * std::cos (kTwoPi * f)) - 1.0f;
+        }
+        case 7: // restrapezoid
+            return std::sin (kTwoPi * f) * std::min (2.0f * (1.0f - p), 1.0f);
+        case 8: // pwm
+            return p < 0.5f ? 1.0f : -1.0f;
+        case 9: // respulse
+        {
+            const float w = p < 0.5f ? 1.0f - 2.0f * p : 2.0f * (p - 0.5f);
+            return std::cos (kTwoPi * f) * w;
+        }
+        default:
+            return 0.0f;
+    }
+}
+
+const float* getPdWaveNormalisationGains() noexcept
+{
+    // Function-local static: the runtime serialises the first call, later calls only read.
+    static const std::array<float, kNumPdWaves> gains = computeNormalisationGains();
+    return gains.data();
+}
+
+float getPdWaveNormalisationGain (int wave) noexcept
+{
+    return static_cast<unsigned int> (wave) < static_cast<unsigned int> (kNumPdWaves)
+               ? getPdWaveNormalisationGains()[wave]
+               : 1.0f;
+}
+} // namespace quarlow::dsp

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace quarlow::dsp
+{
+// The ten phase-distortion waves, numbered as the wave choice parameters store them.
+enum class PdWave : int
+{
+    saw = 0,
+    square = 1,
+    pulse = 2,
+    sinepulse = 3,
+    halfsine = 4,
+    ressaw = 5,
+    restriangle = 6,
+    restrapezoid = 7,
+    pwm = 8,
+    respulse = 9
+};
+
+constexpr int kNumPdWaves = 10;
+
+// The resonance ratio with which the voice's oscillators and the sub play every wave.
+constexpr float kPdResonanceRatio = 16.0f;
+
+// Value of one wave at a phase in [0, 1), for a distortion amount (clamped to [0, 1]) and a
+// resonance ratio. Pure; safe from any thread. Waves outside 0..9 give silence.
+float evaluatePdWave (int wave, float phase, float amount, float resonanceRatio) noexcept;
+
+// Ten loudness-matching gains in wave order: each brings its wave, at full distortion, to the
+// RMS of the saw at full distortion. Computed once on first use, read-only afterwards.
+const float* getPdWaveNormalisationGains() noexcept;
+
+// The table gain of a wave, or 1 for a wave outside 0..9.
+float getPdWaveNormalisationGain (int wave) noexcept;
+} // namespace quarlow::dsp

@@ -1,0 +1,69 @@
+#include "SubOscillator.h"
+
+#include "PhaseWrap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+float SubOscillator::pitchRatio (int octaveIndex, float semitones, float fineCents) noexcept
+{
+    return std::exp2 (static_cast<float> (octaveIndex - 2) + semitones / 12.0f + fineCents / 1200.0f);
+}
+
+void SubOscillator::prepare (double rate) noexcept
+{
+    sampleRate = rate;
+    inverseSampleRate = rate > 0.0 ? static_cast<float> (1.0 / rate) : 0.0f;
+    crossfadeLength = std::max (1, static_cast<int> (rate * 0.005 + 0.5));
+    reset();
+}
+
+void SubOscillator::reset() noexcept
+{
+    phase = 0.0f;
+    increment = 0.0f;
+    crossfadeRemaining = 0;
+    oldPhase = 0.0f;
+    oldIncrement = 0.0f;
+}
+
+void SubOscillator::restartPhase() noexcept
+{
+    oldPhase = phase;
+    oldIncrement = increment;
+    oldMode = mode;
+    oldWave = wave;
+    oldAmount = amount;
+    oldGain = gain;
+    crossfadeRemaining = crossfadeLength;
+    phase = 0.0f;
+}
+
+float SubOscillator::evaluate (int waveMode, PdWave waveShape, float p, float dcwAmount, float waveGain) noexcept
+{
+    if (waveMode == sine)
+        return std::sin (6.2831855f * p);
+
+    return evaluatePdWave (static_cast<int> (waveShape), p, dcwAmount, kPdResonanceRatio) * waveGain;
+}
+
+float SubOscillator::renderSample() noexcept
+{
+    float value = evaluate (mode, wave, phase, amount, gain);
+
+    if (crossfadeRemaining > 0)
+    {
+        const float old = evaluate (oldMode, oldWave, oldPhase, oldAmount, oldGain);
+        oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+        const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
+        const float s = x * x * (3.0f - 2.0f * x);
+        value = (1.0f - s) * old + s * value;
+        --crossfadeRemaining;
+    }
+
+    phase = wrapUnitPhase (phase + increment);
+    return value;
+}
+} // namespace quarlow::dsp

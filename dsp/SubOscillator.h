@@ -1,0 +1,60 @@
+#pragma once
+
+#include "PdWave.h"
+
+namespace quarlow::dsp
+{
+// The sub source: a sine, or a phase-distortion wave without pulse width, morph or PolyBLEP,
+// played at an octave offset from the note. Runs at the voice's oversampled rate; a phase
+// restart fades the running waveform out over 5 ms. The voice writes mode, wave and gain at
+// note-on and per block, increment and amount per host-rate sample.
+class SubOscillator
+{
+public:
+    enum Mode : int
+    {
+        sine = 0,
+        pd = 1 // any non-zero mode plays the wave
+    };
+
+    // Frequency ratio to the note for the "subOctave" index (0..4 for -2..+2 octaves),
+    // semitones and cents.
+    static float pitchRatio (int octaveIndex, float semitones, float fineCents) noexcept;
+
+    // Prepare for a rate (the oversampled rate): clears the running state and sizes the
+    // restart crossfade to 5 ms.
+    void prepare (double rate) noexcept;
+
+    // Phase, increment and crossfade cleared.
+    void reset() noexcept;
+
+    // Restart at phase 0, fading the running waveform out over the crossfade.
+    void restartPhase() noexcept;
+
+    // Frequency in Hz to increment at the prepared rate.
+    void setFrequency (float hz) noexcept { increment = hz * inverseSampleRate; }
+
+    // One output sample. Audio thread only.
+    float renderSample() noexcept;
+
+    double sampleRate = 44100.0;
+    float inverseSampleRate = 1.0f / 44100.0f;
+    float phase = 0.0f; // cycles, 0 <= phase < 1
+    float increment = 0.0f;
+    int mode = sine;
+    PdWave wave = PdWave::saw;
+    float amount = 0.0f; // DCW amount, 0..1
+    float gain = 1.0f;   // the wave's normalisation gain
+    int crossfadeLength = 1;
+    int crossfadeRemaining = 0;
+    float oldPhase = 0.0f;
+    float oldIncrement = 0.0f;
+    int oldMode = sine;
+    PdWave oldWave = PdWave::saw;
+    float oldAmount = 0.0f;
+    float oldGain = 1.0f;
+
+private:
+    static float evaluate (int mode, PdWave wave, float phase, float amount, float gain) noexcept;
+};
+} // namespace quarlow::dsp

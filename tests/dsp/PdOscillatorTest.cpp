@@ -1,0 +1,372 @@
+#include "dsp/PdOscillator.h"
+#include "dsp/PolyBlep.h"
+
+#include "GeneratorMeasurements.h"
+#include "support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using quarlow::dsp::evaluatePdWave;
+using quarlow::dsp::getPdWaveNormalisationGains;
+using quarlow::dsp::PdOscillator;
+using quarlow::dsp::PdWave;
+using namespace quarlow::test;
+
+constexpr double kRate = 96000.0; // twice a 48 kHz host
+
+double noteHz (int note) { return 440.0 * std::pow (2.0, (note - 69) / 12.0); }
+
+// An oscillator as the voice leaves it mid-note: prepared, wave and table gain set, DCW
+// envelope triggered and run into its sustain.
+void startNote (PdOscillator& osc, PdWave wave, double hz, float dcwDepth = 1.0f, double rate = kRate)
+{
+    osc.setSampleRate (rate);
+    osc.wave = wave;
+    osc.gain = getPdWaveNormalisationGains()[static_cast<int> (wave)];
+    osc.frequency = static_cast<float> (hz);
+    osc.dcwDepth = dcwDepth;
+    osc.dcwEnvelope.noteOn();
+}
+
+std::vector<float> render (PdOscillator& osc, size_t count)
+{
+    return renderSamples (count, [&] { return osc.renderSample(); });
+}
+
+TEST (PdOscillator, EveryWavePlaysNote45At110Hz)
+{
+    for (int w = 0; w < 10; ++w)
+    {
+        PdOscillator osc;
+        startNote (osc, static_cast<PdWave> (w), noteHz (45));
+        render (osc, 30000); // through the DCW attack and decay
+        EXPECT_NEAR (measureFundamentalHz (render (osc, size_t { 1 } << 17), kRate), 110.0, 0.5) << "wave " << w;
+    }
+}
+
+TEST (PdOscillator, NegativeFrequencyRunsBackwardsAndStaysBounded)
+{
+    for (int w : { 5, 6, 7, 9, 0 })
+    {
+        PdOscillator osc;
+        startNote (osc, static_cast<PdWave> (w), -150.0);
+        float peak = 0.0f;
+        for (int i = 0; i < 10 * 96000; ++i)
+        {
+            peak = std::max (peak, std::abs (osc.renderSample()));
+            ASSERT_TRUE (osc.phase >= 0.0f && osc.phase < 1.0f) << "wave " << w << " sample " << i;
+        }
+        EXPECT_LE (peak, 1.01f * osc.gain) << "wave " << w;
+        EXPECT_NEAR (measureFundamentalHz (render (osc, size_t { 1 } << 17), kRate), 150.0, 0.5) << "wave " << w;
+    }
+}
+
+TEST (PdOscillator, DistortionFadesOutTowardASixtiethOfTheRate)
+{
+    struct Case { double rate, hz; float expectedAmount; };
+    const Case cases[] = {
+        { 88200.0, 1470.0, 0.0f },
+        { 88200.0, 3000.0, 0.0f },
+        { 88200.0, 735.0, 0.5f },
+        { 88200.0, 0.0, 1.0f },
+        { 88200.0, -735.0, 0.5f },  // a negative frequency is limited by its magnitude
+        { 96000.0, -2000.0, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        PdOscillator osc;
+        startNote (osc, PdWave::saw, c.hz, 1.0f, c.rate);
+        render (osc, 30000);
+        EXPECT_NEAR (osc.lastDcwAmount, c.expectedAmount, 1.0e-3f) << c.hz << " Hz at " << c.rate;
+    }
+}
+
+// The pwm square's two edges are PolyBLEP-smoothed; at note 96 at twice 48 kHz the alias
+// energy that folds into the audible band must fall far below the naive square's.
+TEST (PdOscillator, PwmPolyBlepRemovesAliasingAtNote96)
+{
+    const double f0 = noteHz (96);
+    PdOscillator osc;
+    startNote (osc, PdWave::pwm, f0);
+    const auto smoothed = render (osc, size_t { 1 } << 16);
+
+    const float gain = getPdWaveNormalisationGains()[static_cast<int> (PdWave::pwm)];
+    const float increment = static_cast<float> (f0) * static_cast<float> (1.0 / kRate);
+    float phase = 0.0f;
+    const auto naive = renderSamples (size_t { 1 } << 16, [&]
+    {
+        const float v = (phase < 0.5f ? 1.0f : -1.0f) * gain;
+        phase += increment;
+        phase -= std::floor (phase);
+        return v;
+    });
+
+    const double improvement = decibels (aliasEnergy (smoothed, f0, kRate, 20000.0) / aliasEnergy (naive, f0, kRate, 20000.0));
+    EXPECT_LT (improvement, -20.0);
+}
+
+// Hard sync restarts the slave mid-cycle: the jump must be smoothed, not made worse. The voice
+// ticks a slave after its master (it follows the wrap of the same sample) or before it (it
+// follows the wrap of the sample before); both are compared with a naive sync of that order.
+TEST (PdOscillator, SyncPolyBlepReducesAliasing)
+{
+    struct Case { int masterNote; double ratio; bool slaveFirst; };
+    const Case cases[] = { { 84, 2.7, false }, { 72, 3.3, false }, { 60, 5.15, false },
+                           { 84, 2.7, true }, { 72, 3.3, true }, { 60, 5.15, true } };
+    for (const auto& c : cases)
+    {
+        const double fm = noteHz (c.masterNote), fs = fm * c.ratio;
+        PdOscillator master, slave;
+        startNote (master, PdWave::saw, fm);
+        startNote (slave, PdWave::saw, fs, 0.0f); // plain cosine, so the naive model below is exact
+        slave.syncMaster = &master;
+        slave.syncEnabled = true;
+        const auto smoothed = renderSamples (size_t { 1 } << 16, [&]
+        {
+            if (c.slaveFirst)
+            {
+                const float v = slave.renderSample();
+                master.renderSample();
+                return v;
+            }
+            master.renderSample();
+            return slave.renderSample();
+        });
+
+        const float inverseRate = static_cast<float> (1.0 / kRate);
+        const float mInc = static_cast<float> (fm) * inverseRate, sInc = static_cast<float> (fs) * inverseRate;
+        float mPhase = 0.0f, sPhase = 0.0f, wrapFraction = 0.0f;
+        bool wrapped = false;
+        auto advanceMaster = [&]
+        {
+            mPhase += mInc;
+            wrapped = mPhase >= 1.0f;
+            if (wrapped)
+            {
+                wrapFraction = 1.0f - (mPhase - 1.0f) / mInc;
+                mPhase -= 1.0f;
+            }
+        };
+        const auto naive = renderSamples (size_t { 1 } << 16, [&]
+        {
+            if (! c.slaveFirst)
+                advanceMaster();
+            if (wrapped)
+                sPhase = (1.0f - wrapFraction) * sInc;
+            const float v = std::cos (6.2831855f * sPhase) * slave.gain;
+            sPhase += sInc;
+            sPhase -= std::floor (sPhase);
+            if (c.slaveFirst)
+                advanceMaster();
+            return v;
+        });
+
+        const double improvement = decibels (aliasEnergy (smoothed, fm, kRate, 20000.0) / aliasEnergy (naive, fm, kRate, 20000.0));
+        EXPECT_LT (improvement, -15.0) << "master note " << c.masterNote << " ratio " << c.ratio << " slave first " << c.slaveFirst;
+    }
+}
+
+TEST (PdOscillator, SyncRestartsWhereTheMasterWrapped)
+{
+    PdOscillator master, slave;
+    startNote (master, PdWave::saw, 960.0);  // increment 0.01
+    startNote (slave, PdWave::saw, 1920.0);  // increment 0.02
+    slave.syncMaster = &master;
+    slave.syncEnabled = true;
+
+    master.phase = 0.995f; // wraps halfway through this sample
+    slave.phase = 0.4f;
+    master.renderSample();
+    ASSERT_TRUE (master.wrapped);
+    EXPECT_NEAR (master.wrapFraction, 0.5f, 1.0e-3f);
+
+    slave.renderSample();
+    EXPECT_NEAR (slave.phase, 0.01f + 0.02f, 1.0e-5f) << "half an increment, then one advance";
+
+    // Without sync the same wrap leaves the slave alone.
+    PdOscillator freeSlave;
+    startNote (freeSlave, PdWave::saw, 1920.0);
+    freeSlave.syncMaster = &master;
+    freeSlave.phase = 0.4f;
+    master.phase = 0.995f;
+    master.renderSample();
+    freeSlave.renderSample();
+    EXPECT_NEAR (freeSlave.phase, 0.42f, 1.0e-5f);
+}
+
+TEST (PdOscillator, PulseWidthWarpsThePhase)
+{
+    PdOscillator osc;
+    for (int i = 0; i < 50; ++i)
+    {
+        const float p = static_cast<float> (i) / 50.0f;
+        EXPECT_EQ (osc.evaluateShaped (0, p, 0.6f, 0.5f, 1.0f, false), evaluatePdWave (0, p, 0.6f, 16.0f)) << "0.5 leaves it unwarped";
+    }
+    EXPECT_NEAR (osc.evaluateShaped (0, 0.25f, 0.0f, 0.25f, 1.0f, false), -1.0f, 1.0e-6f) << "midpoint at a quarter period";
+    EXPECT_NEAR (osc.evaluateShaped (0, 0.625f, 0.0f, 0.25f, 1.0f, false), std::cos (6.2831855f * 0.75f), 1.0e-5f);
+    EXPECT_EQ (osc.evaluateShaped (8, 0.2f, 0.0f, 0.25f, 0.5f, false), 0.5f) << "pwm duty";
+    EXPECT_EQ (osc.evaluateShaped (8, 0.3f, 0.0f, 0.25f, 0.5f, false), -0.5f);
+}
+
+TEST (PdOscillator, PwmWithPolyBlepHasNoMean)
+{
+    PdOscillator osc;
+    startNote (osc, PdWave::pwm, 1000.0);
+    osc.pulseWidth = 0.25f;
+    const auto cycle = render (osc, 96000); // 1000 whole cycles
+    double mean = 0.0;
+    for (float v : cycle)
+        mean += v;
+    EXPECT_NEAR (mean / static_cast<double> (cycle.size()), 0.0, 2.0e-3);
+}
+
+TEST (PdOscillator, MorphBlendsTowardTheNextWaveWithItsTableGain)
+{
+    const float* gains = getPdWaveNormalisationGains();
+    PdOscillator osc;
+    for (int i = 0; i < 40; ++i)
+    {
+        const float p = static_cast<float> (i) / 40.0f;
+        const float saw = osc.evaluateShaped (0, p, 0.7f, 0.5f, gains[0], false);
+        const float square = osc.evaluateShaped (1, p, 0.7f, 0.5f, gains[1], false);
+        EXPECT_NEAR (osc.evaluateMorphed (p, 0.7f, { PdWave::saw, gains[0], 0.5f, 1.0f }, false), square, 1.0e-6f);
+        EXPECT_NEAR (osc.evaluateMorphed (p, 0.7f, { PdWave::saw, gains[0], 0.5f, 0.25f }, false), 0.75f * saw + 0.25f * square, 1.0e-6f);
+        EXPECT_NEAR (osc.evaluateMorphed (p, 0.7f, { PdWave::respulse, gains[9], 0.5f, 1.0f }, false), saw, 1.0e-6f) << "respulse wraps to saw";
+        EXPECT_EQ (osc.evaluateMorphed (p, 0.7f, { PdWave::pwm, gains[8], 0.5f, 1.0f }, false),
+                   osc.evaluateShaped (8, p, 0.7f, 0.5f, gains[8], false)) << "pwm does not morph";
+    }
+}
+
+// A restart fades the running waveform out along a smoothstep over 5 ms while the new one
+// starts from the restart phase.
+TEST (PdOscillator, RestartCrossfadesFromTheOldWaveform)
+{
+    PdOscillator running, fresh;
+    startNote (running, PdWave::saw, 220.0, 0.0f);
+    render (running, 1234);
+    PdOscillator old = running; // carries on undisturbed
+
+    startNote (fresh, PdWave::saw, 220.0, 0.0f);
+    fresh.phase = 0.3f;
+
+    running.restartPhase (1.3f);
+    EXPECT_NEAR (running.phase, 0.3f, 1.0e-6f);
+    ASSERT_EQ (running.crossfadeLength, 480);
+
+    for (int i = 0; i < 600; ++i)
+    {
+        const float x = i < 480 ? static_cast<float> (i) / 480.0f : 1.0f;
+        const float s = x * x * (3.0f - 2.0f * x);
+        const float expected = (1.0f - s) * old.renderSample() + s * fresh.renderSample();
+        ASSERT_NEAR (running.renderSample(), expected, 1.0e-5f) << "sample " << i;
+    }
+}
+
+TEST (PdOscillator, SampleRateSetsCrossfadeAndKeepsEnvelopeTimes)
+{
+    struct Case { double rate; int crossfade; float inverse; };
+    for (const auto& c : { Case { 96000.0, 480, 1.0f / 96000.0f }, Case { 88200.0, 441, 1.0f / 88200.0f },
+                           Case { 0.0, 1, 0.0f }, Case { -48000.0, 1, 0.0f } })
+    {
+        PdOscillator osc;
+        osc.phase = 0.7f;
+        osc.crossfadeRemaining = 9;
+        osc.setSampleRate (c.rate);
+        EXPECT_EQ (osc.crossfadeLength, c.crossfade);
+        EXPECT_FLOAT_EQ (osc.inverseSampleRate, c.inverse);
+        EXPECT_EQ (osc.phase, 0.0f);
+        EXPECT_EQ (osc.crossfadeRemaining, 0);
+    }
+
+    PdOscillator silent;
+    silent.setSampleRate (0.0);
+    silent.frequency = 440.0f;
+    silent.renderSample();
+    EXPECT_EQ (silent.increment, 0.0f);
+
+    // A 10 ms attack set before the rate change still takes 10 ms at the new rate.
+    PdOscillator osc;
+    osc.dcwEnvelope.setParameters ({ 0.01f, 0.1f, 1.0f, 0.1f });
+    osc.setSampleRate (96000.0);
+    osc.dcwEnvelope.noteOn();
+    int samplesToPeak = 0;
+    while (osc.dcwEnvelope.getNextSample() < 1.0f && samplesToPeak < 10000)
+        ++samplesToPeak;
+    EXPECT_NEAR (samplesToPeak, 960, 2);
+}
+
+TEST (PdOscillator, ResetReturnsToARestingState)
+{
+    PdOscillator osc;
+    startNote (osc, PdWave::ressaw, 300.0);
+    render (osc, 777);
+    osc.restartPhase (0.5f);
+    osc.reset();
+    EXPECT_EQ (osc.phase, 0.0f);
+    EXPECT_EQ (osc.increment, 0.0f);
+    EXPECT_EQ (osc.crossfadeRemaining, 0);
+    EXPECT_FALSE (osc.wrapped);
+    EXPECT_FALSE (osc.dcwEnvelope.isActive());
+}
+
+// Thirty seconds idle (no note, no frequency) and thirty seconds of a synced, morphing,
+// restarted note: every sample finite and normal, the phase always inside one period.
+TEST (PdOscillator, ThirtySecondsIdleOrPlayingStayFiniteAndNormal)
+{
+    const int samples = 30 * 96000;
+
+    PdOscillator idle;
+    idle.setSampleRate (kRate);
+    for (int i = 0; i < samples; ++i)
+        ASSERT_TRUE (isCleanSample (idle.renderSample())) << i;
+
+    PdOscillator master, slave;
+    startNote (master, PdWave::respulse, 55.0);
+    startNote (slave, PdWave::restrapezoid, 55.0 * 2.3);
+    slave.syncMaster = &master;
+    slave.syncEnabled = true;
+    slave.morph = 0.4f;
+    slave.pulseWidth = 0.2f;
+    for (int i = 0; i < samples; ++i)
+    {
+        if (i % 48000 == 0)
+            slave.restartPhase (0.25f);
+        if (i == samples / 2)
+            slave.dcwEnvelope.noteOff();
+        const float m = master.renderSample();
+        const float s = slave.renderSample();
+        ASSERT_TRUE (isCleanSample (m) && isCleanSample (s)) << i;
+        ASSERT_TRUE (slave.phase >= 0.0f && slave.phase < 1.0f) << i;
+    }
+}
+
+TEST (PdOscillator, RenderingAllocatesNothing)
+{
+    PdOscillator master, slave;
+    startNote (master, PdWave::saw, 110.0);
+    startNote (slave, PdWave::pwm, 330.0);
+    slave.syncMaster = &master;
+    slave.syncEnabled = true;
+    slave.morph = 0.5f;
+
+    AllocationGuard guard;
+    float sink = 0.0f;
+    for (int i = 0; i < 20000; ++i)
+    {
+        if (i == 5000)
+            slave.restartPhase (0.1f);
+        if (i == 8000)
+            slave.wave = PdWave::ressaw;
+        sink += master.renderSample() + slave.renderSample();
+    }
+    slave.dcwEnvelope.noteOff();
+    sink += slave.renderSample();
+    slave.reset();
+    EXPECT_EQ (guard.allocations(), 0u);
+    EXPECT_TRUE (std::isfinite (sink));
+}
+} // namespace
