@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cmath>
+
+namespace quarlow::dsp
+{
+// Direct-form-I biquad with a0 normalised to 1. Coefficients and states are double: the
+// crossovers and shelves sit a few hundred hertz up at rates near 200 kHz, where float
+// coefficients visibly bend the response and float states add audible noise.
+struct Biquad
+{
+    double sampleRate = 44100.0;
+    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+
+    void setCoefficients (double nb0, double nb1, double nb2, double na1, double na2) noexcept
+    {
+        b0 = nb0;
+        b1 = nb1;
+        b2 = nb2;
+        a1 = na1;
+        a2 = na2;
+    }
+
+    void reset() noexcept { x1 = x2 = y1 = y2 = 0.0; }
+
+    double process (double x) noexcept
+    {
+        double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        // A filter ringing out into silence would otherwise decay into the subnormal range.
+        if (std::abs (y) < 1.0e-25)
+            y = 0.0;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+} // namespace quarlow::dsp

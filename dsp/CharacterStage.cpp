@@ -1,0 +1,61 @@
+#include "CharacterStage.h"
+
+#include "LogCosh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+bool CharacterStage::setup (float k, float bias) noexcept
+{
+    // max (0, NaN) is 0: a broken amount switches the stage off rather than poisoning it.
+    driveK = std::max (0.0f, k);
+    biasB = std::max (0.0f, bias);
+    enabled = driveK > 1.0e-4f;
+    if (enabled)
+    {
+        const double bk = static_cast<double> (biasB) * driveK;
+        const double c = std::cosh (bk);
+        offset = std::tanh (bk);
+        outputGain = c * c / driveK;
+    }
+    cacheValid = false;
+    return enabled;
+}
+
+double CharacterStage::antiderivative (double v) const noexcept
+{
+    const double k = driveK;
+    return (logCosh ((biasB + v) * k) / k - offset * v) * outputGain;
+}
+
+float CharacterStage::process (float x) noexcept
+{
+    if (! enabled)
+    {
+        lastInput = x;
+        cacheValid = false;
+        return x;
+    }
+
+    const double xd = x;
+    const double x1 = lastInput;
+    lastInput = x;
+
+    // Double throughout: the gain of ~1/k turns float rounding in the antiderivative into
+    // errors far larger than the signal at small amounts.
+    if (std::abs (xd - x1) < 0.001)
+    {
+        cacheValid = false;
+        return static_cast<float> ((std::tanh ((biasB + xd) * driveK) - offset) * outputGain);
+    }
+
+    // The previous sample usually computed the antiderivative at x1 already.
+    const double previous = cacheValid ? cachedAntiderivative : antiderivative (x1);
+    const double current = antiderivative (xd);
+    cachedAntiderivative = current;
+    cacheValid = true;
+    return static_cast<float> ((current - previous) / (xd - x1));
+}
+} // namespace quarlow::dsp

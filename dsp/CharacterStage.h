@@ -1,0 +1,43 @@
+#pragma once
+
+namespace quarlow::dsp
+{
+// A gentle asymmetric saturation: (tanh(k (x + b)) - tanh(k b)) cosh^2(k b) / k, which is zero
+// at zero with slope 1 there, anti-aliased through its antiderivative. Set once per block from
+// the "character" amount; has no rate of its own.
+class CharacterStage
+{
+public:
+    // Drive k and bias b are floored at 0; the stage is enabled when k > 1e-4. Returns enabled.
+    bool setup (float k, float bias) noexcept;
+
+    float process (float x) noexcept;
+
+    void reset() noexcept
+    {
+        lastInput = 0.0f;
+        cacheValid = false;
+    }
+
+    bool isEnabled() const noexcept { return enabled; }
+    float getDrive() const noexcept { return driveK; }
+    float getBias() const noexcept { return biasB; }
+
+private:
+    double antiderivative (double v) const noexcept;
+
+    float lastInput = 0.0f;
+    float driveK = 0.0f;
+    float biasB = 0.0f;
+    // Double, so that the curve passes exactly through zero and small amounts keep their
+    // precision: the output gain is about 1/k and multiplies tiny differences.
+    double offset = 0.0;
+    double outputGain = 1.0;
+    bool enabled = false;
+
+    // The antiderivative at the last input, reused as the next step's starting value. Valid
+    // only while nothing but a divided-difference step has run since it was computed.
+    double cachedAntiderivative = 0.0;
+    bool cacheValid = false;
+};
+} // namespace quarlow::dsp

@@ -1,0 +1,209 @@
+#include "DriveShaper.h"
+
+#include "LogCosh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+namespace
+{
+// The diode clipper y + Is (e^(y/Vt) - 0.7 e^(-y/Vt)) = v, with Is = 0.1 and 1/Vt below.
+constexpr double inverseVt = 38.461536;
+constexpr double saturationCurrent = 0.1;
+constexpr double reverseRatio = 0.7;
+constexpr int maxSolverSteps = 8;
+
+double solveDiode (double v) noexcept
+{
+    // Start from the root of the diode term alone, Is (e^s - 0.7 e^-s) = v, written as
+    // 2 Is sqrt(0.7) sinh(s - ln sqrt(0.7)) = v; that lands within a few per cent of the true
+    // root everywhere. Halley steps (the curvature comes free with the exponentials) then
+    // reach double precision in two steps, rarely three; the bound is only a safeguard.
+    constexpr double inflection = -0.17833747196936622; // ln sqrt(0.7)
+    constexpr double sinhScale = 0.16733200530681511;   // 2 Is sqrt(0.7)
+    double y = (inflection + std::asinh (v / sinhScale)) / inverseVt;
+
+    for (int step = 0; step < maxSolverSteps; ++step)
+    {
+        const double e = std::exp (std::clamp (inverseVt * y, -30.0, 30.0));
+        const double reverse = reverseRatio / e;
+        const double f = saturationCurrent * (e - reverse) + (y - v);
+        const double slope = saturationCurrent * inverseVt * (e + reverse) + 1.0;
+        const double curvature = saturationCurrent * inverseVt * inverseVt * (e - reverse);
+        const double delta = 2.0 * f * slope / (2.0 * slope * slope - f * curvature);
+        y -= delta;
+        // Convergence is cubic: once a step is this small the error left is below 1e-15.
+        if (std::abs (delta) < 1.0e-6)
+            break;
+    }
+    return y;
+}
+
+// The diode equation leaves a small voltage across the pair at zero input; it is taken out
+// so that silence stays silent and drive changes cannot move the DC level.
+const double diodeRestingLevel = solveDiode (0.0);
+
+constexpr float modeMakeupExponents[DriveShaper::numModes] = { 0.5f, 0.55f, 0.4f };
+} // namespace
+
+void DriveShaper::prepare (double sampleRate) noexcept
+{
+    const double rate = (std::isfinite (sampleRate) && sampleRate > 0.0) ? sampleRate : 44100.0;
+    crossfadeLength = std::max (1, static_cast<int> (rate * 0.005 + 0.5));
+    reset();
+}
+
+void DriveShaper::reset() noexcept
+{
+    makeWeightsOneHot();
+    lastInput = 0.0f;
+    lastOutput = 0.0f;
+    crossfadeRemaining = 0;
+    pending = false;
+}
+
+void DriveShaper::snapToCurrentMode() noexcept
+{
+    makeWeightsOneHot();
+    crossfadeRemaining = 0;
+    pending = false;
+}
+
+void DriveShaper::selectMode (int newMode) noexcept
+{
+    const auto requested = static_cast<DriveMode> (std::clamp (newMode, 0, numModes - 1));
+    if (requested == mode)
+    {
+        pending = false;
+        return;
+    }
+
+    if (crossfadeRemaining < 1)
+    {
+        makeWeightsOneHot(); // of the mode that now fades out
+        mode = requested;
+        crossfadeRemaining = crossfadeLength;
+    }
+    else
+    {
+        pendingMode = requested;
+        pending = true;
+    }
+}
+
+void DriveShaper::setDrive (float driveDb) noexcept
+{
+    if (! std::isfinite (driveDb))
+        return;
+    const float clamped = std::clamp (driveDb, 0.0f, maxDriveDb);
+    const bool returnsToBypass = clamped == 0.0f && drive != 0.0f;
+    if (std::abs (clamped - drive) < 0.001f && ! returnsToBypass)
+        return;
+    drive = clamped;
+    driveGain = std::pow (10.0f, clamped / 20.0f);
+}
+
+float DriveShaper::shape (int curveMode, float x) const noexcept
+{
+    const double a = driveGain;
+    if (a <= 1.000001)
+        return x;
+
+    switch (curveMode)
+    {
+        case static_cast<int> (DriveMode::soft):  return softCurve (a, x);
+        case static_cast<int> (DriveMode::diode): return diodeCurve (a, x);
+        case static_cast<int> (DriveMode::fold):  return foldCurve (a, x);
+        default: return x;
+    }
+}
+
+// tanh(a x) / a, averaged over the step from the last input through its antiderivative
+// log(cosh(a x)) / a^2. In double: the divided difference of nearly equal logs loses every
+// digit float has at small steps.
+float DriveShaper::softCurve (double a, float x) const noexcept
+{
+    const double u = a * x;
+    const double u1 = a * lastInput;
+    if (std::abs (u - u1) < 0.001)
+        return static_cast<float> (std::tanh (u) / a);
+
+    // The previous sample usually computed log(cosh(u1)) already.
+    const double previous = u1 == softCache.argument ? softCache.value : logCosh (u1);
+    const double current = logCosh (u);
+    softCache = { u, current };
+    return static_cast<float> ((current - previous) / (a * (u - u1)));
+}
+
+float DriveShaper::diodeCurve (double a, float x) const noexcept
+{
+    const double v = 0.5 * a * x;
+    return static_cast<float> ((2.0 / std::max (a, 1.0)) * (solveDiode (v) - diodeRestingLevel) * 0.9);
+}
+
+// 0.7 sin(g x), averaged over the step: 0.7 (cos u1 - cos u) / (u - u1), written as
+// 0.7 sin(mid) sin(h) / h so that small steps do not cancel.
+float DriveShaper::foldCurve (double a, float x) const noexcept
+{
+    const double g = 6.0 * (a - 1.0) + 1.0;
+    const double u = g * x;
+    const double u1 = g * lastInput;
+    if (std::abs (u - u1) < 0.0001)
+        return static_cast<float> (0.7 * std::sin (u));
+    const double half = 0.5 * (u - u1);
+    return static_cast<float> (0.7 * std::sin (0.5 * (u + u1)) * std::sin (half) / half);
+}
+
+float DriveShaper::process (float x) noexcept
+{
+    if (crossfadeRemaining <= 0)
+    {
+        const float y = shape (static_cast<int> (mode), x);
+        lastOutput = y;
+        lastInput = x;
+        return y;
+    }
+
+    const float incoming = shape (static_cast<int> (mode), x);
+    float outgoing = 0.0f;
+    for (int i = 0; i < numModes; ++i)
+        if (modeWeights[(size_t) i] != 0.0f)
+            outgoing += shape (i, x) * modeWeights[(size_t) i];
+
+    const float t = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
+    const float mixed = (1.0f - t) * outgoing + t * incoming;
+    // Two curves far apart can jump between samples while they are mixed; limit the step.
+    const float y = std::clamp (mixed, lastOutput - 0.3f, lastOutput + 0.3f);
+
+    lastInput = x;
+    lastOutput = y;
+
+    if (crossfadeRemaining-- == 1 && pending)
+    {
+        pending = false;
+        if (pendingMode != mode)
+        {
+            makeWeightsOneHot();
+            mode = pendingMode;
+            crossfadeRemaining = crossfadeLength;
+        }
+    }
+    return y;
+}
+
+float DriveShaper::autoMakeupGain (DriveMode curveMode, float driveDb) noexcept
+{
+    if (! (driveDb > 0.01f))
+        return 1.0f;
+    const int index = std::clamp (static_cast<int> (curveMode), 0, numModes - 1);
+    return std::pow (10.0f, modeMakeupExponents[index] * driveDb / 20.0f);
+}
+
+void DriveShaper::makeWeightsOneHot() noexcept
+{
+    modeWeights.fill (0.0f);
+    modeWeights[(size_t) std::clamp (static_cast<int> (mode), 0, numModes - 1)] = 1.0f;
+}
+} // namespace quarlow::dsp

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "DriveMode.h"
+
+#include <array>
+#include <cstdint>
+
+namespace quarlow::dsp
+{
+// The drive waveshaper: soft (tanh), diode (an asymmetric diode clipper) or fold (a sine
+// fold). Soft and fold are anti-aliased with first-order antiderivatives. A mode change
+// crossfades over 5 ms; a change during a crossfade waits until it ends (the latest wins).
+// Runs at the oversampled rate and owns no heap memory, so the voice can copy it freely.
+class DriveShaper
+{
+public:
+    static constexpr int numModes = 3;
+    static constexpr float maxDriveDb = 24.0f;
+
+    // Sets the crossfade length for this rate, clears the signal history and ends any
+    // crossfade or pending change; keeps the mode and the drive.
+    void prepare (double sampleRate) noexcept;
+
+    // Clears the signal history and ends any crossfade or pending change on the current mode.
+    void reset() noexcept;
+
+    // Note-on: ends any crossfade on the mode that was fading in and drops a pending change;
+    // the signal history carries on.
+    void snapToCurrentMode() noexcept;
+
+    // From steady state a different mode starts a crossfade; during one it becomes the pending
+    // mode; asking for the mode already selected drops a pending change. Out-of-range indices
+    // are clamped to the three modes.
+    void selectMode (int newMode) noexcept;
+
+    // Clamps to [0, 24] dB. Moves under 0.001 dB are ignored, except a return to exactly 0 dB,
+    // which must always restore the bypass; non-finite values are ignored.
+    void setDrive (float driveDb) noexcept;
+
+    // One mode's curve at the present drive, anti-aliased against the last input; changes
+    // nothing. An unknown mode passes x.
+    float shape (int curveMode, float x) const noexcept;
+
+    float process (float x) noexcept;
+
+    // The automatic make-up gain for a mode at a drive, 1 at 0.01 dB and below.
+    static float autoMakeupGain (DriveMode curveMode, float driveDb) noexcept;
+
+    DriveMode getMode() const noexcept { return mode; }
+    float getDrive() const noexcept { return drive; }
+    float getDriveGain() const noexcept { return driveGain; }
+    bool isCrossfading() const noexcept { return crossfadeRemaining > 0; }
+    bool hasPendingMode() const noexcept { return pending; }
+    DriveMode getPendingMode() const noexcept { return pendingMode; }
+    std::int32_t getCrossfadeLength() const noexcept { return crossfadeLength; }
+    std::int32_t getCrossfadeRemaining() const noexcept { return crossfadeRemaining; }
+
+private:
+    float softCurve (double a, float x) const noexcept;
+    float diodeCurve (double a, float x) const noexcept;
+    float foldCurve (double a, float x) const noexcept;
+    void makeWeightsOneHot() noexcept;
+
+    DriveMode mode = DriveMode::soft;
+    std::array<float, numModes> modeWeights { 1.0f, 0.0f, 0.0f };
+    float drive = 0.0f;
+    float driveGain = 1.0f;
+    float lastInput = 0.0f;
+    float lastOutput = 0.0f;
+    std::int32_t crossfadeLength = 1;
+    std::int32_t crossfadeRemaining = 0;
+    DriveMode pendingMode = DriveMode::soft;
+    bool pending = false;
+
+    // The last log-cosh the soft curve evaluated, reused as the next step's starting value.
+    // A pure cache keyed by its argument: it never changes a result.
+    struct LogCoshCache
+    {
+        double argument = 0.0;
+        double value = 0.0;
+    };
+    mutable LogCoshCache softCache;
+};
+} // namespace quarlow::dsp

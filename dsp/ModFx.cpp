@@ -1,0 +1,185 @@
+#include "ModFx.h"
+
+#include "DspMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+namespace
+{
+// Far below audibility and far above the subnormal range: anything smaller is set to 0 so that
+// a ringing tail never runs on subnormal numbers.
+constexpr float tiny = 1.0e-20f;
+
+inline float flushTiny (float v) noexcept { return std::abs (v) < tiny ? 0.0f : v; }
+
+constexpr float tailDecay = 0.995f;
+constexpr float phaserStageRatios[4] = { 0.5f, 0.85f, 1.2f, 1.6f };
+
+// Stores value when it moved by at least 1e-6 after clamping; ignores non-finite values.
+inline void storeClamped (float& stored, float value, float low, float high) noexcept
+{
+    if (! std::isfinite (value))
+        return;
+    const float clamped = std::clamp (value, low, high);
+    if (std::abs (clamped - stored) >= 1.0e-6f)
+        stored = clamped;
+}
+} // namespace
+
+void ModFx::prepare (double newSampleRate)
+{
+    sampleRate = (std::isfinite (newSampleRate) && newSampleRate > 0.0) ? newSampleRate : 44100.0;
+    delayLine.sampleRate = sampleRate;
+
+    const auto needed = static_cast<std::size_t> (std::ceil (sampleRate * 0.040000003)) + 4;
+    std::size_t size = 1;
+    while (size < needed)
+        size <<= 1;
+    delayLine.samples.assign (size, 0.0f);
+    delayLine.mask = static_cast<std::int32_t> (size - 1);
+    delayLine.writeIndex = 0;
+
+    for (auto& stage : phaserStages)
+        stage = { sampleRate, 0.0f, 0.0f, 0.0f };
+
+    toneCoefficient = static_cast<float> (1.0 - std::exp (-25132.742 / sampleRate)); // one pole at 4 kHz
+    reset();
+}
+
+void ModFx::reset() noexcept
+{
+    std::fill (delayLine.samples.begin(), delayLine.samples.end(), 0.0f);
+    delayLine.writeIndex = 0;
+    for (auto& stage : phaserStages)
+        stage.x1 = stage.y1 = 0.0f;
+    lfoPhase = 0.0;
+    phaserFeedbackState = 0.0f;
+    toneState = 0.0f;
+    tailLevel = 0.0f;
+}
+
+void ModFx::setEnabled (bool shouldBeOn) noexcept
+{
+    if (shouldBeOn == enabled)
+        return;
+    enabled = shouldBeOn;
+    if (! enabled)
+        reset();
+}
+
+void ModFx::setRate (float hz) noexcept { storeClamped (rate, hz, 0.05f, 8.0f); }
+void ModFx::setDepth (float newDepth) noexcept { storeClamped (depth, newDepth, 0.0f, 1.0f); }
+void ModFx::setFeedback (float newFeedback) noexcept { storeClamped (feedback, newFeedback, 0.0f, 0.95f); }
+void ModFx::setMix (float newMix) noexcept { storeClamped (mix, newMix, 0.0f, 1.0f); }
+
+void ModFx::setPhaseOffset (float radians) noexcept
+{
+    if (std::isfinite (radians) && std::abs (radians - lfoPhaseOffset) >= 1.0e-6f)
+        lfoPhaseOffset = radians;
+}
+
+float ModFx::readDelay (float delaySamples) const noexcept
+{
+    const auto& line = delayLine.samples;
+    const auto size = static_cast<std::int32_t> (line.size());
+    if (size == 0)
+        return 0.0f;
+
+    const double d = std::clamp (static_cast<double> (delaySamples), 0.0, static_cast<double> (size - 1));
+    const double p = static_cast<double> (delayLine.writeIndex) - d;
+    const double floorP = std::floor (p);
+    const auto i = static_cast<std::int32_t> (floorP);
+    const std::int32_t k = (size + (i % size)) & delayLine.mask;
+    const float a = line[(std::size_t) k];
+    const float b = line[(std::size_t) ((k + 1) & delayLine.mask)];
+    return a + (b - a) * static_cast<float> (p - floorP);
+}
+
+void ModFx::writeDelay (float value) noexcept
+{
+    if (delayLine.samples.empty())
+        return;
+    delayLine.samples[(std::size_t) delayLine.writeIndex] = flushTiny (value);
+    delayLine.writeIndex = (delayLine.writeIndex + 1) & delayLine.mask;
+}
+
+float ModFx::processPhaser (float x, float lfo) noexcept
+{
+    const double centre = std::exp (1.2450001 * depth * lfo + 6.7650003); // about 867 Hz
+    float u = x + feedback * phaserFeedbackState;
+
+    for (std::size_t i = 0; i < phaserStages.size(); ++i)
+    {
+        auto& stage = phaserStages[i];
+        const double f = std::min (std::max (phaserStageRatios[i] * centre, 20.0), 0.45 * stage.sampleRate);
+        const double t = std::tan (0.5 * twoPi * f / stage.sampleRate);
+        stage.coefficient = static_cast<float> ((1.0 - t) / (1.0 + t));
+
+        const float b = stage.coefficient;
+        const float y = flushTiny (stage.x1 - b * u + b * stage.y1);
+        stage.x1 = u;
+        stage.y1 = y;
+        u = y;
+    }
+
+    phaserFeedbackState = u;
+    return u + x;
+}
+
+float ModFx::process (float x) noexcept
+{
+    if (! enabled)
+    {
+        tailLevel = flushTiny (tailDecay * tailLevel);
+        return x;
+    }
+
+    // At mix 0 the effect still runs, unheard: its line and phaser keep following the input,
+    // so that raising the mix again does not replay audio from before the pause.
+    const bool audible = mix > 0.0f;
+    tailLevel = flushTiny (tailDecay * tailLevel);
+    if (audible)
+        tailLevel = std::max (tailLevel, std::abs (x));
+
+    const float lfo = static_cast<float> (std::sin (lfoPhase + lfoPhaseOffset));
+    lfoPhase += twoPi * rate / sampleRate;
+    if (lfoPhase >= twoPi)
+        lfoPhase -= twoPi;
+
+    const auto msToSamples = static_cast<float> (0.001 * sampleRate);
+    float wet = 0.0f;
+    switch (mode)
+    {
+        case chorus:
+        {
+            const float r = readDelay ((8.0f * depth * lfo + 18.0f) * msToSamples); // 18 ms +- 8 ms
+            writeDelay (x);
+            toneState = flushTiny (toneState + (r - toneState) * toneCoefficient);
+            wet = 0.85f * std::tanh (1.2f * toneState);
+            break;
+        }
+        case flanger:
+        {
+            wet = readDelay ((3.5f * depth * lfo + 4.0f) * msToSamples); // 4 ms +- 3.5 ms
+            // tanh bounds what goes round the loop, so feedback up to 0.95 cannot build up.
+            writeDelay (std::tanh (wet * feedback) + x);
+            break;
+        }
+        case phaser:
+            wet = processPhaser (x, lfo);
+            break;
+        default:
+            break;
+    }
+
+    if (! audible)
+        return x;
+
+    const float y = x + (wet - x) * mix;
+    tailLevel = std::max (tailLevel, std::abs (y));
+    return y;
+}
+} // namespace quarlow::dsp

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace quarlow::dsp
+{
+// One channel of the voice's modulation effect: chorus or flanger on a shared fractional
+// delay line, or a four-stage phaser with feedback, each swept by its own sine LFO. Keeps a
+// decaying peak level of its signal so that the voice can keep rendering while a tail rings.
+// Runs at the host rate. Only `prepare` allocates.
+class ModFx
+{
+public:
+    enum Mode
+    {
+        chorus = 0,
+        flanger = 1,
+        phaser = 2
+    };
+
+    // Stores the rate (44100 when not positive), sizes the delay line to a power of two that
+    // holds 40 ms, sets the tone filter, then resets.
+    void prepare (double sampleRate);
+
+    // Clears the delay line, the phaser, the LFO phase, the tone state and the tail level.
+    void reset() noexcept;
+
+    // Switching off resets.
+    void setEnabled (bool shouldBeOn) noexcept;
+    void setMode (int newMode) noexcept { mode = newMode; }
+
+    // Clamped to [0.05, 8] Hz, [0, 1], [0, 0.95] and [0, 1]; stored on a move of 1e-6 or more;
+    // non-finite values are ignored.
+    void setRate (float hz) noexcept;
+    void setDepth (float newDepth) noexcept;
+    void setFeedback (float newFeedback) noexcept;
+    void setMix (float newMix) noexcept;
+
+    // Where this unit's LFO sits relative to the shared phase (the right unit leads by pi/2).
+    void setPhaseOffset (float radians) noexcept;
+
+    // Off: x, and the tail level decays. On at mix 0: x as well, but the effect keeps running
+    // unheard so that raising the mix starts from the present signal.
+    float process (float x) noexcept;
+
+    // The line's content delaySamples before the sample about to be written, linearly
+    // interpolated; 0 when the line is empty.
+    float readDelay (float delaySamples) const noexcept;
+
+    float processPhaser (float x, float lfo) noexcept;
+
+    float getTailLevel() const noexcept { return tailLevel; }
+    bool isEnabled() const noexcept { return enabled; }
+    int getMode() const noexcept { return mode; }
+    float getRate() const noexcept { return rate; }
+    float getDepth() const noexcept { return depth; }
+    float getFeedback() const noexcept { return feedback; }
+    float getMix() const noexcept { return mix; }
+    float getPhaseOffset() const noexcept { return lfoPhaseOffset; }
+    double getSampleRate() const noexcept { return sampleRate; }
+    int getDelayLineSize() const noexcept { return static_cast<int> (delayLine.samples.size()); }
+
+private:
+    struct DelayLine
+    {
+        double sampleRate = 44100.0;
+        std::vector<float> samples;
+        std::int32_t writeIndex = 0;
+        std::int32_t mask = 0;
+    };
+
+    struct PhaserStage
+    {
+        double sampleRate = 44100.0;
+        float coefficient = 0.0f;
+        float x1 = 0.0f;
+        float y1 = 0.0f;
+    };
+
+    void writeDelay (float value) noexcept;
+
+    double sampleRate = 44100.0;
+    bool enabled = false;
+    int mode = chorus;
+    float rate = 0.5f;
+    float depth = 0.5f;
+    float feedback = 0.0f;
+    float mix = 0.0f;
+    float lfoPhaseOffset = 0.0f;
+    // Double: at slow rates the per-sample step is below float's resolution near 2 pi.
+    double lfoPhase = 0.0;
+    float phaserFeedbackState = 0.0f;
+    float toneState = 0.0f;
+    float tailLevel = 0.0f;
+    float toneCoefficient = 1.0f;
+    DelayLine delayLine;
+    std::array<PhaserStage, 4> phaserStages;
+};
+} // namespace quarlow::dsp

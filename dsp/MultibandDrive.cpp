@@ -1,0 +1,121 @@
+#include "MultibandDrive.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+void MultibandDrive::prepare (double oversampledRate) noexcept
+{
+    sampleRate = (std::isfinite (oversampledRate) && oversampledRate > 0.0) ? oversampledRate : 44100.0;
+
+    crossover1.prepare (sampleRate);
+    crossover2.prepare (sampleRate);
+    crossover1.setCutoff (lowCrossover);
+    crossover2.setCutoff (highCrossover);
+    crossover1.reset();
+    crossover2.reset();
+
+    for (auto& shaper : shapers)
+        shaper.prepare (sampleRate);
+
+    reset();
+}
+
+void MultibandDrive::reset() noexcept
+{
+    crossover1.reset();
+    crossover2.reset();
+    for (auto& shaper : shapers)
+        shaper.reset();
+}
+
+void MultibandDrive::setEnabled (bool shouldBeOn) noexcept
+{
+    if (shouldBeOn == enabled)
+        return;
+    enabled = shouldBeOn;
+    if (! enabled)
+        reset();
+}
+
+void MultibandDrive::setMix (float newMix) noexcept
+{
+    if (! std::isfinite (newMix))
+        return;
+    const float clamped = std::clamp (newMix, 0.0f, 1.0f);
+    if (std::abs (clamped - mix) > 1.0e-6f)
+        mix = clamped;
+}
+
+void MultibandDrive::setCrossover (CrossoverPoint point, float hz) noexcept
+{
+    if (! std::isfinite (hz))
+        return;
+
+    const bool low = point == lowCrossoverPoint;
+    const float clamped = low ? std::clamp (hz, 20.0f, 2000.0f) : std::clamp (hz, 200.0f, 20000.0f);
+    float& stored = low ? lowCrossover : highCrossover;
+    if (std::abs (clamped - stored) <= 1.0e-6f)
+        return;
+
+    stored = clamped;
+    (low ? crossover1 : crossover2).setCutoff (clamped);
+}
+
+void MultibandDrive::setBandDrive (int band, float driveDb) noexcept
+{
+    if (! std::isfinite (driveDb))
+        return;
+    const auto index = (size_t) clampBand (band);
+    const float clamped = std::clamp (driveDb, 0.0f, DriveShaper::maxDriveDb);
+    if (std::abs (clamped - bandDrives[index]) <= 1.0e-6f)
+        return;
+    bandDrives[index] = clamped;
+    shapers[index].setDrive (clamped);
+}
+
+void MultibandDrive::setBandMode (int band, int mode) noexcept
+{
+    const auto index = (size_t) clampBand (band);
+    if (mode == bandModes[index])
+        return;
+    bandModes[index] = mode;
+    shapers[index].selectMode (mode);
+}
+
+DriveMode MultibandDrive::resolveBandMode (int bandModeChoice, DriveMode mainMode) noexcept
+{
+    switch (bandModeChoice)
+    {
+        case 1: return DriveMode::soft;
+        case 2: return DriveMode::diode;
+        case 3: return DriveMode::fold;
+        default: return mainMode;
+    }
+}
+
+MultibandDrive::Bands MultibandDrive::splitBands (float x) noexcept
+{
+    const auto first = crossover1.split (x);
+    const auto second = crossover2.split (first.high);
+    return { static_cast<float> (crossover2.allpass (first.low)),
+             static_cast<float> (second.low),
+             static_cast<float> (second.high) };
+}
+
+float MultibandDrive::process (float x) noexcept
+{
+    if (! enabled)
+        return x;
+
+    // The crossovers and shapers keep running at mix 0, so that raising the mix picks up live
+    // states instead of stale ones.
+    const auto bands = splitBands (x);
+    const float dry = bands.low + bands.mid + bands.high;
+    const float wet = shapers[lowBand].process (bands.low)
+                      + shapers[midBand].process (bands.mid)
+                      + shapers[highBand].process (bands.high);
+    return dry + (wet - dry) * mix;
+}
+} // namespace quarlow::dsp

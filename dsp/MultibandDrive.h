@@ -1,0 +1,93 @@
+#pragma once
+
+#include "DriveShaper.h"
+#include "LinkwitzRileyCrossover.h"
+
+#include <array>
+#include <cstdint>
+
+namespace quarlow::dsp
+{
+// Three-band drive: two Linkwitz-Riley crossovers split the signal into low, mid and high,
+// each band has its own drive shaper, and the driven bands are mixed with the undriven ones.
+// The low band also gets the second crossover's phase, so that the three bands sum to a flat
+// allpass; the dry side of the mix is that same sum, so neither the band sum nor the mix can
+// cut notches at the crossovers. Runs at the oversampled rate; owns no heap memory.
+class MultibandDrive
+{
+public:
+    enum Band
+    {
+        lowBand = 0,
+        midBand = 1,
+        highBand = 2,
+        numBands = 3
+    };
+
+    enum CrossoverPoint
+    {
+        lowCrossoverPoint = 0,
+        highCrossoverPoint = 1
+    };
+
+    struct Bands
+    {
+        float low = 0.0f;
+        float mid = 0.0f;
+        float high = 0.0f;
+    };
+
+    // Stores the rate (44100 when not positive), sets up both crossovers at their stored
+    // frequencies and the band shapers' crossfades, then resets.
+    void prepare (double oversampledRate) noexcept;
+
+    // Clears the crossovers and the band shapers' history, ends their crossfades.
+    void reset() noexcept;
+
+    // Switching off resets, so that switching on again starts from cleared states.
+    void setEnabled (bool shouldBeOn) noexcept;
+
+    // Clamped to [0, 1]; stored on a move beyond 1e-6.
+    void setMix (float newMix) noexcept;
+
+    // The low point is clamped to [20, 2000] Hz and the high one to [200, 20000] Hz (each
+    // crossover further limits itself to 0.45 of the rate); applied on a move beyond 1e-6.
+    void setCrossover (CrossoverPoint point, float hz) noexcept;
+
+    // Clamped to [0, 24] dB; applied on a move beyond 1e-6.
+    void setBandDrive (int band, float driveDb) noexcept;
+
+    // A drive mode index; applied through the band shaper's mode selection on any change.
+    void setBandMode (int band, int mode) noexcept;
+
+    // The drive mode of a band-mode choice: 1, 2, 3 give soft, diode, fold; anything else
+    // ("follow") gives the main drive's mode.
+    static DriveMode resolveBandMode (int bandModeChoice, DriveMode mainMode) noexcept;
+
+    // Low (phase-matched to the other two), mid and high.
+    Bands splitBands (float x) noexcept;
+
+    // Off: x. On: band sum + (driven band sum - band sum) * mix; the crossovers and shapers run
+    // at every mix, so moving the mix never meets stale states.
+    float process (float x) noexcept;
+
+    bool isEnabled() const noexcept { return enabled; }
+    float getMix() const noexcept { return mix; }
+    double getSampleRate() const noexcept { return sampleRate; }
+    float getCrossover (CrossoverPoint point) const noexcept { return point == lowCrossoverPoint ? lowCrossover : highCrossover; }
+    const DriveShaper& getBandShaper (int band) const noexcept { return shapers[(size_t) clampBand (band)]; }
+
+private:
+    static int clampBand (int band) noexcept { return band < 0 ? 0 : (band >= numBands ? numBands - 1 : band); }
+
+    double sampleRate = 44100.0;
+    bool enabled = false;
+    float mix = 1.0f;
+    float lowCrossover = 200.0f;
+    float highCrossover = 2200.0f;
+    std::array<float, numBands> bandDrives { 0.0f, 0.0f, 0.0f };
+    std::array<std::int32_t, numBands> bandModes { 0, 0, 0 };
+    LinkwitzRileyCrossover crossover1, crossover2;
+    std::array<DriveShaper, numBands> shapers;
+};
+} // namespace quarlow::dsp

@@ -1,0 +1,275 @@
+#include "dsp/ModFx.h"
+#include "DriveFxMeasurement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <vector>
+
+namespace
+{
+namespace qd = quarlow::dsp;
+using quarlow::test::drivefx::pi;
+using quarlow::test::drivefx::sineGainDb;
+
+qd::ModFx makeUnit (int mode, double rate, float depth, float feedback = 0.0f, float mix = 1.0f, float lfoHz = 1.0f)
+{
+    qd::ModFx unit;
+    unit.prepare (rate);
+    unit.setEnabled (true);
+    unit.setMode (mode);
+    unit.setRate (lfoHz);
+    unit.setDepth (depth);
+    unit.setFeedback (feedback);
+    unit.setMix (mix);
+    return unit;
+}
+
+// A slow ramp through the line reveals the delay exactly: linear interpolation of a ramp is
+// exact, so the flanger's wet output (feedback 0, mix 1) is the ramp d samples ago.
+std::vector<double> flangerDelays (float phaseOffset, double rate, int length)
+{
+    auto unit = makeUnit (qd::ModFx::flanger, rate, 1.0f);
+    unit.setPhaseOffset (phaseOffset);
+    constexpr double slope = 1.0e-4;
+    std::vector<double> delays;
+    for (int n = 0; n < length; ++n)
+    {
+        const float y = unit.process (static_cast<float> (n * slope));
+        delays.push_back (n - y / slope);
+    }
+    return delays;
+}
+} // namespace
+
+TEST (ModFx, DelayLineIsAPowerOfTwoHoldingFortyMilliseconds)
+{
+    struct Row
+    {
+        double rate;
+        int size;
+    };
+    for (const auto& row : { Row { 44100.0, 2048 }, Row { 48000.0, 2048 }, Row { 96000.0, 4096 },
+                             Row { 192000.0, 8192 }, Row { 0.0, 2048 }, Row { -48000.0, 2048 } })
+    {
+        qd::ModFx unit;
+        unit.prepare (row.rate);
+        EXPECT_EQ (unit.getDelayLineSize(), row.size) << row.rate;
+        EXPECT_EQ (unit.getSampleRate(), row.rate > 0.0 ? row.rate : 44100.0);
+    }
+
+    qd::ModFx unprepared; // nothing to read or write before prepare
+    unprepared.setEnabled (true);
+    unprepared.setMix (1.0f);
+    EXPECT_EQ (unprepared.readDelay (10.0f), 0.0f);
+    EXPECT_EQ (unprepared.process (0.5f), 0.0f) << "the chorus' wet side reads the empty line";
+}
+
+TEST (ModFx, ChorusAtZeroDepthDelaysEighteenMilliseconds)
+{
+    auto unit = makeUnit (qd::ModFx::chorus, 48000.0, 0.0f);
+    std::vector<float> out;
+    for (int n = 0; n < 2000; ++n)
+        out.push_back (unit.process (n == 0 ? 1.0f : 0.0f));
+    const auto peak = std::max_element (out.begin(), out.end()) - out.begin();
+    EXPECT_EQ (peak, 864);
+    EXPECT_EQ (out[863], 0.0f);
+    // The wet side is toned by a one-pole at 4 kHz and softly limited.
+    const double toneCoefficient = 1.0 - std::exp (-2.0 * pi * 4000.0 / 48000.0);
+    EXPECT_NEAR (out[864], 0.85 * std::tanh (1.2 * toneCoefficient), 1.0e-6);
+}
+
+TEST (ModFx, ChorusAtFullDepthSweepsFromTenToTwentySixMilliseconds)
+{
+    constexpr double rate = 48000.0;
+    auto unit = makeUnit (qd::ModFx::chorus, rate, 1.0f);
+    constexpr double slope = 1.0e-5;
+    // The tone one-pole lags a ramp by (1 - c) / c samples.
+    const double c = 1.0 - std::exp (-2.0 * pi * 4000.0 / rate);
+    double shortest = 1.0e9, longest = 0.0;
+    for (int n = 0; n < 48000; ++n)
+    {
+        const float y = unit.process (static_cast<float> (n * slope));
+        if (n < 2000)
+            continue;
+        const double s = std::atanh (y / 0.85) / 1.2;
+        const double delay = n - s / slope - (1.0 - c) / c;
+        shortest = std::min (shortest, delay);
+        longest = std::max (longest, delay);
+    }
+    EXPECT_NEAR (shortest, 480.0, 1.0);
+    EXPECT_NEAR (longest, 1248.0, 1.0);
+}
+
+TEST (ModFx, FlangerSweepsAroundFourMillisecondsAndTheRightUnitLeadsByAQuarterCycle)
+{
+    constexpr double rate = 48000.0;
+    const auto left = flangerDelays (0.0f, rate, 48000);
+    const auto right = flangerDelays (1.5707964f, rate, 48000);
+
+    for (int n = 485; n < 48000; n += 97)
+    {
+        const double expectedLeft = (3.5 * std::sin (2.0 * pi * n / rate) + 4.0) * 0.001 * rate;
+        const double expectedRight = (3.5 * std::cos (2.0 * pi * n / rate) + 4.0) * 0.001 * rate;
+        ASSERT_NEAR (left[(size_t) n], expectedLeft, 0.05) << n;
+        ASSERT_NEAR (right[(size_t) n], expectedRight, 0.05) << n;
+    }
+    // A quarter cycle later the left unit arrives where the right one was.
+    EXPECT_NEAR (left[12000 + 3000], right[3000], 0.05);
+}
+
+TEST (ModFx, FlangerFeedbackCannotBuildUp)
+{
+    auto unit = makeUnit (qd::ModFx::flanger, 48000.0, 1.0f, 5.0f, 1.0f, 0.3f);
+    EXPECT_EQ (unit.getFeedback(), 0.95f);
+    unsigned seed = 7u;
+    float peak = 0.0f;
+    for (int n = 0; n < 480000; ++n)
+        peak = std::max (peak, std::abs (unit.process (quarlow::test::drivefx::noiseSample (seed))));
+    EXPECT_TRUE (std::isfinite (peak));
+    EXPECT_LE (peak, 2.0f) << "what the line holds is at most tanh(.) + |x|";
+}
+
+// A static phaser (depth 0) sums the input with four first-order allpasses at 0.5, 0.85, 1.2
+// and 1.6 times e^6.765 Hz: measured against that transfer function, with its two notches.
+TEST (ModFx, PhaserAtRestMatchesDryPlusFourAllpasses)
+{
+    constexpr double rate = 48000.0;
+    const double centre = std::exp (6.7650003);
+    auto response = [&] (double f) {
+        const std::complex<double> zInv = std::polar (1.0, -2.0 * pi * f / rate);
+        std::complex<double> chain = 1.0;
+        for (double ratio : { 0.5, 0.85, 1.2, 1.6 })
+        {
+            const double t = std::tan (pi * ratio * centre / rate);
+            const double b = (1.0 - t) / (1.0 + t);
+            chain *= (zInv - b) / (1.0 - b * zInv);
+        }
+        return std::abs (1.0 + chain);
+    };
+
+    for (double f : { 30.0, 150.0, 400.0, 867.0, 1500.0, 3000.0, 8000.0, 16000.0 })
+    {
+        auto unit = makeUnit (qd::ModFx::phaser, rate, 0.0f);
+        const double measured = std::pow (10.0, sineGainDb ([&] (float x) { return unit.process (x); }, f, rate) / 20.0);
+        EXPECT_NEAR (measured, response (f), 2.0e-4) << f << " Hz";
+    }
+
+    double deepest = 1.0e9;
+    double deepestFrequency = 0.0;
+    for (double f = 100.0; f < 4000.0; f *= 1.01)
+        if (response (f) < deepest)
+        {
+            deepest = response (f);
+            deepestFrequency = f;
+        }
+    auto unit = makeUnit (qd::ModFx::phaser, rate, 0.0f);
+    EXPECT_LT (sineGainDb ([&] (float x) { return unit.process (x); }, deepestFrequency, rate), -25.0)
+        << "a notch near " << deepestFrequency << " Hz";
+}
+
+TEST (ModFx, PhaserWithFullFeedbackStaysBounded)
+{
+    auto unit = makeUnit (qd::ModFx::phaser, 44100.0, 1.0f, 0.95f, 1.0f, 8.0f);
+    unsigned seed = 3u;
+    float peak = 0.0f;
+    for (int n = 0; n < 441000; ++n)
+        peak = std::max (peak, std::abs (unit.process (quarlow::test::drivefx::noiseSample (seed))));
+    EXPECT_TRUE (std::isfinite (peak));
+    EXPECT_LT (peak, 60.0f);
+}
+
+TEST (ModFx, MixZeroAndDisabledPassTheInputWhileTheTailDecays)
+{
+    auto unit = makeUnit (qd::ModFx::chorus, 48000.0, 0.5f);
+    for (int n = 0; n < 100; ++n)
+        unit.process (0.8f);
+    EXPECT_FLOAT_EQ (unit.getTailLevel(), 0.8f);
+
+    unit.setMix (0.0f);
+    for (float x : { 0.3f, -0.6f, 0.0f })
+    {
+        const float before = unit.getTailLevel();
+        EXPECT_EQ (unit.process (x), x);
+        EXPECT_FLOAT_EQ (unit.getTailLevel(), 0.995f * before);
+    }
+
+    unit.setMix (1.0f);
+    unit.setEnabled (false); // switching off resets
+    EXPECT_EQ (unit.getTailLevel(), 0.0f);
+    EXPECT_EQ (unit.process (0.4f), 0.4f);
+    unit.setEnabled (true);
+    EXPECT_EQ (unit.process (0.4f), 0.0f) << "the line and the tone state start empty again";
+}
+
+// The line keeps following the input while the mix is at 0; otherwise raising the mix again
+// would replay whatever the line held when the mix went down, however long ago.
+TEST (ModFx, RaisingTheMixAfterAPauseReplaysNoStaleAudio)
+{
+    for (int mode : { qd::ModFx::chorus, qd::ModFx::flanger, qd::ModFx::phaser })
+    {
+        auto unit = makeUnit (mode, 48000.0, 0.5f, 0.5f, 0.5f);
+        unsigned seed = 21u;
+        for (int n = 0; n < 24000; ++n)
+            unit.process (quarlow::test::drivefx::noiseSample (seed));
+        unit.setMix (0.0f);
+        for (int n = 0; n < 48000; ++n)
+            EXPECT_EQ (unit.process (0.0f), 0.0f);
+        unit.setMix (0.5f);
+        float peak = 0.0f;
+        for (int n = 0; n < 4800; ++n)
+            peak = std::max (peak, std::abs (unit.process (0.0f)));
+        EXPECT_EQ (peak, 0.0f) << "mode " << mode << ": a second of silence went in";
+    }
+}
+
+TEST (ModFx, TailOutlastsTheNoteUntilTheEchoHasDecayed)
+{
+    constexpr double rate = 48000.0;
+    for (int mode : { qd::ModFx::chorus, qd::ModFx::flanger, qd::ModFx::phaser })
+    {
+        auto unit = makeUnit (mode, rate, 0.5f, 0.6f);
+        for (int n = 0; n < 24000; ++n)
+            unit.process (static_cast<float> (0.5 * std::sin (2.0 * pi * 220.0 * n / rate)));
+        int lastAudible = 0;
+        for (int n = 0; n < 48000; ++n)
+        {
+            unit.process (0.0f);
+            if (unit.getTailLevel() > 1.0e-5f)
+                lastAudible = n;
+        }
+        EXPECT_GT (lastAudible, 2000) << "mode " << mode << ": the tail decays by 0.995 a sample after the last sound";
+        EXPECT_LT (lastAudible, 24000) << "mode " << mode;
+    }
+
+    // The chorus still sounds its 18 ms echo after the input stops.
+    auto unit = makeUnit (qd::ModFx::chorus, rate, 0.0f);
+    for (int n = 0; n < 4800; ++n)
+        unit.process (0.5f);
+    float echo = 0.0f;
+    for (int n = 0; n < 800; ++n)
+        echo = std::max (echo, std::abs (unit.process (0.0f)));
+    EXPECT_GT (echo, 0.3f);
+    EXPECT_GE (unit.getTailLevel(), echo * 0.99f);
+}
+
+TEST (ModFx, ControlsAreClampedAndNonFiniteValuesIgnored)
+{
+    qd::ModFx unit;
+    unit.setRate (0.0f);
+    EXPECT_EQ (unit.getRate(), 0.05f);
+    unit.setRate (100.0f);
+    EXPECT_EQ (unit.getRate(), 8.0f);
+    unit.setDepth (-1.0f);
+    EXPECT_EQ (unit.getDepth(), 0.0f);
+    unit.setFeedback (1.0f);
+    EXPECT_EQ (unit.getFeedback(), 0.95f);
+    unit.setMix (2.0f);
+    EXPECT_EQ (unit.getMix(), 1.0f);
+    unit.setMix (std::nanf (""));
+    EXPECT_EQ (unit.getMix(), 1.0f);
+    unit.setPhaseOffset (1.5707964f);
+    EXPECT_EQ (unit.getPhaseOffset(), 1.5707964f);
+}
