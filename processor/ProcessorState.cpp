@@ -1,5 +1,6 @@
 // The saved state: the parameter tree with the macros, pattern, MIDI-learn map and editor state,
 // migrated and sanitised on the way in.
+#include "BinaryStateXml.h"
 #include "ParameterWrite.h"
 #include "QuarlowAudioProcessor.h"
 #include "StateMigration.h"
@@ -88,7 +89,7 @@ void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInByt
 {
     if (data == nullptr || sizeInBytes <= 0)
         return;
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = quarlow::readXmlFromBinaryState (data, sizeInBytes);
     // Something that is not this synth's sound changes nothing.
     if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
         return;

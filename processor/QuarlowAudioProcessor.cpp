@@ -40,6 +40,7 @@ QuarlowAudioProcessor::QuarlowAudioProcessor()
     for (auto& value : macroValues)
         value.store (0.0f, std::memory_order_relaxed);
 
+    loadInitPreset();
     startTimerHz (30);
 }
 
@@ -183,13 +184,6 @@ void QuarlowAudioProcessor::timerCallback()
 juce::AudioProcessorEditor* QuarlowAudioProcessor::createEditor()
 {
     return new quarlow::ui::Editor (*this);
-}
-
-const juce::String QuarlowAudioProcessor::getProgramName (int index)
-{
-    juce::ignoreUnused (index);
-    const juce::ScopedLock lock (presetLock);
-    return presetName;
 }
 
 bool QuarlowAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -45,9 +45,9 @@ public:
     bool isMidiEffect() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return currentProgram; }
-    void setCurrentProgram (int index) override { juce::ignoreUnused (index); }
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
@@ -129,6 +129,7 @@ public:
     juce::String getPresetSource() const;
     void setPresetName (const juce::String& name);
     void setPresetNameAndSource (const juce::String& name, const juce::String& source);
+    void loadInitPreset();
 
     // Marks the preset dirty on every parameter change that is not part of a load.
     class DirtyTracker final : public juce::AudioProcessorValueTreeState::Listener

@@ -278,3 +278,43 @@ TEST_F (Presets, PatternLockKeepsThePatternRootDivisionAndPreview)
     EXPECT_EQ (processor->getPatternLength(), 4);
     EXPECT_EQ (plainValue ("patternRoot"), 72.0f);
 }
+
+TEST_F (State, HostileXmlInAStateIsRejectedWithoutCrashing)
+{
+    const auto before = saveState (*processor);
+    juce::String deep;
+    for (int i = 0; i < 100000; ++i)
+        deep << "<a>";
+    const juce::String hostile[] = {
+        "<!DOCTYPE PARAMS [<!ENTITY a \"x&a;\">]><PARAMS v=\"&a;\"/>",
+        "<PARAMS>" + deep,
+    };
+    for (const auto& text : hostile)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt (text.getNumBytesAsUTF8());
+        out << text;
+        out.writeByte (0);
+        processor->setStateInformation (out.getData(), static_cast<int> (out.getDataSize()));
+        EXPECT_FALSE (processor->resetPending.load());
+    }
+    EXPECT_EQ (saveState (*processor), before);
+}
+
+using Programs = ProcessorFixture;
+
+TEST_F (Programs, FactoryPresetsAreProgramsAndTheInitPresetIsLoaded)
+{
+    EXPECT_EQ (processor->getPresetSource(), "factory:init_clean.xml");
+    EXPECT_FALSE (processor->presetDirty.load());
+    const int count = processor->getNumPrograms();
+    ASSERT_GE (count, 1);
+    if (count > 1) // without the catalogue there is one program, "Init"
+        EXPECT_EQ (processor->getProgramName (count + 1000), "");
+    processor->setCurrentProgram (-3);
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+    processor->setCurrentProgram (1000);
+    EXPECT_EQ (processor->getCurrentProgram(), count - 1);
+    EXPECT_FALSE (processor->presetDirty.load());
+}
