@@ -15,9 +15,10 @@ namespace
 class P final : public juce::AudioParameterFloat
 {
 public:
-    P (const juce::ParameterID& id, const juce::String& name, juce::NormalisableRange<float> range, float defaultValue)
-        : juce::AudioParameterFloat (id, name, range, defaultValue,
-                                     paramtext::floatAttrsFor (id.getParamID(), name, range))
+    P (const juce::ParameterID& id, const juce::String& displayName, juce::NormalisableRange<float> valueRange,
+       float defaultValue)
+        : juce::AudioParameterFloat (id, displayName, valueRange, defaultValue,
+                                     paramtext::floatAttrsFor (id.getParamID(), displayName, valueRange))
     {
     }
     ~P() override = default;
@@ -26,8 +27,9 @@ public:
 class C final : public juce::AudioParameterChoice
 {
 public:
-    C (const juce::ParameterID& id, const juce::String& name, const juce::StringArray& choices, int defaultIndex)
-        : juce::AudioParameterChoice (id, name, choices, defaultIndex, paramtext::choiceAttrsFor (choices))
+    C (const juce::ParameterID& id, const juce::String& displayName, const juce::StringArray& choiceTexts,
+       int defaultIndex)
+        : juce::AudioParameterChoice (id, displayName, choiceTexts, defaultIndex, paramtext::choiceAttrsFor (choiceTexts))
     {
     }
     ~C() override = default;
@@ -36,8 +38,8 @@ public:
 class B final : public juce::AudioParameterBool
 {
 public:
-    B (const juce::ParameterID& id, const juce::String& name, bool defaultValue)
-        : juce::AudioParameterBool (id, name, defaultValue, paramtext::boolAttrs())
+    B (const juce::ParameterID& id, const juce::String& displayName, bool defaultValue)
+        : juce::AudioParameterBool (id, displayName, defaultValue, paramtext::boolAttrs())
     {
     }
     ~B() override = default;

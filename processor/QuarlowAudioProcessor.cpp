@@ -69,9 +69,9 @@ QuarlowAudioProcessor::BlockTempo QuarlowAudioProcessor::readBlockTempo() const 
     if (tempoParameterValue != nullptr)
         tempo.bpm = juce::jlimit (40.0, 240.0, static_cast<double> (tempoParameterValue->load (std::memory_order_relaxed)));
 
-    if (auto* playHead = getPlayHead())
+    if (auto* host = getPlayHead())
     {
-        if (const auto position = playHead->getPosition())
+        if (const auto position = host->getPosition())
         {
             // A host that reports a zero, negative or non-finite tempo would stall or run away
             // every tempo-synced stage; the parameter's tempo stands in for it.

@@ -94,8 +94,12 @@ TEST_F (ParameterLayoutTest, RangesSkewsAndSteps)
     const std::set<juce::String> stepped { "osc1Semitone", "osc2Semitone", "subSemitone", "osc1Fine",
                                            "osc2Fine", "subFine", "patternRoot", "arpOctaves" };
     for (auto* p : processor.getRangedParameters())
+    {
         if (auto* f = dynamic_cast<juce::AudioParameterFloat*> (p))
+        {
             EXPECT_EQ (f->range.interval, stepped.count (f->getParameterID()) ? 1.0f : 0.0f) << f->getParameterID();
+        }
+    }
     EXPECT_EQ (param ("osc1Semitone").convertFrom0to1 (0.51f), 0.0f);
 }
 
@@ -124,8 +128,12 @@ TEST_F (ParameterLayoutTest, DefaultsOfAFreshLayout)
 
     for (int slot = 1; slot <= 8; ++slot)
         for (int target = 1; target <= 8; ++target)
+        {
             if (slot != 1 || target != 1)
+            {
                 EXPECT_EQ (param ("mod" + juce::String (slot) + "Target" + juce::String (target) + "Dest").getCurrentValueAsText(), "off");
+            }
+        }
 }
 
 TEST_F (ParameterLayoutTest, VersionHintsMetaFlagsAndCategories)

@@ -15,7 +15,9 @@ TEST (SpscRing, HoldsOneLessThanItsSlotsInOrderAndDropsTheRest)
     ring.drain ([&] (int v) {
         seen.push_back (v);
         if (v == 1)
+        {
             EXPECT_TRUE (ring.push (1000)); // a slot freed during the drain; the item waits for the next one
+        }
     });
     ASSERT_EQ (seen.size(), 255u);
     for (int i = 0; i < 255; ++i)
