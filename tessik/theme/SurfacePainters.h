@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ThemeRoles.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tessik::theme
+{
+// One surface of the active theme: shadow, shaded fill, highlight and border. A radius or stroke
+// of 0 or more replaces the style's value; a negative one keeps it.
+void paintSurface (juce::Graphics& g, const juce::Rectangle<float>& area, SurfaceRole role, float radius = -1.0f,
+                   float stroke = -1.0f);
+
+// One soft shadow rectangle of the active theme's level (no blur: an enlarged translucent rectangle).
+void paintShadow (juce::Graphics& g, const juce::Rectangle<float>& area, ShadowLevel level, float cornerRadius);
+
+// A raised surface with an explicit fill and border, shaded like the style that matches the fill.
+void paintRoleSurface (juce::Graphics& g, const juce::Rectangle<float>& area, ColourRole fill, float radius,
+                       ColourRole border, float stroke);
+
+// paintSurface, then the well texture over it for the component being painted.
+void paintDisplayWell (juce::Graphics& g, const juce::Component& component, const juce::Rectangle<float>& area,
+                       SurfaceRole role, float radius = -1.0f, float stroke = -1.0f);
+
+// A flat filled rounded rectangle with an optional hairline-aligned border.
+void paintFrameRect (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour fill, juce::Colour border, float radius,
+                     float borderWidth);
+
+void paintSurfaceInt (juce::Graphics& g, juce::Rectangle<int> area, SurfaceRole role, float radius = -1.0f,
+                      float stroke = -1.0f);
+} // namespace tessik::theme

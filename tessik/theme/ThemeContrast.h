@@ -1,0 +1,12 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace tessik::theme
+{
+// WCAG 2 relative luminance of the colour's red, green and blue (alpha ignored).
+float relativeLuminance (juce::Colour colour);
+
+// WCAG 2 contrast ratio of two colours, 1 to 21.
+float contrastRatio (juce::Colour a, juce::Colour b);
+} // namespace tessik::theme

@@ -1,0 +1,34 @@
+#include "ChipButton.h"
+#include "ButtonTextColour.h"
+#include "tessik/type/TypeScale.h"
+#include "ui/ControlSurface.h"
+
+namespace tessik::widgets
+{
+ChipButton::ChipButton (juce::String buttonText, int v) : juce::Button (buttonText), variant (v)
+{
+    setButtonText (buttonText);
+    setWantsKeyboardFocus (true);
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setTitle (buttonText);
+    setTooltip (buttonText);
+}
+
+void ChipButton::setSelected (bool shouldBeSelected)
+{
+    selected = shouldBeSelected;
+    repaint();
+}
+
+void ChipButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    using quarlow::ui::SurfaceVariant;
+    auto state = buttonSurfaceState (*this, highlighted, down,
+                                     variant == 2 ? SurfaceVariant::destructiveCommand : SurfaceVariant::command);
+    state.selected = selected;
+    state.on = getToggleState() || selected;
+    quarlow::ui::paintControlSurface (g, getLocalBounds().toFloat(), state);
+
+    tessik::type::drawText (g, 9, getButtonText(), getLocalBounds(), buttonTextColour (state, variant), juce::Justification::centred);
+}
+} // namespace tessik::widgets

@@ -1,0 +1,34 @@
+#include "ComboBox.h"
+#include "ui/ControlSurface.h"
+
+namespace tessik::widgets
+{
+ComboBox::ComboBox()
+{
+    setWantsKeyboardFocus (true);
+}
+
+ComboBox::~ComboBox()
+{
+    attachment.reset();
+}
+
+void ComboBox::attachToParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId)
+{
+    // The old binding goes first: while both existed, the new one's initial selection would be
+    // written into the old parameter.
+    attachment.reset();
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, parameterId, *this);
+}
+
+void ComboBox::paint (juce::Graphics& g)
+{
+    quarlow::ui::SurfaceState state;
+    state.hovered = isMouseOver (false);
+    state.focused = hasKeyboardFocus (false);
+    state.enabled = isEnabled();
+    state.variant = quarlow::ui::SurfaceVariant::menuChoice;
+    state.component = this;
+    quarlow::ui::paintControlSurface (g, getLocalBounds().toFloat(), state);
+}
+} // namespace tessik::widgets

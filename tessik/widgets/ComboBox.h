@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace tessik::widgets
+{
+// A themed combo box: its background is the menu-choice control surface, its text the
+// framework's own label; it can bind itself to a choice parameter.
+class ComboBox : public juce::ComboBox
+{
+public:
+    ComboBox();
+    ~ComboBox() override;
+
+    // Binds the box to the parameter, replacing any earlier binding.
+    void attachToParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId);
+
+    void paint (juce::Graphics& g) override;
+
+private:
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComboBox)
+};
+} // namespace tessik::widgets

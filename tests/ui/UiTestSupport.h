@@ -1,0 +1,159 @@
+#pragma once
+
+#include "tessik/theme/Theme.h"
+#include "tessik/theme/WellTexture.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace juce
+{
+// The framework's own message dispatch step (its modal loop is compiled out in this build).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace quarlow::test
+{
+// Runs the message loop until done() holds or the time runs out; true when done() held.
+inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = 2000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+    return true;
+}
+
+inline void pumpMessagesFor (int milliseconds)
+{
+    pumpMessagesUntil ([] { return false; }, milliseconds);
+}
+
+// Paints into a transparent ARGB image, as a component paints, without a display.
+inline juce::Image paintImage (int width, int height, const std::function<void (juce::Graphics&)>& paint)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    paint (g);
+    return image;
+}
+
+inline juce::Image paintComponent (juce::Component& component)
+{
+    return component.createComponentSnapshot (component.getLocalBounds(), false, 1.0f);
+}
+
+inline bool imagesEqual (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y).getARGB() != b.getPixelAt (x, y).getARGB())
+                return false;
+    return true;
+}
+
+inline bool isBlank (const juce::Image& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                return false;
+    return true;
+}
+
+// The ink's bounding box (pixels with any alpha), empty when nothing was drawn.
+inline juce::Rectangle<int> inkBounds (const juce::Image& image)
+{
+    juce::Rectangle<int> bounds;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : bounds.getUnion ({ x, y, 1, 1 });
+    return bounds;
+}
+
+inline bool containsColour (const juce::Image& image, juce::Colour colour, int tolerance)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            if (p.getAlpha() == 255 && std::abs (p.getRed() - colour.getRed()) <= tolerance
+                && std::abs (p.getGreen() - colour.getGreen()) <= tolerance && std::abs (p.getBlue() - colour.getBlue()) <= tolerance)
+                return true;
+        }
+    return false;
+}
+
+// Colour channels (and alpha) within the tolerance.
+inline ::testing::AssertionResult coloursNear (juce::Colour actual, juce::Colour expected, int tolerance)
+{
+    const int d[] = { actual.getRed() - expected.getRed(), actual.getGreen() - expected.getGreen(),
+                      actual.getBlue() - expected.getBlue(), actual.getAlpha() - expected.getAlpha() };
+    for (int v : d)
+        if (std::abs (v) > tolerance)
+            return ::testing::AssertionFailure() << "got " << actual.toDisplayString (true) << ", expected "
+                                                 << expected.toDisplayString (true) << " within " << tolerance;
+    return ::testing::AssertionSuccess();
+}
+
+// A minimal processor that owns a parameter tree for listener and attachment tests.
+class TreeHolder : public juce::AudioProcessor
+{
+public:
+    TreeHolder() : tree (*this, nullptr, "PARAMS", makeLayout()) {}
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "a", 1 }, "A", 0.0f, 1.0f, 0.0f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "b", 1 }, "B", 0.0f, 1.0f, 0.0f));
+        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "mode", 1 }, "Mode",
+                                                                  juce::StringArray { "Saw", "Square", "Pulse", "Sine" }, 0));
+        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "shape", 1 }, "Shape",
+                                                                  juce::StringArray { "Soft", "Hard", "Fold", "Clip" }, 2));
+        return layout;
+    }
+
+    juce::RangedAudioParameter& param (const juce::String& id) { return *tree.getParameter (id); }
+
+    const juce::String getName() const override { return "TreeHolder"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState tree;
+};
+
+// Restores the active theme and the light after a test changes them.
+class ThemeSandbox : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        tessik::theme::activeTheme().assign (tessik::theme::makeDefaultTheme());
+        tessik::theme::wellLight = {};
+    }
+};
+} // namespace quarlow::test
