@@ -1,0 +1,151 @@
+#include "StereoDelay.h"
+#include "DspMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+namespace
+{
+std::size_t nextPowerOfTwo (std::size_t n) noexcept
+{
+    std::size_t size = 1;
+    while (size < n)
+        size <<= 1;
+    return size;
+}
+
+double usableRate (double rate) noexcept { return std::isfinite (rate) && rate > 0.0 ? rate : 44100.0; }
+} // namespace
+
+void StereoDelay::prepare (double newSampleRate)
+{
+    sampleRate = usableRate (newSampleRate);
+    const auto size = nextPowerOfTwo (static_cast<std::size_t> (std::ceil (maxTimeSeconds * sampleRate)) + 4);
+    leftLine.assign (size, 0.0f);
+    rightLine.assign (size, 0.0f);
+    indexMask = static_cast<std::uint32_t> (size - 1);
+    writeIndex = 0;
+    recomputeFilterCoefficients();
+    // The stored time was in samples at the old rate: convert it, or the echo would drift in time.
+    applyTime (timeSeconds);
+    reset();
+}
+
+void StereoDelay::reset() noexcept
+{
+    std::fill (leftLine.begin(), leftLine.end(), 0.0f);
+    std::fill (rightLine.begin(), rightLine.end(), 0.0f);
+    currentDelayLeft = targetDelayLeft;
+    currentDelayRight = targetDelayRight;
+    toneStateLeft = toneStateRight = 0.0f;
+    highPassX1Left = highPassY1Left = highPassX1Right = highPassY1Right = 0.0f;
+    writeIndex = 0;
+    snapToTarget = true;
+}
+
+void StereoDelay::update (const Settings& s) noexcept
+{
+    enabled = s.enabled;
+    pingPong = s.pingPong;
+
+    if (std::abs (s.timeMs - lastTimeMs) >= 1.0e-6f)
+    {
+        lastTimeMs = s.timeMs;
+        applyTime (s.timeMs * 0.001);
+    }
+    if (snapToTarget)
+    {
+        currentDelayLeft = targetDelayLeft;
+        currentDelayRight = targetDelayRight;
+        snapToTarget = false;
+    }
+
+    feedback = std::clamp (s.feedback, 0.0f, 0.95f);
+
+    const float newTone = std::clamp (s.toneHz, 200.0f, 20000.0f);
+    if (std::abs (newTone - tone) >= 0.001f)
+    {
+        tone = newTone;
+        recomputeFilterCoefficients();
+    }
+
+    mix = std::clamp (s.mix, 0.0f, 1.0f);
+}
+
+void StereoDelay::applyTime (double seconds) noexcept
+{
+    double longest = maxTimeSeconds;
+    if (leftLine.size() > 2)
+        longest = std::min (longest, static_cast<double> (leftLine.size() - 2) / sampleRate);
+
+    timeSeconds = std::clamp (seconds, 0.001, longest);
+    // At least one sample, so the read never lands on the slot about to be written (rates below 1 kHz).
+    const auto samples = static_cast<float> (std::max (1.0, sampleRate * timeSeconds));
+    targetDelayLeft = targetDelayRight = samples;
+}
+
+void StereoDelay::recomputeFilterCoefficients() noexcept
+{
+    toneCoefficient = static_cast<float> (1.0 - std::exp (-twoPi * tone / sampleRate));
+    highPassCoefficient = static_cast<float> (std::exp (-753.98224 / sampleRate)); // one pole at 120 Hz
+    smoothingCoefficient = static_cast<float> (1.0 - std::exp (-1.0 / (0.03 * sampleRate)));
+}
+
+float StereoDelay::readLine (const std::vector<float>& line, float delaySamples) const noexcept
+{
+    // Split the distance before subtracting it from the write index: a float index near 2^18 would
+    // keep only 1/32 of a sample of the fraction and make gliding times crackle.
+    const auto whole = static_cast<std::uint32_t> (delaySamples);
+    const float fraction = delaySamples - static_cast<float> (whole);
+    const auto newer = (writeIndex - whole) & indexMask;
+    const auto older = (newer - 1u) & indexMask;
+    return line[newer] + (line[older] - line[newer]) * fraction;
+}
+
+void StereoDelay::process (float& left, float& right) noexcept
+{
+    if (leftLine.empty())
+        return;
+
+    currentDelayLeft += (targetDelayLeft - currentDelayLeft) * smoothingCoefficient;
+    currentDelayRight += (targetDelayRight - currentDelayRight) * smoothingCoefficient;
+
+    const float a = readLine (leftLine, currentDelayLeft);
+    const float b = readLine (rightLine, currentDelayRight);
+
+    toneStateLeft += (a - toneStateLeft) * toneCoefficient;
+    const float highLeft = (toneStateLeft - highPassX1Left + highPassY1Left) * highPassCoefficient;
+    highPassX1Left = toneStateLeft;
+    highPassY1Left = highLeft;
+    const float feedbackLeft = std::tanh (highLeft);
+
+    toneStateRight += (b - toneStateRight) * toneCoefficient;
+    const float highRight = (toneStateRight - highPassX1Right + highPassY1Right) * highPassCoefficient;
+    highPassX1Right = toneStateRight;
+    highPassY1Right = highRight;
+    const float feedbackRight = std::tanh (highRight);
+
+    const float inLeft = enabled ? left : 0.0f;
+    const float inRight = enabled ? right : 0.0f;
+
+    if (pingPong)
+    {
+        leftLine[writeIndex] = feedback * feedbackRight + inRight;
+        rightLine[writeIndex] = feedback * feedbackLeft + inLeft;
+    }
+    else
+    {
+        leftLine[writeIndex] = feedback * feedbackLeft + inLeft;
+        rightLine[writeIndex] = feedback * feedbackRight + inRight;
+    }
+    writeIndex = (writeIndex + 1) & indexMask;
+
+    if (enabled)
+    {
+        left += (a - left) * mix;
+        right += (b - right) * mix;
+    }
+}
+} // namespace quarlow::dsp
