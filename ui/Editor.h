@@ -1,6 +1,8 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include "LookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class QuarlowAudioProcessor;
@@ -20,9 +22,11 @@ public:
     ~Editor() override;
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
 
 private:
     QuarlowAudioProcessor& processor;
+    LookAndFeel lookAndFeel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };
