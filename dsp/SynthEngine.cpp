@@ -1,67 +1,67 @@
 #include "SynthEngine.h"
 
+#include <cmath>
+
 namespace quarlow::dsp
 {
 SynthEngine::SynthEngine (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcessor& processor)
-    : parameterSource (tree), owner (processor)
+    : parameterSource (tree), voice (parameterSource, processor)
 {
-    juce::ignoreUnused (owner);
+    scope.reset();
+    meter.reset();
 }
 
 void SynthEngine::bindMasterFxParameters (juce::AudioProcessorValueTreeState& tree)
 {
-    juce::ignoreUnused (tree);
+    masterEffects.bindParameters (tree);
 }
 
 void SynthEngine::prepare (double sampleRate, int maxBlockSize)
 {
-    juce::ignoreUnused (sampleRate, maxBlockSize);
+    voice.prepare (sampleRate, maxBlockSize);
+    masterEffects.prepare (sampleRate);
+    scope.reset();
     meter.reset();
 }
 
 void SynthEngine::reset()
 {
-    currentNote = -1;
+    voice.reset();
+    masterEffects.reset();
+    scope.reset();
     meter.reset();
 }
 
 void SynthEngine::renderVoice (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
 {
-    juce::ignoreUnused (buffer, startSample, numSamples);
+    if (numSamples < 1)
+        return;
+    voice.render (buffer, startSample, numSamples);
 }
 
 float SynthEngine::processMasterEffects (juce::AudioBuffer<float>& buffer, double sampleRate) noexcept
 {
+    masterEffects.updateParameters();
+    masterEffects.process (buffer);
+    scope.push (buffer);
     return meter.update (buffer, sampleRate);
 }
-
-void SynthEngine::noteOn (int note, float velocity, bool legato) noexcept
-{
-    juce::ignoreUnused (velocity, legato);
-    currentNote = note;
-}
-
-void SynthEngine::noteOff() noexcept { currentNote = -1; }
 
 void SynthEngine::setPitchWheel (int value) noexcept
 {
     const int clamped = juce::jlimit (0, 16383, value);
-    pitchBendSemitones = static_cast<float> (clamped - 8192) / 8192.0f * 2.0f;
+    voice.setPitchBend (static_cast<float> (clamped - 8192) / 8192.0f * 2.0f);
 }
 
+// A value that is not a number (from an editor control gone wrong) reads as 0 rather than
+// passing through the clamp and poisoning the voice's smoothers.
 void SynthEngine::setModWheel (float value) noexcept
 {
-    modWheel.exchange (juce::jlimit (0.0f, 1.0f, value));
+    voice.setModWheel (std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f);
 }
 
 void SynthEngine::setChannelPressure (float value) noexcept
 {
-    channelPressure.exchange (juce::jlimit (0.0f, 1.0f, value));
-}
-
-int SynthEngine::readScope (float* dest, int maxCount) const noexcept
-{
-    juce::ignoreUnused (dest, maxCount);
-    return 0;
+    voice.setChannelPressure (std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f);
 }
 } // namespace quarlow::dsp

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "LiveModulationValues.h"
+#include "MasterFxChain.h"
 #include "OutputMeter.h"
+#include "ScopeBuffer.h"
+#include "Voice.h"
 #include "VoiceParameterSource.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <atomic>
+#include <cstdint>
 
 class QuarlowAudioProcessor;
 
 namespace quarlow::dsp
 {
 // The whole sound engine as the processor sees it: the voice, the master effects, the scope
-// ring and the output meter behind one thin frame. Until the voice and the effects exist it
-// renders silence through the same interface.
+// ring and the output meter behind one thin frame. No lock, no allocation on the audio thread.
 class SynthEngine
 {
 public:
@@ -22,40 +25,41 @@ public:
 
     void prepare (double sampleRate, int maxBlockSize);
     void reset();
-    int getLatencySamples() const noexcept { return 0; }
+    int getLatencySamples() const noexcept { return voice.getLatencySamples(); }
 
     // Audio thread.
     void renderVoice (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
     float processMasterEffects (juce::AudioBuffer<float>& buffer, double sampleRate) noexcept;
-    void noteOn (int note, float velocity, bool legato) noexcept;
-    void noteOff() noexcept;
-    int getCurrentNote() const noexcept { return currentNote; }
+    void noteOn (int note, float velocity, bool legato) noexcept { voice.noteOn (note, velocity, legato); }
+    void noteOff() noexcept { voice.noteOff(); }
+    int getCurrentNote() const noexcept { return voice.getCurrentNote(); }
     void setPitchWheel (int value) noexcept;
     void setModWheel (float value) noexcept;
     void setChannelPressure (float value) noexcept;
-    void setHostBpm (float bpm) noexcept { hostBpm = bpm; }
+    void setHostBpm (float bpm) noexcept { voice.setTempo (bpm); }
 
-    // Read by the voice on the audio thread.
-    float getPitchBendSemitones() const noexcept { return pitchBendSemitones; }
-    float getModWheel() const noexcept { return modWheel.load (std::memory_order_relaxed); }
-    float getChannelPressure() const noexcept { return channelPressure.load (std::memory_order_relaxed); }
-    float getHostBpm() const noexcept { return hostBpm; }
+    // The controller values as the voice will read them.
+    float getPitchBendSemitones() const noexcept { return voice.getPitchBend(); }
+    float getModWheel() const noexcept { return voice.getModWheel(); }
+    float getChannelPressure() const noexcept { return voice.getChannelPressure(); }
+    float getHostBpm() const noexcept { return voice.getTempo(); }
 
     // Message thread.
     float getOutputLevelDb() const noexcept { return meter.getLevelDb(); }
-    int readScope (float* dest, int maxCount) const noexcept;
+    const LiveModulationValues* getLiveModulationValues() const noexcept { return &voice.getLiveModulationValues(); }
+    int readScope (float* dest, int maxCount) noexcept { return scope.read (dest, maxCount); }
+
+    // How many times the voice met a non-finite sample and reset itself; any thread.
+    std::uint32_t getVoiceRecoveryCount() const noexcept { return voice.getNonFiniteResetCount(); }
 
     const VoiceParameterSource& getParameterSource() const noexcept { return parameterSource; }
+    const Voice& getVoice() const noexcept { return voice; }
 
 private:
     ApvtsVoiceParameterSource parameterSource;
-    QuarlowAudioProcessor& owner;
+    Voice voice;
+    MasterFxChain masterEffects;
+    ScopeBuffer scope;
     OutputMeter meter;
-
-    int currentNote = -1;
-    float pitchBendSemitones = 0.0f;
-    std::atomic<float> modWheel { 0.0f };
-    std::atomic<float> channelPressure { 0.0f };
-    float hostBpm = 120.0f;
 };
 } // namespace quarlow::dsp

@@ -1,0 +1,193 @@
+#include "ModMatrix.h"
+
+#include "DspMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+namespace
+{
+float readOrZero (const std::atomic<float>* pointer) noexcept
+{
+    if (pointer == nullptr)
+        return 0.0f;
+    const float v = pointer->load (std::memory_order_relaxed);
+    return std::isfinite (v) ? v : 0.0f;
+}
+
+bool targetActs (int destination, float depth) noexcept
+{
+    return destination > destOff && destination < numModDestinations && depth != 0.0f;
+}
+} // namespace
+
+void ModMatrix::bind (const VoiceParameterSource& source)
+{
+    for (int n = 0; n < numSlots; ++n)
+    {
+        auto& p = slotPointers[(std::size_t) n];
+        const juce::String slot (n + 1);
+        p.source = source.getRawParameterValue ("mod" + slot + "Source");
+        p.mode = source.getRawParameterValue ("matrix" + slot + "Mode");
+        p.curve = source.getRawParameterValue ("matrix" + slot + "Curve");
+        for (int k = 0; k < numTargets; ++k)
+        {
+            const auto target = "mod" + slot + "Target" + juce::String (k + 1);
+            p.destinations[(std::size_t) k] = source.getRawParameterValue (target + "Dest");
+            p.depths[(std::size_t) k] = source.getRawParameterValue (target + "Depth");
+        }
+    }
+
+    for (int m = 0; m < numMacroRoutes; ++m)
+    {
+        auto& p = macroPointers[(std::size_t) m];
+        for (int k = 0; k < numTargets; ++k)
+        {
+            const auto target = "macro" + juce::String (m + 1) + "Target" + juce::String (k + 1);
+            p.destinations[(std::size_t) k] = source.getRawParameterValue (target + "Dest");
+            p.depths[(std::size_t) k] = source.getRawParameterValue (target + "Depth");
+        }
+    }
+}
+
+void ModMatrix::readTargets (const RoutePointers& pointers, Route& route) noexcept
+{
+    route.numActiveTargets = 0;
+    for (int k = 0; k < numTargets; ++k)
+    {
+        const int destination = choiceIndex (readOrZero (pointers.destinations[(std::size_t) k]));
+        const float depth = std::clamp (readOrZero (pointers.depths[(std::size_t) k]), -1.0f, 1.0f);
+        if (targetActs (destination, depth))
+            route.targets[(std::size_t) route.numActiveTargets++] = { destination, depth };
+    }
+}
+
+void ModMatrix::updateSnapshot() noexcept
+{
+    for (int n = 0; n < numSlots; ++n)
+    {
+        const auto& p = slotPointers[(std::size_t) n];
+        auto& route = slots[(std::size_t) n];
+        route.source = choiceIndex (readOrZero (p.source));
+        route.mode = choiceIndex (readOrZero (p.mode));
+        route.curve = choiceIndex (readOrZero (p.curve));
+        readTargets (p, route);
+    }
+
+    for (int m = 0; m < numMacroRoutes; ++m)
+    {
+        auto& route = macroRoutes[(std::size_t) m];
+        route.source = sourceMacro1 + m;
+        route.mode = matrixUp;
+        route.curve = curveLinear;
+        readTargets (macroPointers[(std::size_t) m], route);
+    }
+}
+
+ModMatrix::Route ModMatrix::compact (const Route& route) noexcept
+{
+    Route result = route;
+    result.numActiveTargets = 0;
+    result.hasAmpTarget = false;
+    for (const auto& target : route.targets)
+    {
+        if (targetActs (target.destination, target.depth))
+        {
+            result.targets[(std::size_t) result.numActiveTargets++] = { target.destination, std::clamp (target.depth, -1.0f, 1.0f) };
+            result.hasAmpTarget = result.hasAmpTarget || target.destination == destAmp;
+        }
+    }
+    return result;
+}
+
+void ModMatrix::applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept
+{
+    float k = sourceValue;
+    const bool bipolar = isBipolarSource (route.source);
+    if (route.mode == matrixBidirectional)
+        k = bipolar ? k : 2.0f * k - 1.0f;
+    else if (bipolar)
+        k = k * 0.5f + 0.5f;
+
+    if (route.curve == curveExponential)
+        k = k * std::abs (k);
+
+    // A source at 0 adds nothing: every q below would be 0. An abs route still sets its
+    // destinations, and an amp target still scales (a soft note plays softer).
+    if (k == 0.0f && route.mode != matrixAbsolute && ! route.hasAmpTarget)
+        return;
+
+    float live = 0.0f;
+    for (int t = 0; t < route.numActiveTargets; ++t)
+    {
+        const auto& target = route.targets[(std::size_t) t];
+        const int d = target.destination;
+        result.touched |= std::uint64_t { 1 } << d;
+        float q;
+
+        if (route.mode == matrixAbsolute)
+        {
+            live += k;
+            if (destinationAcceptsSet (d))
+            {
+                result.setValues[(std::size_t) d] = std::clamp (k, 0.0f, 1.0f);
+                continue;
+            }
+            q = k * target.depth;
+        }
+        else
+        {
+            q = k * (route.mode == matrixDown ? -target.depth : target.depth);
+        }
+
+        live += q;
+        if (d == destAmp)
+        {
+            // The depth sets how far the level follows the source: at depth 0.5 velocity 0 plays
+            // at half level and velocity 1 at full. Weighting by the source as well would
+            // make the softest note as loud as the hardest.
+            const float depth = route.mode == matrixDown ? -target.depth : target.depth;
+            const float m = std::min (std::abs (depth), 1.0f);
+            result.ampFactor *= (1.0f - m) + m * (depth >= 0.0f ? k : 1.0f - k);
+        }
+        else
+        {
+            result.sums[(std::size_t) d] += q * destinationUnit (d);
+        }
+    }
+
+    if (slotSum != nullptr)
+        *slotSum += live;
+}
+
+void ModMatrix::evaluate (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept
+{
+    for (std::uint64_t mask = result.touched; mask != 0; mask &= mask - 1)
+    {
+        const auto d = static_cast<std::size_t> (__builtin_ctzll (mask));
+        result.setValues[d] = ModMatrixResult::notSet;
+        result.sums[d] = 0.0f;
+    }
+    result.touched = 0;
+    result.ampFactor = 1.0f;
+    result.slotSums.fill (0.0f);
+
+    auto valueOf = [&sourceValues] (int source) noexcept
+    {
+        return source >= 0 && source < numModSources ? sourceValues[(std::size_t) source] : 0.0f;
+    };
+
+    for (int n = 0; n < numSlots; ++n)
+    {
+        const auto& route = slots[(std::size_t) n];
+        if (route.source != sourceOff && route.numActiveTargets > 0)
+            applyRoute (route, valueOf (route.source), &result.slotSums[(std::size_t) n], result);
+    }
+
+    for (const auto& route : macroRoutes)
+        if (route.numActiveTargets > 0)
+            applyRoute (route, valueOf (route.source), nullptr, result);
+}
+} // namespace quarlow::dsp

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ModMatrixTypes.h"
+#include "VoiceParameterSource.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace quarlow::dsp
+{
+// What one evaluation of the matrix produced for one sample.
+struct ModMatrixResult
+{
+    static constexpr float notSet = -1.0f;
+
+    ModMatrixResult() noexcept
+    {
+        setValues.fill (notSet);
+        sums.fill (0.0f);
+        slotSums.fill (0.0f);
+    }
+
+    std::array<float, numModDestinations> setValues; // 0..1 from an "abs" route, else notSet
+    std::array<float, numModDestinations> sums;      // contributions already scaled to their unit
+    float ampFactor = 1.0f;
+    std::array<float, 8> slotSums;                    // what each slot contributed (live display)
+
+    bool isSet (int destination) const noexcept { return setValues[(std::size_t) destination] >= 0.0f; }
+    float set (int destination) const noexcept { return setValues[(std::size_t) destination]; }
+    float sum (int destination) const noexcept { return sums[(std::size_t) destination]; }
+
+    // Copies one destination's result to another (osc 2 following osc 1).
+    void copy (int to, int from) noexcept
+    {
+        setValues[(std::size_t) to] = setValues[(std::size_t) from];
+        sums[(std::size_t) to] = sums[(std::size_t) from];
+        touched |= std::uint64_t { 1 } << to;
+    }
+
+    // Destinations written since the last evaluation, so that only those need clearing.
+    std::uint64_t touched = 0;
+    static_assert (numModDestinations <= 64);
+};
+
+// Eight slots and four fixed macro routes, each from one source to up to eight destinations.
+// The routing is read from the parameters once per block (snapshot) and evaluated once per
+// sample, without allocation or string work.
+class ModMatrix
+{
+public:
+    static constexpr int numSlots = 8;
+    static constexpr int numMacroRoutes = 4;
+    static constexpr int numTargets = 8;
+
+    struct Target
+    {
+        int destination = 0;
+        float depth = 0.0f;
+    };
+
+    struct Route
+    {
+        int source = sourceOff;
+        int mode = matrixUp;
+        int curve = curveLinear;
+        // Only the targets that can act (a destination 1..58 and a depth not exactly 0), in
+        // target order.
+        std::array<Target, numTargets> targets {};
+        int numActiveTargets = 0;
+        bool hasAmpTarget = false;
+    };
+
+    // Slot n binds "mod<n>Source", "matrix<n>Mode", "matrix<n>Curve" and the Dest/Depth pairs
+    // of its eight targets; macro route m binds "macro<m>Target<k>Dest"/"Depth".
+    void bind (const VoiceParameterSource& source);
+
+    // Reads the bound routing: integer parts of the choices, depths clamped to -1..1, a
+    // missing parameter as 0.
+    void updateSnapshot() noexcept;
+
+    // sourceValues holds the 17 source values of this sample, index = ModSource.
+    void evaluate (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept;
+
+    const Route& getSlot (int slot) const noexcept { return slots[(std::size_t) slot]; }
+    const Route& getMacroRoute (int macro) const noexcept { return macroRoutes[(std::size_t) macro]; }
+
+    // For tests and for callers without a parameter tree.
+    void setSlot (int slot, const Route& route) noexcept { slots[(std::size_t) slot] = compact (route); }
+
+private:
+    struct RoutePointers
+    {
+        std::atomic<float>* source = nullptr;
+        std::atomic<float>* mode = nullptr;
+        std::atomic<float>* curve = nullptr;
+        std::array<std::atomic<float>*, numTargets> destinations {};
+        std::array<std::atomic<float>*, numTargets> depths {};
+    };
+
+    static Route compact (const Route& route) noexcept;
+    static void readTargets (const RoutePointers& pointers, Route& route) noexcept;
+    static void applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept;
+
+    std::array<RoutePointers, numSlots> slotPointers {};
+    std::array<RoutePointers, numMacroRoutes> macroPointers {};
+    std::array<Route, numSlots> slots {};
+    std::array<Route, numMacroRoutes> macroRoutes {};
+};
+} // namespace quarlow::dsp

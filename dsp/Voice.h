@@ -1,0 +1,239 @@
+#pragma once
+
+#include "CharacterStage.h"
+#include "DriveShaper.h"
+#include "Envelope.h"
+#include "EnvelopeParameterCache.h"
+#include "HeldRandomWalk.h"
+#include "Lfo.h"
+#include "LiveModulationValues.h"
+#include "ModFx.h"
+#include "ModMatrix.h"
+#include "MultibandDrive.h"
+#include "NoiseGenerator.h"
+#include "OnePoleHighPass.h"
+#include "PdOscillator.h"
+#include "PostEq.h"
+#include "RoutingSwitch.h"
+#include "SubOscillator.h"
+#include "VoiceFilter.h"
+#include "VoiceParameterSource.h"
+#include "VoiceParameters.h"
+#include "VoiceSmoothers.h"
+
+#include <juce_dsp/juce_dsp.h>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class QuarlowAudioProcessor;
+
+namespace quarlow::dsp
+{
+// The one monophonic stereo voice. Sources, character, filter, drive, feedback and multiband
+// drive run at twice the host rate through a 2x oversampler; envelopes, LFO, modulation,
+// the modulation effect, the post equaliser and the output stage run at the host rate.
+// Everything it needs on the audio thread is allocated in prepare.
+class Voice
+{
+public:
+    Voice (VoiceParameterSource& source, QuarlowAudioProcessor& processor);
+
+    // Message thread (never concurrent with rendering): rates, buffers, parameter binding.
+    void prepare (double sampleRate, int maxBlockSize);
+
+    // Audio thread from here on.
+    void render (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
+    void renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
+
+    void noteOn (int note, float velocity, bool legato) noexcept;
+    void noteOff() noexcept;
+    void reset() noexcept;
+    void updateGlideCoefficient() noexcept;
+
+    void applyDiscreteSettingsAtNoteOn() noexcept;
+    void updateDiscreteSettings() noexcept;
+    void updateSmoothedTargets() noexcept;
+    void updateMatrixSnapshot() noexcept { matrix.updateSnapshot(); }
+    void updateEnvelopeParameters() noexcept;
+    void updateLfoRate (float modulatedRate, float knobRate, float phaseOffsetDegrees) noexcept;
+
+    // Performance inputs from the engine: bend in semitones (audio thread), wheel and pressure
+    // 0..1 (stored atomically, read once per block), tempo in BPM.
+    void setPitchBend (float semitones) noexcept { pitchBendSemitones = semitones; }
+    void setModWheel (float value) noexcept { modWheel.exchange (value); }
+    void setChannelPressure (float value) noexcept { channelPressure.exchange (value); }
+    void setTempo (float bpm) noexcept { tempo = bpm; }
+    float getPitchBend() const noexcept { return pitchBendSemitones; }
+    float getModWheel() const noexcept { return modWheel.load (std::memory_order_relaxed); }
+    float getChannelPressure() const noexcept { return channelPressure.load (std::memory_order_relaxed); }
+    float getTempo() const noexcept { return tempo; }
+
+    int getCurrentNote() const noexcept { return currentNote; }
+    bool isActive() const noexcept { return ampEnvelope.isActive(); }
+    bool hasEffectTail() const noexcept;
+    int getLatencySamples() const noexcept { return static_cast<int> (oversampler.getLatencyInSamples()); }
+    const LiveModulationValues& getLiveModulationValues() const noexcept { return liveValues; }
+
+    // How often a chunk produced a non-finite sample and the voice was reset to recover; any
+    // thread may read it (the editor's timer may report it).
+    std::uint32_t getNonFiniteResetCount() const noexcept { return nonFiniteResets.load (std::memory_order_relaxed); }
+
+    // Test seam: plants a value in the feedback path's state, as a fault anywhere in the voice
+    // would, so that the recovery from non-finite samples can be exercised.
+    void plantFeedbackStateForTesting (float value) noexcept { feedbackSignals.fill (value); }
+
+    // Inspection for tests and displays.
+    struct NoteState
+    {
+        int currentNote;
+        float targetNote, glideNote, glideCoefficient, velocity, key, noteRandom;
+        float filterVelocityScale, driveVelocityScale, ampVelocityScale;
+    };
+    NoteState getNoteState() const noexcept;
+    double getSampleRate() const noexcept { return baseRate; }
+    int getChunkSize() const noexcept { return chunkSize; }
+    const VoiceSmoothers& getSmoothers() const noexcept { return smoothers; }
+    const ModMatrix& getMatrix() const noexcept { return matrix; }
+    const Lfo& getLfo() const noexcept { return lfo; }
+    const PdOscillator& getOscillator (int index) const noexcept { return oscillators[(std::size_t) index]; }
+    const SubOscillator& getSub (int side) const noexcept { return subs[(std::size_t) side]; }
+    const DriveShaper& getDriveShaper (int set, int side) const noexcept;
+    const VoiceFilter& getFilter (int set, int side) const noexcept;
+    const ModFx& getModFx (int side) const noexcept { return modFx[(std::size_t) side]; }
+    const RoutingSwitch& getDrivePosition() const noexcept { return drivePosition; }
+    const Envelope& getAmpEnvelope() const noexcept { return ampEnvelope; }
+    const Envelope& getFilterEnvelope() const noexcept { return filterEnvelope; }
+    float getDriftHoldSamples() const noexcept { return static_cast<float> (drift.getHoldLength()); }
+    float getSmoothRandomHoldSamples() const noexcept { return static_cast<float> (smoothRandom.getHoldLength()); }
+    float getBeatPhase() const noexcept { return beatPhase; }
+    float getEnvelopeTimeModulation (int index) const noexcept { return envelopeTimeModulation[(std::size_t) index]; }
+
+    Voice (const Voice&) = delete;
+    Voice& operator= (const Voice&) = delete;
+
+private:
+    enum Side { left = 0, right = 1 };
+    enum OscIndex { osc1Left = 0, osc1Right = 1, osc2Left = 2, osc2Right = 3 };
+
+    // One filter and one drive per side; two sets exist so that a drive-position change can
+    // run the old and the new order side by side and fade between them.
+    struct FilterDriveSet
+    {
+        std::array<DriveShaper, 2> drives;
+        std::array<VoiceFilter, 2> filters;
+    };
+
+    // What the control loop hands each oversampled sub-sample.
+    struct SubSampleControls
+    {
+        bool ringMode = false;
+        float osc1Gain = 0.0f, osc2Gain = 0.0f, subGain = 0.0f;
+        float preNoiseGain = 0.0f;
+        float subSend = 0.0f;    // drive share of the current sub routing
+        float subSendOld = 0.0f; // drive share of the old routing, while it fades
+        float feedbackGain = 0.0f, toneCoefficient = 1.0f;
+        float filterAmount = 1.0f, driveMix = 1.0f, driveOutputGain = 1.0f;
+    };
+
+    // Prepare and note helpers.
+    void wireSyncPartners() noexcept;
+    void bindParameters();
+    void applyWaves() noexcept;
+    void applyEnvelopeSettings (bool onlyChanged) noexcept;
+    void restartLfo() noexcept;
+    void snapSmoothers() noexcept;
+    FilterDriveSet& currentSet() noexcept { return sets[(std::size_t) currentSetIndex]; }
+    FilterDriveSet& nextSet() noexcept { return sets[(std::size_t) (1 - currentSetIndex)]; }
+    void exchangeSetsAndClearNext() noexcept;
+
+    // Render helpers.
+    void renderControlSample (int i, juce::dsp::AudioBlock<float>& upsampled) noexcept;
+    void renderSubSample (float* upLeft, float* upRight, int index) noexcept;
+    float filterAndDrive (FilterDriveSet& set, int side, int position, float u) noexcept;
+    void renderPostStage (int numSamples, bool tail) noexcept;
+    void pushTailParameters() noexcept;
+    void pushModFxAndPostEq (float rate, float depth, float notchHz) noexcept;
+    bool addToOutput (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
+    void recoverFromNonFinite() noexcept;
+
+    VoiceParameterSource& parameterSource;
+    QuarlowAudioProcessor& processor;
+
+    std::array<PdOscillator, 4> oscillators;
+    std::array<SubOscillator, 2> subs;
+    std::array<OnePoleHighPass, 2> preFilterDcBlockers;
+    std::array<OnePoleHighPass, 2> outputDcBlockers;
+    OnePoleHighPass monoLowHighPass;
+    std::array<NoiseGenerator, 2> noise;
+    std::array<std::array<CharacterStage, 2>, 3> characterStages;
+    std::array<OnePoleHighPass, 2> postNoiseHighPasses;
+    std::array<OnePoleHighPass, 2> preNoiseHighPasses;
+    std::array<MultibandDrive, 2> multibandDrives;
+    std::array<ModFx, 2> modFx;
+    std::array<PostEq, 2> postEqs;
+    std::array<FilterDriveSet, 2> sets;
+    int currentSetIndex = 0;
+    Envelope ampEnvelope, filterEnvelope, dcwEnvelopeA, dcwEnvelopeB;
+    Lfo lfo;
+    juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+
+    VoiceParameters parameters;
+    VoiceSmoothers smoothers;
+    ModMatrix matrix;
+    ModMatrixResult modulation {};
+    std::array<float, numModSources> sourceValues {};
+    std::array<EnvelopeParameterCache, 4> envelopeCaches; // amp, filter, DCW A, DCW B
+
+    RoutingSwitch drivePosition, subRouting, feedbackPosition;
+    std::vector<float> ampGains, postNoiseLeft, postNoiseRight;
+    juce::AudioBuffer<float> scratch;
+
+    // Prepared values.
+    double baseRate = 44100.0;
+    double oversampledRate = 88200.0;
+    int chunkSize = 0;
+    int fadeLength = 1;
+
+    // Note, glide and modulation state.
+    int currentNote = -1;
+    float targetNote = 0.0f, glideNote = 0.0f, glideCoefficient = 1.0f;
+    float velocity = 1.0f, key = 0.5f;
+    float filterVelocityScale = 1.0f, driveVelocityScale = 1.0f, ampVelocityScale = 1.0f;
+    float noteRandom = 0.0f;
+    juce::Random noteRandomGenerator { noteRandomSeed };
+    HeldRandomWalk drift { driftSeed };
+    HeldRandomWalk smoothRandom { smoothRandomSeed };
+    float beatPhase = 0.0f;
+    int fadeRemaining = 0;
+    float lfoRateOffset = 0.0f, lfoDepthOffset = 0.0f;
+    float osc2PhaseModulation = 0.0f;
+    std::array<float, numEnvelopeTimeDestinations> envelopeTimeModulation {};
+    std::array<float, 2> feedbackSignals {};
+
+    // Per-chunk and per-sample values.
+    bool ringMode = false, detuneInHertz = false, clone = false, autoMakeup = false;
+    SubSampleControls controls;
+    float lastRateKnob = -1.0f, lastRateKnobPosition = 0.0f;
+    float lastFeedbackTone = -1.0f;
+    float lastNoiseHighPass = -1.0f;
+    // exp2 only when its input moves: the settled glide pitch and the sub's ratio.
+    float pitchCacheNote = -1000.0f, pitchCacheHz = 0.0f;
+    int subRatioOctave = -1;
+    float subRatioSemitone = 0.0f, subRatioFine = 0.0f, subRatio = 1.0f;
+
+    // Performance inputs.
+    float pitchBendSemitones = 0.0f;
+    std::atomic<float> modWheel { 0.0f };
+    std::atomic<float> channelPressure { 0.0f };
+    float tempo = 120.0f;
+
+    LiveModulationValues liveValues;
+    std::atomic<std::uint32_t> nonFiniteResets { 0 };
+
+    static constexpr juce::int64 driftSeed = 0x5a0d1234;
+    static constexpr juce::int64 noteRandomSeed = 0x51a7e11;
+    static constexpr juce::int64 smoothRandomSeed = 0x5a771ce;
+};
+} // namespace quarlow::dsp

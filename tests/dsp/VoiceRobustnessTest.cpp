@@ -1,0 +1,220 @@
+// The voice never produces a non-finite sample, never keeps one in its state, and stays
+// bounded under any combination of parameters.
+#include "VoiceTestRig.h"
+#include "dsp/FeedbackLimit.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace quarlow::test;
+using namespace quarlow::dsp;
+
+namespace
+{
+// The feedback settings below: an input of at most 2 (osc 1 at +6 dB) plus the limited
+// feedback (0.35 x 6), times +24 dB of drive gain, is below 70.
+constexpr float feedbackBound = 70.0f;
+
+// What the most extreme patch could reach if every gain the layout allows stood at its top at
+// once: oscillator levels and the output destination capped at +24 dB, ring mode multiplying
+// two levels, +24 dB drive gain, the resonant phaser and +12 dB tilt: about +140 dB. A loop
+// that runs away crosses it within milliseconds; random patches stay near +30 dB.
+constexpr float voiceBound = 1.0e7f;
+} // namespace
+
+// Settings at which a linear feedback loop has a gain above one: before the fix the loop ran
+// to infinity within milliseconds.
+TEST (VoiceFeedback, LoopGainAboveOneSaturatesInsteadOfRunningAway)
+{
+    struct Row
+    {
+        const char* name;
+        float drive, driveGain, position, driveMode, autoMakeup, resonance, filterModel;
+    };
+    const Row rows[] = {
+        { "0 dB drive, +12 dB gain, pre drive", 0.0f, 12.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f },
+        { "0 dB drive, +24 dB gain, post filter", 0.0f, 24.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f },
+        { "diode at 24 dB with make-up", 24.0f, 24.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f },
+        { "diode, make-up, resonant diode filter", 24.0f, 12.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f },
+        { "fold with make-up, phaser at full resonance", 24.0f, 24.0f, 0.0f, 2.0f, 1.0f, 1.0f, 3.0f },
+    };
+    for (const auto& row : rows)
+    {
+        for (float drivePosition : { 0.0f, 1.0f })
+        {
+            VoiceRig rig;
+            rig.set ("feedbackAmount", 1.0f);
+            rig.set ("feedbackPosition", row.position);
+            rig.set ("drivePosition", drivePosition);
+            rig.set ("drive", row.drive);
+            rig.set ("driveGain", row.driveGain);
+            rig.set ("driveMode", row.driveMode);
+            rig.set ("driveAutoMakeup", row.autoMakeup);
+            rig.set ("filterReso", row.resonance);
+            rig.set ("filterModel", row.filterModel);
+            rig.set ("osc1Level", 6.0f);
+            rig.engine().noteOn (45, 1.0f, false);
+            const auto out = rig.renderVoice (2.0);
+            EXPECT_TRUE (allFiniteAndNormal (out.left)) << row.name;
+            EXPECT_LT (peak (out.left), feedbackBound) << row.name;
+            EXPECT_GT (peak (out.left), 0.1f) << row.name << ": still sounding";
+            EXPECT_EQ (rig.engine().getVoiceRecoveryCount(), 0u) << row.name;
+        }
+    }
+}
+
+// At ordinary levels the limit is transparent, so feedback sounds as the loop says: with the
+// filter open, no drive and a bright tone filter, a low tone comes out 1 / (1 - 0.35) louder.
+TEST (VoiceFeedback, ModerateFeedbackSoundsAsTheLoopSays)
+{
+    struct Row
+    {
+        float x, maxDeviation;
+    };
+    for (const auto& row : { Row { 0.1f, 1.0e-3f }, Row { 0.5f, 4.0e-3f }, Row { 1.0f, 0.015f }, Row { 2.0f, 0.06f } })
+        EXPECT_LT (std::abs (limitFeedback (row.x) / row.x - 1.0f), row.maxDeviation) << row.x;
+    EXPECT_LE (limitFeedback (1.0e30f), feedbackLimitLevel);
+    EXPECT_GE (limitFeedback (-1.0e30f), -feedbackLimitLevel);
+
+    double levels[2] {};
+    for (int on = 0; on < 2; ++on)
+    {
+        VoiceRig rig;
+        rig.set ("character", 0.0f);
+        rig.set ("osc1Level", -12.0f);
+        rig.set ("feedbackTone", 12000.0f);
+        rig.set ("feedbackAmount", static_cast<float> (on));
+        rig.engine().noteOn (45, 1.0f, false);
+        levels[on] = rmsDb (slice (rig.renderVoice (0.5).mono(), 0.2, 0.5, rig.sampleRate));
+    }
+    EXPECT_NEAR (levels[1] - levels[0], -20.0 * std::log10 (1.0 - 0.35), 0.15);
+}
+
+// A non-finite value in any state is caught at the end of its chunk: that chunk is dropped,
+// the voice starts clean, and the next note plays normally.
+TEST (VoiceRecovery, NonFiniteStateIsCaughtAndCleared)
+{
+    for (float poison : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        VoiceRig rig;
+        rig.set ("feedbackAmount", 0.5f);
+        rig.engine().noteOn (45, 1.0f, false);
+        rig.renderVoice (0.1);
+
+        const_cast<Voice&> (rig.voice()).plantFeedbackStateForTesting (poison);
+        const auto after = rig.renderVoice (0.1);
+        EXPECT_TRUE (allFiniteAndNormal (after.left));
+        EXPECT_TRUE (allFiniteAndNormal (after.right));
+        EXPECT_EQ (rig.engine().getVoiceRecoveryCount(), 1u);
+        EXPECT_FALSE (rig.voice().isActive()) << "the voice was reset";
+        EXPECT_EQ (rig.engine().getCurrentNote(), -1);
+
+        rig.engine().noteOn (45, 1.0f, false);
+        const auto again = rig.renderVoice (0.5).mono();
+        EXPECT_NEAR (zeroCrossingHz (slice (again, 0.1, 0.5, rig.sampleRate), rig.sampleRate), 110.0, 0.05);
+        EXPECT_EQ (rig.engine().getVoiceRecoveryCount(), 1u);
+    }
+}
+
+// Random automation of every parameter with notes, legato, glides, bends, wheel and pressure:
+// every sample finite and normal, and the voice bounded.
+TEST (VoiceFuzz, RandomPatchesAndAutomationStayFiniteAndBounded)
+{
+    std::mt19937 random (20240611);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+
+    VoiceRig rig (48000.0, 256);
+    auto& processor = rig.processor;
+    const auto& parameters = processor.getRangedParameters();
+
+    const auto randomise = [&] (int count) {
+        for (int i = 0; i < count; ++i)
+        {
+            auto* p = parameters[(size_t) (random() % parameters.size())];
+            if (p != nullptr)
+                p->setValueNotifyingHost (unit (random));
+        }
+    };
+
+    float largest = 0.0f;
+    long nonFinite = 0, subnormal = 0;
+    constexpr int patches = 120;
+    constexpr int blocksPerPatch = 94; // half a second
+    for (int patch = 0; patch < patches; ++patch)
+    {
+        randomise (static_cast<int> (parameters.size()));
+        for (int m = 0; m < 4; ++m)
+            processor.setMacroValue (m, unit (random), 1);
+
+        for (int block = 0; block < blocksPerPatch; ++block)
+        {
+            randomise (8);
+            const float r = unit (random);
+            auto& engine = rig.engine();
+            if (r < 0.08f)
+                engine.noteOn (static_cast<int> (random() % 128), unit (random), unit (random) < 0.5f);
+            else if (r < 0.12f)
+                engine.noteOff();
+            else if (r < 0.2f)
+                engine.setPitchWheel (static_cast<int> (random() % 16384));
+            else if (r < 0.25f)
+                engine.setModWheel (unit (random));
+            else if (r < 0.3f)
+                engine.setChannelPressure (unit (random));
+            else if (r < 0.31f)
+                engine.setHostBpm (40.0f + 200.0f * unit (random));
+
+            const auto out = rig.renderVoiceSamples (rig.blockSize);
+            for (const auto* channel : { &out.left, &out.right })
+                for (float v : *channel)
+                {
+                    nonFinite += ! std::isfinite (v);
+                    subnormal += std::fpclassify (v) == FP_SUBNORMAL;
+                    largest = std::max (largest, std::abs (v));
+                }
+        }
+    }
+
+    EXPECT_EQ (nonFinite, 0);
+    EXPECT_EQ (subnormal, 0);
+    EXPECT_LT (largest, voiceBound);
+    EXPECT_EQ (rig.engine().getVoiceRecoveryCount(), 0u);
+    std::cout << "largest voice sample over the fuzz run: " << largest << '\n';
+}
+
+// The same through the processor's audio callback with the master effects, host-style.
+TEST (VoiceFuzz, ProcessorOutputStaysFinite)
+{
+    std::mt19937 random (777);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    QuarlowAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+    const auto& parameters = processor.getRangedParameters();
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    long bad = 0;
+    for (int block = 0; block < 1500; ++block)
+    {
+        for (int i = 0; i < 6; ++i)
+            if (auto* p = parameters[(size_t) (random() % parameters.size())])
+                p->setValueNotifyingHost (unit (random));
+
+        juce::MidiBuffer midi;
+        if (block % 7 == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 24 + static_cast<int> (random() % 72), unit (random)), static_cast<int> (random() % 512));
+        if (block % 11 == 0)
+            midi.addEvent (juce::MidiMessage::noteOff (1, 24 + static_cast<int> (random() % 72)), static_cast<int> (random() % 512));
+        if (block % 5 == 0)
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, static_cast<int> (random() % 16384)), static_cast<int> (random() % 512));
+
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+            {
+                const float v = buffer.getSample (c, i);
+                bad += ! std::isfinite (v) || std::fpclassify (v) == FP_SUBNORMAL;
+            }
+    }
+    EXPECT_EQ (bad, 0);
+}
