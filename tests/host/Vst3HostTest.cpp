@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -120,6 +121,42 @@ TEST_F (Vst3Host, ProcessesEveryBlockSizeAndRateWithFiniteOutput)
         }
         instance->releaseResources();
     }
+}
+
+TEST_F (Vst3Host, PlaysABassNoteAtItsPitch)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 512;
+    auto instance = loadQuarlow (rate, block);
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (rate, block);
+
+    std::vector<float> left;
+    for (int b = 0; b < 100; ++b) // a little over a second
+    {
+        juce::AudioBuffer<float> buffer (2, block);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        if (b == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 45, 1.0f), 0);
+        instance->processBlock (buffer, midi);
+        left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+    }
+    instance->releaseResources();
+
+    // Steady part: from 0.3 s on.
+    const auto start = static_cast<size_t> (0.3 * rate);
+    float peak = 0.0f;
+    int upwardCrossings = 0;
+    for (size_t i = start; i < left.size(); ++i)
+    {
+        peak = std::max (peak, std::abs (left[i]));
+        upwardCrossings += (left[i - 1] < 0.0f && left[i] >= 0.0f) ? 1 : 0;
+    }
+    const double seconds = static_cast<double> (left.size() - start) / rate;
+    EXPECT_GT (peak, 0.05f) << "the note sounds";
+    EXPECT_LT (peak, 1.0f);
+    EXPECT_NEAR (upwardCrossings / seconds, 110.0, 3.0) << "note 45 is A2";
 }
 
 TEST_F (Vst3Host, StateRoundTripRestoresParameters)
