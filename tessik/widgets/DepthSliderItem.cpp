@@ -1,0 +1,89 @@
+#include "DepthSliderItem.h"
+#include "tessik/type/TypeScale.h"
+
+namespace tessik::widgets
+{
+DepthSliderItem::DepthSliderItem (juce::Colour c, float d, std::function<void()> begin, std::function<void (float)> change,
+                                  std::function<void()> end)
+    : juce::PopupMenu::CustomComponent (false),
+      colour (c.getAlpha() == 0 ? juce::Colours::white : c),
+      depth (std::isfinite (d) ? juce::jlimit (-1.0f, 1.0f, d) : 0.0f),
+      onBegin (std::move (begin)),
+      onChange (std::move (change)),
+      onEnd (std::move (end))
+{
+    setSize (200, 24);
+}
+
+DepthSliderItem::~DepthSliderItem()
+{
+    if (dragging && onEnd)
+        onEnd();
+}
+
+void DepthSliderItem::getIdealSize (int& idealWidth, int& idealHeight)
+{
+    idealWidth = 200;
+    idealHeight = 24;
+}
+
+juce::String DepthSliderItem::depthText (float d)
+{
+    const int n = juce::roundToInt (d * 100.0f);
+    return (n < 0 ? juce::String (n) : "+" + juce::String (n)) + "%";
+}
+
+void DepthSliderItem::updateFromX (float x)
+{
+    const float half = (float) juce::jmax (getWidth() - 16, 0) / 2.0f;
+    const float cx = 8.0f + half;
+    depth = juce::jlimit (-1.0f, 1.0f, (x - cx) / juce::jmax (half, 1.0f));
+    if (onChange)
+        onChange (depth);
+    repaint();
+}
+
+void DepthSliderItem::mouseDown (const juce::MouseEvent& e)
+{
+    dragging = true;
+    if (onBegin)
+        onBegin();
+    updateFromX (e.position.x);
+}
+
+void DepthSliderItem::mouseDrag (const juce::MouseEvent& e)
+{
+    updateFromX (e.position.x);
+}
+
+void DepthSliderItem::mouseUp (const juce::MouseEvent&)
+{
+    if (dragging && onEnd)
+        onEnd();
+    dragging = false;
+    triggerMenuItem();
+}
+
+void DepthSliderItem::paint (juce::Graphics& g)
+{
+    const auto b = getLocalBounds().toFloat();
+    const float half = juce::jmax (b.getWidth() - 16.0f, 0.0f) / 2.0f;
+    const float cx = b.getX() + 8.0f + half;
+    const float cy = b.getY() + 8.0f + juce::jmax (b.getHeight() - 16.0f, 0.0f) / 2.0f;
+
+    g.setColour (juce::Colours::white.withAlpha (0.18f));
+    g.fillRoundedRectangle ({ b.getX() + 8.0f, cy - 1.0f, juce::jmax (b.getWidth() - 16.0f, 0.0f), 2.0f }, 1.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.35f));
+    g.fillRect (juce::Rectangle<float> (1.0f, 8.0f).withCentre ({ cx, cy }));
+
+    const float p = cx + half * depth;
+    const auto barColour = colour.withAlpha (dragging ? 1.0f : 0.85f);
+    g.setColour (barColour);
+    g.fillRoundedRectangle ({ juce::jmin (cx, p), cy - 2.0f, std::abs (p - cx), 4.0f }, 2.0f);
+    g.fillEllipse (juce::Rectangle<float> (10.0f, 10.0f).withCentre ({ p, cy }));
+
+    g.setColour (juce::Colours::white.withAlpha (0.8f));
+    g.setFont (tessik::type::font (6));
+    g.drawText (depthText (depth), getLocalBounds(), juce::Justification::centredRight, true);
+}
+} // namespace tessik::widgets

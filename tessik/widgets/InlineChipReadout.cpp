@@ -1,0 +1,48 @@
+#include "InlineChipReadout.h"
+
+namespace tessik::widgets
+{
+InlineChipReadout::InlineChipReadout (juce::String text) : label (std::move (text))
+{
+    setInterceptsMouseClicks (false, false);
+}
+
+void InlineChipReadout::setLabel (juce::String text)
+{
+    label = std::move (text);
+    repaint();
+}
+
+void InlineChipReadout::setValueText (juce::String text)
+{
+    valueText = std::move (text);
+    repaint();
+}
+
+void InlineChipReadout::setValueColour (juce::Colour colour)
+{
+    valueColour = colour;
+    hasValueColour = true;
+    repaint();
+}
+
+void InlineChipReadout::setTextStyle (tessik::type::TextStyle style)
+{
+    valueTextStyle = style;
+    repaint();
+}
+
+void InlineChipReadout::paint (juce::Graphics& g)
+{
+    ChipPaintSpec spec;
+    spec.label = label;
+    spec.valueText = valueText;
+    spec.enabled = true;
+    spec.drawSurface = false;
+    spec.kind = 2;
+    spec.valueTextStyle = valueTextStyle;
+    spec.valueColour = valueColour;
+    spec.hasValueColour = hasValueColour;
+    paintChip (g, getLocalBounds(), spec);
+}
+} // namespace tessik::widgets

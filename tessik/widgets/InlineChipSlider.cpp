@@ -1,0 +1,165 @@
+#include "InlineChipSlider.h"
+#include "SliderGestureWrite.h"
+#include "processor/ParameterText.h"
+
+namespace tessik::widgets
+{
+namespace
+{
+juce::String twoDecimals (double value)
+{
+    return juce::String (value, 2);
+}
+} // namespace
+
+InlineChipSlider::InlineChipSlider (juce::String text) : label (std::move (text)), valueFormatter (twoDecimals)
+{
+    setTitle (label);
+    setSliderStyle (juce::Slider::LinearVertical);
+    setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    setRange (0.0, 1.0, 0.0);
+    setVelocityBasedMode (true);
+    setVelocityModeParameters (0.25, 1, 0.0, false);
+    setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    setWantsKeyboardFocus (true);
+}
+
+InlineChipSlider::~InlineChipSlider() = default;
+
+void InlineChipSlider::attachToParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId)
+{
+    auto* parameter = tree.getParameter (parameterId);
+    if (parameter == nullptr)
+        return; // no such parameter: the chip stays as it is
+    auto next = std::make_unique<juce::SliderParameterAttachment> (*parameter, *this, tree.undoManager);
+    attachment = std::move (next);
+}
+
+void InlineChipSlider::setLabel (juce::String text)
+{
+    label = std::move (text);
+    setTitle (label);
+    repaint();
+}
+
+void InlineChipSlider::setChipStyle (int style)
+{
+    chipStyle = style;
+    repaint();
+}
+
+void InlineChipSlider::setValueFormatter (std::function<juce::String (double)> formatter)
+{
+    valueFormatter = formatter ? std::move (formatter) : std::function<juce::String (double)> (twoDecimals);
+    repaint();
+}
+
+void InlineChipSlider::setTextParser (std::function<std::optional<double> (const juce::String&)> parser)
+{
+    textParser = std::move (parser);
+}
+
+void InlineChipSlider::setTextStyle (tessik::type::TextStyle style)
+{
+    valueTextStyle = style;
+    repaint();
+}
+
+ChipPaintSpec InlineChipSlider::paintSpec() const
+{
+    ChipPaintSpec spec;
+    spec.label = label;
+    spec.valueText = valueFormatter (getValue());
+    spec.hovered = hovered;
+    spec.pressed = pressed;
+    spec.focused = hasKeyboardFocus (false);
+    spec.enabled = isEnabled();
+    spec.drawSurface = true;
+    spec.chipStyle = chipStyle;
+    spec.kind = 0;
+    spec.valueTextStyle = valueTextStyle;
+    return spec;
+}
+
+void InlineChipSlider::paint (juce::Graphics& g)
+{
+    paintChip (g, getLocalBounds(), paintSpec());
+}
+
+void InlineChipSlider::mouseEnter (const juce::MouseEvent& e)
+{
+    hovered = true;
+    repaint();
+    juce::Slider::mouseEnter (e);
+}
+
+void InlineChipSlider::mouseExit (const juce::MouseEvent& e)
+{
+    hovered = false;
+    pressed = false;
+    repaint();
+    juce::Slider::mouseExit (e);
+}
+
+void InlineChipSlider::mouseDown (const juce::MouseEvent& e)
+{
+    pressed = true;
+    repaint();
+    sliderDragRunning = isEnabled() && getMaximum() > getMinimum();
+    juce::Slider::mouseDown (e);
+}
+
+void InlineChipSlider::mouseUp (const juce::MouseEvent& e)
+{
+    pressed = false;
+    sliderDragRunning = false;
+    repaint();
+    juce::Slider::mouseUp (e);
+}
+
+bool InlineChipSlider::keyPressed (const juce::KeyPress& key)
+{
+    return keyPressedAsGesture (*this, key);
+}
+
+void InlineChipSlider::mouseDoubleClick (const juce::MouseEvent&)
+{
+    if (attachment == nullptr)
+        return;
+
+    inline_value_editor::Config config;
+    config.text = valueFormatter (getValue());
+    config.font = tessik::type::font (6);
+    config.justification = juce::Justification::centredRight;
+    config.indentLeft = 8;
+
+    const int ticket = inlineEditor.nextTicket();
+    juce::Component::SafePointer<InlineChipSlider> safe (this);
+    config.commit = [safe, ticket] (const juce::String& text)
+    {
+        if (auto* chip = safe.getComponent())
+            chip->commitTypedText (ticket, text);
+    };
+    config.cancel = [safe, ticket]
+    {
+        if (auto* chip = safe.getComponent(); chip != nullptr && chip->inlineEditor.isCurrent (ticket))
+        {
+            chip->inlineEditor.close();
+            chip->repaint();
+        }
+    };
+    inlineEditor.open (inline_value_editor::begin (*this, getLocalBounds(), std::move (config)));
+}
+
+void InlineChipSlider::commitTypedText (int ticket, const juce::String& text)
+{
+    if (! inlineEditor.isCurrent (ticket))
+        return;
+
+    inlineEditor.close();
+    const auto value = textParser ? textParser (text) : quarlow::parseValueText (text, getMinimum(), getMaximum());
+    if (value && std::isfinite (*value))
+        setValueAsGesture (*this, *value, sliderDragRunning);
+    repaint();
+}
+} // namespace tessik::widgets

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ChipPainting.h"
+#include "InlineValueEditorSlot.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <optional>
+
+namespace tessik::widgets
+{
+// A value chip: dragged vertically, typed into on double-click once attached to a parameter.
+// Every write that is not a drag is one host gesture.
+class InlineChipSlider : public juce::Slider
+{
+public:
+    explicit InlineChipSlider (juce::String label);
+    ~InlineChipSlider() override;
+
+    // An id that names no parameter of the tree leaves the chip as it is.
+    void attachToParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId);
+    bool isAttached() const noexcept { return attachment != nullptr; }
+
+    void setLabel (juce::String label);
+    void setChipStyle (int style);
+    // An empty function restores the two-decimal default.
+    void setValueFormatter (std::function<juce::String (double)> formatter);
+    void setTextParser (std::function<std::optional<double> (const juce::String&)> parser);
+    void setTextStyle (tessik::type::TextStyle style);
+
+    juce::TextEditor* getInlineEditor() const noexcept { return inlineEditor.get(); }
+    // What the chip hands to the painter now.
+    ChipPaintSpec paintSpec() const;
+
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void paint (juce::Graphics& g) override;
+
+private:
+    void commitTypedText (int ticket, const juce::String& text);
+
+    juce::String label;
+    std::function<juce::String (double)> valueFormatter;
+    std::function<std::optional<double> (const juce::String&)> textParser;
+    tessik::type::TextStyle valueTextStyle = 6;
+    int chipStyle = 0;
+    bool hovered = false;
+    bool pressed = false;
+    bool sliderDragRunning = false; // the framework's press began a drag (and its gesture)
+    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    InlineValueEditorSlot inlineEditor; // destroyed before the attachment
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InlineChipSlider)
+};
+} // namespace tessik::widgets

@@ -1,0 +1,70 @@
+#include "InlineValueEditor.h"
+#include "TextEditorStyle.h"
+#include "tessik/theme/Theme.h"
+
+namespace tessik::widgets::inline_value_editor
+{
+namespace
+{
+// Calls a copy of the callback: if the owner destroys the editor inside it, the function being
+// run (held by the editor) is not the one destroyed.
+template <typename Function, typename... Args>
+void callCopy (const Function& function, Args&&... args)
+{
+    if (function)
+    {
+        auto copy = function;
+        copy (std::forward<Args> (args)...);
+    }
+}
+} // namespace
+
+std::unique_ptr<juce::TextEditor> begin (juce::Component& owner, juce::Rectangle<int> bounds, Config config)
+{
+    using tessik::theme::ColourRole;
+    const auto& theme = tessik::theme::activeTheme();
+
+    auto editor = std::make_unique<juce::TextEditor> (juce::String());
+    styleTextEditor (*editor, 2);
+
+    editor->setMultiLine (false, true);
+    editor->setReturnKeyStartsNewLine (false);
+    editor->setEscapeAndReturnKeysConsumed (true);
+    editor->setBorder (config.border);
+    editor->setIndents (config.indentLeft, config.indentTop);
+    editor->setJustification (config.justification);
+    editor->setFont (config.font);
+    editor->applyFontToAllText (config.font);
+
+    if (config.backgroundColour.isSet)
+        editor->setColour (juce::TextEditor::backgroundColourId, config.backgroundColour.colour);
+    if (config.outlineColour.isSet)
+        editor->setColour (juce::TextEditor::outlineColourId, config.outlineColour.colour);
+    if (config.focusedOutlineColour.isSet)
+        editor->setColour (juce::TextEditor::focusedOutlineColourId, config.focusedOutlineColour.colour);
+
+    const auto text = config.textColour.isSet ? config.textColour.colour : theme.colour (ColourRole::textPrimary);
+    editor->setColour (juce::TextEditor::textColourId, text);
+    editor->setColour (juce::TextEditor::highlightedTextColourId, text);
+    editor->setColour (juce::CaretComponent::caretColourId, text);
+    editor->setColour (juce::TextEditor::highlightColourId, config.highlightColour.isSet
+                                                                 ? config.highlightColour.colour
+                                                                 : theme.colour (ColourRole::accentPrimary).withAlpha (0.35f));
+
+    editor->setText (config.text, false);
+    editor->selectAll();
+
+    owner.addAndMakeVisible (*editor);
+    editor->setBounds (bounds);
+
+    auto* raw = editor.get();
+    auto commit = std::move (config.commit);
+    auto cancel = std::move (config.cancel);
+    editor->onReturnKey = [raw, commit] { callCopy (commit, raw->getText()); };
+    editor->onFocusLost = [raw, commit] { callCopy (commit, raw->getText()); };
+    editor->onEscapeKey = [cancel] { callCopy (cancel); };
+
+    editor->grabKeyboardFocus();
+    return editor;
+}
+} // namespace tessik::widgets::inline_value_editor

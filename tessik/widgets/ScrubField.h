@@ -1,0 +1,161 @@
+#pragma once
+
+#include "InlineValueEditorSlot.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tessik::widgets
+{
+// The compact numeric field: a label and a value in a small themed box, changed by scrubbing
+// (Shift for a tenfold finer rate), by typing in place or from its context menu. Kinds 4 and 5
+// add a horizontal or vertical track whose thumb jumps to the pointer. It takes dropped
+// modulation sources 1 to 7 and pulses a ring while MIDI learn is armed. Every write that is not
+// a drag is one host gesture. Message thread only.
+class ScrubField : public juce::Slider, public juce::DragAndDropTarget
+{
+public:
+    struct SourceDot
+    {
+        int source = 0;
+        juce::Colour colour;
+    };
+
+    ScrubField (int kind, bool bipolar);
+    ~ScrubField() override;
+
+    // Binds the control to the parameter, replacing any earlier binding; an id that names no
+    // parameter of the tree leaves the control as it is.
+    void attachToParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId);
+
+    void setLabel (juce::String label);
+    const juce::String& getLabel() const noexcept { return label; }
+    void setDescription (juce::String description);
+    // An empty function restores the two-decimal default.
+    void setValueFormatter (std::function<juce::String (double)> formatter);
+    // Replaces the value parser for typed and pasted text; empty = the value parser.
+    void setTextParser (std::function<std::optional<double> (const juce::String&)> parser);
+
+    void setModulationInfoCallbacks (std::function<juce::String()> describe, std::function<void()> remove);
+    void setDepthCallbacks (std::function<float()> getter, std::function<void()> begin, std::function<void (float)> setter,
+                            std::function<void()> end);
+    void setModulationColourProvider (std::function<juce::Colour()> provider);
+    void setSourceDotProvider (std::function<std::vector<SourceDot>()> provider);
+    void setModulationSources (juce::StringArray names, std::function<void (int)> onSourceChosen);
+    void setOnMidiLearnToggle (std::function<void()> callback);
+    void setOnRevealInMatrix (std::function<void()> callback);
+    void setOnSourceDropped (std::function<void (int)> callback);
+    void setSourceHighlight (bool on, juce::Colour colour);
+    void setAcceptsModulationDrops (bool accepts);
+    void setMidiLearnActive (bool active);
+
+    int getKind() const noexcept { return kind; }
+    bool isMidiLearnActive() const noexcept { return midiLearnActive; }
+    bool isPulsing() const noexcept { return pulseTimer.isTimerRunning(); }
+    float getPulsePhase() const noexcept { return pulsePhase; }
+    bool isDropHovering() const noexcept { return dropHover; }
+    bool isEditing() const noexcept { return editing; }
+    bool isHovered() const noexcept { return hovered; }
+    bool isDragging() const noexcept { return dragging; }
+    juce::Rectangle<int> getValueTextBounds() const noexcept { return valueTextBounds; }
+    juce::Justification getValueJustification() const noexcept { return valueJustification; }
+    juce::TextEditor* getInlineEditor() const noexcept { return inlineEditor.get(); }
+
+    // The source number of a drag description, against the seven keys "velocity" to "dcw2Env".
+    static int sourceFromDescription (const juce::var& description);
+
+    // The context menu as it would open now, and what a result does (the menu's own handler).
+    juce::PopupMenu buildContextMenu();
+    void handleContextMenuResult (int result);
+
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void paint (juce::Graphics& g) override;
+    void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
+    void resized() override;
+
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragEnter (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+
+protected:
+    // Shows the menu and later reports its result; the default opens it asynchronously at the field.
+    virtual void presentMenu (juce::PopupMenu menu, std::function<void (int)> onResult);
+    virtual juce::String readClipboard();
+    virtual void writeClipboard (const juce::String& text);
+
+private:
+    class PulseTimer : public juce::Timer
+    {
+    public:
+        explicit PulseTimer (ScrubField& f) : field (&f) {}
+        void timerCallback() override;
+
+    private:
+        ScrubField* field;
+    };
+
+    bool usesTrack() const noexcept { return kind == 4 || kind == 5; }
+    void followShift (const juce::MouseEvent& e);
+    void updateTooltip();
+    void enterEditMode();
+    void commitTypedText (int ticket, const juce::String& text);
+    void closeEditor();
+    std::optional<double> parse (const juce::String& text) const;
+    void showContextMenu();
+    juce::Rectangle<int> innerArea() const;
+
+    // Painting helpers.
+    int paintLabelAndDots (juce::Graphics& g, juce::Rectangle<int> content, const std::vector<SourceDot>& dots);
+    void paintTrack (juce::Graphics& g, juce::Rectangle<float> track, juce::Rectangle<float> fill, juce::Point<float> thumb);
+
+    const int kind;
+    const bool bipolar;
+    bool hovered = false;
+    bool dragging = false;
+    bool sliderDragRunning = false; // the framework's press began a drag (and its gesture)
+    bool editing = false;
+    bool midiLearnActive = false;
+    bool acceptsDrops = false;
+    bool dropHover = false;
+    bool sourceHighlightOn = false;
+    juce::Colour sourceHighlightColour { juce::Colours::transparentBlack };
+    float pulsePhase = 0.0f;
+    juce::String label;
+    juce::String description;
+    std::function<juce::String (double)> valueFormatter;
+    std::function<std::optional<double> (const juce::String&)> textParser;
+    std::function<void (int)> onSourceDropped;
+    juce::StringArray sourceNames;
+    std::function<void (int)> onSourceChosen;
+    std::function<juce::String()> describe;
+    std::function<void()> onRemove;
+    std::function<float()> depthGetter;
+    std::function<void()> depthBegin;
+    std::function<void (float)> depthSetter;
+    std::function<void()> depthEnd;
+    std::function<juce::Colour()> colourProvider;
+    std::function<std::vector<SourceDot>()> sourceDotProvider;
+    std::function<void()> onMidiLearnToggle;
+    std::function<void()> onReveal;
+    juce::Rectangle<int> valueTextBounds;
+    juce::Justification valueJustification { juce::Justification::centred };
+    InlineValueEditorSlot inlineEditor;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    PulseTimer pulseTimer { *this };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScrubField)
+};
+} // namespace tessik::widgets

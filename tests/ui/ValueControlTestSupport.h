@@ -1,0 +1,232 @@
+#pragma once
+
+#include "UiTestSupport.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+
+namespace quarlow::test
+{
+// A processor whose tree holds the parameters the value-control tests edit.
+class ControlsProcessor : public juce::AudioProcessor
+{
+public:
+    ControlsProcessor() : tree (*this, nullptr, "PARAMS", makeLayout()) {}
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "cutoff", 1 }, "Cutoff",
+                                                                 juce::NormalisableRange<float> (20.0f, 20000.0f, 0.0f, 0.3f), 1000.0f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "amount", 1 }, "Amount", 0.0f, 1.0f, 0.25f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "depth", 1 }, "Depth", -1.0f, 1.0f, 0.0f));
+        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "legato", 1 }, "Legato", false));
+        return layout;
+    }
+
+    juce::RangedAudioParameter& param (const juce::String& id) { return *tree.getParameter (id); }
+    float plain (const juce::String& id) { return tree.getRawParameterValue (id)->load(); }
+
+    using juce::AudioProcessor::processBlock;
+    const juce::String getName() const override { return "ControlsProcessor"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState tree;
+};
+
+// Counts what a host sees of one parameter: gesture begins and ends, and value changes, with
+// whether each change arrived inside a gesture.
+class GestureCounter : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+    ~GestureCounter() override { parameter.removeListener (this); }
+
+    int begins = 0, ends = 0, changes = 0, changesOutsideGesture = 0, maxDepth = 0;
+
+    bool balanced() const { return begins == ends; }
+
+private:
+    void parameterValueChanged (int, float) override
+    {
+        ++changes;
+        if (begins == ends)
+            ++changesOutsideGesture;
+    }
+    void parameterGestureChanged (int, bool starting) override
+    {
+        ++(starting ? begins : ends);
+        maxDepth = std::max (maxDepth, begins - ends);
+    }
+
+    juce::AudioProcessorParameter& parameter;
+};
+
+// Mouse events as a component receives them, without a window.
+class Pointer
+{
+public:
+    explicit Pointer (juce::Component& c) : component (c) {}
+
+    juce::MouseEvent event (juce::Point<float> position, juce::ModifierKeys mods, int clicks = 1, bool dragged = false) const
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now(),
+                                 downPosition, downTime, clicks, dragged);
+    }
+
+    void down (juce::Point<float> p, juce::ModifierKeys mods = {})
+    {
+        downPosition = p;
+        downTime = now();
+        moved = false;
+        component.mouseDown (event (p, withButton (mods)));
+    }
+    void rightDown (juce::Point<float> p)
+    {
+        downPosition = p;
+        downTime = now();
+        component.mouseDown (event (p, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    }
+    void drag (juce::Point<float> p, juce::ModifierKeys mods = {})
+    {
+        moved = moved || p != downPosition;
+        component.mouseDrag (event (p, withButton (mods), 1, moved));
+    }
+    void up (juce::Point<float> p, juce::ModifierKeys mods = {})
+    {
+        component.mouseUp (event (p, withButton (mods), 1, moved));
+    }
+    // A whole left click: down and up where it went down.
+    void click (juce::Point<float> p, juce::ModifierKeys mods = {})
+    {
+        down (p, mods);
+        up (p, mods);
+    }
+    void doubleClick (juce::Point<float> p)
+    {
+        downPosition = p;
+        downTime = now();
+        component.mouseDoubleClick (event (p, withButton ({}), 2));
+    }
+    void wheel (float deltaY, bool reversed = false)
+    {
+        juce::MouseWheelDetails details { 0.0f, deltaY, reversed, false, false };
+        // Each notch needs its own time: the framework drops a repeated event.
+        wheelTime = wheelTime + juce::RelativeTime::milliseconds (10);
+        juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                            &component, &component, wheelTime, { 5.0f, 5.0f }, wheelTime, 0, false);
+        component.mouseWheelMove (e, details);
+    }
+    void enter() { component.mouseEnter (event ({ 1.0f, 1.0f }, {})); }
+    void exit() { component.mouseExit (event ({ 1.0f, 1.0f }, {})); }
+
+    static juce::ModifierKeys shift() { return juce::ModifierKeys (juce::ModifierKeys::shiftModifier); }
+    static juce::ModifierKeys alt() { return juce::ModifierKeys (juce::ModifierKeys::altModifier); }
+    static juce::ModifierKeys ctrl() { return juce::ModifierKeys (juce::ModifierKeys::ctrlModifier); }
+
+private:
+    static juce::ModifierKeys withButton (juce::ModifierKeys mods) { return mods.withFlags (juce::ModifierKeys::leftButtonModifier); }
+    static juce::Time now() { return juce::Time::getCurrentTime(); }
+
+    juce::Component& component;
+    juce::Point<float> downPosition;
+    juce::Time downTime;
+    juce::Time wheelTime { juce::Time::getCurrentTime() };
+    bool moved = false;
+};
+
+// Types into an open inline editor and presses a key the way the field receives it.
+inline void typeInto (juce::TextEditor& editor, const juce::String& text)
+{
+    editor.setText (text, false);
+}
+
+inline void pressKey (juce::TextEditor& editor, int keyCode)
+{
+    editor.keyPressed (juce::KeyPress (keyCode));
+}
+
+// The framework posts an editor's Return, Escape and focus loss as messages.
+inline void deliverEditorMessages()
+{
+    pumpMessagesFor (30);
+}
+
+// The items of a menu, submenus included, as "id:text", "[header]", "-", "id:custom" and "text>".
+inline juce::String describeMenu (const juce::PopupMenu& menu)
+{
+    juce::StringArray parts;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.isSeparator)
+            parts.add ("-");
+        else if (item.isSectionHeader)
+            parts.add ("[" + item.text + "]");
+        else if (item.customComponent != nullptr)
+            parts.add (juce::String (item.itemID) + ":custom");
+        else if (item.subMenu != nullptr)
+            parts.add (item.text + ">");
+        else
+            parts.add (juce::String (item.itemID) + ":" + item.text);
+    }
+    return parts.joinIntoString ("|");
+}
+
+template <typename Type>
+Type* findCustomItem (const juce::PopupMenu& menu)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (auto* found = dynamic_cast<Type*> (it.getItem().customComponent.get()))
+            return found;
+    return nullptr;
+}
+
+// A value control whose menu and clipboard stay inside the test: the menu is recorded instead
+// of shown, with the handler the control gave it.
+template <typename Control>
+class MenuProbe : public Control
+{
+public:
+    using Control::Control;
+
+    int menusShown = 0;
+    int* sharedMenuCount = nullptr; // counts menus even after the control is gone
+    juce::PopupMenu lastMenu;
+    std::function<void (int)> lastResult;
+    juce::String clipboard;
+
+protected:
+    void presentMenu (juce::PopupMenu menu, std::function<void (int)> onResult) override
+    {
+        ++menusShown;
+        if (sharedMenuCount != nullptr)
+            ++*sharedMenuCount;
+        lastMenu = std::move (menu);
+        lastResult = std::move (onResult);
+    }
+    juce::String readClipboard() override { return clipboard; }
+    void writeClipboard (const juce::String& text) override { clipboard = text; }
+};
+
+inline bool hasDisplay()
+{
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+}
+} // namespace quarlow::test
