@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Quarlow needs on Debian 12 (as root, or through sudo).
+# clang-22 with its runtimes builds the sanitizer and fuzzing checks; llvm brings the symbolizer
+# that turns their reports into file and line.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -11,7 +13,8 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
     libogg-dev libvorbis-dev libflac-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth matchbox-window-manager
+    clang-22 libclang-rt-22-dev llvm
 )
 
 missing=()

@@ -8,4 +8,4 @@ jobs="$(nproc)"
 CCACHE_BASEDIR="$root" cmake --build "$root/build" -j "$jobs"
 ccache --show-stats 2>/dev/null | head -n 8 || true
 cd "$root/build"
-ctest --output-on-failure -j "$jobs" --timeout 600
+"$root/scripts/with-display.sh" ctest --output-on-failure -j "$jobs" --timeout 600
