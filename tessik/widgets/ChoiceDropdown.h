@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace tessik::widgets
+{
+// The dropdown for a choice: one combo box that shows its popup inside the editor, optionally
+// bound to a choice parameter (item id = choice index + 1). Compact and header styles are
+// component properties that the program's look-and-feel reads.
+class ChoiceDropdown : public juce::Component
+{
+public:
+    class ContainedComboBox : public juce::ComboBox
+    {
+    public:
+        explicit ContainedComboBox (ChoiceDropdown& owner);
+
+        void showPopup() override;
+
+        // The menu the popup shows: a copy of the items with the selected one ticked, or one
+        // disabled "no choices" item.
+        juce::PopupMenu buildPopupMenu();
+
+        ChoiceDropdown& getOwner() const noexcept { return *owner; }
+
+    private:
+        ChoiceDropdown* owner;
+    };
+
+    ChoiceDropdown (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, juce::String label);
+    explicit ChoiceDropdown (juce::String label);
+    ~ChoiceDropdown() override;
+
+    void addItem (const juce::String& text, int itemId);
+    void clear();
+    ContainedComboBox& getComboBox() noexcept { return *comboBox; }
+    int getSelectedId() const;
+    void setSelectedId (int id, juce::NotificationType notification);
+    void setJustificationType (juce::Justification justification);
+    void setCompact (bool compact);
+    void setHeaderStyle (int style);
+    int getHeaderStyle() const noexcept { return headerStyle; }
+
+    // The width that fits the widest item in the current style.
+    int getIdealWidth() const;
+
+    void resized() override;
+
+private:
+    void configure (const juce::String& label);
+
+    std::unique_ptr<ContainedComboBox> comboBox;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+    int headerStyle = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChoiceDropdown)
+};
+} // namespace tessik::widgets

@@ -1,0 +1,103 @@
+#include "PeakLevelMeter.h"
+#include "tessik/theme/SurfacePainters.h"
+#include "tessik/theme/Theme.h"
+
+#include <cmath>
+
+namespace tessik::widgets
+{
+namespace
+{
+constexpr float fallPerTick = 0.6f;        // 36 dB per second at 60 Hz
+constexpr float peakFallPerTick = 0.23333333f; // 14 dB per second
+constexpr int holdTicksAfterPeak = 60;
+} // namespace
+
+PeakLevelMeter::PeakLevelMeter()
+{
+    setInterceptsMouseClicks (false, false);
+    startTimer (16);
+}
+
+PeakLevelMeter::~PeakLevelMeter()
+{
+    stopTimer();
+}
+
+void PeakLevelMeter::setLevelDb (float levelDb)
+{
+    // A NaN or infinite reading (a broken measurement) must not stick in the meter.
+    if (! std::isfinite (levelDb) || levelDb < floorDb)
+        targetLevel = floorDb;
+    else
+        targetLevel = juce::jmin (levelDb, scaleMaximum);
+}
+
+void PeakLevelMeter::tick()
+{
+    displayedLevel = displayedLevel <= targetLevel ? targetLevel : juce::jmax (displayedLevel - fallPerTick, targetLevel);
+
+    if (peakLevel <= displayedLevel)
+    {
+        peakLevel = displayedLevel;
+        holdTicks = holdTicksAfterPeak;
+    }
+    else if (holdTicks > 0)
+    {
+        --holdTicks;
+    }
+    else
+    {
+        peakLevel = juce::jmax (peakLevel - peakFallPerTick, displayedLevel);
+    }
+    repaint();
+}
+
+float PeakLevelMeter::fraction (float levelDb) const
+{
+    if (! (scaleMinimum < scaleMaximum))
+        return 0.0f;
+    return juce::jlimit (0.0f, 1.0f, (levelDb - scaleMinimum) / (scaleMaximum - scaleMinimum));
+}
+
+juce::Colour PeakLevelMeter::levelColour (float levelDb) const
+{
+    using tessik::theme::ColourRole;
+    const auto& theme = tessik::theme::activeTheme();
+    if (levelDb >= clipLevel)
+        return theme.colour (ColourRole::semanticError);
+    if (levelDb >= warningLevel)
+        return theme.colour (ColourRole::semanticWarn);
+    return theme.colour (ColourRole::accentDisplay);
+}
+
+void PeakLevelMeter::paint (juce::Graphics& g)
+{
+    const auto b = getLocalBounds().toFloat();
+    if (b.getWidth() <= 0.0f || b.getHeight() <= 0.0f)
+        return;
+
+    tessik::theme::paintRoleSurface (g, b, tessik::theme::ColourRole::surfacePanel, 2.0f, tessik::theme::ColourRole::borderSubtle, 0.0f);
+
+    if (scaleMinimum < scaleMaximum)
+    {
+        const float f = fraction (displayedLevel);
+        if (f > 0.0f)
+        {
+            const float top = b.getY() + (1.0f - f) * b.getHeight();
+            g.setColour (levelColour (displayedLevel));
+            g.fillRoundedRectangle (b.getX(), top, b.getWidth(), b.getBottom() - top, 2.0f);
+        }
+    }
+
+    if (peakLevel > scaleMinimum)
+    {
+        const float f = fraction (peakLevel);
+        auto colour = levelColour (peakLevel);
+        if (peakLevel < warningLevel)
+            colour = colour.brighter (0.2f);
+        g.setColour (colour);
+        g.fillRect (b.getX(), b.getY() + (1.0f - f) * b.getHeight() - 0.5f, b.getWidth(), 2.0f);
+    }
+}
+} // namespace tessik::widgets

@@ -1,0 +1,285 @@
+#include "PresetNavigator.h"
+#include "TextEditorStyle.h"
+#include "tessik/theme/Theme.h"
+#include "tessik/type/TypeScale.h"
+#include "ui/ControlSurface.h"
+
+#include <cmath>
+
+namespace tessik::widgets
+{
+namespace
+{
+using tessik::theme::ColourRole;
+
+juce::Colour role (ColourRole r)
+{
+    return tessik::theme::activeTheme().colour (r);
+}
+
+quarlow::ui::SurfaceState navigatorButtonSurface (juce::Button& button, bool highlighted, bool down, quarlow::ui::SurfaceVariant variant)
+{
+    quarlow::ui::SurfaceState state;
+    state.hovered = highlighted;
+    state.pressed = down;
+    state.focused = button.hasKeyboardFocus (false);
+    state.enabled = button.isEnabled();
+    state.variant = variant;
+    return state;
+}
+
+constexpr int arrowWidth = 48;
+constexpr int gap = 8;
+constexpr int browseWidth = 104;
+} // namespace
+
+PresetNavigator::ArrowButton::ArrowButton (const juce::String& name, bool isNext) : juce::Button (name), next (isNext)
+{
+    setWantsKeyboardFocus (true);
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setTitle (next ? "Next preset" : "Previous preset");
+    setTooltip (next ? "Load the next preset in this category." : "Load the previous preset in this category.");
+}
+
+void PresetNavigator::ArrowButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    const auto b = getLocalBounds().toFloat();
+    quarlow::ui::paintControlSurface (g, b, navigatorButtonSurface (*this, highlighted, down, quarlow::ui::SurfaceVariant::iconCommand));
+
+    const auto colour = ! isEnabled() ? role (ColourRole::textDisabled) : highlighted ? role (ColourRole::textPrimary) : role (ColourRole::textMuted);
+    const float left = b.getX() + (b.getWidth() - 18.0f) / 2.0f;
+    const float right = left + 18.0f;
+    const float top = b.getY() + (b.getHeight() - 22.0f) / 2.0f;
+    juce::Path chevron;
+    if (next)
+    {
+        chevron.startNewSubPath (left, top);
+        chevron.lineTo (right, top + 11.0f);
+        chevron.lineTo (left, top + 22.0f);
+    }
+    else
+    {
+        chevron.startNewSubPath (right, top);
+        chevron.lineTo (left, top + 11.0f);
+        chevron.lineTo (right, top + 22.0f);
+    }
+    g.setColour (colour);
+    g.strokePath (chevron, juce::PathStrokeType (1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+PresetNavigator::BrowseButton::BrowseButton() : juce::Button ("BROWSE")
+{
+    setButtonText ("BROWSE");
+    setWantsKeyboardFocus (true);
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setTitle ("Browse presets");
+    setTooltip ("Open the preset browser.");
+}
+
+void PresetNavigator::BrowseButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    const auto bounds = getLocalBounds();
+    quarlow::ui::paintControlSurface (g, bounds.toFloat(), navigatorButtonSurface (*this, highlighted, down, quarlow::ui::SurfaceVariant::command));
+
+    const bool enabled = isEnabled();
+    const auto colour = role (enabled ? ColourRole::textPrimary : ColourRole::textDisabled);
+    const juce::Rectangle<int> textArea (bounds.getX() + 4, bounds.getY(), juce::jmax (0, bounds.getWidth() - 4 - 13), bounds.getHeight());
+    tessik::type::drawText (g, 9, getButtonText(), textArea, colour, juce::Justification::centred);
+
+    const float x = (float) bounds.getRight() - 9.0f;
+    const float c = (float) bounds.getCentreY();
+    juce::Path chevron;
+    chevron.startNewSubPath (x - 2.5f, c - 4.0f);
+    chevron.lineTo (x + 1.5f, c);
+    chevron.lineTo (x - 2.5f, c + 4.0f);
+    g.setColour (colour.withAlpha (enabled ? 0.74f : 0.32f));
+    g.strokePath (chevron, juce::PathStrokeType (1.25f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+PresetNavigator::PresetNavigator()
+    : previousArrow (std::make_unique<ArrowButton> ("prev", false)),
+      nextArrow (std::make_unique<ArrowButton> ("next", true)),
+      browseButton (std::make_unique<BrowseButton>())
+{
+    for (juce::Button* button : { (juce::Button*) previousArrow.get(), (juce::Button*) nextArrow.get(), (juce::Button*) browseButton.get() })
+        addAndMakeVisible (button);
+
+    previousArrow->onClick = [this]
+    {
+        if (onPrevious)
+            onPrevious();
+    };
+    nextArrow->onClick = [this]
+    {
+        if (onNext)
+            onNext();
+    };
+    browseButton->onClick = [this]
+    {
+        if (onBrowse)
+            onBrowse();
+    };
+
+    setTooltip ("Click name to rename - right-click for preset actions");
+    setSize (452, 48);
+}
+
+PresetNavigator::~PresetNavigator()
+{
+    if (nameEditor != nullptr)
+        nameEditor->removeListener (this);
+}
+
+void PresetNavigator::setPresetName (juce::String name)
+{
+    presetName = std::move (name);
+    repaint();
+}
+
+void PresetNavigator::setPosition (int newPosition, int newCount)
+{
+    position = juce::jmax (newPosition, 1);
+    count = juce::jmax (newCount, 1);
+    repaint();
+}
+
+void PresetNavigator::setOnMenuRequested (std::function<void (juce::Component&)> callback)
+{
+    menuCallback = std::move (callback);
+}
+
+juce::String PresetNavigator::counterText() const
+{
+    return juce::String::formatted ("%02d / %02d", position, count);
+}
+
+juce::Rectangle<int> PresetNavigator::nameArea() const
+{
+    auto area = getLocalBounds();
+    area.removeFromLeft (juce::jmin (arrowWidth + gap, area.getWidth()));
+    area.removeFromRight (juce::jmin (gap + arrowWidth + gap + browseWidth, area.getWidth()));
+    return area;
+}
+
+void PresetNavigator::resized()
+{
+    // Left to right; when the width runs out, the pieces further right get what is left.
+    auto area = getLocalBounds();
+    previousArrow->setBounds (area.removeFromLeft (juce::jmin (arrowWidth, area.getWidth())));
+    area.removeFromLeft (juce::jmin (gap, area.getWidth()));
+    area.removeFromLeft (nameArea().getWidth());
+    area.removeFromLeft (juce::jmin (gap, area.getWidth()));
+    nextArrow->setBounds (area.removeFromLeft (juce::jmin (arrowWidth, area.getWidth())));
+    area.removeFromLeft (juce::jmin (gap, area.getWidth()));
+    browseButton->setBounds (area.removeFromLeft (juce::jmin (browseWidth, area.getWidth())));
+
+    if (nameEditor != nullptr)
+        nameEditor->setBounds (nameArea());
+}
+
+void PresetNavigator::paint (juce::Graphics& g)
+{
+    if (nameEditor != nullptr)
+        return;
+
+    const auto area = nameArea();
+    const int innerWidth = juce::jmax (area.getWidth() - 16, 0);
+    const int height = juce::jmax (area.getHeight(), 0);
+    const auto counter = counterText();
+    const int counterWidth = juce::jmin ((int) std::ceil (tessik::type::font (13).getStringWidthFloat (counter)) + 8, innerWidth);
+    const int nameWidth = juce::jmax (0, innerWidth - counterWidth - juce::jmin (8, innerWidth - counterWidth));
+
+    quarlow::ui::SurfaceState state;
+    state.hovered = nameHovered;
+    state.enabled = true;
+    state.variant = quarlow::ui::SurfaceVariant::textInput;
+    quarlow::ui::paintControlSurface (g, area.toFloat(), state);
+
+    tessik::type::drawText (g, 3, presetName, { area.getX() + 8, area.getY(), nameWidth, height }, role (ColourRole::textPrimary),
+                            juce::Justification::centredLeft);
+    tessik::type::drawText (g, 13, counter, { area.getX() + 8 + innerWidth - counterWidth, area.getY(), counterWidth, height },
+                            role (ColourRole::textMuted), juce::Justification::centredLeft);
+}
+
+void PresetNavigator::mouseDown (const juce::MouseEvent& event)
+{
+    if (! nameArea().contains (event.getPosition()))
+        return;
+    if (event.mods.isPopupMenu())
+    {
+        if (menuCallback)
+            menuCallback (*this);
+        return;
+    }
+    beginPresetNameEdit();
+}
+
+void PresetNavigator::mouseMove (const juce::MouseEvent& event)
+{
+    const bool inside = nameArea().contains (event.getPosition());
+    if (inside == nameHovered)
+        return;
+    nameHovered = inside;
+    repaint (nameArea());
+}
+
+void PresetNavigator::mouseExit (const juce::MouseEvent&)
+{
+    if (! nameHovered)
+        return;
+    nameHovered = false;
+    repaint (nameArea());
+}
+
+void PresetNavigator::beginPresetNameEdit()
+{
+    if (nameEditor != nullptr)
+        return;
+
+    nameEditor = std::make_unique<juce::TextEditor>();
+    nameEditor->setText (presetName, false);
+    styleTextEditor (*nameEditor, 1);
+    nameEditor->setFont (tessik::type::font (3));
+    nameEditor->setIndents (8, 0);
+    nameEditor->addListener (this);
+    addAndMakeVisible (*nameEditor);
+    resized();
+    nameEditor->selectAll();
+    nameEditor->grabKeyboardFocus();
+    repaint();
+}
+
+void PresetNavigator::commitEdit()
+{
+    if (nameEditor == nullptr)
+        return;
+    const auto text = nameEditor->getText().trim();
+    if (text.isNotEmpty())
+    {
+        presetName = text;
+        // The owner may rebuild its header, this navigator included, when told of the rename.
+        juce::Component::SafePointer<PresetNavigator> self (this);
+        if (auto callback = onRename)
+            callback (text);
+        if (self == nullptr)
+            return;
+    }
+    closeEditor();
+}
+
+void PresetNavigator::cancelEdit()
+{
+    closeEditor();
+}
+
+void PresetNavigator::closeEditor()
+{
+    // Called from the editor's own listener calls, which the framework checks for deletion.
+    if (nameEditor == nullptr)
+        return;
+    nameEditor->removeListener (this);
+    nameEditor.reset();
+    resized();
+    repaint();
+}
+} // namespace tessik::widgets

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "tessik/theme/ThemeRoles.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tessik::widgets
+{
+// The rounded card behind a group of controls: a filled rounded rectangle with an optional border
+// and an inner padding. Its colours are copied from the theme when set, so a frame keeps them
+// across theme changes until its owner sets them again.
+class SectionFrame : public juce::Component
+{
+public:
+    SectionFrame();
+
+    void paint (juce::Graphics& g) override;
+
+    // The local bounds less the padding on every side.
+    juce::Rectangle<int> getContentBounds() const;
+
+    void setFillColour (juce::Colour colour);
+    void setBorderColour (juce::Colour colour);
+    void setFillRole (tessik::theme::ColourRole role);
+    void setBorderRole (tessik::theme::ColourRole role);
+    void setCornerRadius (float radius);
+    void setBorderWidth (float width);
+    void setPadding (int padding);
+
+    int getPadding() const noexcept { return padding; }
+    juce::Colour getFillColour() const noexcept { return fillColour; }
+    juce::Colour getBorderColour() const noexcept { return borderColour; }
+    float getCornerRadius() const noexcept { return cornerRadius; }
+    float getBorderWidth() const noexcept { return borderWidth; }
+
+private:
+    int padding = 12;
+    juce::Colour fillColour;
+    juce::Colour borderColour;
+    float cornerRadius = 8.0f;
+    float borderWidth = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionFrame)
+};
+} // namespace tessik::widgets
