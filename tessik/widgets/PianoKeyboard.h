@@ -53,6 +53,20 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
 
+    // Playing from the computer keyboard, as in most instruments: the row "a w s e d f t g y h u j
+    // k o l" plays C to D an octave and a bit up from the base note, "z" and "x" shift the base
+    // an octave down or up. Key-downs arrive through keyPressed, releases through keyStateChanged.
+    bool keyPressed (const juce::KeyPress& key) override;
+    bool keyStateChanged (bool isKeyDown) override;
+    void focusLost (FocusChangeType cause) override;
+
+    // The same, by character, for owners and tests: true when the character is one of the
+    // keyboard's keys.
+    bool computerKeyDown (juce::juce_wchar character);
+    bool computerKeyUp (juce::juce_wchar character);
+    int getComputerKeyBaseNote() const noexcept { return computerBaseNote; }
+    static constexpr float computerKeyVelocity = 0.8f;
+
 private:
     void timerCallback() override { fadeTick(); }
     void press (int note, float velocity);
@@ -69,6 +83,11 @@ private:
     std::array<bool, 128> lit {};
     std::array<bool, 128> latched {};
     std::array<float, 128> fade {};
+
+    int computerBaseNote = 48;
+    // The note each held computer key plays (-1 when up), so that a release after an octave
+    // shift still ends the note it started.
+    std::array<int, 15> computerKeyNotes { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoKeyboard)
 };

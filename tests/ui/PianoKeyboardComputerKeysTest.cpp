@@ -1,0 +1,82 @@
+#include "tessik/widgets/PianoKeyboard.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace
+{
+struct Recorder
+{
+    explicit Recorder (tessik::widgets::PianoKeyboard& keyboard)
+    {
+        keyboard.onNoteOn = [this] (int note, float velocity) { events.push_back ({ true, note, velocity }); };
+        keyboard.onNoteOff = [this] (int note) { events.push_back ({ false, note, 0.0f }); };
+    }
+
+    struct Event
+    {
+        bool on;
+        int note;
+        float velocity;
+        bool operator== (const Event& other) const { return on == other.on && note == other.note; }
+    };
+    std::vector<Event> events;
+};
+} // namespace
+
+TEST (PianoKeyboardComputerKeys, RowPlaysChromaticallyFromTheBaseNote)
+{
+    tessik::widgets::PianoKeyboard keyboard;
+    Recorder recorder (keyboard);
+    const std::pair<juce::juce_wchar, int> rows[] = {
+        { 'a', 48 }, { 'w', 49 }, { 's', 50 }, { 'e', 51 }, { 'd', 52 }, { 'f', 53 }, { 't', 54 }, { 'g', 55 },
+        { 'y', 56 }, { 'h', 57 }, { 'u', 58 }, { 'j', 59 }, { 'k', 60 }, { 'o', 61 }, { 'l', 62 }, { 'A', 48 },
+    };
+    for (const auto& [key, note] : rows)
+    {
+        recorder.events.clear();
+        EXPECT_TRUE (keyboard.computerKeyDown (key));
+        EXPECT_TRUE (keyboard.computerKeyUp (key));
+        ASSERT_EQ (recorder.events.size(), 2u) << static_cast<char> (key);
+        EXPECT_EQ (recorder.events[0].note, note);
+        EXPECT_FLOAT_EQ (recorder.events[0].velocity, tessik::widgets::PianoKeyboard::computerKeyVelocity);
+        EXPECT_FALSE (recorder.events[1].on);
+    }
+    EXPECT_FALSE (keyboard.computerKeyDown ('q'));
+    EXPECT_FALSE (keyboard.computerKeyDown ('1'));
+}
+
+TEST (PianoKeyboardComputerKeys, OctaveShiftsAndReleasesEndTheNoteTheyStarted)
+{
+    tessik::widgets::PianoKeyboard keyboard;
+    Recorder recorder (keyboard);
+
+    keyboard.computerKeyDown ('a');
+    keyboard.computerKeyDown ('a'); // auto-repeat plays nothing more
+    keyboard.computerKeyDown ('x');
+    EXPECT_EQ (keyboard.getComputerKeyBaseNote(), 60);
+    keyboard.computerKeyUp ('a'); // ends 48, not 60
+    keyboard.computerKeyDown ('a');
+    const std::vector<Recorder::Event> expected { { true, 48, 0 }, { false, 48, 0 }, { true, 60, 0 } };
+    EXPECT_EQ (recorder.events, expected);
+
+    for (int i = 0; i < 20; ++i)
+        keyboard.computerKeyDown ('z');
+    EXPECT_EQ (keyboard.getComputerKeyBaseNote(), 0);
+    for (int i = 0; i < 20; ++i)
+        keyboard.computerKeyDown ('x');
+    EXPECT_EQ (keyboard.getComputerKeyBaseNote(), 127 - 14) << "the top key stays a MIDI note";
+}
+
+TEST (PianoKeyboardComputerKeys, LosingFocusReleasesHeldKeys)
+{
+    tessik::widgets::PianoKeyboard keyboard;
+    Recorder recorder (keyboard);
+    keyboard.computerKeyDown ('d');
+    keyboard.computerKeyDown ('g');
+    recorder.events.clear();
+    keyboard.focusLost (juce::Component::focusChangedDirectly);
+    const std::vector<Recorder::Event> expected { { false, 52, 0 }, { false, 55, 0 } };
+    EXPECT_EQ (recorder.events, expected);
+    EXPECT_FALSE (keyboard.isNoteActive (52));
+}
