@@ -1,6 +1,6 @@
 #include "CharacterStage.h"
 
-#include "LogCosh.h"
+#include "HyperbolicMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@ bool CharacterStage::setup (float k, float bias) noexcept
     {
         const double bk = static_cast<double> (biasB) * driveK;
         const double c = std::cosh (bk);
-        offset = std::tanh (bk);
+        offset = fastTanh (bk);
         outputGain = c * c / driveK;
     }
     cacheValid = false;
@@ -48,7 +48,7 @@ float CharacterStage::process (float x) noexcept
     if (std::abs (xd - x1) < 0.001)
     {
         cacheValid = false;
-        return static_cast<float> ((std::tanh ((biasB + xd) * driveK) - offset) * outputGain);
+        return static_cast<float> ((fastTanh ((biasB + xd) * driveK) - offset) * outputGain);
     }
 
     // The previous sample usually computed the antiderivative at x1 already.

@@ -1,6 +1,6 @@
 #include "DriveShaper.h"
 
-#include "LogCosh.h"
+#include "HyperbolicMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,7 +128,7 @@ float DriveShaper::softCurve (double a, float x) const noexcept
     const double u = a * x;
     const double u1 = a * lastInput;
     if (std::abs (u - u1) < 0.001)
-        return static_cast<float> (std::tanh (u) / a);
+        return static_cast<float> (fastTanh (u) / a);
 
     // The previous sample usually computed log(cosh(u1)) already.
     const double previous = u1 == softCache.argument ? softCache.value : logCosh (u1);

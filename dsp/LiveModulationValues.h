@@ -9,8 +9,9 @@ namespace quarlow::dsp
 {
 // What the modulation is doing right now, for the editor's indicators: the 17 source values
 // as the matrix used them, what each of the eight slots contributed, and the filter envelope.
-// Written by the audio thread once per sample while the voice sounds, read by the message
-// thread; display only, so neighbouring samples may mix.
+// Written by the audio thread at the end of each rendered chunk (the values of its last
+// sample) while the voice sounds, read by the message thread; display only, so neighbouring
+// chunks may mix.
 struct LiveModulationValues
 {
     static constexpr int numValues = 26;

@@ -115,12 +115,18 @@ float PdOscillator::evaluateMorphed (float p, float amount, const WaveSettings& 
     return v;
 }
 
-float PdOscillator::renderSample() noexcept
+float PdOscillator::renderSample() noexcept { return step<true>(); }
+
+void PdOscillator::skipSample() noexcept { step<false>(); }
+
+template <bool audible>
+float PdOscillator::step() noexcept
 {
     increment = frequency * inverseSampleRate;
     const WaveSettings current { wave, gain, pulseWidth, morph };
 
-    // Hard sync: restart where the master's wrap fell inside the last sample.
+    // Hard sync: restart where the master's wrap fell inside the last sample. The jump height
+    // is taken even while silent: its trailing correction belongs to the next sample.
     bool synced = false;
     float syncStep = 0.0f;
     if (syncEnabled && syncMaster != nullptr && syncMaster->wrapped)
@@ -139,7 +145,9 @@ float PdOscillator::renderSample() noexcept
     const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
     lastDcwAmount = std::min (antiAliasLimit, envelope);
 
-    float out = evaluateMorphed (phase, lastDcwAmount, current, true);
+    float out = 0.0f;
+    if constexpr (audible)
+        out = evaluateMorphed (phase, lastDcwAmount, current, true);
 
     // PolyBLEP of a sync jump of height h: h/2 times the residual on each side of it (the residual
     // spans a step of 2). The sample before the jump has already gone out, so the jump is held
@@ -155,10 +163,13 @@ float PdOscillator::renderSample() noexcept
 
     if (crossfadeRemaining > 0)
     {
-        const float old = evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
-        const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
-        const float s = smoothstep (x);
-        out = (1.0f - s) * old + s * out;
+        if constexpr (audible)
+        {
+            const float old = evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
+            const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
+            const float s = smoothstep (x);
+            out = (1.0f - s) * old + s * out;
+        }
         oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
         --crossfadeRemaining;
     }

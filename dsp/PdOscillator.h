@@ -37,6 +37,11 @@ public:
     // One output sample. Audio thread only.
     float renderSample() noexcept;
 
+    // Everything renderSample does but the output, for an oscillator that is not heard: phase,
+    // sync, envelope and crossfade move on exactly as if it were, so it can come back at any
+    // sample (and keep driving a sync partner) without a trace.
+    void skipSample() noexcept;
+
     float evaluateMorphed (float phase, float amount, const WaveSettings& settings, bool polyBlep) const noexcept;
     float evaluateShaped (int wave, float phase, float amount, float pulseWidth, float gain, bool polyBlep) const noexcept;
 
@@ -65,6 +70,8 @@ public:
     float lastDcwAmount = 0.0f;
 
 private:
+    template <bool audible>
+    float step() noexcept;
     void advancePhase() noexcept;
 };
 } // namespace quarlow::dsp

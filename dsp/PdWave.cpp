@@ -51,9 +51,13 @@ std::array<float, kNumPdWaves> computeNormalisationGains() noexcept
 float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noexcept
 {
     const float a = std::clamp (amount, 0.0f, 1.0f);
-    const float r = std::max (1.0f + (resonanceRatio - 1.0f) * a, 1.0f);
-    const float k = r * p;
-    const float f = k - std::floor (k);
+    // The resonant waves' fast phase; only they pay for it.
+    const auto resonantPhase = [a, p, resonanceRatio] () noexcept
+    {
+        const float r = std::max (1.0f + (resonanceRatio - 1.0f) * a, 1.0f);
+        const float k = r * p;
+        return k - std::floor (k);
+    };
 
     switch (static_cast<unsigned int> (wave))
     {
@@ -64,7 +68,7 @@ float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noe
         }
         case 1: // square
         {
-            const float s = std::clamp (std::pow (a, 0.25f), 0.0f, 0.999f);
+            const float s = std::clamp (std::sqrt (std::sqrt (a)), 0.0f, 0.999f); // a^(1/4), without a power
             const float u = (2.0f * p + 1.0f) - std::floor (2.0f * p + 1.0f);
             float q = u - std::min (s / (1.0f - s) * (1.0f - u), u);
             if (p >= 0.5f)
@@ -91,20 +95,24 @@ float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noe
             return std::cos (kTwoPi * q);
         }
         case 5: // ressaw
+        {
+            const float f = resonantPhase();
             return 1.0f - (0.5f - 0.5f * std::cos (kTwoPi * f)) * 2.0f * (1.0f - p);
+        }
         case 6: // restriangle
         {
+            const float f = resonantPhase();
             const float w = p < 0.5f ? 2.0f * p : 2.0f - 2.0f * p;
             return 2.0f * w * (0.5f + 0.5f * std::cos (kTwoPi * f)) - 1.0f;
         }
         case 7: // restrapezoid
-            return std::sin (kTwoPi * f) * std::min (2.0f * (1.0f - p), 1.0f);
+            return std::sin (kTwoPi * resonantPhase()) * std::min (2.0f * (1.0f - p), 1.0f);
         case 8: // pwm
             return p < 0.5f ? 1.0f : -1.0f;
         case 9: // respulse
         {
             const float w = p < 0.5f ? 1.0f - 2.0f * p : 2.0f * (p - 0.5f);
-            return std::cos (kTwoPi * f) * w;
+            return std::cos (kTwoPi * resonantPhase()) * w;
         }
         default:
             return 0.0f;

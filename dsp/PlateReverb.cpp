@@ -65,6 +65,13 @@ void PlateReverb::prepare (double newSampleRate)
     for (std::size_t i = 0; i < tapDistances.size(); ++i)
         tapDistances[i] = std::max (1, scaled (tapLengths[i], scale));
 
+    longestLine = preDelayLine.size();
+    for (const auto& d : diffusers)
+        longestLine = std::max (longestLine, d.line.size());
+    for (const auto* half : { &leftHalf, &rightHalf })
+        for (const auto* line : { &half->allpass1.line, &half->delay1, &half->modulatedAllpass.line, &half->delay2 })
+            longestLine = std::max (longestLine, line->size());
+
     lfoIncrement = static_cast<float> (twoPi / sampleRate);
     prepared = true;
     recomputeCoefficients();
@@ -87,6 +94,8 @@ void PlateReverb::reset() noexcept
     bandwidthState = 0.0f;
     lfoPhase = 0.0f;
     crossFeedIntoLeft = crossFeedIntoRight = 0.0f;
+    silentWrites = 0;
+    idle = false;
 }
 
 void PlateReverb::update (const Settings& s) noexcept
@@ -135,13 +144,35 @@ float PlateReverb::runHalf (TankHalf& half, float input, float excursion) noexce
 
     const float out = half.delay2.readDelayed();
     half.delay2.writeAndAdvance (apOutput);
+    half.delay1Written = diffused;
+    half.delay2Written = apOutput;
     return out;
+}
+
+bool PlateReverb::wroteOnlyZeros (const TankHalf& half) const noexcept
+{
+    return half.allpass1.written == 0.0f && half.delay1Written == 0.0f && half.modulatedAllpass.written == 0.0f
+           && half.delay2Written == 0.0f && half.dampingState == 0.0f;
+}
+
+void PlateReverb::advanceLfo() noexcept
+{
+    lfoPhase += lfoIncrement;
+    if (lfoPhase >= static_cast<float> (twoPi))
+        lfoPhase -= static_cast<float> (twoPi);
 }
 
 void PlateReverb::process (float& left, float& right) noexcept
 {
     if (! prepared)
         return;
+
+    if (idle && ! enabled)
+    {
+        advanceLfo();
+        return;
+    }
+    idle = false;
 
     preDelayLine.writeAndAdvance (enabled ? (left + right) * 0.5f : 0.0f);
     const float preDelayed = preDelayLine.tap (preDelaySamples + 1);
@@ -151,9 +182,7 @@ void PlateReverb::process (float& left, float& right) noexcept
     for (auto& d : diffusers)
         x = d.process (x);
 
-    lfoPhase += lfoIncrement;
-    if (lfoPhase >= static_cast<float> (twoPi))
-        lfoPhase -= static_cast<float> (twoPi);
+    advanceLfo();
     const float depth = excursionAtDesignRate * scale;
     const float excursionLeft = std::sin (lfoPhase) * depth;
     const float excursionRight = std::sin (lfoPhase + 2.094f) * depth;
@@ -175,6 +204,15 @@ void PlateReverb::process (float& left, float& right) noexcept
     {
         left += (0.6f * leftSum - left) * mix;
         right += (0.6f * rightSum - right) * mix;
+        silentWrites = 0;
+        return;
     }
+
+    bool silent = preDelayed == 0.0f && bandwidthState == 0.0f && crossFeedIntoLeft == 0.0f && crossFeedIntoRight == 0.0f
+                  && wroteOnlyZeros (leftHalf) && wroteOnlyZeros (rightHalf);
+    for (const auto& d : diffusers)
+        silent = silent && d.written == 0.0f;
+    silentWrites = silent ? silentWrites + 1 : 0;
+    idle = silentWrites >= longestLine;
 }
 } // namespace quarlow::dsp

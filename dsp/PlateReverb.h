@@ -52,8 +52,11 @@ private:
             const float delayed = line.readDelayed();
             const float v = input - coefficient * delayed;
             line.writeAndAdvance (v);
+            written = v;
             return coefficient * v + delayed;
         }
+
+        float written = 0.0f; // the value the last call put into the line
     };
 
     struct TankHalf
@@ -63,9 +66,12 @@ private:
         Allpass modulatedAllpass;
         ReverbDelayLine delay2;
         float dampingState = 0.0f;
+        float delay1Written = 0.0f, delay2Written = 0.0f;
     };
 
     float runHalf (TankHalf& half, float input, float excursion) noexcept;
+    bool wroteOnlyZeros (const TankHalf& half) const noexcept;
+    void advanceLfo() noexcept;
     void recomputeCoefficients() noexcept;
 
     double sampleRate = 44100.0;
@@ -86,6 +92,13 @@ private:
     float lfoIncrement = 0.0f;
     float crossFeedIntoLeft = 0.0f, crossFeedIntoRight = 0.0f;
     std::array<int, 14> tapDistances {}; // output taps at the running rate, in the order of the tap table
+
+    // Off and empty: once every line has taken nothing but zeros for the length of the longest
+    // and the filters rest at zero, the tank would only move zeros around. Then only the LFO
+    // runs, until the effect is switched on.
+    std::size_t silentWrites = 0;
+    std::size_t longestLine = 0;
+    bool idle = false;
 
     bool prepared = false;
 };

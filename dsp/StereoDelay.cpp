@@ -43,6 +43,8 @@ void StereoDelay::reset() noexcept
     highPassX1Left = highPassY1Left = highPassX1Right = highPassY1Right = 0.0f;
     writeIndex = 0;
     snapToTarget = true;
+    silentWrites = 0;
+    idle = false;
 }
 
 void StereoDelay::update (const Settings& s) noexcept
@@ -112,6 +114,10 @@ void StereoDelay::process (float& left, float& right) noexcept
     currentDelayLeft += (targetDelayLeft - currentDelayLeft) * smoothingCoefficient;
     currentDelayRight += (targetDelayRight - currentDelayRight) * smoothingCoefficient;
 
+    if (idle && ! enabled)
+        return;
+    idle = false;
+
     const float a = readLine (leftLine, currentDelayLeft);
     const float b = readLine (rightLine, currentDelayRight);
 
@@ -130,17 +136,22 @@ void StereoDelay::process (float& left, float& right) noexcept
     const float inLeft = enabled ? left : 0.0f;
     const float inRight = enabled ? right : 0.0f;
 
-    if (pingPong)
-    {
-        leftLine[writeIndex] = feedback * feedbackRight + inRight;
-        rightLine[writeIndex] = feedback * feedbackLeft + inLeft;
-    }
-    else
-    {
-        leftLine[writeIndex] = feedback * feedbackLeft + inLeft;
-        rightLine[writeIndex] = feedback * feedbackRight + inRight;
-    }
+    const float intoLeft = pingPong ? feedback * feedbackRight + inRight : feedback * feedbackLeft + inLeft;
+    const float intoRight = pingPong ? feedback * feedbackLeft + inLeft : feedback * feedbackRight + inRight;
+    leftLine[writeIndex] = intoLeft;
+    rightLine[writeIndex] = intoRight;
     writeIndex = (writeIndex + 1) & indexMask;
+
+    if (enabled || intoLeft != 0.0f || intoRight != 0.0f)
+    {
+        silentWrites = 0;
+    }
+    else if (++silentWrites > indexMask)
+    {
+        idle = toneStateLeft == 0.0f && toneStateRight == 0.0f && highPassX1Left == 0.0f && highPassY1Left == 0.0f
+               && highPassX1Right == 0.0f && highPassY1Right == 0.0f;
+        silentWrites = indexMask;
+    }
 
     if (enabled)
     {

@@ -60,6 +60,12 @@ private:
     // The delay time as last set, kept in seconds so a new sample rate recomputes it in samples.
     float lastTimeMs = 250.0f;
     double timeSeconds = 0.25;
+    // Off and empty: once the lines have taken nothing but zeros for their whole length and the
+    // filters rest at zero, processing would only move zeros around. Then only the delay-time
+    // glide runs, until the effect is switched on.
+    std::uint32_t silentWrites = 0;
+    bool idle = false;
+
     // After a reset the lines are empty, so the first update may move the read point at once
     // instead of gliding there from whatever time was set before.
     bool snapToTarget = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PdWave.h"
+#include "PhaseWrap.h"
 
 namespace quarlow::dsp
 {
@@ -36,6 +37,17 @@ public:
 
     // One output sample. Audio thread only.
     float renderSample() noexcept;
+
+    // Advances phase and crossfade exactly as renderSample does, without the output.
+    void skipSample() noexcept
+    {
+        if (crossfadeRemaining > 0)
+        {
+            oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+            --crossfadeRemaining;
+        }
+        phase = wrapUnitPhase (phase + increment);
+    }
 
     double sampleRate = 44100.0;
     float inverseSampleRate = 1.0f / 44100.0f;

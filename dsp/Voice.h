@@ -25,6 +25,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class QuarlowAudioProcessor;
@@ -154,6 +155,7 @@ private:
     float filterAndDrive (FilterDriveSet& set, int side, int position, float u) noexcept;
     void renderPostStage (int numSamples, bool tail) noexcept;
     void pushTailParameters() noexcept;
+    void publishLiveValues() noexcept;
     void pushModFxAndPostEq (float rate, float depth, float notchHz) noexcept;
     bool addToOutput (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
     void recoverFromNonFinite() noexcept;
@@ -220,6 +222,14 @@ private:
     float lastNoiseHighPass = -1.0f;
     // exp2 only when its input moves: the settled glide pitch and the sub's ratio.
     float pitchCacheNote = -1000.0f, pitchCacheHz = 0.0f;
+    // What the control loop last handed the shapers and filters, whose setters are idempotent:
+    // a repeat is skipped. NaN forces the first push.
+    float pushedDrive = std::numeric_limits<float>::quiet_NaN();
+    std::array<float, 5> pushedFilterControls { std::numeric_limits<float>::quiet_NaN() }; // cutoff, reso, mix, notch, stereo
+    float makeupDrive = std::numeric_limits<float>::quiet_NaN(), makeupGain = 1.0f;
+    DriveMode makeupMode = DriveMode::soft;
+    bool beatPhaseRouted = false;
+    float beatPhaseOfSample = 0.0f, liveFilterEnvelope = 0.0f;
     int subRatioOctave = -1;
     float subRatioSemitone = 0.0f, subRatioFine = 0.0f, subRatio = 1.0f;
 

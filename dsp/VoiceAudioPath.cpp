@@ -40,13 +40,30 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
 {
     const auto& c = controls;
 
-    // 1-3. Sources and their mix.
-    const float o1L = oscillators[osc1Left].renderSample();
-    const float o1R = oscillators[osc1Right].renderSample();
-    const float o2L = oscillators[osc2Left].renderSample();
-    const float o2R = oscillators[osc2Right].renderSample();
-    const float subL = subs[left].renderSample() * c.subGain;
-    const float subR = subs[right].renderSample() * c.subGain;
+    // 1-3. Sources and their mix. A source at zero gain contributes exactly nothing, so it only
+    // steps on (its phase, sync and envelopes stay where they would be) without its waveform.
+    const auto source = [] (PdOscillator& osc, float gain) noexcept
+    {
+        if (gain != 0.0f)
+            return osc.renderSample();
+        osc.skipSample();
+        return 0.0f;
+    };
+    const float o1L = source (oscillators[osc1Left], c.osc1Gain);
+    const float o1R = source (oscillators[osc1Right], c.osc1Gain);
+    const float o2L = source (oscillators[osc2Left], c.osc2Gain);
+    const float o2R = source (oscillators[osc2Right], c.osc2Gain);
+    float subL = 0.0f, subR = 0.0f;
+    if (c.subGain != 0.0f)
+    {
+        subL = subs[left].renderSample() * c.subGain;
+        subR = subs[right].renderSample() * c.subGain;
+    }
+    else
+    {
+        subs[left].skipSample();
+        subs[right].skipSample();
+    }
 
     float mixL, mixR;
     if (c.ringMode)

@@ -25,6 +25,13 @@ inline void flushTiny (float& s) noexcept
         s = 0.0f;
 }
 
+// tanh of the feedback estimate, skipped without resonance: k times a zero of the same sign is
+// exactly what k times the tanh would give.
+inline float saturateFeedback (float k, float s) noexcept
+{
+    return k == 0.0f ? std::copysign (0.0f, s) : std::tanh (s);
+}
+
 // One trapezoidal one-pole low-pass stage with G = g / (1 + g).
 inline float onePoleStage (float u, float& s, float G) noexcept
 {
@@ -260,7 +267,7 @@ float VoiceFilter::runLadder (float x) noexcept
 
     // The cascade's output without this sample's input: the feedback estimate.
     const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) / cascade.onePlusG;
-    const float u = (1.0f + 0.5f * ladderK) * x - ladderK * std::tanh (S);
+    const float u = (1.0f + 0.5f * ladderK) * x - ladderK * saturateFeedback (ladderK, S);
 
     float y = onePoleStage (u, st.s1, G);
     y = onePoleStage (y, st.s2, G);
@@ -281,7 +288,7 @@ float VoiceFilter::runDiode (float x) noexcept
 
     const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) / cascade.onePlusG;
     // Softer saturation on the negative side: the asymmetry of a diode ladder.
-    const float t = S >= 0.0f ? std::tanh (S) : 0.85f * std::tanh (S / 0.85f);
+    const float t = diodeK == 0.0f ? std::copysign (0.0f, S) : S >= 0.0f ? std::tanh (S) : 0.85f * std::tanh (S / 0.85f);
     const float u = x - diodeK * t;
 
     float y = onePoleStage (u, st.s1, G);
@@ -303,7 +310,7 @@ float VoiceFilter::runState (float x) noexcept
 {
     auto& st = stateVariant;
     const float G = cascade.G;
-    const float u = x - stateK * std::tanh (st.s4);
+    const float u = x - stateK * saturateFeedback (stateK, st.s4);
 
     float y = onePoleStage (u, st.s1, G);
     y = onePoleStage (y, st.s2, G);

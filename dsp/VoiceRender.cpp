@@ -110,9 +110,19 @@ void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int 
         auto upsampled = oversampler.processSamplesUp (block);
         upsampled.clear(); // only storage for the sub-samples written below
 
+        // The macros are latched once per block; the beat-phase sine is only worked out per
+        // sample when a slot listens to it.
+        for (int macro = 0; macro < 4; ++macro)
+            sourceValues[(std::size_t) (sourceMacro1 + macro)] = processor.getMacroValue (macro);
+        beatPhaseRouted = false;
+        for (int slot = 0; slot < ModMatrix::numSlots; ++slot)
+            beatPhaseRouted = beatPhaseRouted
+                              || (matrix.getSlot (slot).source == sourceBeatPhase && matrix.getSlot (slot).numActiveTargets > 0);
+
         for (int i = 0; i < numSamples; ++i)
             renderControlSample (i, upsampled);
 
+        publishLiveValues();
         oversampler.processSamplesDown (block);
     }
 
@@ -177,17 +187,12 @@ void Voice::renderControlSample (int i, juce::dsp::AudioBlock<float>& upsampled)
     sourceValues[sourceAmpEnv] = amp;
     sourceValues[sourceNoteRandom] = noteRandom;
     sourceValues[sourceSmoothRandom] = smoothRandomValue;
-    sourceValues[sourceBeatPhase] = std::sin (twoPiF * beatPhase);
-    for (int macro = 0; macro < 4; ++macro)
-        sourceValues[(std::size_t) (sourceMacro1 + macro)] = processor.getMacroValue (macro);
+    beatPhaseOfSample = beatPhase;
+    if (beatPhaseRouted)
+        sourceValues[sourceBeatPhase] = std::sin (twoPiF * beatPhase);
 
     matrix.evaluate (sourceValues, modulation);
-
-    for (int s = 0; s < numModSources; ++s)
-        liveValues.set (s, sourceValues[(std::size_t) s]);
-    for (int slot = 0; slot < ModMatrix::numSlots; ++slot)
-        liveValues.set (LiveModulationValues::firstSlot + slot, modulation.slotSums[(std::size_t) slot]);
-    liveValues.set (LiveModulationValues::filterEnvelope, filterEnv);
+    liveFilterEnvelope = filterEnv;
 
     // 7. Clone: osc 2 takes osc 1's results.
     if (clone)
@@ -315,13 +320,23 @@ void Voice::renderControlSample (int i, juce::dsp::AudioBlock<float>& upsampled)
     const float driveBase = m.isSet (destDrive) ? 24.0f * m.set (destDrive) : smoothers.next (S::drive);
     const float drive = std::clamp (driveBase * driveVelocityScale + m.sum (destDrive), 0.0f, DriveShaper::maxDriveDb);
     auto& current = currentSet();
-    const float makeup = autoMakeup ? DriveShaper::autoMakeupGain (current.drives[left].getMode(), drive) : 1.0f;
+    if (autoMakeup && (drive != makeupDrive || current.drives[left].getMode() != makeupMode))
+    {
+        makeupDrive = drive; // a power per sample only while the drive moves
+        makeupMode = current.drives[left].getMode();
+        makeupGain = DriveShaper::autoMakeupGain (makeupMode, drive);
+    }
+    const float makeup = autoMakeup ? makeupGain : 1.0f;
     controls.driveOutputGain = makeup * smoothers.next (S::driveGain);
     controls.driveMix = std::clamp (smoothers.next (S::driveMix), 0.0f, 1.0f);
     controls.filterAmount = std::clamp (smoothers.next (S::filterEnabled), 0.0f, 1.0f);
-    for (auto& set : sets)
-        for (auto& shaper : set.drives)
-            shaper.setDrive (drive); // ignores moves under 0.001 dB
+    if (drive != pushedDrive) // the shapers' setter is idempotent: a repeat changes nothing
+    {
+        pushedDrive = drive;
+        for (auto& set : sets)
+            for (auto& shaper : set.drives)
+                shaper.setDrive (drive); // ignores moves under 0.001 dB
+    }
 
     // 23. Filter.
     const float envAmount = m.isSet (destFilterEnv) ? 96.0f * m.set (destFilterEnv) - 48.0f : smoothers.next (S::filterEnvAmount);
@@ -332,18 +347,24 @@ void Voice::renderControlSample (int i, juce::dsp::AudioBlock<float>& upsampled)
     const float phaseMix = std::clamp (modulated (destPhaseMix, S::phaseMix) + m.sum (destPhaseMix), 0.0f, 1.0f);
     const float phaseNotch = std::clamp (modulated (destPhaseNotch, S::phaseNotch) + m.sum (destPhaseNotch), 0.0f, 1.0f);
     const float phaseStereo = std::clamp (smoothers.next (S::phaseStereo), 0.0f, 1.0f);
-    for (auto& set : sets)
+    // Every filter setter is idempotent, so values equal to the last ones pushed are skipped.
+    const std::array<float, 5> filterControls { cutoff, resonance, phaseMix, phaseNotch, phaseStereo };
+    if (filterControls != pushedFilterControls)
     {
-        for (int side = 0; side < 2; ++side)
+        pushedFilterControls = filterControls;
+        for (auto& set : sets)
         {
-            auto& filter = set.filters[(std::size_t) side];
-            filter.setCutoff (cutoff);
-            filter.setResonance (resonance);
-            filter.setPhaseMix (phaseMix);
-            filter.setPhaseNotchDepth (phaseNotch);
-            const float offset = side == left ? -phaseStereo : phaseStereo;
-            if (std::abs (filter.getPhaseSpread() - offset) >= 1.0e-5f)
-                filter.setPhaseSpread (offset);
+            for (int side = 0; side < 2; ++side)
+            {
+                auto& filter = set.filters[(std::size_t) side];
+                filter.setCutoff (cutoff);
+                filter.setResonance (resonance);
+                filter.setPhaseMix (phaseMix);
+                filter.setPhaseNotchDepth (phaseNotch);
+                const float offset = side == left ? -phaseStereo : phaseStereo;
+                if (std::abs (filter.getPhaseSpread() - offset) >= 1.0e-5f)
+                    filter.setPhaseSpread (offset);
+            }
         }
     }
 
@@ -360,22 +381,24 @@ void Voice::renderControlSample (int i, juce::dsp::AudioBlock<float>& upsampled)
         };
         const float amounts[3] = { amount (destMbdLow, S::mbdLowAmount), amount (destMbdMid, S::mbdMidAmount),
                                    amount (destMbdHigh, S::mbdHighAmount) };
-        const auto mainMode = current.drives[left].getMode();
-        const int modes[3] = { static_cast<int> (MultibandDrive::resolveBandMode (parameters.choice (P::mbdLowMode), mainMode)),
-                               static_cast<int> (MultibandDrive::resolveBandMode (parameters.choice (P::mbdMidMode), mainMode)),
-                               static_cast<int> (MultibandDrive::resolveBandMode (parameters.choice (P::mbdHighMode), mainMode)) };
         for (auto& unit : multibandDrives)
-        {
             unit.setEnabled (enabled);
-            if (! enabled)
-                continue; // a unit switched on again takes every value at its first sample
-            unit.setMix (mix);
-            unit.setCrossover (MultibandDrive::lowCrossoverPoint, lowCross);
-            unit.setCrossover (MultibandDrive::highCrossoverPoint, highCross);
-            for (int band = 0; band < MultibandDrive::numBands; ++band)
+        if (enabled) // a unit switched on again takes every value at its first sample
+        {
+            const auto mainMode = current.drives[left].getMode();
+            const int modes[3] = { static_cast<int> (MultibandDrive::resolveBandMode (parameters.choice (P::mbdLowMode), mainMode)),
+                                   static_cast<int> (MultibandDrive::resolveBandMode (parameters.choice (P::mbdMidMode), mainMode)),
+                                   static_cast<int> (MultibandDrive::resolveBandMode (parameters.choice (P::mbdHighMode), mainMode)) };
+            for (auto& unit : multibandDrives)
             {
-                unit.setBandDrive (band, amounts[band]);
-                unit.setBandMode (band, modes[band]);
+                unit.setMix (mix);
+                unit.setCrossover (MultibandDrive::lowCrossoverPoint, lowCross);
+                unit.setCrossover (MultibandDrive::highCrossoverPoint, highCross);
+                for (int band = 0; band < MultibandDrive::numBands; ++band)
+                {
+                    unit.setBandDrive (band, amounts[band]);
+                    unit.setBandMode (band, modes[band]);
+                }
             }
         }
     }
@@ -442,6 +465,17 @@ void Voice::renderControlSample (int i, juce::dsp::AudioBlock<float>& upsampled)
     float* upRight = upsampled.getChannelPointer (1);
     renderSubSample (upLeft, upRight, 2 * i);
     renderSubSample (upLeft, upRight, 2 * i + 1);
+}
+
+void Voice::publishLiveValues() noexcept
+{
+    // What the last control sample of the chunk used: the display reads at its own pace.
+    sourceValues[sourceBeatPhase] = std::sin (twoPiF * beatPhaseOfSample);
+    for (int s = 0; s < numModSources; ++s)
+        liveValues.set (s, sourceValues[(std::size_t) s]);
+    for (int slot = 0; slot < ModMatrix::numSlots; ++slot)
+        liveValues.set (LiveModulationValues::firstSlot + slot, modulation.slotSums[(std::size_t) slot]);
+    liveValues.set (LiveModulationValues::filterEnvelope, liveFilterEnvelope);
 }
 
 void Voice::pushModFxAndPostEq (float rate, float depth, float notchHz) noexcept
