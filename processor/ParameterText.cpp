@@ -86,8 +86,12 @@ TextRule textRuleFor (const juce::String& id, const juce::String& displayName, c
     return TextRule::twoDecimals;
 }
 
-// Fixed decimals for 1 or more; the stream's general notation for 0.
-juce::String number (float v, int decimals) { return juce::String (v, decimals); }
+// Fixed decimals for 1 or more; the stream's general notation for 0. A value that rounds to zero
+// shows no sign: "-0.00" would read back as 0 and then show as "0.00".
+juce::String number (float v, int decimals)
+{
+    return juce::String (std::abs (v) * std::pow (10.0f, static_cast<float> (decimals)) < 0.5f ? 0.0f : v, decimals);
+}
 
 juce::String formatByRule (TextRule rule, float v)
 {
@@ -126,6 +130,27 @@ juce::String formatByRule (TextRule rule, float v)
     }
 
     return number (v, 2);
+}
+
+// The value a text of formatByRule stands for, in the parameter's own unit.
+double shownValue (TextRule rule, const juce::String& text)
+{
+    const double number = text.getDoubleValue();
+    if (rule == TextRule::frequency && text.endsWith (" kHz"))
+        return number * 1000.0;
+    if (rule == TextRule::time && text.endsWith (" ms"))
+        return number * 0.001;
+    if (rule == TextRule::percent)
+        return number * 0.01;
+    return number;
+}
+
+// A value just short of the boundary between two formats can round onto it (9.996 ms shows as
+// "10.0 ms", 999.96 Hz as "1000 Hz"); the text must then be the one the shown value itself
+// gets, or typing the text back would show a different one.
+juce::String formatStable (TextRule rule, float v)
+{
+    return formatByRule (rule, static_cast<float> (shownValue (rule, formatByRule (rule, v))));
 }
 
 bool removeSuffix (juce::String& text, const juce::String& suffix)
@@ -294,7 +319,7 @@ juce::String truncateToLength (const juce::String& text, int maximumLength)
 juce::String formatFloatValue (const juce::String& parameterId, const juce::String& displayName,
                                const juce::NormalisableRange<float>& range, float value, int maximumLength)
 {
-    return truncateToLength (formatByRule (textRuleFor (parameterId, displayName, range), value), maximumLength);
+    return truncateToLength (formatStable (textRuleFor (parameterId, displayName, range), value), maximumLength);
 }
 
 juce::String unitLabelFor (const juce::String& parameterId, const juce::NormalisableRange<float>& range)

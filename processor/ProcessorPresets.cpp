@@ -1,6 +1,7 @@
 // Applying presets, naming the current one, and marking it dirty when the sound moves away.
 #include "ParameterWrite.h"
 #include "QuarlowAudioProcessor.h"
+#include "StoredParameterValues.h"
 
 QuarlowAudioProcessor::DirtyTracker::DirtyTracker (QuarlowAudioProcessor& p) : processor (p) {}
 
@@ -12,8 +13,10 @@ void QuarlowAudioProcessor::DirtyTracker::parameterChanged (const juce::String&,
 
 void QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool keepPattern)
 {
+    // Anything but this synth's parameter tree changes nothing: taking its root would give the
+    // live tree another type, and no saved state of the synth would load after that.
     auto tree = juce::ValueTree::fromXml (preset);
-    if (! tree.isValid())
+    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
         return;
 
     sanitiseParameterState (tree);
@@ -34,8 +37,10 @@ void QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
 
     {
         const juce::ScopedValueSetter<bool> restoring (restoringState, true);
+        const quarlow::StoredParameterValues stored (tree, apvts);
         apvts.replaceState (tree);
         pushRawValuesToParameters();
+        stored.restore (apvts);
 
         if (keepPattern)
         {

@@ -4,6 +4,7 @@
 #include "ParameterWrite.h"
 #include "QuarlowAudioProcessor.h"
 #include "StateMigration.h"
+#include "StoredParameterValues.h"
 
 #include <cmath>
 
@@ -181,8 +182,10 @@ void QuarlowAudioProcessor::sanitiseParameterState (juce::ValueTree& tree)
 void QuarlowAudioProcessor::replaceParameterTree (const juce::ValueTree& tree)
 {
     const juce::ScopedValueSetter<bool> restoring (restoringState, true);
+    const quarlow::StoredParameterValues stored (tree, apvts);
     apvts.replaceState (tree);
     pushRawValuesToParameters();
+    stored.restore (apvts);
 }
 
 void QuarlowAudioProcessor::pushRawValuesToParameters()

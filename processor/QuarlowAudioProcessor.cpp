@@ -85,7 +85,7 @@ QuarlowAudioProcessor::BlockTempo QuarlowAudioProcessor::readBlockTempo() const 
     return tempo;
 }
 
-void QuarlowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void QuarlowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) QUARLOW_NONBLOCKING
 {
     juce::ScopedNoDenormals noDenormals;
     const auto startTicks = juce::Time::getHighResolutionTicks();

@@ -6,6 +6,7 @@
 #include "PerformEvent.h"
 #include "PerformParameters.h"
 #include "PerformState.h"
+#include "RealtimeContract.h"
 #include "SpscRing.h"
 #include "UiEvent.h"
 #include "dsp/SynthEngine.h"
@@ -37,7 +38,10 @@ public:
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    // Silences everything at the start of the next block: voice, held notes, performance state
+    // and effect tails. Safe from the audio thread.
+    void reset() override { resetPending.store (true); }
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) QUARLOW_NONBLOCKING override;
     using juce::AudioProcessor::processBlock;
     double getTailLengthSeconds() const override { return 8.0; }
     bool acceptsMidi() const override { return true; }

@@ -14,6 +14,7 @@ packages=(
     libogg-dev libvorbis-dev libflac-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth matchbox-window-manager
+    qtractor
     clang-22 libclang-rt-22-dev llvm
 )
 

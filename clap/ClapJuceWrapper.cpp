@@ -1,0 +1,141 @@
+#include "ClapJuceWrapper.h"
+
+#include "ClapDescriptor.h"
+
+ClapJuceWrapper::ClapJuceWrapper (const clap_host_t* host, std::unique_ptr<juce::AudioProcessor> processorToWrap)
+    : clap::helpers::Plugin (&quarlowClapDescriptor, host),
+      processor (std::move (processorToWrap))
+{
+    processor->setRateAndBufferSizeDetails (0.0, 0);
+    processor->setPlayHead (this);
+    processor->addListener (this);
+    buildParameterMaps();
+}
+
+ClapJuceWrapper::~ClapJuceWrapper()
+{
+    processor->removeListener (this);
+    processor->setPlayHead (nullptr);
+}
+
+bool ClapJuceWrapper::init() noexcept
+{
+    // The framework's message thread is the thread it was started on; the host's main thread is
+    // the one that matters for everything the framework does on "the message thread".
+    if (hostAccess.isMainThread())
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+
+    auto layout = processor->getBusesLayout();
+    for (const bool isInput : { true, false })
+        for (int i = 0; i < processor->getBusCount (isInput); ++i)
+            if (auto* bus = processor->getBus (isInput, i))
+                layout.getChannelSet (isInput, i) = bus->getDefaultLayout();
+    processor->setBusesLayout (layout);
+    return true;
+}
+
+bool ClapJuceWrapper::activate (double rate, std::uint32_t, std::uint32_t maxFrames) noexcept
+{
+    const int latencyBefore = processor->getLatencySamples();
+
+    // A host may announce blocks of up to 2^31 - 1 frames; the processor's buffers are sized for
+    // a sensible block and longer host blocks are processed in parts of that size.
+    preparedBlockSize = juce::jlimit<std::uint32_t> (1, maxProcessorBlock, maxFrames);
+    processor->setRateAndBufferSizeDetails (rate, static_cast<int> (preparedBlockSize));
+    processor->prepareToPlay (rate, static_cast<int> (preparedBlockSize));
+
+    midiBuffer.ensureSize (static_cast<size_t> (midiReserveBytes));
+    midiBuffer.clear();
+    midiCapacityBytes = static_cast<size_t> (midiReserveBytes);
+    heldKeys.clear();
+    transport.clear();
+
+    // Latency may change only while activating, and the host may be told right here; a change
+    // reported while active waits for the restart that follows.
+    const bool latencyChanged = processor->getLatencySamples() != latencyBefore;
+    if (latencyChangePending.exchange (false) || latencyChanged)
+    {
+        if (hostAccess.hasCompleteLatency())
+        {
+            hostAccess.requireMainThreadForHostCall ("latency.changed");
+            hostAccess.latency->changed (hostAccess.host());
+        }
+        else
+        {
+            latencyChangePending = true;
+        }
+    }
+    return true;
+}
+
+void ClapJuceWrapper::reset() noexcept
+{
+    midiBuffer.clear();
+    heldKeys.clear();
+    processor->reset();
+}
+
+//==============================================================================
+void ClapJuceWrapper::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
+{
+    std::uint32_t tasks = 0;
+    if (details.latencyChanged)
+    {
+        // During activation the activation itself reports it.
+        if (isActivating())
+            latencyChangePending = true;
+        else
+            tasks |= taskLatencyRestart;
+    }
+    if (details.programChanged)
+        tasks |= taskRescanValues;
+    if (details.nonParameterStateChanged)
+        tasks |= taskMarkDirty;
+    if (details.parameterInfoChanged)
+        tasks |= taskRescanInfo;
+    queueForMainThread (tasks);
+}
+
+void ClapJuceWrapper::runMainThreadTask (std::uint32_t task) noexcept
+{
+    if (isBeingDestroyed())
+        return;
+
+    const auto* host = hostAccess.host();
+    switch (task)
+    {
+        case taskLatencyRestart:
+            if (hostAccess.hasCompleteLatency())
+            {
+                latencyChangePending = true;
+                hostAccess.requestRestart();
+            }
+            break;
+        case taskRescanValues:
+        case taskRescanInfo:
+            if (hostAccess.hasCompleteParams())
+            {
+                hostAccess.requireMainThreadForHostCall ("params.rescan");
+                hostAccess.params->rescan (host, task == taskRescanValues
+                                                     ? CLAP_PARAM_RESCAN_VALUES
+                                                     : CLAP_PARAM_RESCAN_VALUES | CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_INFO);
+            }
+            break;
+        case taskMarkDirty:
+            if (hostAccess.state != nullptr)
+            {
+                if (hostAccess.state->mark_dirty != nullptr)
+                {
+                    hostAccess.requireMainThreadForHostCall ("state.mark_dirty");
+                    hostAccess.state->mark_dirty (host);
+                }
+                else
+                {
+                    hostMisbehaving ("clap_host_state is partially implemented");
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "HeldKeyTracker.h"
+#include "ParamChangeQueue.h"
+#include "TransportSnapshot.h"
+#include "clap/helpers/Plugin.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <atomic>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// Makes one framework processor a CLAP plug-in: lifecycle, audio and events, parameters, state,
+// ports, latency, tail, render mode, note names and track information. It talks to the processor
+// only through the framework's AudioProcessor interface.
+class ClapJuceWrapper final : public clap::helpers::Plugin,
+                              private juce::AudioProcessorListener,
+                              private juce::AudioPlayHead
+{
+public:
+    ClapJuceWrapper (const clap_host_t* host, std::unique_ptr<juce::AudioProcessor> processorToWrap);
+    ~ClapJuceWrapper() override;
+
+    // One parameter as the host sees it. The entry's address is the parameter's cookie.
+    struct JUCEParameterVariant
+    {
+        juce::AudioProcessorParameter* parameter = nullptr;
+        juce::RangedAudioParameter* rangedParameter = nullptr; // the same object when it is ranged
+        clap_id clapId = 0;
+    };
+
+    struct NoteName
+    {
+        juce::String name;
+        std::int16_t key = 0;
+        std::int16_t channel = 0;
+    };
+
+    // The largest block the processor is prepared for; longer host blocks are processed in parts.
+    static constexpr std::uint32_t maxProcessorBlock = 8192;
+    // MIDI of one block: room for thousands of events, reserved at activation.
+    static constexpr int midiReserveBytes = 32768;
+    // A state larger than this is not a state of ours; reading stops there.
+    static constexpr std::size_t maxStateBytes = 64u * 1024u * 1024u;
+
+private:
+    // Work the main thread does on behalf of the processor's change notifications.
+    enum MainThreadTask : std::uint32_t
+    {
+        taskLatencyRestart = 1u << 0,
+        taskRescanValues = 1u << 1,
+        taskMarkDirty = 1u << 2,
+        taskRescanInfo = 1u << 3,
+    };
+
+    // ---- lifecycle and audio (ClapJuceWrapper.cpp, ClapJuceWrapperProcess.cpp) ----
+    bool init() noexcept override;
+    bool activate (double rate, std::uint32_t minFrames, std::uint32_t maxFrames) noexcept override;
+    void deactivate() noexcept override {}
+    bool startProcessing() noexcept override { return true; }
+    void stopProcessing() noexcept override {}
+    void reset() noexcept override;
+    clap_process_status process (const clap_process_t* process) noexcept override;
+    void runMainThreadTask (std::uint32_t task) noexcept override;
+
+    void processEvent (const clap_event_header_t* event, std::uint32_t offset) noexcept;
+    void processNoteEvent (const clap_event_header_t& event, int samplePosition) noexcept;
+    void processMidiEvent (const clap_event_header_t& event, int samplePosition) noexcept;
+    bool addMidi (const std::uint8_t* bytes, int size, int samplePosition) noexcept;
+    void renderPart (const clap_process_t& process, std::uint32_t start, std::uint32_t length) noexcept;
+    void pushProducedMidi (const clap_output_events_t* out, std::uint32_t start) noexcept;
+
+    // juce::AudioPlayHead
+    juce::Optional<PositionInfo> getPosition() const override;
+    bool canControlTransport() override { return false; }
+    void transportPlay (bool) override {}
+    void transportRecord (bool) override {}
+    void transportRewind() override {}
+
+    // juce::AudioProcessorListener
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue) override;
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override;
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int parameterIndex) override;
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int parameterIndex) override;
+
+    // ---- parameters (ClapJuceWrapperParams.cpp) ----
+    bool implementsParams() const noexcept override { return true; }
+    std::uint32_t paramsCount() const noexcept override;
+    bool paramsInfo (std::uint32_t index, clap_param_info_t* info) const noexcept override;
+    bool paramsValue (clap_id id, double* value) noexcept override;
+    bool paramsValueToText (clap_id id, double value, char* buffer, std::uint32_t capacity) noexcept override;
+    bool paramsTextToValue (clap_id id, const char* text, double* value) noexcept override;
+    void paramsFlush (const clap_input_events_t* in, const clap_output_events_t* out) noexcept override;
+    bool isValidParamId (clap_id id) const noexcept override;
+
+    void buildParameterMaps();
+    clap_id clapIdFromParameterIndex (int index) const noexcept;
+    const JUCEParameterVariant* findParamVariant (clap_id id) const noexcept;
+    const JUCEParameterVariant* variantForEvent (const clap_event_param_value_t& event) const noexcept;
+    void applyHostParamValue (const clap_event_param_value_t& event) noexcept;
+    void flushUiParamChanges (const clap_output_events_t* out) noexcept;
+    void queueParamChange (std::uint32_t eventType, int parameterIndex, float normalisedValue) noexcept;
+    void requestHostFlush() noexcept;
+    bool isHostValueBeingApplied() const noexcept;
+
+    // ---- state, ports, latency, tail, render, note names, track info (ClapJuceWrapperState.cpp,
+    //      ClapJuceWrapperPorts.cpp) ----
+    bool implementsState() const noexcept override { return true; }
+    bool stateSave (const clap_ostream_t* stream) noexcept override;
+    bool stateLoad (const clap_istream_t* stream) noexcept override;
+    bool isStateOfThisProcessor (const juce::MemoryBlock& candidate);
+
+    bool implementsAudioPorts() const noexcept override { return true; }
+    std::uint32_t audioPortsCount (bool isInput) const noexcept override;
+    bool audioPortsInfo (std::uint32_t index, bool isInput, clap_audio_port_info_t* info) const noexcept override;
+
+    bool implementsNotePorts() const noexcept override { return true; }
+    std::uint32_t notePortsCount (bool isInput) const noexcept override;
+    bool notePortsInfo (std::uint32_t index, bool isInput, clap_note_port_info_t* info) const noexcept override;
+
+    bool implementsLatency() const noexcept override { return true; }
+    std::uint32_t latencyGet() const noexcept override;
+
+    bool implementsTail() const noexcept override { return true; }
+    std::uint32_t tailGet() const noexcept override;
+
+    bool implementsRender() const noexcept override { return true; }
+    bool renderSetMode (clap_plugin_render_mode mode) noexcept override;
+
+    bool implementsNoteName() const noexcept override { return true; }
+    std::uint32_t noteNameCount() noexcept override;
+    bool noteNameGet (std::uint32_t index, clap_note_name_t* noteName) noexcept override;
+
+    bool implementsTrackInfo() const noexcept override { return true; }
+    void trackInfoChanged() noexcept override;
+
+    bool implementsTimerSupport() const noexcept override { return true; }
+
+    //==============================================================================
+    juce::ScopedJuceInitialiser_GUI frameworkInitialiser;
+    std::unique_ptr<juce::AudioProcessor> processor;
+
+    std::atomic<bool> latencyChangePending { false };
+    // The thread that is handing a host value (or a host state) to the processor: the
+    // processor's notifications on that thread are not sent back to the host.
+    std::atomic<juce::Thread::ThreadID> hostValueThread { nullptr };
+    // The thread of the latest process call: the host's request_flush must not be called from it.
+    std::atomic<juce::Thread::ThreadID> audioThread { nullptr };
+
+    juce::MidiBuffer midiBuffer;
+    std::size_t midiCapacityBytes = 0; // reserved at activation
+    HeldKeyTracker heldKeys;
+    TransportSnapshot transport;
+    std::uint32_t preparedBlockSize = 0;
+
+    juce::CriticalSection stateLock;
+    juce::MemoryBlock stateBlock;
+
+    ParamChangeQueue uiParamChangeQueue;
+    std::vector<JUCEParameterVariant> variants;           // index order; never resized after construction
+    std::unordered_map<clap_id, std::size_t> idMap;       // CLAP id -> entry of variants
+    std::unordered_map<const juce::AudioProcessorParameter*, clap_id> parameterMap;
+    std::unordered_set<clap_id> idSet;
+    std::vector<clap_id> idsByIndex;
+
+    std::vector<NoteName> noteNames;
+
+    JUCE_DECLARE_NON_COPYABLE (ClapJuceWrapper)
+};

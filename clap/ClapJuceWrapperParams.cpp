@@ -1,0 +1,249 @@
+// The processor's parameters as the host sees them: ids, info, values and texts, host values into
+// the processor, and the processor's own changes back out to the host.
+#include "ClapJuceWrapper.h"
+
+#include "ParameterIds.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+double toPlain (const ClapJuceWrapper::JUCEParameterVariant& variant, float normalised) noexcept
+{
+    if (variant.rangedParameter != nullptr)
+        return static_cast<double> (variant.rangedParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised)));
+    return static_cast<double> (normalised);
+}
+
+float toNormalised (const ClapJuceWrapper::JUCEParameterVariant& variant, double plain) noexcept
+{
+    const auto value = static_cast<float> (plain);
+    if (variant.rangedParameter != nullptr)
+        return variant.rangedParameter->convertTo0to1 (value);
+    return juce::jlimit (0.0f, 1.0f, value);
+}
+} // namespace
+
+void ClapJuceWrapper::buildParameterMaps()
+{
+    const auto& parameters = processor->getParameters();
+    // Entries never move once built: their addresses are the cookies the host keeps.
+    variants.reserve (static_cast<size_t> (parameters.size()));
+    idsByIndex.reserve (static_cast<size_t> (parameters.size()));
+
+    for (auto* parameter : parameters)
+    {
+        const auto id = clapIdForParameter (*parameter);
+        variants.push_back ({ parameter, dynamic_cast<juce::RangedAudioParameter*> (parameter), id });
+        idsByIndex.push_back (id);
+        idSet.insert (id);
+        idMap[id] = variants.size() - 1;
+        parameterMap.emplace (parameter, id);
+    }
+}
+
+clap_id ClapJuceWrapper::clapIdFromParameterIndex (int index) const noexcept
+{
+    if (index >= 0 && static_cast<size_t> (index) < idsByIndex.size())
+        return idsByIndex[static_cast<size_t> (index)];
+    return clapIdForParameterId (juce::String (index));
+}
+
+const ClapJuceWrapper::JUCEParameterVariant* ClapJuceWrapper::findParamVariant (clap_id id) const noexcept
+{
+    const auto found = idMap.find (id);
+    return found != idMap.end() ? &variants[found->second] : nullptr;
+}
+
+bool ClapJuceWrapper::isValidParamId (clap_id id) const noexcept { return idSet.count (id) != 0; }
+
+//==============================================================================
+std::uint32_t ClapJuceWrapper::paramsCount() const noexcept { return static_cast<std::uint32_t> (idSet.size()); }
+
+bool ClapJuceWrapper::paramsInfo (std::uint32_t index, clap_param_info_t* info) const noexcept
+{
+    if (index >= variants.size())
+        return false;
+    const auto id = variants[index].clapId;
+    const auto* variant = findParamVariant (id);
+    const auto& parameter = *variant->parameter;
+
+    *info = {};
+    info->id = id;
+    if (parameter.isAutomatable())
+        info->flags |= CLAP_PARAM_IS_AUTOMATABLE;
+    if (parameter.isBoolean())
+        info->flags |= CLAP_PARAM_IS_STEPPED;
+    info->cookie = const_cast<JUCEParameterVariant*> (variant);
+    parameter.getName (static_cast<int> (CLAP_NAME_SIZE)).copyToUTF8 (info->name, CLAP_NAME_SIZE);
+    info->module[0] = '\0';
+
+    if (const auto* ranged = variant->rangedParameter)
+    {
+        const auto& range = ranged->getNormalisableRange();
+        info->min_value = static_cast<double> (range.start);
+        info->max_value = static_cast<double> (range.end);
+        info->default_value = static_cast<double> (ranged->convertFrom0to1 (ranged->getDefaultValue()));
+    }
+    else
+    {
+        info->min_value = 0.0;
+        info->max_value = 1.0;
+        info->default_value = static_cast<double> (parameter.getDefaultValue());
+    }
+    return true;
+}
+
+bool ClapJuceWrapper::paramsValue (clap_id id, double* value) noexcept
+{
+    const auto* variant = findParamVariant (id);
+    *value = toPlain (*variant, variant->parameter->getValue());
+    return true;
+}
+
+bool ClapJuceWrapper::paramsValueToText (clap_id id, double value, char* buffer, std::uint32_t capacity) noexcept
+{
+    // A value that is not a number has no text; the formatters are not asked about one.
+    if (! std::isfinite (value))
+        return false;
+    const auto* variant = findParamVariant (id);
+    const auto maximumLength = static_cast<int> (std::min<std::uint32_t> (capacity, 1u << 20));
+    const auto text = variant->parameter->getText (toNormalised (*variant, value), maximumLength);
+    text.copyToUTF8 (buffer, capacity);
+    return true;
+}
+
+bool ClapJuceWrapper::paramsTextToValue (clap_id id, const char* text, double* value) noexcept
+{
+    const auto* variant = findParamVariant (id);
+    const auto normalised = variant->parameter->getValueForText (juce::String::fromUTF8 (text));
+    if (! std::isfinite (normalised))
+        return false;
+    *value = toPlain (*variant, normalised);
+    return true;
+}
+
+void ClapJuceWrapper::paramsFlush (const clap_input_events_t* in, const clap_output_events_t* out) noexcept
+{
+    flushUiParamChanges (out);
+    if (in == nullptr || in->size == nullptr || in->get == nullptr)
+        return;
+    const auto count = in->size (in);
+    for (std::uint32_t i = 0; i < count; ++i)
+        processEvent (in->get (in, i), 0);
+}
+
+//==============================================================================
+const ClapJuceWrapper::JUCEParameterVariant* ClapJuceWrapper::variantForEvent (const clap_event_param_value_t& event) const noexcept
+{
+    // A cookie saves the lookup, but it comes from the host: it is used only when it is one of
+    // ours and names the same parameter as the event's id.
+    if (event.cookie != nullptr && ! variants.empty())
+    {
+        const auto address = reinterpret_cast<std::uintptr_t> (event.cookie);
+        const auto first = reinterpret_cast<std::uintptr_t> (variants.data());
+        const auto end = reinterpret_cast<std::uintptr_t> (variants.data() + variants.size());
+        if (address >= first && address < end && (address - first) % sizeof (JUCEParameterVariant) == 0)
+        {
+            const auto* variant = static_cast<const JUCEParameterVariant*> (event.cookie);
+            if (variant->clapId == event.param_id)
+                return variant;
+        }
+    }
+    return findParamVariant (event.param_id);
+}
+
+void ClapJuceWrapper::applyHostParamValue (const clap_event_param_value_t& event) noexcept
+{
+    const auto* variant = variantForEvent (event);
+    // A value that is not a number would be stored in the parameter and spread from there.
+    if (variant == nullptr || ! std::isfinite (event.value))
+        return;
+
+    const float normalised = toNormalised (*variant, event.value);
+    auto& parameter = *variant->parameter;
+    if (normalised == parameter.getValue())
+        return;
+
+    parameter.setValue (normalised);
+    const auto previous = hostValueThread.exchange (juce::Thread::getCurrentThreadId());
+    parameter.sendValueChangedMessageToListeners (normalised);
+    hostValueThread.store (previous);
+}
+
+bool ClapJuceWrapper::isHostValueBeingApplied() const noexcept
+{
+    return hostValueThread.load() == juce::Thread::getCurrentThreadId();
+}
+
+//==============================================================================
+void ClapJuceWrapper::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue)
+{
+    // A value the host just set must not come back to it as if the user had moved the control.
+    if (isHostValueBeingApplied())
+        return;
+    queueParamChange (CLAP_EVENT_PARAM_VALUE, parameterIndex, newValue);
+}
+
+void ClapJuceWrapper::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int parameterIndex)
+{
+    if (isHostValueBeingApplied())
+        return;
+    if (auto* parameter = processor->getParameters()[parameterIndex])
+        queueParamChange (CLAP_EVENT_PARAM_GESTURE_BEGIN, parameterIndex, parameter->getValue());
+}
+
+void ClapJuceWrapper::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int parameterIndex)
+{
+    if (isHostValueBeingApplied())
+        return;
+    if (auto* parameter = processor->getParameters()[parameterIndex])
+        queueParamChange (CLAP_EVENT_PARAM_GESTURE_END, parameterIndex, parameter->getValue());
+}
+
+void ClapJuceWrapper::queueParamChange (std::uint32_t eventType, int parameterIndex, float normalisedValue) noexcept
+{
+    const auto id = clapIdFromParameterIndex (parameterIndex);
+    const auto* variant = findParamVariant (id);
+    const auto plain = variant != nullptr ? toPlain (*variant, normalisedValue) : static_cast<double> (normalisedValue);
+    if (uiParamChangeQueue.push ({ eventType, 0, id, static_cast<float> (plain) }))
+        requestHostFlush();
+}
+
+void ClapJuceWrapper::requestHostFlush() noexcept
+{
+    // The host may not be asked from its audio thread; the entry leaves with the next process
+    // call anyway.
+    if (! hostAccess.hasCompleteParams() || isBeingDestroyed())
+        return;
+    if (hostAccess.hasThreadCheck() ? hostAccess.isAudioThread()
+                                    : audioThread.load (std::memory_order_relaxed) == juce::Thread::getCurrentThreadId())
+        return;
+    hostAccess.params->request_flush (hostAccess.host());
+}
+
+void ClapJuceWrapper::flushUiParamChanges (const clap_output_events_t* out) noexcept
+{
+    if (out == nullptr || out->try_push == nullptr)
+        return;
+
+    uiParamChangeQueue.drain ([out] (const ParamChange& change) {
+        if (change.eventType == CLAP_EVENT_PARAM_VALUE)
+        {
+            clap_event_param_value_t event {};
+            event.header = quarlow::clap::makeEventHeader<clap_event_param_value_t> (CLAP_EVENT_PARAM_VALUE, 0, change.flags);
+            event.param_id = change.paramId;
+            event.value = static_cast<double> (change.value);
+            out->try_push (out, &event.header);
+        }
+        else if (change.eventType == CLAP_EVENT_PARAM_GESTURE_BEGIN || change.eventType == CLAP_EVENT_PARAM_GESTURE_END)
+        {
+            clap_event_param_gesture_t event {};
+            event.header = quarlow::clap::makeEventHeader<clap_event_param_gesture_t> (static_cast<std::uint16_t> (change.eventType), 0,
+                                                                                       change.flags);
+            event.param_id = change.paramId;
+            out->try_push (out, &event.header);
+        }
+    });
+}

@@ -1,0 +1,259 @@
+// The process call: host events into MIDI and parameter changes, the host's buffers into one
+// processor block, and the play head that the processor reads meanwhile.
+#include "ClapJuceWrapper.h"
+
+#include "MidiConversion.h"
+
+#include <cstring>
+#include <limits>
+
+namespace
+{
+constexpr int maxChannels = 128;
+
+int samplePositionOf (const clap_event_header_t& event, std::uint32_t offset) noexcept
+{
+    const auto position = static_cast<std::int64_t> (event.time) - static_cast<std::int64_t> (offset);
+    return static_cast<int> (juce::jlimit<std::int64_t> (0, std::numeric_limits<int>::max(), position));
+}
+
+std::uint8_t statusByte (int type, int channel) noexcept { return static_cast<std::uint8_t> (type | (channel & 0x0F)); }
+} // namespace
+
+clap_process_status ClapJuceWrapper::process (const clap_process_t* processData) noexcept
+{
+    const auto& p = *processData;
+    audioThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+    flushUiParamChanges (p.out_events);
+
+    const auto* in = p.in_events;
+    const std::uint32_t numEvents = (in != nullptr && in->size != nullptr && in->get != nullptr) ? in->size (in) : 0;
+    std::uint32_t next = 0;
+    const std::uint32_t frames = p.frames_count;
+    const double rate = getActiveSampleRate();
+
+    if (frames == 0)
+        transport.store (p.transport, rate);
+
+    // Normally one part, the whole block; a block longer than the processor was prepared for is
+    // processed in parts, each with its own events and its own share of the time line.
+    for (std::uint32_t start = 0; start < frames;)
+    {
+        const std::uint32_t length = std::min (frames - start, std::max<std::uint32_t> (1, preparedBlockSize));
+        const std::uint32_t end = start + length;
+        transport.store (p.transport, rate, start);
+
+        for (; next < numEvents; ++next)
+        {
+            const auto* event = in->get (in, next);
+            if (event != nullptr && event->time >= end)
+                break;
+            processEvent (event, start);
+        }
+
+        renderPart (p, start, length);
+        pushProducedMidi (p.out_events, start);
+        midiBuffer.clear();
+        start = end;
+    }
+
+    // Events at or past the end of the block: their values take effect now, their MIDI plays at
+    // the start of the next block.
+    for (; next < numEvents; ++next)
+        processEvent (in->get (in, next), frames);
+
+    return CLAP_PROCESS_CONTINUE;
+}
+
+void ClapJuceWrapper::renderPart (const clap_process_t& p, std::uint32_t start, std::uint32_t length) noexcept
+{
+    float* channels[maxChannels] {};
+    int numChannels = 0;
+
+    if (p.audio_outputs != nullptr)
+        for (std::uint32_t port = 0; port < p.audio_outputs_count; ++port)
+        {
+            const auto& buffer = p.audio_outputs[port];
+            if (buffer.data32 == nullptr)
+                continue;
+            for (std::uint32_t c = 0; c < buffer.channel_count && numChannels < maxChannels; ++c)
+                if (buffer.data32[c] != nullptr)
+                    channels[numChannels++] = buffer.data32[c] + start;
+        }
+
+    // Inputs share the outputs' channel numbers; they are copied across unless the host processes
+    // in place. The host's input memory is read-only, so inputs beyond the outputs are not used.
+    if (p.audio_inputs != nullptr)
+    {
+        int index = 0;
+        for (std::uint32_t port = 0; port < p.audio_inputs_count; ++port)
+        {
+            const auto& buffer = p.audio_inputs[port];
+            if (buffer.data32 == nullptr)
+                continue;
+            for (std::uint32_t c = 0; c < buffer.channel_count && index < numChannels; ++c, ++index)
+            {
+                const float* source = buffer.data32[c] != nullptr ? buffer.data32[c] + start : nullptr;
+                if (source != nullptr && source != channels[index])
+                    std::memcpy (channels[index], source, sizeof (float) * length);
+            }
+        }
+    }
+
+    juce::AudioBuffer<float> audio (channels, numChannels, static_cast<int> (length));
+    if (processor->isSuspended())
+        audio.clear();
+    else
+        processor->processBlock (audio, midiBuffer);
+}
+
+void ClapJuceWrapper::pushProducedMidi (const clap_output_events_t* out, std::uint32_t start) noexcept
+{
+    if (out == nullptr || out->try_push == nullptr || ! processor->producesMidi())
+        return;
+    for (const auto metadata : midiBuffer)
+    {
+        if (metadata.numBytes != 3)
+            continue;
+        clap_event_midi_t event {};
+        event.header = quarlow::clap::makeEventHeader<clap_event_midi_t> (
+            CLAP_EVENT_MIDI, start + static_cast<std::uint32_t> (std::max (0, metadata.samplePosition)));
+        event.port_index = 0;
+        std::memcpy (event.data, metadata.data, 3);
+        out->try_push (out, &event.header);
+    }
+}
+
+//==============================================================================
+void ClapJuceWrapper::processEvent (const clap_event_header_t* event, std::uint32_t offset) noexcept
+{
+    if (event == nullptr || event->space_id != CLAP_CORE_EVENT_SPACE_ID)
+        return;
+
+    const int position = samplePositionOf (*event, offset);
+    switch (event->type)
+    {
+        case CLAP_EVENT_NOTE_ON:
+        case CLAP_EVENT_NOTE_OFF:
+        case CLAP_EVENT_NOTE_CHOKE:
+            processNoteEvent (*event, position);
+            break;
+        case CLAP_EVENT_PARAM_VALUE:
+            // An event shorter than its type says would be read past its end.
+            if (event->size >= sizeof (clap_event_param_value_t))
+                applyHostParamValue (*reinterpret_cast<const clap_event_param_value_t*> (event));
+            break;
+        case CLAP_EVENT_MIDI:
+        case CLAP_EVENT_MIDI_SYSEX:
+            processMidiEvent (*event, position);
+            break;
+        default:
+            break;
+    }
+}
+
+void ClapJuceWrapper::processNoteEvent (const clap_event_header_t& event, int position) noexcept
+{
+    if (event.size < sizeof (clap_event_note_t))
+        return;
+    const auto& note = reinterpret_cast<const clap_event_note_t&> (event);
+    const int key = note.key;
+    const int channel = midi_conversion::channelFor (note.channel);
+    const int channelFilter = note.channel < 0 ? -1 : channel;
+
+    const auto noteOff = [this, position] (int c, int k, std::uint8_t velocity) {
+        const std::uint8_t bytes[] { statusByte (0x80, c), static_cast<std::uint8_t> (k), velocity };
+        addMidi (bytes, 3, position);
+    };
+
+    switch (event.type)
+    {
+        case CLAP_EVENT_NOTE_ON:
+        {
+            // A note-on must name its key; -1 or anything past 127 is not a note.
+            if (key < 0 || key > 127)
+                return;
+            const std::uint8_t bytes[] { statusByte (0x90, channel), static_cast<std::uint8_t> (key),
+                                         midi_conversion::noteOnVelocityFor (note.velocity) };
+            if (addMidi (bytes, 3, position))
+                heldKeys.noteOn (channel, key);
+            return;
+        }
+        case CLAP_EVENT_NOTE_OFF:
+        {
+            const auto velocity = midi_conversion::velocityFor (note.velocity);
+            if (key == -1)
+            {
+                // The wildcard: release every key the host holds on the matching channels.
+                heldKeys.releaseMatching (channelFilter, -1, [&] (int c, int k) { noteOff (c, k, velocity); });
+            }
+            else if (key >= 0 && key <= 127)
+            {
+                noteOff (channel, key, velocity);
+                heldKeys.releaseMatching (channelFilter, key, [] (int, int) {});
+            }
+            return;
+        }
+        case CLAP_EVENT_NOTE_CHOKE:
+        {
+            if (key > 127 || key < -1)
+                return;
+            heldKeys.releaseMatching (channelFilter, key, [&] (int c, int k) { noteOff (c, k, 0); });
+            // With nothing left held, whatever still sounds is what the choke meant: silence it at
+            // once rather than let it ring out its release.
+            if (! heldKeys.anyHeld())
+            {
+                const std::uint8_t allSoundOff[] { statusByte (0xB0, channel), 120, 0 };
+                addMidi (allSoundOff, 3, position);
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void ClapJuceWrapper::processMidiEvent (const clap_event_header_t& event, int position) noexcept
+{
+    if (event.type == CLAP_EVENT_MIDI)
+    {
+        if (event.size < sizeof (clap_event_midi_t))
+            return;
+        const auto& midi = reinterpret_cast<const clap_event_midi_t&> (event);
+        if (! addMidi (midi.data, 3, position))
+            return;
+
+        // Notes played as MIDI are held like note events, so a wildcard note-off releases them too.
+        const int type = midi.data[0] & 0xF0;
+        const int channel = midi.data[0] & 0x0F;
+        const int key = midi.data[1] & 0x7F;
+        if (type == 0x90 && midi.data[2] > 0)
+            heldKeys.noteOn (channel, key);
+        else if (type == 0x80 || type == 0x90)
+            heldKeys.noteOff (channel, key);
+        else if (type == 0xB0 && (midi.data[1] == 120 || midi.data[1] == 123))
+            heldKeys.clear();
+        return;
+    }
+
+    if (event.size < sizeof (clap_event_midi_sysex_t))
+        return;
+    const auto& sysex = reinterpret_cast<const clap_event_midi_sysex_t&> (event);
+    if (sysex.buffer != nullptr && sysex.size > 0 && sysex.size <= 0xFFFF)
+        addMidi (sysex.buffer, static_cast<int> (sysex.size), position);
+}
+
+bool ClapJuceWrapper::addMidi (const std::uint8_t* bytes, int size, int position) noexcept
+{
+    // Each entry takes its bytes plus a position and a length. The buffer was reserved at
+    // activation; an event that would make it grow is dropped rather than allocate here.
+    const auto needed = static_cast<size_t> (size) + sizeof (std::int32_t) + sizeof (std::uint16_t);
+    if (static_cast<size_t> (midiBuffer.data.size()) + needed > midiCapacityBytes)
+        return false;
+    return midiBuffer.addEvent (bytes, size, position);
+}
+
+juce::Optional<juce::AudioPlayHead::PositionInfo> ClapJuceWrapper::getPosition() const
+{
+    return transport.load();
+}

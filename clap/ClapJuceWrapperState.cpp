@@ -1,0 +1,50 @@
+// State save and load: the processor's own state bytes, passed through unchanged.
+#include "ClapJuceWrapper.h"
+
+#include "StateStreams.h"
+
+bool ClapJuceWrapper::stateSave (const clap_ostream_t* stream) noexcept
+{
+    const juce::ScopedLock lock (stateLock);
+    stateBlock.reset();
+    processor->getStateInformation (stateBlock);
+    return state_streams::writeAll (*stream, stateBlock);
+}
+
+bool ClapJuceWrapper::stateLoad (const clap_istream_t* stream) noexcept
+{
+    const juce::ScopedLock lock (stateLock);
+    stateBlock.reset();
+
+    const bool complete = state_streams::readAll (*stream, stateBlock, maxStateBytes);
+    if (! complete || stateBlock.getSize() == 0 || ! isStateOfThisProcessor (stateBlock))
+    {
+        stateBlock.reset();
+        return false;
+    }
+
+    // The values arrive from the host: the processor's notifications of them are not sent back as
+    // parameter events. The host is told to read the new values instead.
+    const auto previous = hostValueThread.exchange (juce::Thread::getCurrentThreadId());
+    processor->setStateInformation (stateBlock.getData(), static_cast<int> (stateBlock.getSize()));
+    hostValueThread.store (previous);
+    stateBlock.reset();
+
+    queueForMainThread (taskRescanValues);
+    return true;
+}
+
+bool ClapJuceWrapper::isStateOfThisProcessor (const juce::MemoryBlock& candidate)
+{
+    // The processor silently ignores bytes it cannot read, so the host would hear "loaded" for
+    // a damaged or foreign state. The bytes must hold the framework's binary XML with the same
+    // root element as the processor's own state.
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (candidate.getData(), static_cast<int> (candidate.getSize()));
+    if (xml == nullptr)
+        return false;
+
+    juce::MemoryBlock current;
+    processor->getStateInformation (current);
+    const auto currentXml = juce::AudioProcessor::getXmlFromBinary (current.getData(), static_cast<int> (current.getSize()));
+    return currentXml == nullptr || xml->getTagName() == currentXml->getTagName();
+}

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Builds Quarlow with clang's sanitizers and runs the checks that prove the audio path holds:
+#
+#   asan   AddressSanitizer + UndefinedBehaviorSanitizer (with fuzzing instrumentation): every
+#          test program and the VST3 host battery, then each libFuzzer target of tests/fuzz over
+#          its committed seed corpus for a bounded time.
+#   tsan   ThreadSanitizer: the processor with the message thread editing and loading while the
+#          audio thread renders, and the render sweep with loads on another thread.
+#   rtsan  RealtimeSanitizer, processBlock marked non-blocking: the render sweep over every
+#          factory preset at 44.1/48/96/192 kHz and blocks 1/17/64/512/4096, and the stress test.
+#
+# Any report fails the run. Bounded by default, as CI runs it; --full runs the whole sweeps
+# (every factory preset for longer, far more edits, each fuzzer for 10 minutes).
+#
+# Usage: scripts/sanitize-all.sh [--full] [asan] [tsan] [rtsan]     (no names: all three)
+# Environment: QUARLOW_SANITIZE_DIR (build folders, default build-sanitize/ beside the sources),
+#              QUARLOW_JOBS (parallel jobs, default: all cores), QUARLOW_FUZZ_SECONDS (per fuzzer).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+full=0
+stages=()
+for arg in "$@"; do
+    case "$arg" in
+        --full) full=1 ;;
+        asan|tsan|rtsan) stages+=("$arg") ;;
+        *) echo "usage: $0 [--full] [asan] [tsan] [rtsan]" >&2; exit 2 ;;
+    esac
+done
+[ "${#stages[@]}" -gt 0 ] || stages=(asan tsan rtsan)
+
+jobs="${QUARLOW_JOBS:-$(nproc)}"
+out="${QUARLOW_SANITIZE_DIR:-$root/build-sanitize}"
+export CCACHE_BASEDIR="$root"
+
+if [ "$full" -eq 1 ]; then
+    export QUARLOW_SWEEP=full
+    fuzz_seconds="${QUARLOW_FUZZ_SECONDS:-600}"
+else
+    fuzz_seconds="${QUARLOW_FUZZ_SECONDS:-30}"
+fi
+
+symbolizer="$(command -v llvm-symbolizer-22 || command -v llvm-symbolizer || true)"
+common="symbolize=1:external_symbolizer_path=${symbolizer}"
+export ASAN_OPTIONS="${common}:detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="${common}:suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="${common}:print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="${common}:halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizer/tsan.supp"
+export RTSAN_OPTIONS="${common}:halt_on_error=1:print_stats_on_exit=0"
+
+configure() { # dir sanitizers fuzz
+    cmake -S "$root" -B "$1" -G Ninja \
+        -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
+        -DQUARLOW_SANITIZER="$2" -DQUARLOW_FUZZ="$3" -DQUARLOW_BUILD_BENCH=OFF >/dev/null
+}
+
+timed() { # label command...
+    local label="$1" start=$SECONDS
+    shift
+    echo "== $label"
+    "$@"
+    echo "== $label: $((SECONDS - start)) s"
+}
+
+run_fuzzers() { # build dir
+    local dir="$1" failed=0
+    local artifacts="$dir/fuzz-artifacts"
+    mkdir -p "$artifacts"
+    for bin in "$dir"/tests/quarlow_*Fuzzer; do
+        local name seeds work
+        name="$(basename "$bin")"
+        name="${name#quarlow_}"
+        seeds="$root/tests/fuzz/corpus/$name"
+        work="$(mktemp -d)"
+        echo "-- $name: ${fuzz_seconds} s from $(find "$seeds" -type f | wc -l) seeds"
+        # The first folder takes what the run finds; the committed seeds are only read.
+        if ! "$bin" -max_total_time="$fuzz_seconds" -timeout=30 -rss_limit_mb=6144 -max_len=65536 \
+                -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$work" "$seeds" \
+                >"$artifacts/$name.log" 2>&1; then
+            echo "!! $name found a fault; log and reproducer in $artifacts"
+            grep -E "ERROR|runtime error|fuzz check failed|Test unit written" "$artifacts/$name.log" | head -n 20 || true
+            failed=1
+        fi
+        grep -E "^stat::number_of_executed_units|^stat::new_units_added" "$artifacts/$name.log" | tr '\n' ' ' || true
+        echo
+        rm -rf "$work"
+    done
+    return "$failed"
+}
+
+stage_asan() {
+    local dir="$out/asan"
+    configure "$dir" "address;undefined" ON
+    timed "asan: build" cmake --build "$dir" -j "$jobs" --target all quarlow_fuzzers
+    (cd "$dir" && timed "asan: every test" ctest --output-on-failure -j "$jobs" --timeout 1200)
+    timed "asan: fuzzers" run_fuzzers "$dir"
+}
+
+stage_tsan() {
+    local dir="$out/tsan"
+    configure "$dir" "thread" OFF
+    timed "tsan: build" cmake --build "$dir" -j "$jobs" --target quarlow_realtime_tests
+    timed "tsan: concurrent editing and loads" "$dir/tests/quarlow_realtime_tests" \
+        --gtest_filter='ConcurrentEditing.*:RenderSweep.*'
+}
+
+stage_rtsan() {
+    local dir="$out/rtsan"
+    configure "$dir" "realtime" OFF
+    timed "rtsan: build" cmake --build "$dir" -j "$jobs" --target quarlow_realtime_tests
+    timed "rtsan: render sweep" "$dir/tests/quarlow_realtime_tests"
+}
+
+for stage in "${stages[@]}"; do
+    "stage_$stage"
+done
+echo "sanitize-all: ${stages[*]} clean"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace quarlow::clap_test
+{
+inline float peakOf (const std::vector<float>& samples, std::size_t begin, std::size_t end)
+{
+    float peak = 0.0f;
+    for (std::size_t i = begin; i < std::min (end, samples.size()); ++i)
+        peak = std::max (peak, std::abs (samples[i]));
+    return peak;
+}
+
+// Index of the first sample louder than the threshold, or -1.
+inline long firstAbove (const std::vector<float>& samples, std::size_t begin, std::size_t end, float threshold)
+{
+    for (std::size_t i = begin; i < std::min (end, samples.size()); ++i)
+        if (std::abs (samples[i]) > threshold)
+            return static_cast<long> (i);
+    return -1;
+}
+
+inline bool allFiniteAndBounded (const std::vector<float>& samples, std::size_t count, float bound = 8.0f)
+{
+    for (std::size_t i = 0; i < std::min (count, samples.size()); ++i)
+        if (! std::isfinite (samples[i]) || std::abs (samples[i]) > bound)
+            return false;
+    return true;
+}
+} // namespace quarlow::clap_test

@@ -1,0 +1,568 @@
+// The wrapper built into the test program around a processor the test can see: what exactly the
+// processor receives for the host's events, and what the host receives for the processor's own
+// parameter changes.
+#include "AudioMeasures.h"
+#include "PluginUnderTest.h"
+#include "RecordingProcessor.h"
+#include "TestHost.h"
+#include "clap/ClapJuceWrapper.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+using namespace quarlow::clap_test;
+
+namespace
+{
+template <typename Processor>
+struct Wrapped
+{
+    explicit Wrapped (std::unique_ptr<Processor> owned, HostOptions options = {})
+        : host (options), processor (owned.get())
+    {
+        auto* wrapper = new ClapJuceWrapper (host.host(), std::move (owned));
+        plugin = std::make_unique<PluginUnderTest> (wrapper->clapPlugin(), host);
+    }
+
+    clap_id idOf (const juce::AudioProcessorParameter& parameter) const
+    {
+        return static_cast<clap_id> (dynamic_cast<const juce::HostedAudioProcessorParameter&> (parameter).getParameterID().hashCode());
+    }
+
+    TestHost host;
+    Processor* processor;
+    std::unique_ptr<PluginUnderTest> plugin;
+};
+
+struct ClapWrapperRecording : public testing::Test
+{
+    Wrapped<RecordingProcessor> wrapped { std::make_unique<RecordingProcessor>() };
+    RecordingProcessor& processor = *wrapped.processor;
+    PluginUnderTest& plugin = *wrapped.plugin;
+    StereoOutput output;
+};
+} // namespace
+
+TEST_F (ClapWrapperRecording, NotesKeepTheirSamplePositionsInOneBlock)
+{
+    plugin.start();
+    InputEvents in;
+    in.noteOn (100, 60, 1.0).paramValue (200, wrapped.idOf (*processor.gain), -6.0).noteOff (300, 60, 0.5);
+    plugin.process (output, 512, &in);
+
+    ASSERT_EQ (processor.blocks.size(), 1u);
+    const auto& block = processor.blocks[0];
+    EXPECT_EQ (block.numSamples, 512);
+    EXPECT_EQ (block.numChannels, 2);
+    // The value is applied before the block, for the whole block.
+    EXPECT_FLOAT_EQ (block.gainAtBlock, -6.0f);
+    ASSERT_EQ (block.midi.size(), 2u);
+    EXPECT_TRUE (block.midi[0].isNoteOn());
+    EXPECT_EQ (block.positions[0], 100);
+    EXPECT_TRUE (block.midi[1].isNoteOff());
+    EXPECT_EQ (block.positions[1], 300);
+    EXPECT_EQ (block.midi[1].getVelocity(), 64);
+    EXPECT_EQ (output.left[0], processor.outputValue);
+    EXPECT_EQ (output.right[511], processor.outputValue);
+}
+
+TEST_F (ClapWrapperRecording, NoteEventsBecomeMidiBytes)
+{
+    struct Row
+    {
+        int channel, key;
+        double velocity;
+        int midiChannel, midiKey, midiVelocity;
+    };
+    const Row rows[] = {
+        { 0, 60, 1.0, 1, 60, 127 },   { 15, 60, 0.5, 16, 60, 64 },  { -1, 60, 0.5, 1, 60, 64 }, { 20, 10, 0.25, 16, 10, 32 },
+        { 0, 127, 0.0, 1, 127, 1 },   { 3, 0, 2.0, 4, 0, 127 },     { 0, 64, -1.0, 1, 64, 1 },
+    };
+    plugin.start();
+    for (const auto& row : rows)
+    {
+        processor.blocks.clear();
+        InputEvents in;
+        in.noteOn (0, row.key, row.velocity, row.channel);
+        plugin.process (output, 16, &in);
+        ASSERT_EQ (processor.blocks.size(), 1u);
+        ASSERT_EQ (processor.blocks[0].midi.size(), 1u) << row.key;
+        const auto& message = processor.blocks[0].midi[0];
+        EXPECT_TRUE (message.isNoteOn()) << row.key;
+        EXPECT_EQ (message.getChannel(), row.midiChannel) << row.channel;
+        EXPECT_EQ (message.getNoteNumber(), row.midiKey);
+        EXPECT_EQ (message.getVelocity(), row.midiVelocity) << row.velocity;
+    }
+}
+
+TEST_F (ClapWrapperRecording, MidiAndSysexPassThroughAndOtherEventsLeaveNoTrace)
+{
+    plugin.start();
+    const std::uint8_t sysexBytes[] { 0xF0, 0x7E, 0x01, 0xF7 };
+    clap_event_midi_sysex_t sysex {};
+    sysex.header = quarlow::clap::makeEventHeader<clap_event_midi_sysex_t> (CLAP_EVENT_MIDI_SYSEX, 9);
+    sysex.buffer = sysexBytes;
+    sysex.size = sizeof (sysexBytes);
+    clap_event_note_expression_t expression {};
+    expression.header = quarlow::clap::makeEventHeader<clap_event_note_expression_t> (CLAP_EVENT_NOTE_EXPRESSION, 2);
+    auto foreignNote = InputEvents::note (CLAP_EVENT_NOTE_ON, 3, 50);
+    foreignNote.header.space_id = 1;
+
+    InputEvents in;
+    in.add (expression).add (foreignNote).midi (4, 0xB0, 1, 64).gesture (CLAP_EVENT_PARAM_GESTURE_BEGIN, 5, wrapped.idOf (*processor.gain));
+    in.add (sysex);
+    plugin.process (output, 32, &in);
+
+    ASSERT_EQ (processor.blocks.size(), 1u);
+    const auto& block = processor.blocks[0];
+    ASSERT_EQ (block.midi.size(), 2u);
+    EXPECT_TRUE (block.midi[0].isController());
+    EXPECT_EQ (block.midi[0].getRawDataSize(), 3);
+    EXPECT_EQ (block.midi[0].getControllerValue(), 64);
+    EXPECT_EQ (block.positions[0], 4);
+    EXPECT_TRUE (block.midi[1].isSysEx());
+    EXPECT_EQ (block.midi[1].getRawDataSize(), 4);
+    EXPECT_EQ (block.positions[1], 9);
+}
+
+TEST_F (ClapWrapperRecording, EventsAtTheBlockEndAndInAnEmptyBlockWaitForTheNextBlock)
+{
+    plugin.start();
+    InputEvents atEnd;
+    atEnd.noteOn (64, 60);
+    plugin.process (output, 64, &atEnd);
+    InputEvents empty;
+    empty.noteOn (0, 62).paramValue (0, wrapped.idOf (*processor.gain), -20.0);
+    plugin.process (output, 0, &empty);
+    EXPECT_FLOAT_EQ (processor.gain->get(), -20.0f);
+    ASSERT_EQ (processor.blocks.size(), 1u);
+    EXPECT_TRUE (processor.blocks[0].midi.empty());
+
+    plugin.process (output, 64);
+    ASSERT_EQ (processor.blocks.size(), 2u);
+    ASSERT_EQ (processor.blocks[1].midi.size(), 2u);
+    EXPECT_EQ (processor.blocks[1].positions[0], 0);
+    EXPECT_EQ (processor.blocks[1].positions[1], 0);
+}
+
+TEST_F (ClapWrapperRecording, ASuspendedProcessorGivesSilenceAndRunsNoBlock)
+{
+    plugin.start();
+    processor.suspendProcessing (true);
+    InputEvents in;
+    in.noteOn (0, 60);
+    plugin.process (output, 128, &in);
+    EXPECT_TRUE (processor.blocks.empty());
+    EXPECT_EQ (peakOf (output.left, 0, 128), 0.0f);
+    EXPECT_EQ (peakOf (output.right, 0, 128), 0.0f);
+
+    // Its MIDI went with the silent block.
+    processor.suspendProcessing (false);
+    plugin.process (output, 128);
+    ASSERT_EQ (processor.blocks.size(), 1u);
+    EXPECT_TRUE (processor.blocks[0].midi.empty());
+}
+
+TEST_F (ClapWrapperRecording, ThePlayHeadReportsOnlyWhatTheTransportCarries)
+{
+    plugin.start();
+    plugin.process (output, 16);
+    ASSERT_FALSE (processor.blocks.back().position.hasValue());
+
+    clap_event_transport_t transport {};
+    transport.header = quarlow::clap::makeEventHeader<clap_event_transport_t> (CLAP_EVENT_TRANSPORT, 0);
+    transport.flags = CLAP_TRANSPORT_HAS_TEMPO;
+    transport.tempo = 93.5;
+    transport.song_pos_beats = 5ll << 31;
+    plugin.process (output, 16, nullptr, nullptr, &transport);
+    const auto& tempoOnly = processor.blocks.back().position;
+    ASSERT_TRUE (tempoOnly.hasValue());
+    EXPECT_EQ (tempoOnly->getBpm(), juce::Optional<double> (93.5));
+    EXPECT_FALSE (tempoOnly->getPpqPosition().hasValue());
+    EXPECT_FALSE (tempoOnly->getTimeInSeconds().hasValue());
+    EXPECT_FALSE (tempoOnly->getTimeSignature().hasValue());
+    EXPECT_FALSE (tempoOnly->getIsPlaying());
+}
+
+TEST_F (ClapWrapperRecording, InputsAreCopiedOntoOutputsUnlessProcessedInPlace)
+{
+    Wrapped<RecordingProcessor> withInput { std::make_unique<RecordingProcessor> (true) };
+    auto& p = *withInput.plugin;
+    p.start();
+
+    StereoOutput in, out;
+    std::fill (in.left.begin(), in.left.end(), 0.5f);
+    std::fill (in.right.begin(), in.right.end(), 0.5f);
+    for (const bool inPlace : { false, true })
+    {
+        auto& outputs = inPlace ? in : out;
+        std::fill (out.left.begin(), out.left.end(), 0.0f);
+        clap_process_t data {};
+        data.frames_count = 32;
+        data.audio_inputs = &in.buffer;
+        data.audio_inputs_count = 1;
+        data.audio_outputs = &outputs.buffer;
+        data.audio_outputs_count = 1;
+        InputEvents none;
+        OutputEvents discard;
+        data.in_events = none.get();
+        data.out_events = discard.get();
+        p.audio.run ([&] { p.plugin->process (p.plugin, &data); });
+        ASSERT_FALSE (withInput.processor->blocks.empty());
+        EXPECT_EQ (withInput.processor->blocks.back().firstInputSample, 0.5f) << inPlace;
+        EXPECT_EQ (withInput.processor->blocks.back().numChannels, 2);
+        std::fill (in.left.begin(), in.left.end(), 0.5f);
+    }
+}
+
+TEST_F (ClapWrapperRecording, ProducedMidiGoesToTheHostAsThreeByteEventsOnly)
+{
+    Wrapped<RecordingProcessor> midiOut { std::make_unique<RecordingProcessor> (false, true) };
+    auto& p = *midiOut.plugin;
+    p.start();
+    OutputEvents out;
+    p.process (output, 64, nullptr, &out);
+    ASSERT_EQ (out.size(), 1u);
+    const auto& event = out.as<clap_event_midi_t> (0);
+    EXPECT_EQ (event.header.type, CLAP_EVENT_MIDI);
+    EXPECT_EQ (event.header.size, 24u);
+    EXPECT_EQ (event.header.time, 5u);
+    EXPECT_EQ (event.data[0], 0x90);
+    EXPECT_EQ (event.data[1], 60);
+    EXPECT_EQ (event.data[2], 100);
+}
+
+TEST_F (ClapWrapperRecording, RenderModeTrackInfoAndResetReachTheProcessor)
+{
+    ASSERT_TRUE (plugin.init());
+    EXPECT_FALSE (plugin.render->has_hard_realtime_requirement (plugin.plugin));
+    EXPECT_TRUE (plugin.render->set (plugin.plugin, CLAP_RENDER_OFFLINE));
+    EXPECT_TRUE (processor.isNonRealtime());
+    EXPECT_TRUE (plugin.render->set (plugin.plugin, CLAP_RENDER_REALTIME));
+    EXPECT_FALSE (processor.isNonRealtime());
+
+    auto& host = wrapped.host;
+    host.trackInfo = {};
+    host.trackInfo.flags = CLAP_TRACK_INFO_HAS_TRACK_NAME;
+    std::strcpy (host.trackInfo.name, "Bass");
+    host.trackInfo.color = { 255, 10, 20, 30 };
+    plugin.trackInfo->changed (plugin.plugin);
+    ASSERT_EQ (processor.trackProperties.size(), 1u);
+    EXPECT_EQ (processor.trackProperties[0].name, "Bass");
+    EXPECT_EQ (processor.trackProperties[0].colour, juce::Colour());
+
+    host.trackInfo.flags = CLAP_TRACK_INFO_HAS_TRACK_COLOR;
+    plugin.trackInfo->changed (plugin.plugin);
+    ASSERT_EQ (processor.trackProperties.size(), 2u);
+    EXPECT_TRUE (processor.trackProperties[1].name.isEmpty());
+    EXPECT_EQ (processor.trackProperties[1].colour, juce::Colour ((juce::uint8) 10, (juce::uint8) 20, (juce::uint8) 30, (juce::uint8) 255));
+
+    host.trackInfoAnswer = false;
+    plugin.trackInfo->changed (plugin.plugin);
+    EXPECT_EQ (processor.trackProperties.size(), 2u);
+
+    ASSERT_TRUE (plugin.activate (48000.0));
+    ASSERT_TRUE (plugin.startProcessing());
+    plugin.reset();
+    EXPECT_EQ (processor.resets, 1);
+}
+
+//==============================================================================
+namespace
+{
+struct ClapWrapperQuarlow : public testing::Test
+{
+    Wrapped<QuarlowAudioProcessor> wrapped { std::make_unique<QuarlowAudioProcessor>() };
+    QuarlowAudioProcessor& processor = *wrapped.processor;
+    PluginUnderTest& plugin = *wrapped.plugin;
+    TestHost& host = wrapped.host;
+    StereoOutput output;
+
+    juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
+};
+
+// Records the parameter notifications an editor's attachment would receive.
+struct ValueListener : public juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float newValue) override { values.push_back (newValue); }
+    void parameterGestureChanged (int, bool) override {}
+    std::vector<float> values;
+};
+} // namespace
+
+TEST_F (ClapWrapperQuarlow, TheFirstParameterHasTheHashOfItsStringId)
+{
+    ASSERT_TRUE (plugin.init());
+    clap_param_info_t info {};
+    ASSERT_TRUE (plugin.params->get_info (plugin.plugin, 0, &info));
+    EXPECT_EQ (info.id, wrapped.idOf (*processor.getParameters()[0]));
+    EXPECT_EQ (plugin.params->count (plugin.plugin), static_cast<std::uint32_t> (processor.getParameters().size()));
+}
+
+TEST_F (ClapWrapperQuarlow, AnEditorGestureReachesTheHostInOrderAtTimeZero)
+{
+    ASSERT_TRUE (plugin.init());
+    auto& cutoff = parameter ("filterCutoff");
+    const auto id = wrapped.idOf (cutoff);
+
+    const int flushRequestsBefore = host.flushRequests.load();
+    cutoff.beginChangeGesture();
+    for (const float v : { 0.2f, 0.4f, 0.6f })
+        cutoff.setValueNotifyingHost (v);
+    cutoff.endChangeGesture();
+    EXPECT_GT (host.flushRequests.load(), flushRequestsBefore);
+
+    OutputEvents out;
+    plugin.flush (nullptr, &out, false);
+    ASSERT_EQ (out.size(), 5u);
+    const std::uint16_t expectedTypes[] { CLAP_EVENT_PARAM_GESTURE_BEGIN, CLAP_EVENT_PARAM_VALUE, CLAP_EVENT_PARAM_VALUE,
+                                          CLAP_EVENT_PARAM_VALUE, CLAP_EVENT_PARAM_GESTURE_END };
+    const float expectedValues[] { 0.2f, 0.4f, 0.6f };
+    for (std::size_t i = 0; i < out.size(); ++i)
+    {
+        EXPECT_EQ (out.header (i).type, expectedTypes[i]) << i;
+        EXPECT_EQ (out.header (i).time, 0u);
+        EXPECT_EQ (out.header (i).space_id, CLAP_CORE_EVENT_SPACE_ID);
+        if (out.header (i).type == CLAP_EVENT_PARAM_VALUE)
+        {
+            const auto& value = out.as<clap_event_param_value_t> (i);
+            EXPECT_EQ (value.header.size, 56u);
+            EXPECT_EQ (value.param_id, id);
+            EXPECT_EQ (value.cookie, nullptr);
+            // Plain units: hertz, not 0..1.
+            EXPECT_NEAR (value.value, cutoff.convertFrom0to1 (expectedValues[i - 1]), 0.01 * value.value);
+        }
+        else
+        {
+            EXPECT_EQ (out.header (i).size, 20u);
+            EXPECT_EQ (out.as<clap_event_param_gesture_t> (i).param_id, id);
+        }
+    }
+
+    out.clear();
+    plugin.flush (nullptr, &out, false);
+    EXPECT_EQ (out.size(), 0u);
+}
+
+TEST_F (ClapWrapperQuarlow, HostValuesReachListenersButAreNeverEchoed)
+{
+    plugin.start();
+    auto& drive = parameter ("drive");
+    ValueListener attachment;
+    drive.addListener (&attachment);
+
+    const auto id = wrapped.idOf (drive);
+    const double target = drive.convertFrom0to1 (0.75f);
+    InputEvents in;
+    in.paramValue (0, id, target);
+    OutputEvents out;
+    plugin.process (output, 64, &in, &out);
+    plugin.process (output, 64, nullptr, &out);
+    drive.removeListener (&attachment);
+
+    ASSERT_EQ (attachment.values.size(), 1u);
+    EXPECT_NEAR (attachment.values[0], 0.75f, 1.0e-4f);
+    EXPECT_EQ (out.size(), 0u);
+    EXPECT_NEAR (plugin.paramValue (id), target, 1.0e-3);
+
+    // The same value again changes nothing and notifies nobody.
+    attachment.values.clear();
+    drive.addListener (&attachment);
+    plugin.process (output, 64, &in, &out);
+    drive.removeListener (&attachment);
+    EXPECT_TRUE (attachment.values.empty());
+}
+
+TEST_F (ClapWrapperQuarlow, AnEditorChangeDuringHostAutomationStillReachesTheHost)
+{
+    // The echo guard belongs to the thread that applies the host's value, so an edit made on
+    // the main thread at the same moment is not swallowed.
+    plugin.start();
+    auto& gain = parameter ("outputGain");
+    auto& cutoff = parameter ("filterCutoff");
+    std::atomic<bool> stop { false };
+    std::thread automation ([&] {
+        InputEvents in;
+        StereoOutput audioOut;
+        for (int i = 0; ! stop.load(); ++i)
+        {
+            in.clear();
+            in.paramValue (0, wrapped.idOf (gain), -12.0 + (i % 2));
+            plugin.audio.run ([&] { plugin.processHere (audioOut, 32, &in); });
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        cutoff.setValueNotifyingHost (static_cast<float> (i % 100) / 100.0f);
+    stop = true;
+    automation.join();
+
+    OutputEvents out;
+    plugin.process (output, 16, nullptr, &out);
+    EXPECT_EQ (out.countOfType (CLAP_EVENT_PARAM_VALUE), 200u);
+}
+
+TEST_F (ClapWrapperQuarlow, AFullQueueDropsTheNewestChangeAndKeepsTheRest)
+{
+    ASSERT_TRUE (plugin.init());
+    auto& cutoff = parameter ("filterCutoff");
+    for (int i = 0; i < 65535 + 10; ++i)
+        cutoff.setValueNotifyingHost (i % 2 == 0 ? 0.25f : 0.75f);
+
+    OutputEvents out (70000);
+    plugin.flush (nullptr, &out, false);
+    ASSERT_EQ (out.size(), 65535u);
+    EXPECT_NEAR (out.as<clap_event_param_value_t> (0).value, cutoff.convertFrom0to1 (0.25f), 0.01);
+    EXPECT_NEAR (out.as<clap_event_param_value_t> (65534).value, cutoff.convertFrom0to1 (0.25f), 0.01);
+}
+
+TEST_F (ClapWrapperQuarlow, AChangeOnTheAudioThreadNeverCallsTheHostsRequestFlush)
+{
+    plugin.start();
+    auto& cutoff = parameter ("filterCutoff");
+    plugin.audio.run ([&] { cutoff.setValueNotifyingHost (0.3f); });
+    EXPECT_EQ (host.flushRequestsFromAudioThread.load(), 0);
+    OutputEvents out;
+    plugin.process (output, 16, nullptr, &out);
+    EXPECT_EQ (out.countOfType (CLAP_EVENT_PARAM_VALUE), 1u);
+}
+
+TEST_F (ClapWrapperQuarlow, ALoadedStateIsNotEchoedButRescanned)
+{
+    plugin.start();
+    juce::MemoryBlock saved;
+    parameter ("filterCutoff").setValueNotifyingHost (0.1f);
+    parameter ("drive").setValueNotifyingHost (0.9f);
+    processor.getStateInformation (saved);
+    parameter ("filterCutoff").setValueNotifyingHost (0.8f);
+    parameter ("drive").setValueNotifyingHost (0.2f);
+    OutputEvents drained;
+    plugin.process (output, 16, nullptr, &drained);
+
+    struct Reader
+    {
+        const juce::MemoryBlock* block;
+        size_t at = 0;
+    } reader { &saved };
+    clap_istream_t stream { &reader, [] (const clap_istream_t* s, void* data, std::uint64_t size) -> std::int64_t {
+                               auto& r = *static_cast<Reader*> (s->ctx);
+                               const auto n = std::min<std::uint64_t> (size, r.block->getSize() - r.at);
+                               std::memcpy (data, static_cast<const char*> (r.block->getData()) + r.at, n);
+                               r.at += n;
+                               return static_cast<std::int64_t> (n);
+                           } };
+    host.rescans.clear();
+    ASSERT_TRUE (plugin.state->load (plugin.plugin, &stream));
+    EXPECT_NEAR (parameter ("filterCutoff").getValue(), 0.1f, 1.0e-4f);
+
+    OutputEvents out;
+    plugin.process (output, 16, nullptr, &out);
+    EXPECT_EQ (out.size(), 0u);
+    ASSERT_EQ (host.rescans.size(), 1u);
+    EXPECT_EQ (host.rescans[0], CLAP_PARAM_RESCAN_VALUES);
+}
+
+TEST_F (ClapWrapperQuarlow, RenderModeReachesTheProcessor)
+{
+    ASSERT_TRUE (plugin.init());
+    EXPECT_TRUE (plugin.render->set (plugin.plugin, CLAP_RENDER_OFFLINE));
+    EXPECT_TRUE (processor.isNonRealtime());
+    EXPECT_TRUE (plugin.render->set (plugin.plugin, CLAP_RENDER_REALTIME));
+    EXPECT_FALSE (processor.isNonRealtime());
+}
+
+//==============================================================================
+TEST_F (ClapWrapperRecording, ProcessorNotificationsBecomeTheRightHostCalls)
+{
+    ASSERT_TRUE (plugin.init());
+    auto& host = wrapped.host;
+    using Details = juce::AudioProcessorListener::ChangeDetails;
+    struct Row
+    {
+        const char* name;
+        Details details;
+        std::vector<std::uint32_t> rescans;
+        int markDirty;
+    };
+    const Row rows[] = {
+        { "program", Details().withProgramChanged (true), { CLAP_PARAM_RESCAN_VALUES }, 0 },
+        { "parameter info", Details().withParameterInfoChanged (true),
+          { CLAP_PARAM_RESCAN_VALUES | CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_INFO }, 0 },
+        { "non-parameter state", Details().withNonParameterStateChanged (true), {}, 1 },
+    };
+    for (const auto& row : rows)
+    {
+        host.rescans.clear();
+        host.markDirtyCalls = 0;
+        processor.updateHostDisplay (row.details);
+        EXPECT_EQ (host.rescans, row.rescans) << row.name;
+        EXPECT_EQ (host.markDirtyCalls.load(), row.markDirty) << row.name;
+    }
+}
+
+TEST_F (ClapWrapperRecording, ANotificationOnTheAudioThreadNeitherLocksNorAllocates)
+{
+    plugin.start();
+    auto& host = wrapped.host;
+    const int callbacksBefore = host.callbackRequests.load();
+    std::size_t allocations = 0;
+    plugin.audio.run ([&] {
+        const quarlow::test::AllocationGuard guard;
+        processor.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withNonParameterStateChanged (true));
+        allocations = guard.allocations();
+    });
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (host.callbackRequests.load(), callbacksBefore + 1);
+    EXPECT_EQ (host.markDirtyCalls.load(), 0);
+
+    plugin.plugin->on_main_thread (plugin.plugin);
+    EXPECT_EQ (host.markDirtyCalls.load(), 1);
+}
+
+TEST (ClapWrapperHosts, AHostThatCallsBackAtOnceIsNotDeadlocked)
+{
+    // Without a thread-check every task is queued; this host answers request_callback by calling
+    // on_main_thread before returning.
+    HostOptions options;
+    options.threadCheck = false;
+    Wrapped<RecordingProcessor> wrapped { std::make_unique<RecordingProcessor>(), options };
+    auto& plugin = *wrapped.plugin;
+    ASSERT_TRUE (plugin.init());
+    wrapped.host.onRequestCallback = [&plugin] { plugin.plugin->on_main_thread (plugin.plugin); };
+
+    std::atomic<bool> finished { false };
+    std::thread caller ([&] {
+        wrapped.processor->updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+        finished = true;
+    });
+    for (int i = 0; i < 500 && ! finished.load(); ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    ASSERT_TRUE (finished.load()) << "posting a task deadlocked";
+    caller.join();
+    EXPECT_EQ (wrapped.host.rescans.size(), 1u);
+}
+
+TEST_F (ClapWrapperRecording, ALatencyChangeWhileActiveAsksForARestartAndIsReportedOnReactivation)
+{
+    plugin.start();
+    auto& host = wrapped.host;
+    const int changedBefore = host.latencyChangedCalls.load();
+    processor.setLatencySamples (123);
+    EXPECT_EQ (host.restartRequests.load(), 1);
+    EXPECT_EQ (host.latencyChangedCalls.load(), changedBefore);
+
+    // The host restarts the plug-in; the new activation tells it, once.
+    plugin.stopProcessing();
+    plugin.deactivate();
+    ASSERT_TRUE (plugin.activate (48000.0));
+    EXPECT_EQ (host.latencyChangedCalls.load(), changedBefore + 1);
+    EXPECT_EQ (plugin.latency->get (plugin.plugin), 123u);
+    plugin.deactivate();
+    ASSERT_TRUE (plugin.activate (48000.0));
+    EXPECT_EQ (host.latencyChangedCalls.load(), changedBefore + 1);
+}

@@ -1,0 +1,139 @@
+// Regression cases for faults that the sanitizer, fuzzing and validator checks found: each case
+// is what a host or a file did, and what must hold afterwards.
+#include "ProcessorFixture.h"
+#include "processor/FactoryPresetFiles.h"
+#include "processor/PresetCatalogue.h"
+
+namespace
+{
+juce::MemoryBlock saveState (QuarlowAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+void loadState (QuarlowAudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+}
+
+std::vector<juce::String> factoryPresetFiles()
+{
+    std::vector<juce::String> files;
+    const quarlow::presets::Catalogue catalogue;
+    for (const auto* entry : catalogue.getAllPresets())
+        if (entry->available)
+            files.push_back (entry->xml);
+    return files;
+}
+
+// The first line in which two saved states differ, for the failure message.
+std::string firstDifference (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    const auto xa = juce::AudioProcessor::getXmlFromBinary (a.getData(), static_cast<int> (a.getSize()));
+    const auto xb = juce::AudioProcessor::getXmlFromBinary (b.getData(), static_cast<int> (b.getSize()));
+    if (xa == nullptr || xb == nullptr)
+        return "unreadable state";
+    juce::StringArray la, lb;
+    la.addLines (xa->toString());
+    lb.addLines (xb->toString());
+    for (int i = 0; i < std::max (la.size(), lb.size()); ++i)
+        if (la[i] != lb[i])
+            return (la[i] + "  became  " + lb[i]).toStdString();
+    return {};
+}
+} // namespace
+
+// A host saves, reloads and saves again: the second save must be the same bytes for every
+// factory sound and after any automation, or every session reload drifts the sound.
+TEST (HostRobustness, EveryFactorySoundSavesIdenticallyAfterAReload)
+{
+    const auto files = factoryPresetFiles();
+    ASSERT_FALSE (files.empty());
+    QuarlowAudioProcessor source, target;
+    juce::Random rng (8);
+    for (const auto& file : files)
+    {
+        const auto xml = quarlow::presets::loadFactoryPresetXml (file);
+        ASSERT_NE (xml, nullptr) << file;
+        source.loadPresetXml (*xml);
+        for (int automated = 0; automated < 2; ++automated)
+        {
+            const auto saved = saveState (source);
+            loadState (target, saved);
+            const auto resaved = saveState (target);
+            EXPECT_TRUE (resaved == saved) << file << (automated ? " after automation: " : ": ") << firstDifference (saved, resaved);
+
+            const auto& parameters = source.getParameters();
+            for (int i = 0; i < 20; ++i)
+                parameters[rng.nextInt (parameters.size())]->setValueNotifyingHost (rng.nextFloat());
+        }
+    }
+}
+
+// What a host shows for a value, typed back, shows the same: across every parameter's range and
+// just either side of zero, where "-0.00" once read back as "0.00".
+TEST (HostRobustness, ShownValuesReadBackToTheSameText)
+{
+    QuarlowAudioProcessor processor;
+    for (auto* parameter : processor.getRangedParameters())
+    {
+        if (parameter == nullptr)
+            continue;
+        std::vector<float> values;
+        for (int i = 0; i <= 100; ++i)
+            values.push_back (i / 100.0f);
+        const auto& range = parameter->getNormalisableRange();
+        if (range.start < 0.0f && range.end > 0.0f)
+            for (const float plain : { -1.0e-4f, -1.0e-3f, -4.9e-3f, 1.0e-4f, 4.9e-3f })
+                values.push_back (parameter->convertTo0to1 (plain));
+
+        for (const float value : values)
+        {
+            const auto shown = parameter->getText (value, 1024);
+            const auto reread = parameter->getValueForText (shown);
+            EXPECT_EQ (parameter->getText (reread, 1024), shown) << parameter->getParameterID() << " at " << value;
+        }
+    }
+}
+
+// A preset file whose root is not the synth's parameter tree changes nothing: taking it would
+// replace the tree's type, after which no saved state of the synth would load again.
+TEST (HostRobustness, APresetOfAnotherKindChangesNothing)
+{
+    QuarlowAudioProcessor processor;
+    const auto before = saveState (processor);
+    for (const char* text : { "<FOO><PARAM id=\"filterCutoff\" value=\"100\"/></FOO>", "<presetManifest/>", "<PARAMSX/>" })
+    {
+        const auto xml = juce::parseXML (text);
+        ASSERT_NE (xml, nullptr);
+        processor.applyPresetXml (*xml, false);
+        EXPECT_TRUE (processor.apvts.state.hasType ("PARAMS")) << text;
+        EXPECT_TRUE (saveState (processor) == before) << text;
+    }
+
+    QuarlowAudioProcessor other;
+    other.setStateInformation (before.getData(), static_cast<int> (before.getSize()));
+    EXPECT_TRUE (saveState (other) == before);
+}
+
+// A state that lists a parameter twice (a hand-edited or damaged file) still saves the same bytes
+// once loaded, whatever its values' trip through 0..1 would do.
+TEST (HostRobustness, AStateListingAParameterTwiceSavesIdenticallyAfterAReload)
+{
+    const char* text = R"(<PARAMS quarlowStateVersion="3">
+  <PARAM id="delayTone" value="1799.999389648438"/>
+  <PARAM id="delayTone" value="1799.999389648438"/>
+  <PARAM id="filterCutoff" value="812"/>
+</PARAMS>)";
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (text), state);
+
+    QuarlowAudioProcessor first, second;
+    loadState (first, state);
+    const auto saved = saveState (first);
+    loadState (second, saved);
+    const auto resaved = saveState (second);
+    EXPECT_TRUE (resaved == saved) << firstDifference (saved, resaved);
+}
