@@ -4,6 +4,7 @@
 #include "ParamChangeQueue.h"
 #include "TransportSnapshot.h"
 #include "clap/helpers/Plugin.h"
+#include "processor/RealtimeContract.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -63,7 +64,7 @@ private:
     bool startProcessing() noexcept override { return true; }
     void stopProcessing() noexcept override {}
     void reset() noexcept override;
-    clap_process_status process (const clap_process_t* process) noexcept override;
+    clap_process_status process (const clap_process_t* process) noexcept QUARLOW_NONBLOCKING override;
     void runMainThreadTask (std::uint32_t task) noexcept override;
 
     void processEvent (const clap_event_header_t* event, std::uint32_t offset) noexcept;

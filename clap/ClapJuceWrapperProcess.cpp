@@ -20,7 +20,7 @@ int samplePositionOf (const clap_event_header_t& event, std::uint32_t offset) no
 std::uint8_t statusByte (int type, int channel) noexcept { return static_cast<std::uint8_t> (type | (channel & 0x0F)); }
 } // namespace
 
-clap_process_status ClapJuceWrapper::process (const clap_process_t* processData) noexcept
+clap_process_status ClapJuceWrapper::process (const clap_process_t* processData) noexcept QUARLOW_NONBLOCKING
 {
     const auto& p = *processData;
     audioThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);

@@ -13,16 +13,20 @@ MidiLearnMap::MidiLearnMap (const std::vector<juce::RangedAudioParameter*>& para
 
 void MidiLearnMap::allocatePending()
 {
-    pendingValues.assign (params.size(), 0.0f);
-    pendingFlags.reset (new std::atomic<bool>[params.size()]);
-    for (size_t i = 0; i < params.size(); ++i)
+    pendingCount = params.size();
+    pendingValues.reset (new std::atomic<float>[pendingCount]);
+    pendingFlags.reset (new std::atomic<bool>[pendingCount]);
+    for (size_t i = 0; i < pendingCount; ++i)
+    {
+        pendingValues[i].store (0.0f, std::memory_order_relaxed);
         pendingFlags[i].store (false, std::memory_order_relaxed);
+    }
 }
 
 bool MidiLearnMap::isValidIndex (int index) const noexcept
 {
     return index >= 0 && static_cast<size_t> (index) < params.size() && static_cast<size_t> (index) < raw.size()
-           && static_cast<size_t> (index) < pendingValues.size();
+           && static_cast<size_t> (index) < pendingCount;
 }
 
 void MidiLearnMap::arm (int parameterIndex) noexcept
@@ -72,13 +76,13 @@ void MidiLearnMap::handleController (int controller, int value) noexcept
     const float normalised = juce::jlimit (0.0f, 1.0f, static_cast<float> (value) / 127.0f);
     const float plain = parameter->convertFrom0to1 (normalised);
     rawValue->store (plain, std::memory_order_relaxed);
-    pendingValues[static_cast<size_t> (p)] = parameter->convertTo0to1 (plain);
+    pendingValues[static_cast<size_t> (p)].store (parameter->convertTo0to1 (plain), std::memory_order_relaxed);
     pendingFlags[static_cast<size_t> (p)].store (true, std::memory_order_release);
 }
 
 void MidiLearnMap::flushToHost()
 {
-    for (size_t i = 0; i < pendingValues.size(); ++i)
+    for (size_t i = 0; i < pendingCount; ++i)
     {
         if (! pendingFlags[i].exchange (false, std::memory_order_acquire))
             continue;
@@ -87,7 +91,7 @@ void MidiLearnMap::flushToHost()
             continue;
 
         // The audio thread already wrote the raw value: the tree must still hear the change.
-        writeParameterThroughTree (*parameter, raw[i], pendingValues[i]);
+        writeParameterThroughTree (*parameter, raw[i], pendingValues[i].load (std::memory_order_relaxed));
     }
 }
 } // namespace quarlow

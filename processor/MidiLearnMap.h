@@ -43,7 +43,9 @@ private:
     const std::vector<std::atomic<float>*>& raw;
     std::array<std::atomic<int>, numControllers> controllerMap;
     std::atomic<int> learnSlot { -1 };
-    std::vector<float> pendingValues;
+    // Written by the audio thread while the timer reads them: each value a word of its own.
+    std::unique_ptr<std::atomic<float>[]> pendingValues;
     std::unique_ptr<std::atomic<bool>[]> pendingFlags;
+    std::size_t pendingCount = 0;
 };
 } // namespace quarlow

@@ -36,8 +36,11 @@ export CCACHE_BASEDIR="$root"
 if [ "$full" -eq 1 ]; then
     export QUARLOW_SWEEP=full
     fuzz_seconds="${QUARLOW_FUZZ_SECONDS:-600}"
+    asan_skip='^$'
 else
     fuzz_seconds="${QUARLOW_FUZZ_SECONDS:-30}"
+    # A stream-length limit test that reads its whole endless stream: 6 minutes under ASan.
+    asan_skip='^ClapState\.AnEndlessStreamIsRefused$'
 fi
 
 symbolizer="$(command -v llvm-symbolizer-22 || command -v llvm-symbolizer || true)"
@@ -64,29 +67,38 @@ timed() { # label command...
     echo "== $label: $((SECONDS - start)) s"
 }
 
-run_fuzzers() { # build dir
-    local dir="$1" failed=0
+fuzz_one() { # binary artifacts-dir
+    local bin="$1" artifacts="$2" name seeds work status=0
+    name="$(basename "$bin")"
+    name="${name#quarlow_}"
+    seeds="$root/tests/fuzz/corpus/$name"
+    work="$(mktemp -d)"
+    # The first folder takes what the run finds; the committed seeds are only read.
+    "$bin" -max_total_time="$fuzz_seconds" -timeout=30 -rss_limit_mb=6144 -max_len=65536 \
+        -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$work" "$seeds" \
+        >"$artifacts/$name.log" 2>&1 || status=$?
+    rm -rf "$work"
+    if [ "$status" -ne 0 ]; then
+        echo "!! $name found a fault; log and reproducer in $artifacts"
+        grep -E "ERROR|runtime error|fuzz check failed|saved|Test unit written" "$artifacts/$name.log" | head -n 20 || true
+        return 1
+    fi
+    echo "-- $name: ${fuzz_seconds} s from $(find "$seeds" -type f | wc -l) seeds," \
+         "$(grep -E '^stat::number_of_executed_units' "$artifacts/$name.log" | awk '{print $2}') inputs, clean"
+}
+
+run_fuzzers() { # build dir; as many fuzzers at once as there are jobs
+    local dir="$1" failed=0 pids=()
     local artifacts="$dir/fuzz-artifacts"
     mkdir -p "$artifacts"
     for bin in "$dir"/tests/quarlow_*Fuzzer; do
-        local name seeds work
-        name="$(basename "$bin")"
-        name="${name#quarlow_}"
-        seeds="$root/tests/fuzz/corpus/$name"
-        work="$(mktemp -d)"
-        echo "-- $name: ${fuzz_seconds} s from $(find "$seeds" -type f | wc -l) seeds"
-        # The first folder takes what the run finds; the committed seeds are only read.
-        if ! "$bin" -max_total_time="$fuzz_seconds" -timeout=30 -rss_limit_mb=6144 -max_len=65536 \
-                -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$work" "$seeds" \
-                >"$artifacts/$name.log" 2>&1; then
-            echo "!! $name found a fault; log and reproducer in $artifacts"
-            grep -E "ERROR|runtime error|fuzz check failed|Test unit written" "$artifacts/$name.log" | head -n 20 || true
-            failed=1
+        fuzz_one "$bin" "$artifacts" & pids+=($!)
+        if [ "${#pids[@]}" -ge "$jobs" ]; then
+            wait "${pids[0]}" || failed=1
+            pids=("${pids[@]:1}")
         fi
-        grep -E "^stat::number_of_executed_units|^stat::new_units_added" "$artifacts/$name.log" | tr '\n' ' ' || true
-        echo
-        rm -rf "$work"
     done
+    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
     return "$failed"
 }
 
@@ -94,7 +106,8 @@ stage_asan() {
     local dir="$out/asan"
     configure "$dir" "address;undefined" ON
     timed "asan: build" cmake --build "$dir" -j "$jobs" --target all quarlow_fuzzers
-    (cd "$dir" && timed "asan: every test" ctest --output-on-failure -j "$jobs" --timeout 1200)
+    (cd "$dir" && timed "asan: every test" "$root/scripts/with-display.sh" \
+        ctest --output-on-failure -j "$jobs" --timeout 1200 -E "$asan_skip")
     timed "asan: fuzzers" run_fuzzers "$dir"
 }
 
@@ -102,6 +115,7 @@ stage_tsan() {
     local dir="$out/tsan"
     configure "$dir" "thread" OFF
     timed "tsan: build" cmake --build "$dir" -j "$jobs" --target quarlow_realtime_tests
+    [ "$full" -eq 1 ] || export QUARLOW_STRESS_EDITS="${QUARLOW_STRESS_EDITS:-600}"
     timed "tsan: concurrent editing and loads" "$dir/tests/quarlow_realtime_tests" \
         --gtest_filter='ConcurrentEditing.*:RenderSweep.*'
 }
@@ -111,6 +125,12 @@ stage_rtsan() {
     configure "$dir" "realtime" OFF
     timed "rtsan: build" cmake --build "$dir" -j "$jobs" --target quarlow_realtime_tests
     timed "rtsan: render sweep" "$dir/tests/quarlow_realtime_tests"
+    if [ "$full" -eq 1 ]; then
+        # The CLAP process call is marked too. Not in the bounded run yet: the wrapper passes
+        # host parameter events on through the framework's listener lock (reported).
+        timed "rtsan: clap build" cmake --build "$dir" -j "$jobs" --target quarlow_clap_tests
+        timed "rtsan: clap tests" "$dir/tests/quarlow_clap_tests"
+    fi
 }
 
 for stage in "${stages[@]}"; do
