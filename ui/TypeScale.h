@@ -19,7 +19,7 @@ using TextStyle = int;
 
 const TextStyleSpec& textStyleSpec (TextStyle style);
 
-// A font of the typeface at the spec's height; without one, the spec's family and style names.
+// A font of the typeface at the style's height; without one, the style's family and style names.
 juce::Font fontFromSpec (const TextStyleSpec& spec, juce::Typeface::Ptr typeface);
 
 juce::Font font (TextStyle style);
