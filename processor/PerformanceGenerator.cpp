@@ -23,6 +23,8 @@ int effectiveMode (const PerformState& s) noexcept
 int wrapIndex (double wholeNumber, int length) noexcept
 {
     double r = std::fmod (wholeNumber, static_cast<double> (length));
+    if (! std::isfinite (r)) // a position too large to hold a whole number of steps
+        return 0;
     if (r < 0.0)
         r += length;
     return std::clamp (static_cast<int> (r), 0, length - 1);
@@ -44,6 +46,8 @@ void alignToHost (PerformState& s, int mode) noexcept
 
     const double stepSamples = s.sampleRate * 60.0 / s.bpm * beats;
     const double x = s.ppqPosition / beats;
+    if (! std::isfinite (x)) // a position beyond any song: no grid to line up with
+        return;
     const double k = std::floor (x);
     const double sinceBoundary = (x - k) * stepSamples;
     const int length = s.loopLength();

@@ -4,6 +4,9 @@
 #include "processor/FactoryPresetFiles.h"
 #include "processor/PresetCatalogue.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 juce::MemoryBlock saveState (QuarlowAudioProcessor& p)
@@ -136,4 +139,46 @@ TEST (HostRobustness, AStateListingAParameterTwiceSavesIdenticallyAfterAReload)
     loadState (second, saved);
     const auto resaved = saveState (second);
     EXPECT_TRUE (resaved == saved) << firstDifference (saved, resaved);
+}
+
+namespace
+{
+class FixedPlayHead final : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override { return info; }
+    PositionInfo info;
+};
+} // namespace
+
+// A host reporting a position far beyond any song (or garbage) while its transport starts: the
+// arpeggiator and the sequencer line up without undefined arithmetic and the output stays finite.
+TEST (HostRobustness, AnAbsurdHostPositionAtTransportStartIsHarmless)
+{
+    for (const double ppq : { std::numeric_limits<double>::max(), 1.0e300, -1.0e300, 1.0e18 })
+        for (const float mode : { 1.0f, 2.0f })
+        {
+            QuarlowAudioProcessor processor;
+            FixedPlayHead playHead;
+            processor.setPlayHead (&playHead);
+            processor.prepareToPlay (48000.0, 256);
+            auto* performMode = processor.apvts.getParameter ("performMode");
+            performMode->setValueNotifyingHost (performMode->convertTo0to1 (mode));
+
+            juce::AudioBuffer<float> buffer (2, 256);
+            for (int block = 0; block < 8; ++block)
+            {
+                playHead.info.setBpm (120.0);
+                playHead.info.setPpqPosition (ppq);
+                playHead.info.setIsPlaying (block >= 2);
+                juce::MidiBuffer midi;
+                if (block == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 48, 0.9f), 0);
+                processor.processBlock (buffer, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 256; ++i)
+                        ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << ppq;
+            }
+            processor.setPlayHead (nullptr);
+        }
 }
