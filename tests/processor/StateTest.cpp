@@ -158,9 +158,10 @@ TEST_F (State, DamagedStatesAreRejectedWhole)
 
     juce::Random random (1234);
     std::vector<juce::MemoryBlock> blobs { juce::MemoryBlock(), juce::MemoryBlock (before.getData(), before.getSize() / 2) };
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 1000; ++i)
     {
-        juce::MemoryBlock blob (static_cast<size_t> (random.nextInt (i < 3 ? 1 << 20 : 4096)) + 1);
+        // Three of a whole megabyte, the rest short.
+        juce::MemoryBlock blob (i < 3 ? size_t { 1 } << 20 : static_cast<size_t> (random.nextInt (4096)) + 1);
         random.fillBitsRandomly (blob.getData(), blob.getSize());
         if (i % 2 == 0 && blob.getSize() >= 8)
             std::memcpy (blob.getData(), before.getData(), 8); // a valid header on random payload
