@@ -1,4 +1,5 @@
 #include "Arpeggiator.h"
+#include "DueSteps.h"
 #include "PerformEventWriter.h"
 #include "PerformState.h"
 #include "ScaleQuantiser.h"
@@ -156,20 +157,8 @@ void runArpeggiator (PerformState& s, PerformEventWriter& out, int n, const Held
     const double onBeatGap = stepSamples * (1.0 + s.arpSwing * 0.5);
     const double offBeatGap = stepSamples * (1.0 - s.arpSwing * 0.5);
 
-    int offset = 0;
-    int remaining = n;
-    while (remaining > 0)
+    walkDueSteps (s.samplesToNextStep, n, [&] (int offset) -> std::optional<double>
     {
-        if (s.samplesToNextStep >= remaining)
-        {
-            s.samplesToNextStep -= remaining;
-            return;
-        }
-        const int k = static_cast<int> (s.samplesToNextStep);
-        offset += k;
-        remaining -= k;
-        s.samplesToNextStep -= k;
-
         // A gate that ends before this step ends its note at its own sample, whatever the
         // block size, so every note lasts its gate.
         if (s.gateCountdown >= 0 && s.gateCountdown <= offset)
@@ -185,8 +174,9 @@ void runArpeggiator (PerformState& s, PerformEventWriter& out, int n, const Held
 
         // Swing delays every second step and shortens the one after, so each pair of steps
         // keeps its length and the arpeggio stays on the beat.
-        s.samplesToNextStep += s.arpSwingPhase == 0 ? onBeatGap : offBeatGap;
+        const double gap = s.arpSwingPhase == 0 ? onBeatGap : offBeatGap;
         s.arpSwingPhase ^= 1;
-    }
+        return gap;
+    });
 }
 } // namespace quarlow

@@ -1,4 +1,5 @@
 #include "PatternSequencer.h"
+#include "DueSteps.h"
 #include "PerformEventWriter.h"
 #include "PerformState.h"
 #include "ScaleQuantiser.h"
@@ -92,21 +93,8 @@ void runPattern (PerformState& s, PerformEventWriter& out, int n, int transpose,
     if (! (stepSamples >= 1.0))
         return;
 
-    int offset = 0;
-    int remaining = n;
-    while (remaining > 0)
+    walkDueSteps (s.samplesToNextStep, n, [&] (int offset) -> std::optional<double>
     {
-        // A step due exactly at the block's end belongs to the next block's first sample.
-        if (s.samplesToNextStep >= remaining)
-        {
-            s.samplesToNextStep -= remaining;
-            return;
-        }
-        const int k = static_cast<int> (s.samplesToNextStep);
-        offset += k;
-        remaining -= k;
-        s.samplesToNextStep -= k;
-
         const int previous = s.stepIndex;
         s.stepIndex = (std::max (s.stepIndex, -1) + 1) % s.loopLength();
 
@@ -119,7 +107,7 @@ void runPattern (PerformState& s, PerformEventWriter& out, int n, int transpose,
                 // The step that ends the loop does not sound; the playhead keeps the last one played.
                 out.stopSoundingNote (s, offset);
                 s.running = false;
-                return;
+                return std::nullopt;
             }
         }
         s.currentStep.store (s.stepIndex, std::memory_order_relaxed);
@@ -139,8 +127,7 @@ void runPattern (PerformState& s, PerformEventWriter& out, int n, int transpose,
             if (! tiedToSoundingNote)
                 out.startNote (s, offset, note, velocity);
         }
-
-        s.samplesToNextStep += stepSamples;
-    }
+        return stepSamples;
+    });
 }
 } // namespace quarlow

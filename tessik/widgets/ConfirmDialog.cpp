@@ -1,8 +1,8 @@
 #include "ConfirmDialog.h"
 #include "CommandButton.h"
+#include "DialogContent.h"
 #include "DialogOwner.h"
 #include "tessik/theme/FocusRing.h"
-#include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
 
@@ -110,26 +110,20 @@ int buttonWidth (const juce::String& label)
     return juce::jmax (104, (int) std::ceil (tessik::type::font (9).getStringWidthFloat (label)) + 32);
 }
 
-class ConfirmDialogContent : public juce::Component
+class ConfirmDialogContent : public DialogContent
 {
 public:
     ConfirmDialogContent (ConfirmDialog::Config c, std::function<void()> confirmCb, std::function<void()> cancelCb,
                           std::function<void()> alternativeCb)
-        : config (std::move (c)),
+        : DialogContent (c.title, c.message, std::move (cancelCb)),
+          config (std::move (c)),
           onConfirm (std::move (confirmCb)),
-          onCancel (std::move (cancelCb)),
           onAlternative (std::move (alternativeCb)),
           confirmButton (config.confirmLabel, config.kind == 1 ? 2 : 1),
           alternativeButton (config.alternativeLabel, 1),
           cancelButton (config.cancelLabel, 0),
           checkbox (config.checkboxText)
     {
-        setWantsKeyboardFocus (true);
-        setInterceptsMouseClicks (true, true);
-        setOpaque (false);
-        setTitle (config.title);
-        setDescription (config.message);
-
         addAndMakeVisible (confirmButton);
         addChildComponent (alternativeButton);
         alternativeButton.setVisible (config.alternativeLabel.isNotEmpty());
@@ -143,16 +137,6 @@ public:
         cancelButton.onClick = [this] { cancel(); };
     }
 
-    void setPanel (FloatingPanel* p) { panel = p; }
-    bool isResolved() const noexcept { return resolved; }
-
-    void abandon()
-    {
-        resolved = true;
-        onConfirm = onCancel = onAlternative = nullptr;
-        config.onCheckboxResult = nullptr;
-    }
-
     void focusInitialControl()
     {
         if (cancelButton.isShowing())
@@ -161,11 +145,10 @@ public:
 
     // Each outcome may delete this content (through the panel's dismissal): nothing touches a
     // member after the dismissal.
-    void confirm()
+    void confirm() override
     {
-        if (resolved)
+        if (! beginResolving())
             return;
-        resolved = true;
         auto callback = std::move (onConfirm);
         // The checkbox callback may close the parent, and this dialog with it.
         juce::Component::SafePointer<juce::Component> self (this);
@@ -177,42 +160,7 @@ public:
             callback();
     }
 
-    void alternative()
-    {
-        if (resolved)
-            return;
-        resolved = true;
-        auto callback = std::move (onAlternative);
-        dismissPanel();
-        if (callback)
-            callback();
-    }
-
-    void cancel()
-    {
-        if (resolved)
-            return;
-        resolved = true;
-        auto callback = std::move (onCancel);
-        dismissPanel();
-        if (callback)
-            callback();
-    }
-
-    bool keyPressed (const juce::KeyPress& key) override
-    {
-        if (key == juce::KeyPress::returnKey)
-        {
-            confirm();
-            return true;
-        }
-        return false;
-    }
-
-    juce::Rectangle<int> inner() const
-    {
-        return { 16, 16, juce::jmax (0, getWidth() - 32), juce::jmax (0, getHeight() - 32) };
-    }
+    void alternative() { resolveWith (onAlternative); }
 
     void resized() override
     {
@@ -246,12 +194,8 @@ public:
 
     void paint (juce::Graphics& g) override
     {
-        tessik::theme::paintFrameRect (g, getLocalBounds(), role (ColourRole::surfaceRaised), role (ColourRole::borderSubtle), 8.0f, 1.0f);
-
-        auto area = inner();
+        auto area = paintFrameAndTitle (g);
         const int W = area.getWidth();
-        tessik::type::drawText (g, 1, config.title, area.removeFromTop (juce::jmin (area.getHeight(), 24)), role (ColourRole::textPrimary),
-                                juce::Justification::centredLeft);
         area.removeFromTop (juce::jmin (area.getHeight(), 8));
 
         int rest = area.getHeight();
@@ -280,31 +224,21 @@ public:
         g.drawFittedText (config.message, message, juce::Justification::topLeft, 5, 1.0f);
     }
 
-    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
-    {
-        return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::dialogWindow,
-                                                             juce::AccessibilityActions()
-                                                                 .addAction (juce::AccessibilityActionType::press, [this] { confirm(); })
-                                                                 .addAction (juce::AccessibilityActionType::toggle, [this] { cancel(); }));
-    }
-
     ConfirmChipButton& getConfirmButton() noexcept { return confirmButton; }
 
 private:
-    void dismissPanel()
+    void forgetCallbacks() override
     {
-        if (auto* p = panel)
-            p->dismiss();
+        onConfirm = onAlternative = nullptr;
+        config.onCheckboxResult = nullptr;
     }
 
     ConfirmDialog::Config config;
-    std::function<void()> onConfirm, onCancel, onAlternative;
+    std::function<void()> onConfirm, onAlternative;
     ConfirmChipButton confirmButton;
     ConfirmChipButton alternativeButton;
     ConfirmChipButton cancelButton;
     DialogCheckbox checkbox;
-    FloatingPanel* panel = nullptr;
-    bool resolved = false;
 };
 
 using ConfirmDialogOwner = DialogOwner<ConfirmDialogContent>;

@@ -1,4 +1,5 @@
 #include "FieldBox.h"
+#include "UnownedChildSlot.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
 
@@ -8,14 +9,8 @@ FieldBox::FieldBox (juce::String text) : label (std::move (text)) {}
 
 void FieldBox::setContent (juce::Component* newContent)
 {
-    if (newContent == content)
-        return;
-    if (content != nullptr)
-        removeChildComponent (content);
-    content = newContent;
-    if (content != nullptr)
-        addAndMakeVisible (content);
-    resized();
+    if (replaceUnownedChild (*this, content, newContent))
+        resized();
 }
 
 void FieldBox::setCompact (bool shouldBeCompact)

@@ -1,4 +1,5 @@
 #include "FloatingPanel.h"
+#include "UnownedChildSlot.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
 
@@ -93,16 +94,8 @@ FloatingPanel::~FloatingPanel()
 
 void FloatingPanel::setContent (juce::Component* newContent)
 {
-    if (newContent == content)
-        return;
-    if (content != nullptr)
-        removeChildComponent (content);
-    content = newContent;
-    if (content != nullptr)
-    {
-        addAndMakeVisible (content);
+    if (replaceUnownedChild (*this, content, newContent) && content != nullptr)
         content->setBounds (getContentBounds());
-    }
 }
 
 void FloatingPanel::setPreferredContentSize (int width, int height)

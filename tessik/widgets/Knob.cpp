@@ -18,7 +18,8 @@ constexpr double dragExtent = 250.0;  // pixels for the whole range
 } // namespace
 
 Knob::Knob (int knobSize, bool isBipolar, bool isModulated)
-    : size (knobSize), bipolar (isBipolar), modulated (isModulated), valueFormatter (twoDecimals)
+    : ValueControlMenu (static_cast<juce::Slider&> (*this)), size (knobSize), bipolar (isBipolar), modulated (isModulated),
+      valueFormatter (twoDecimals)
 {
     setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);

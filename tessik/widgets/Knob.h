@@ -3,11 +3,13 @@
 #include "InlineValueEditorSlot.h"
 #include "KnobDetents.h"
 #include "KnobGeometry.h"
+#include "ValueControlMenu.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tessik::widgets
@@ -17,7 +19,7 @@ namespace tessik::widgets
 // destination (context menu, source drops, depth drags, routing mode) and a MIDI-learn target.
 // Every write that is not a drag (reset, typed value, paste, arrow keys) is one host gesture.
 // Message thread only.
-class Knob : public juce::Slider, public juce::DragAndDropTarget, public juce::Timer
+class Knob : public juce::Slider, public ValueControlMenu, public juce::DragAndDropTarget, public juce::Timer
 {
 public:
     using Detent = knob_detents::Detent;
@@ -75,17 +77,12 @@ public:
     void setAcceptsModulationDrops (bool accepts);
     bool isDropHovering() const noexcept { return dropHover; }
     void setMidiLearnActive (bool active);
-    bool isMidiLearnActive() const noexcept { return midiLearnActive; }
     float getPulsePhase() const noexcept { return pulsePhase; }
 
     void setModulationInfoCallbacks (std::function<juce::String()> describe, std::function<void()> remove);
     void setDepthCallbacks (DepthGetter getter, std::function<void()> begin, DepthSetter setter, std::function<void()> end);
     void setModulationOverlayProvider (std::function<std::vector<ModulationOverlay>()> provider);
-    void setModulationColourProvider (std::function<juce::Colour()> provider);
     void setSourceDotProvider (std::function<std::vector<SourceDot>()> provider);
-    void setModulationSources (juce::StringArray names, std::function<void (int)> onSourceChosen);
-    void setOnMidiLearnToggle (std::function<void()> callback);
-    void setOnRevealInMatrix (std::function<void()> callback);
     void setOnSourceDropped (std::function<bool (int)> callback);
     void setContextMenuExtension (std::function<void (juce::PopupMenu&)> extension);
     void setRoutingMode (int source, juce::Colour colour, DepthGetter getter, std::function<void()> begin, DepthSetter setter,
@@ -93,10 +90,6 @@ public:
     void clearRoutingMode();
     bool isInRoutingMode() const noexcept { return routingMode; }
     bool isDepthDragging() const noexcept { return depthDragging; }
-
-    // The context menu as it would open now, and what a result does (the menu's own handler).
-    juce::PopupMenu buildContextMenu();
-    void handleContextMenuResult (int result);
 
     // The last painted value line (empty before the first paint and while disabled).
     juce::Rectangle<int> getValueTextBounds() const noexcept { return valueTextBounds; }
@@ -119,20 +112,22 @@ public:
     void timerCallback() override;
 
 protected:
-    // Shows the menu and later reports its result; the default opens it asynchronously at the knob.
-    virtual void presentMenu (juce::PopupMenu menu, std::function<void (int)> onResult);
-    virtual juce::String readClipboard();
-    virtual void writeClipboard (const juce::String& text);
-
     int getKnobSize() const noexcept { return size; }
     bool isBipolar() const noexcept { return bipolar; }
     bool isCompact() const noexcept { return compact; }
 
 private:
+    // The context menu's share (KnobMenu.cpp).
+    bool isValueDragRunning() const noexcept override { return valueDragging; }
+    std::optional<double> valueFromPastedText (const juce::String& text) const override;
+    void openTypedEntry() override { beginInlineEdit(); }
+    void extendContextMenu (juce::PopupMenu& menu) override;
+    void sourceChosenFromMenu() override { markModulated (true); }
+    void modulationRemovedFromMenu() override { markModulated (false); }
+
     void updateTooltip();
     void beginInlineEdit();
     void commitTypedText (int ticket, const juce::String& text);
-    void showContextMenu();
     void markModulated (bool shouldBeModulated);
     void startFlash();
     void beginDepthDrag (const juce::MouseEvent& e);
@@ -147,7 +142,6 @@ private:
     const int size;
     const bool bipolar;
     bool modulated;
-    bool midiLearnActive = false;
     bool fine = false;
     bool compact = false;
     bool acceptsDrops = false;
@@ -169,23 +163,12 @@ private:
 
     std::function<bool (int)> onSourceDropped;
     std::function<void (juce::PopupMenu&)> menuExtension;
-    juce::StringArray sourceNames;
-    std::function<void (int)> onSourceChosen;
-    std::function<juce::String()> describe;
-    std::function<void()> onRemove;
-    DepthGetter depthGetter;
-    std::function<void()> depthBegin;
-    DepthSetter depthSetter;
-    std::function<void()> depthEnd;
-    std::function<void()> onMidiLearnToggle;
-    std::function<void()> onReveal;
 
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     InlineValueEditorSlot inlineEditor;
     juce::Rectangle<int> valueTextBounds;
 
     std::function<std::vector<ModulationOverlay>()> overlayProvider;
-    std::function<juce::Colour()> colourProvider;
     std::function<std::vector<SourceDot>()> sourceDotProvider;
 
     bool routingMode = false;

@@ -96,26 +96,12 @@ void Knob::setModulationOverlayProvider (std::function<std::vector<ModulationOve
     repaint();
 }
 
-void Knob::setModulationColourProvider (std::function<juce::Colour()> provider)
-{
-    colourProvider = std::move (provider);
-    repaint();
-}
-
 void Knob::setSourceDotProvider (std::function<std::vector<SourceDot>()> provider)
 {
     sourceDotProvider = std::move (provider);
     repaint();
 }
 
-void Knob::setModulationSources (juce::StringArray names, std::function<void (int)> chosen)
-{
-    sourceNames = std::move (names);
-    onSourceChosen = std::move (chosen);
-}
-
-void Knob::setOnMidiLearnToggle (std::function<void()> callback) { onMidiLearnToggle = std::move (callback); }
-void Knob::setOnRevealInMatrix (std::function<void()> callback) { onReveal = std::move (callback); }
 void Knob::setOnSourceDropped (std::function<bool (int)> callback) { onSourceDropped = std::move (callback); }
 void Knob::setContextMenuExtension (std::function<void (juce::PopupMenu&)> extension) { menuExtension = std::move (extension); }
 

@@ -1,7 +1,7 @@
 #include "NamePromptDialog.h"
+#include "DialogContent.h"
 #include "DialogOwner.h"
 #include "TextEditorStyle.h"
-#include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
 
@@ -60,22 +60,16 @@ private:
     const int chipVariant;
 };
 
-class NamePromptContent : public juce::Component, private juce::TextEditor::Listener
+class NamePromptContent : public DialogContent, private juce::TextEditor::Listener
 {
 public:
     NamePromptContent (NamePromptDialog::Config c, std::function<void (juce::String)> acceptCb, std::function<void()> cancelCb)
-        : config (std::move (c)),
+        : DialogContent (c.title, c.message, std::move (cancelCb)),
+          config (std::move (c)),
           onAccept (std::move (acceptCb)),
-          onCancel (std::move (cancelCb)),
           confirmButton (config.confirmLabel, 1),
           cancelButton (config.cancelLabel, 0)
     {
-        setWantsKeyboardFocus (true);
-        setInterceptsMouseClicks (true, true);
-        setOpaque (false);
-        setTitle (config.title);
-        setDescription (config.message);
-
         styleTextEditor (field, 1);
         field.setText (config.initialText, false);
         field.setSelectAllWhenFocused (true);
@@ -84,22 +78,12 @@ public:
         addAndMakeVisible (confirmButton);
         addAndMakeVisible (cancelButton);
 
-        confirmButton.onClick = [this] { accept(); };
+        confirmButton.onClick = [this] { confirm(); };
         cancelButton.onClick = [this] { cancel(); };
         refreshConfirmEnabled();
     }
 
     ~NamePromptContent() override { field.removeListener (this); }
-
-    void setPanel (FloatingPanel* p) { panel = p; }
-    bool isResolved() const noexcept { return resolved; }
-
-    void abandon()
-    {
-        resolved = true;
-        onAccept = nullptr;
-        onCancel = nullptr;
-    }
 
     void focusInitialControl()
     {
@@ -108,9 +92,10 @@ public:
         field.selectAll();
     }
 
-    void accept()
+    // Accepts the name; a blank one leaves the dialog open.
+    void confirm() override
     {
-        if (resolved)
+        if (isResolved())
             return;
         const auto text = field.getText().trim();
         if (text.isEmpty())
@@ -118,42 +103,21 @@ public:
             refreshConfirmEnabled();
             return;
         }
-        resolved = true;
+        beginResolving();
         auto callback = std::move (onAccept);
         dismissPanel();
         if (callback)
             callback (text);
     }
 
-    void cancel()
-    {
-        if (resolved)
-            return;
-        resolved = true;
-        auto callback = std::move (onCancel);
-        dismissPanel();
-        if (callback)
-            callback();
-    }
-
     bool keyPressed (const juce::KeyPress& key) override
     {
-        if (key == juce::KeyPress::returnKey)
-        {
-            accept();
-            return true;
-        }
         if (key == juce::KeyPress::escapeKey)
         {
             cancel();
             return true;
         }
-        return false;
-    }
-
-    juce::Rectangle<int> inner() const
-    {
-        return { 16, 16, juce::jmax (0, getWidth() - 32), juce::jmax (0, getHeight() - 32) };
+        return DialogContent::keyPressed (key);
     }
 
     void resized() override
@@ -175,10 +139,7 @@ public:
 
     void paint (juce::Graphics& g) override
     {
-        tessik::theme::paintFrameRect (g, getLocalBounds(), role (ColourRole::surfaceRaised), role (ColourRole::borderSubtle), 8.0f, 1.0f);
-        auto area = inner();
-        tessik::type::drawText (g, 1, config.title, area.removeFromTop (juce::jmin (area.getHeight(), 24)), role (ColourRole::textPrimary),
-                                juce::Justification::centredLeft);
+        auto area = paintFrameAndTitle (g);
         if (config.message.isNotEmpty())
         {
             area.removeFromTop (juce::jmin (area.getHeight(), 8));
@@ -187,35 +148,19 @@ public:
         }
     }
 
-    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
-    {
-        return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::dialogWindow,
-                                                             juce::AccessibilityActions()
-                                                                 .addAction (juce::AccessibilityActionType::press, [this] { accept(); })
-                                                                 .addAction (juce::AccessibilityActionType::toggle, [this] { cancel(); }));
-    }
-
 private:
+    void forgetCallbacks() override { onAccept = nullptr; }
     void refreshConfirmEnabled() { confirmButton.setEnabled (field.getText().trim().isNotEmpty()); }
 
     void textEditorTextChanged (juce::TextEditor&) override { refreshConfirmEnabled(); }
-    void textEditorReturnKeyPressed (juce::TextEditor&) override { accept(); }
+    void textEditorReturnKeyPressed (juce::TextEditor&) override { confirm(); }
     void textEditorEscapeKeyPressed (juce::TextEditor&) override { cancel(); }
-
-    void dismissPanel()
-    {
-        if (auto* p = panel)
-            p->dismiss();
-    }
 
     NamePromptDialog::Config config;
     std::function<void (juce::String)> onAccept;
-    std::function<void()> onCancel;
     juce::TextEditor field;
     NamePromptChipButton confirmButton;
     NamePromptChipButton cancelButton;
-    FloatingPanel* panel = nullptr;
-    bool resolved = false;
 };
 
 using NamePromptOwner = DialogOwner<NamePromptContent>;

@@ -32,7 +32,8 @@ juce::Rectangle<int> grownOrEmpty (juce::Rectangle<int> r, int dx, int dy)
 }
 } // namespace
 
-ScrubField::ScrubField (int fieldKind, bool isBipolar) : kind (fieldKind), bipolar (isBipolar), valueFormatter (twoDecimals)
+ScrubField::ScrubField (int fieldKind, bool isBipolar)
+    : ValueControlMenu (static_cast<juce::Slider&> (*this)), kind (fieldKind), bipolar (isBipolar), valueFormatter (twoDecimals)
 {
     setSliderStyle (kind == 4 ? juce::Slider::LinearHorizontal : juce::Slider::LinearVertical);
     setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -102,26 +103,12 @@ void ScrubField::setDepthCallbacks (std::function<float()> getter, std::function
     repaint();
 }
 
-void ScrubField::setModulationColourProvider (std::function<juce::Colour()> provider)
-{
-    colourProvider = std::move (provider);
-    repaint();
-}
-
 void ScrubField::setSourceDotProvider (std::function<std::vector<SourceDot>()> provider)
 {
     sourceDotProvider = std::move (provider);
     repaint();
 }
 
-void ScrubField::setModulationSources (juce::StringArray names, std::function<void (int)> chosen)
-{
-    sourceNames = std::move (names);
-    onSourceChosen = std::move (chosen);
-}
-
-void ScrubField::setOnMidiLearnToggle (std::function<void()> callback) { onMidiLearnToggle = std::move (callback); }
-void ScrubField::setOnRevealInMatrix (std::function<void()> callback) { onReveal = std::move (callback); }
 void ScrubField::setOnSourceDropped (std::function<void (int)> callback) { onSourceDropped = std::move (callback); }
 
 void ScrubField::setSourceHighlight (bool on, juce::Colour colour)

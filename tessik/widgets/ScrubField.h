@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InlineValueEditorSlot.h"
+#include "ValueControlMenu.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -16,7 +17,7 @@ namespace tessik::widgets
 // add a horizontal or vertical track whose thumb jumps to the pointer. It takes dropped
 // modulation sources 1 to 7 and pulses a ring while MIDI learn is armed. Every write that is not
 // a drag is one host gesture. Message thread only.
-class ScrubField : public juce::Slider, public juce::DragAndDropTarget
+class ScrubField : public juce::Slider, public ValueControlMenu, public juce::DragAndDropTarget
 {
 public:
     struct SourceDot
@@ -43,18 +44,13 @@ public:
     void setModulationInfoCallbacks (std::function<juce::String()> describe, std::function<void()> remove);
     void setDepthCallbacks (std::function<float()> getter, std::function<void()> begin, std::function<void (float)> setter,
                             std::function<void()> end);
-    void setModulationColourProvider (std::function<juce::Colour()> provider);
     void setSourceDotProvider (std::function<std::vector<SourceDot>()> provider);
-    void setModulationSources (juce::StringArray names, std::function<void (int)> onSourceChosen);
-    void setOnMidiLearnToggle (std::function<void()> callback);
-    void setOnRevealInMatrix (std::function<void()> callback);
     void setOnSourceDropped (std::function<void (int)> callback);
     void setSourceHighlight (bool on, juce::Colour colour);
     void setAcceptsModulationDrops (bool accepts);
     void setMidiLearnActive (bool active);
 
     int getKind() const noexcept { return kind; }
-    bool isMidiLearnActive() const noexcept { return midiLearnActive; }
     bool isPulsing() const noexcept { return pulseTimer.isTimerRunning(); }
     float getPulsePhase() const noexcept { return pulsePhase; }
     bool isDropHovering() const noexcept { return dropHover; }
@@ -67,10 +63,6 @@ public:
 
     // The source number of a drag description, against the seven keys "velocity" to "dcw2Env".
     static int sourceFromDescription (const juce::var& description);
-
-    // The context menu as it would open now, and what a result does (the menu's own handler).
-    juce::PopupMenu buildContextMenu();
-    void handleContextMenuResult (int result);
 
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseEnter (const juce::MouseEvent& e) override;
@@ -90,12 +82,6 @@ public:
     void itemDragExit (const SourceDetails& details) override;
     void itemDropped (const SourceDetails& details) override;
 
-protected:
-    // Shows the menu and later reports its result; the default opens it asynchronously at the field.
-    virtual void presentMenu (juce::PopupMenu menu, std::function<void (int)> onResult);
-    virtual juce::String readClipboard();
-    virtual void writeClipboard (const juce::String& text);
-
 private:
     class PulseTimer : public juce::Timer
     {
@@ -114,7 +100,11 @@ private:
     void commitTypedText (int ticket, const juce::String& text);
     void closeEditor();
     std::optional<double> parse (const juce::String& text) const;
-    void showContextMenu();
+
+    // The context menu's share (ScrubFieldMenu.cpp).
+    bool isValueDragRunning() const noexcept override { return sliderDragRunning; }
+    std::optional<double> valueFromPastedText (const juce::String& text) const override;
+    void openTypedEntry() override { enterEditMode(); }
     juce::Rectangle<int> innerArea() const;
 
     // Painting helpers.
@@ -127,7 +117,6 @@ private:
     bool dragging = false;
     bool sliderDragRunning = false; // the framework's press began a drag (and its gesture)
     bool editing = false;
-    bool midiLearnActive = false;
     bool acceptsDrops = false;
     bool dropHover = false;
     bool sourceHighlightOn = false;
@@ -138,18 +127,7 @@ private:
     std::function<juce::String (double)> valueFormatter;
     std::function<std::optional<double> (const juce::String&)> textParser;
     std::function<void (int)> onSourceDropped;
-    juce::StringArray sourceNames;
-    std::function<void (int)> onSourceChosen;
-    std::function<juce::String()> describe;
-    std::function<void()> onRemove;
-    std::function<float()> depthGetter;
-    std::function<void()> depthBegin;
-    std::function<void (float)> depthSetter;
-    std::function<void()> depthEnd;
-    std::function<juce::Colour()> colourProvider;
     std::function<std::vector<SourceDot>()> sourceDotProvider;
-    std::function<void()> onMidiLearnToggle;
-    std::function<void()> onReveal;
     juce::Rectangle<int> valueTextBounds;
     juce::Justification valueJustification { juce::Justification::centred };
     InlineValueEditorSlot inlineEditor;

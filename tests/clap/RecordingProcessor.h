@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/StubAudioProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
@@ -9,11 +11,11 @@ namespace quarlow::clap_test
 // A small framework processor that records what the wrapper hands it, for the tests that look at
 // the wrapper's side of each call: a stereo output (and optionally a stereo input), two
 // parameters, and a log of every block.
-class RecordingProcessor : public juce::AudioProcessor
+class RecordingProcessor : public test::StubAudioProcessor
 {
 public:
     explicit RecordingProcessor (bool withInput = false, bool midiOut = false)
-        : juce::AudioProcessor (withInput ? BusesProperties()
+        : test::StubAudioProcessor (withInput ? BusesProperties()
                                                 .withInput ("In", juce::AudioChannelSet::stereo(), true)
                                                 .withOutput ("Out", juce::AudioChannelSet::stereo(), true)
                                           : BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo(), true)),
@@ -44,8 +46,6 @@ public:
     juce::AudioParameterBool* enabled = nullptr;
 
     const juce::String getName() const override { return "Recording"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
 
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
     {
@@ -81,15 +81,6 @@ public:
     double getTailLengthSeconds() const override { return 0.5; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return producesMidiOutput; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 private:
     bool producesMidiOutput;

@@ -3,6 +3,8 @@
 // Spectrum and signal measurements for the sound-generator tests: FFT spectra, the lowest
 // partial as the fundamental, alias energy, noise slope per octave, denormal scans.
 
+#include "support/FftInPlace.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -13,38 +15,6 @@
 
 namespace quarlow::test
 {
-inline void fftInPlace (std::vector<std::complex<double>>& a)
-{
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; ++i)
-    {
-        size_t bit = n >> 1;
-        for (; (j & bit) != 0; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap (a[i], a[j]);
-    }
-
-    for (size_t len = 2; len <= n; len <<= 1)
-    {
-        const double angle = -2.0 * M_PI / static_cast<double> (len);
-        const std::complex<double> step (std::cos (angle), std::sin (angle));
-        for (size_t i = 0; i < n; i += len)
-        {
-            std::complex<double> w (1.0);
-            for (size_t j = 0; j < len / 2; ++j)
-            {
-                const auto u = a[i + j];
-                const auto v = a[i + j + len / 2] * w;
-                a[i + j] = u + v;
-                a[i + j + len / 2] = u - v;
-                w *= step;
-            }
-        }
-    }
-}
-
 // Power spectrum (bins 0..n/2-1) of the first n samples (n a power of two) under a
 // four-term Blackman-Harris window: sidelobes at -92 dB, main lobe +-4 bins.
 inline std::vector<double> powerSpectrum (const std::vector<float>& x, size_t n)

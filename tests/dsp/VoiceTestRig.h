@@ -5,6 +5,7 @@
 // measurements the voice tests share: level, pitch by zero crossings, spectral centroid.
 
 #include "processor/QuarlowAudioProcessor.h"
+#include "support/FftInPlace.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <algorithm>
@@ -155,31 +156,7 @@ inline std::vector<double> hannPowerSpectrum (const std::vector<float>& x, size_
     std::vector<std::complex<double>> a (n);
     for (size_t i = 0; i < n; ++i)
         a[i] = x[i] * (0.5 - 0.5 * std::cos (2.0 * M_PI * static_cast<double> (i) / static_cast<double> (n)));
-
-    for (size_t i = 1, j = 0; i < n; ++i)
-    {
-        size_t bit = n >> 1;
-        for (; (j & bit) != 0; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap (a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1)
-    {
-        const std::complex<double> step (std::cos (-2.0 * M_PI / static_cast<double> (len)), std::sin (-2.0 * M_PI / static_cast<double> (len)));
-        for (size_t i = 0; i < n; i += len)
-        {
-            std::complex<double> w (1.0);
-            for (size_t j = 0; j < len / 2; ++j)
-            {
-                const auto u = a[i + j], v = a[i + j + len / 2] * w;
-                a[i + j] = u + v;
-                a[i + j + len / 2] = u - v;
-                w *= step;
-            }
-        }
-    }
+    fftInPlace (a);
 
     std::vector<double> p (n / 2);
     for (size_t k = 0; k < n / 2; ++k)

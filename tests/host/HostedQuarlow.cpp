@@ -21,7 +21,7 @@ juce::File vst3Bundle()
     return juce::File (QUARLOW_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadVst3 (double sampleRate, int blockSize)
+std::unique_ptr<juce::AudioPluginInstance> loadVst3 (double sampleRate, int blockSize, juce::String* error)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
@@ -29,8 +29,11 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (double sampleRate, int bloc
     if (types.isEmpty())
         return {};
 
-    juce::String error;
-    return format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    juce::String message;
+    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, message);
+    if (error != nullptr)
+        *error = message;
+    return instance;
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadPreparedVst3 (double sampleRate, int blockSize)

@@ -9,15 +9,17 @@
 namespace quarlow::host
 {
 // The built Quarlow.vst3 bundle, and an instance of it made through the framework's VST3
-// hosting as a host makes one (null when it cannot be loaded).
+// hosting as a host makes one (null when it cannot be loaded; what the hosting reported, if
+// anything, in error).
 juce::File vst3Bundle();
-std::unique_ptr<juce::AudioPluginInstance> loadVst3 (double sampleRate, int blockSize);
+std::unique_ptr<juce::AudioPluginInstance> loadVst3 (double sampleRate, int blockSize, juce::String* error = nullptr);
 
 // A loaded instance, prepared for the rate and largest block size.
 std::unique_ptr<juce::AudioPluginInstance> loadPreparedVst3 (double sampleRate, int blockSize);
 
-// The synth's own parameters, without the ones the VST3 wrapper adds (bypass, program, and the
-// MIDI controller parameters through which VST3 hosts pass controllers).
+// The synth's own parameters, without the ones the VST3 wrapper adds: bypass and program change
+// when present, and the hidden parameters through which VST3 hosts deliver MIDI controllers
+// (16 channels x 130), which the synth needs for the mod wheel and MIDI learn.
 juce::Array<juce::AudioProcessorParameter*> synthParameters (juce::AudioPluginInstance& instance);
 
 // The synth parameter shown under this name, or null.

@@ -1,4 +1,6 @@
 // Loads the built Quarlow.vst3 through the framework's VST3 hosting and drives it as a host would.
+#include "HostedQuarlow.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 
@@ -8,42 +10,16 @@
 
 namespace
 {
-juce::File vst3Bundle()
-{
-    // <bundle>/Contents/x86_64-linux/Quarlow.so
-    return juce::File (QUARLOW_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-}
+using quarlow::host::findParameter;
+using quarlow::host::synthParameters;
+using quarlow::host::vst3Bundle;
 
 std::unique_ptr<juce::AudioPluginInstance> loadQuarlow (double sampleRate, int blockSize)
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, vst3Bundle().getFullPathName());
-    if (types.isEmpty())
-        return {};
-
     juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    auto instance = quarlow::host::loadVst3 (sampleRate, blockSize, &error);
     EXPECT_TRUE (error.isEmpty()) << error;
     return instance;
-}
-
-// Parameters that the VST3 wrapper itself adds next to the synth's own: bypass and program
-// change when present, and the hidden parameters through which VST3 hosts deliver MIDI
-// controllers (16 channels x 130), which the synth needs for the mod wheel and MIDI learn.
-bool isWrapperParameter (juce::AudioProcessorParameter* parameter)
-{
-    const auto name = parameter->getName (64);
-    return name == "Bypass" || name == "Program" || name.startsWith ("MIDI CC ");
-}
-
-int countSynthParameters (juce::AudioPluginInstance& instance)
-{
-    int count = 0;
-    for (auto* parameter : instance.getParameters())
-        if (! isWrapperParameter (parameter))
-            ++count;
-    return count;
 }
 
 class Vst3Host : public ::testing::Test
@@ -72,19 +48,11 @@ TEST_F (Vst3Host, ExposesEveryParameterWithUnitsAndTypedValues)
 {
     auto instance = loadQuarlow (48000.0, 512);
     ASSERT_NE (instance, nullptr);
-    EXPECT_EQ (countSynthParameters (*instance), 365);
+    const auto synth = synthParameters (*instance);
+    EXPECT_EQ (synth.size(), 365);
 
-    juce::AudioProcessorParameter* cutoff = nullptr;
-    juce::AudioProcessorParameter* first = nullptr;
-    for (auto* parameter : instance->getParameters())
-    {
-        if (isWrapperParameter (parameter))
-            continue;
-        if (first == nullptr)
-            first = parameter;
-        if (parameter->getName (64) == "cutoff")
-            cutoff = parameter;
-    }
+    auto* first = synth.getFirst();
+    auto* cutoff = findParameter (*instance, "cutoff");
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (first->getName (64), "osc 1 wave");
     EXPECT_EQ (first->getCurrentValueAsText(), "saw");
@@ -164,10 +132,7 @@ TEST_F (Vst3Host, StateRoundTripRestoresParameters)
     auto source = loadQuarlow (48000.0, 512);
     ASSERT_NE (source, nullptr);
 
-    juce::AudioProcessorParameter* sourceCutoff = nullptr;
-    for (auto* parameter : source->getParameters())
-        if (parameter->getName (64) == "cutoff")
-            sourceCutoff = parameter;
+    auto* sourceCutoff = findParameter (*source, "cutoff");
     ASSERT_NE (sourceCutoff, nullptr);
     sourceCutoff->setValueNotifyingHost (0.25f);
 
@@ -179,9 +144,9 @@ TEST_F (Vst3Host, StateRoundTripRestoresParameters)
     ASSERT_NE (target, nullptr);
     target->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 
-    for (auto* parameter : target->getParameters())
-        if (parameter->getName (64) == "cutoff")
-            EXPECT_NEAR (parameter->getValue(), 0.25f, 1.0e-4f);
+    auto* targetCutoff = findParameter (*target, "cutoff");
+    ASSERT_NE (targetCutoff, nullptr);
+    EXPECT_NEAR (targetCutoff->getValue(), 0.25f, 1.0e-4f);
 }
 
 int main (int argc, char** argv)

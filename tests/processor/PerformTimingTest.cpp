@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 using namespace quarlow;
 using quarlow::test::PerformHarness;
@@ -54,14 +55,22 @@ TEST (PerformTiming, TempoBelowTwentyIsTakenAsTwenty)
 
 namespace
 {
-// A performance lasting 8 bars at 120 BPM (768000 samples at 48 kHz). Keys change only at
-// multiples of 4096 samples, where every block size has a block boundary.
-using Script = std::function<void (PerformHarness&, std::initializer_list<int>)>;
+// A performance lasting 8 bars at 120 BPM (768000 samples at 48 kHz). Keys and settings change
+// only at multiples of 4096 samples (chunks), where every block size has a block boundary.
+constexpr long long performanceLength = 768000;
+constexpr long long chunk = 4096;
+
+// A change made when the performance reaches the given chunk.
+struct Cue
+{
+    int atChunk;
+    std::function<void (PerformHarness&)> change;
+};
 
 struct Scenario
 {
     const char* name;
-    Script play;
+    std::vector<Cue> cues; // in time order; the first one, at chunk 0, sets the performance up
 };
 
 void setTiesAndAccents (PerformHarness& h)
@@ -74,100 +83,100 @@ void setTiesAndAccents (PerformHarness& h)
 
 const Scenario scenarios[] = {
     { "arp up 2 oct, gate, swing",
-      [] (PerformHarness& h, std::initializer_list<int> blocks) {
-          h.params = test::arpParams (0, 2, 4, 0.43f, 0.37f);
-          h.press (60, 0.8f);
-          h.press (64, 0.6f);
-          h.press (67, 0.9f);
-          h.run (4096 * 60, blocks);
-          h.press (70, 0.5f);
-          h.run (4096 * 50, blocks);
-          h.release (60);
-          h.run (4096 * 40, blocks);
-          h.releaseAll();
-          h.run (4096 * 8, blocks);
-          h.press (62);
-          h.run (768000 - 4096 * 158, blocks);
-      } },
+      { { 0,
+          [] (PerformHarness& h) {
+              h.params = test::arpParams (0, 2, 4, 0.43f, 0.37f);
+              h.press (60, 0.8f);
+              h.press (64, 0.6f);
+              h.press (67, 0.9f);
+          } },
+        { 60, [] (PerformHarness& h) { h.press (70, 0.5f); } },
+        { 110, [] (PerformHarness& h) { h.release (60); } },
+        { 150, [] (PerformHarness& h) { h.releaseAll(); } },
+        { 158, [] (PerformHarness& h) { h.press (62); } } } },
     { "arp up-down triplets, full gate, key changes",
-      [] (PerformHarness& h, std::initializer_list<int> blocks) {
-          h.params = test::arpParams (2, 3, 5, 1.0f, 0.0f);
-          for (int note : { 48, 51, 55, 58 })
-              h.press (note);
-          h.run (4096 * 77, blocks);
-          h.release (55);
-          h.release (58);
-          h.run (4096 * 33, blocks);
-          h.params.arpRate = 6.0f;
-          h.params.arpGate = 0.05f;
-          h.run (768000 - 4096 * 110, blocks);
-      } },
+      { { 0,
+          [] (PerformHarness& h) {
+              h.params = test::arpParams (2, 3, 5, 1.0f, 0.0f);
+              for (int note : { 48, 51, 55, 58 })
+                  h.press (note);
+          } },
+        { 77,
+          [] (PerformHarness& h) {
+              h.release (55);
+              h.release (58);
+          } },
+        { 110,
+          [] (PerformHarness& h) {
+              h.params.arpRate = 6.0f;
+              h.params.arpGate = 0.05f;
+          } } } },
     { "arp random, seeded",
-      [] (PerformHarness& h, std::initializer_list<int> blocks) {
-          h.params = test::arpParams (3, 4, 6, 0.7f, 0.75f);
-          h.s().random.setSeed (99);
-          for (int note : { 40, 47, 52 })
-              h.press (note);
-          h.run (768000, blocks);
-      } },
+      { { 0,
+          [] (PerformHarness& h) {
+              h.params = test::arpParams (3, 4, 6, 0.7f, 0.75f);
+              h.s().random.setSeed (99);
+              for (int note : { 40, 47, 52 })
+                  h.press (note);
+          } } } },
     { "sequencer, ties, accents, rests, scale, retrigger",
-      [] (PerformHarness& h, std::initializer_list<int> blocks) {
-          setTiesAndAccents (h);
-          h.params = test::sequencerParams (0, true, 4);
-          h.params.keyScale = 2.0f;
-          h.params.keyRoot = 9.0f;
-          h.press (60);
-          h.run (4096 * 41, blocks);
-          h.press (63);
-          h.run (4096 * 57, blocks);
-          h.releaseAll();
-          h.run (4096 * 3, blocks);
-          h.press (57);
-          h.run (768000 - 4096 * 101, blocks);
-      } },
+      { { 0,
+          [] (PerformHarness& h) {
+              setTiesAndAccents (h);
+              h.params = test::sequencerParams (0, true, 4);
+              h.params.keyScale = 2.0f;
+              h.params.keyRoot = 9.0f;
+              h.press (60);
+          } },
+        { 41, [] (PerformHarness& h) { h.press (63); } },
+        { 98, [] (PerformHarness& h) { h.releaseAll(); } },
+        { 101, [] (PerformHarness& h) { h.press (57); } } } },
     { "sequencer finish loop in triplets",
-      [] (PerformHarness& h, std::initializer_list<int> blocks) {
-          setTiesAndAccents (h);
-          setPatternLength (h.s(), 13);
-          h.params = test::sequencerParams (1, false, 3);
-          h.press (55);
-          h.run (4096 * 45, blocks);
-          h.releaseAll();
-          h.run (4096 * 60, blocks);
-          h.press (60);
-          h.run (768000 - 4096 * 105, blocks);
-      } },
+      { { 0,
+          [] (PerformHarness& h) {
+              setTiesAndAccents (h);
+              setPatternLength (h.s(), 13);
+              h.params = test::sequencerParams (1, false, 3);
+              h.press (55);
+          } },
+        { 45, [] (PerformHarness& h) { h.releaseAll(); } },
+        { 105, [] (PerformHarness& h) { h.press (60); } } } },
     { "preview loop with host start off the grid, stop and restart",
-      [] (PerformHarness& h, std::initializer_list<int> blocks) {
-          setTiesAndAccents (h);
-          h.params = PerformParameterValues {};
-          h.params.patternSyncDiv = 5.0f;
-          setPreviewLoopEnabled (h.s(), true);
-          h.run (4096 * 20, blocks);
-          h.startTransport (7.3);
-          h.run (4096 * 90, blocks);
-          h.stopTransport();
-          h.run (4096 * 10, blocks);
-          h.startTransport (0.0);
-          h.run (768000 - 4096 * 120, blocks);
-      } },
+      { { 0,
+          [] (PerformHarness& h) {
+              setTiesAndAccents (h);
+              h.params = PerformParameterValues {};
+              h.params.patternSyncDiv = 5.0f;
+              setPreviewLoopEnabled (h.s(), true);
+          } },
+        { 20, [] (PerformHarness& h) { h.startTransport (7.3); } },
+        { 110, [] (PerformHarness& h) { h.stopTransport(); } },
+        { 120, [] (PerformHarness& h) { h.startTransport (0.0); } } } },
     { "arp with host start on the beat at 44.1 kHz-like odd tempo",
-      [] (PerformHarness& h, std::initializer_list<int> blocks) {
-          h.bpm = 133.7;
-          h.params = test::arpParams (1, 2, 2, 0.61f, 0.2f);
-          h.press (50);
-          h.press (57);
-          h.run (4096 * 10, blocks);
-          h.startTransport (12.0);
-          h.run (768000 - 4096 * 10, blocks);
-      } },
+      { { 0,
+          [] (PerformHarness& h) {
+              h.bpm = 133.7;
+              h.params = test::arpParams (1, 2, 2, 0.61f, 0.2f);
+              h.press (50);
+              h.press (57);
+          } },
+        { 10, [] (PerformHarness& h) { h.startTransport (12.0); } } } },
 };
 
+// Plays the scenario in the given block sizes (cycled afresh after each cue) and answers every
+// event it produced.
 std::vector<TimedEvent> perform (const Scenario& scenario, std::initializer_list<int> blocks)
 {
     PerformHarness h;
-    scenario.play (h, blocks);
-    EXPECT_EQ (h.now, 768000) << scenario.name;
+    for (const auto& cue : scenario.cues)
+    {
+        const long long at = cue.atChunk * chunk;
+        EXPECT_GE (at, h.now) << scenario.name << ": cues out of order";
+        h.run (at - h.now, blocks);
+        cue.change (h);
+    }
+    h.run (performanceLength - h.now, blocks);
+    EXPECT_EQ (h.now, performanceLength) << scenario.name;
     return h.events;
 }
 } // namespace

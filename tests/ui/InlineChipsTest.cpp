@@ -82,13 +82,6 @@ TEST (InlineChips, SliderTypedEntryNeedsAParameterAndEveryWriteIsAGesture)
     EXPECT_TRUE (loose.getVelocityBasedMode());
     EXPECT_DOUBLE_EQ (loose.getVelocitySensitivity(), 0.25);
 
-    struct Row
-    {
-        const char* name;
-        std::function<void (InlineChipSlider&, Pointer&)> act;
-        float expected;
-        int gestures;
-    };
     auto typeText = [] (const char* text)
     {
         return [text] (InlineChipSlider& chip, Pointer& pointer)
@@ -106,7 +99,7 @@ TEST (InlineChips, SliderTypedEntryNeedsAParameterAndEveryWriteIsAGesture)
             EXPECT_EQ (chip.getInlineEditor(), nullptr);
         };
     };
-    const Row rows[] = {
+    const quarlow::test::EditRow<InlineChipSlider> rows[] = {
         { "typed", typeText ("0.75"), 0.75f, 1 },
         { "typed out of range", typeText ("150%"), 1.0f, 1 },
         { "typed letters", typeText ("fast"), 0.6f, 0 },
@@ -114,26 +107,20 @@ TEST (InlineChips, SliderTypedEntryNeedsAParameterAndEveryWriteIsAGesture)
         { "alt-click", [] (InlineChipSlider&, Pointer& p) { p.down ({ 20, 12 }, Pointer::alt()); p.up ({ 20, 12 }, Pointer::alt()); }, 0.25f, 1 },
         { "arrow key", [] (InlineChipSlider& c, Pointer&) { c.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); }, -1.0f, 1 },
     };
-    for (const auto& row : rows)
-    {
-        ControlsProcessor processor;
-        InlineChipSlider chip ("Amount");
-        chip.setSize (120, 24);
-        chip.attachToParameter (processor.tree, "amount");
-        chip.attachToParameter (processor.tree, "missing"); // ignored
-        ASSERT_TRUE (chip.isAttached());
-        chip.setValue (0.6, juce::sendNotificationSync);
-        GestureCounter counter (processor.param ("amount"));
-        Pointer pointer (chip);
-        row.act (chip, pointer);
-        EXPECT_EQ (counter.begins, row.gestures) << row.name;
-        EXPECT_EQ (counter.ends, row.gestures) << row.name;
-        EXPECT_EQ (counter.changesOutsideGesture, 0) << row.name;
-        if (row.expected >= 0.0f)
-            EXPECT_NEAR (processor.plain ("amount"), row.expected, 1e-5f) << row.name;
-        else
-            EXPECT_NE (processor.plain ("amount"), 0.6f) << row.name;
-    }
+    quarlow::test::expectEditsSeenByHost (
+        rows,
+        []
+        {
+            auto chip = std::make_unique<InlineChipSlider> ("Amount");
+            chip->setSize (120, 24);
+            return chip;
+        },
+        "amount", 0.6, 1e-5f,
+        [] (InlineChipSlider& chip, ControlsProcessor& processor)
+        {
+            chip.attachToParameter (processor.tree, "missing"); // ignored
+            ASSERT_TRUE (chip.isAttached());
+        });
 }
 
 TEST (InlineChips, ToggleFollowsItsParameterAndClicksAreGestures)

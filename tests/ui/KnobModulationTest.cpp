@@ -11,12 +11,8 @@ using quarlow::test::ControlsProcessor;
 using quarlow::test::GestureCounter;
 using quarlow::test::Pointer;
 using quarlow::test::describeMenu;
+using quarlow::test::dropPayload;
 using TestKnob = quarlow::test::MenuProbe<Knob>;
-
-juce::DragAndDropTarget::SourceDetails payload (const juce::var& description)
-{
-    return { description, nullptr, { 10, 10 } };
-}
 
 // The centre of a size-1 knob in its 104 x 100 component, and the point at angle a on a circle.
 const juce::Point<float> centre (52.0f, 24.0f);
@@ -201,9 +197,9 @@ TEST (KnobDrop, PayloadsAcceptedBySourceKeyOrInteger)
             EXPECT_EQ (parsed, row.source) << row.description.toString();
 
         Knob knob (1, false, false);
-        EXPECT_FALSE (knob.isInterestedInDragSource (payload (row.description))) << "drops not accepted yet";
+        EXPECT_FALSE (knob.isInterestedInDragSource (dropPayload (row.description))) << "drops not accepted yet";
         knob.setAcceptsModulationDrops (true);
-        EXPECT_EQ (knob.isInterestedInDragSource (payload (row.description)), row.source != 0) << row.description.toString();
+        EXPECT_EQ (knob.isInterestedInDragSource (dropPayload (row.description)), row.source != 0) << row.description.toString();
     }
     EXPECT_EQ (source_drag::sourceFromDescription (source_drag::descriptionFor ("beatPhase")), 12);
 }
@@ -217,9 +213,9 @@ TEST (KnobDrop, AnAcceptedDropModulatesFlashesAndOpensTheMenuLater)
     int dropped = 0;
     knob->setOnSourceDropped ([&] (int s) { dropped = s; return true; });
 
-    knob->itemDragEnter (payload ("lfo1"));
+    knob->itemDragEnter (dropPayload ("lfo1"));
     EXPECT_TRUE (knob->isDropHovering());
-    knob->itemDropped (payload ("lfo1"));
+    knob->itemDropped (dropPayload ("lfo1"));
     EXPECT_EQ (dropped, 5);
     EXPECT_FALSE (knob->isDropHovering());
     EXPECT_TRUE (knob->isModulated());
@@ -229,7 +225,7 @@ TEST (KnobDrop, AnAcceptedDropModulatesFlashesAndOpensTheMenuLater)
     EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return menus == 1; }));
 
     // Destroyed before its deferred menu: nothing opens.
-    knob->itemDropped (payload ("ampEnv"));
+    knob->itemDropped (dropPayload ("ampEnv"));
     knob.reset();
     quarlow::test::pumpMessagesFor (30);
     EXPECT_EQ (menus, 1);
@@ -254,8 +250,8 @@ TEST (KnobDrop, RefusedDropsOnlyEndTheHover)
         int calls = 0;
         if (row.installCallback)
             knob.setOnSourceDropped ([&calls, accepts = row.callbackAccepts] (int) { ++calls; return accepts; });
-        knob.itemDragEnter (payload (row.description));
-        knob.itemDropped (payload (row.description));
+        knob.itemDragEnter (dropPayload (row.description));
+        knob.itemDropped (dropPayload (row.description));
         quarlow::test::pumpMessagesFor (20);
         EXPECT_FALSE (knob.isDropHovering()) << row.name;
         EXPECT_FALSE (knob.isModulated()) << row.name;
@@ -360,7 +356,7 @@ TEST (KnobPaint, RingsFollowModulationDropHoverAndHighlight)
     const Row rows[] = {
         { "plain", [] (Knob&) {}, 0, 0 },
         { "modulated", [] (Knob& k) { k.setModulated (true); }, 60, 120 },      // indicator at 0.34
-        { "drop hover", [] (Knob& k) { k.setAcceptsModulationDrops (true); k.itemDragEnter (payload ("lfo1")); }, 200, 255 },
+        { "drop hover", [] (Knob& k) { k.setAcceptsModulationDrops (true); k.itemDragEnter (dropPayload ("lfo1")); }, 200, 255 },
         { "highlight", [] (Knob& k) { k.setSourceHighlight (true, juce::Colours::red); }, 40, 110 }, // 0.34, thinner
     };
     for (const auto& row : rows)
@@ -376,7 +372,7 @@ TEST (KnobPaint, RingsFollowModulationDropHoverAndHighlight)
     // The drop ring carries a dot at its top.
     Knob dropped (1, false, false);
     dropped.setAcceptsModulationDrops (true);
-    dropped.itemDragEnter (payload ("lfo1"));
+    dropped.itemDragEnter (dropPayload ("lfo1"));
     const auto withDot = quarlow::test::paintComponent (dropped);
     const float t = juce::jmax (0.48f * 4.0f, 1.8f);
     EXPECT_GT (withDot.getPixelAt (52, juce::roundToInt (2.0f + t + 1.0f)).getAlpha(), 200);

@@ -166,38 +166,12 @@ TEST (Knob, DragsSnapToDetentsButTheWheelAndTypedValuesDoNot)
 }
 
 // What one user action on a knob bound to "cutoff" (20 Hz to 20 kHz, default 1 kHz) does.
-struct ActionRow
-{
-    const char* name;
-    std::function<void (TestKnob&, Pointer&)> act;
-    float expected; // plain value afterwards
-    int gestures;   // complete begin/end pairs
-};
-
 TEST (Knob, EveryWriteReachesTheHostInsideExactlyOneGesture)
 {
-    auto typeText = [] (const char* text)
-    {
-        return [text] (TestKnob& knob, Pointer& pointer)
-        {
-            quarlow::test::paintComponent (knob);
-            pointer.doubleClick (knob.getValueTextBounds().getCentre().toFloat());
-            ASSERT_NE (knob.getInlineEditor(), nullptr);
-            knob.getInlineEditor()->setText (text, false);
-            quarlow::test::pressKey (*knob.getInlineEditor(), juce::KeyPress::returnKey);
-            quarlow::test::deliverEditorMessages();
-        };
-    };
-    auto paste = [] (const char* text)
-    {
-        return [text] (TestKnob& knob, Pointer&)
-        {
-            knob.clipboard = text;
-            knob.handleContextMenuResult (5);
-        };
-    };
+    const auto typeText = quarlow::test::typeOnValueLine<TestKnob>;
+    const auto paste = quarlow::test::pasteFromMenu<TestKnob>;
 
-    const ActionRow rows[] = {
+    const quarlow::test::EditRow<TestKnob> rows[] = {
         { "drag", [] (TestKnob&, Pointer& p) { p.down ({ 52, 24 }); p.drag ({ 52, 0 }); p.drag ({ 52, -20 }); p.up ({ 52, -20 }); }, -1.0f, 1 },
         { "alt-click", [] (TestKnob&, Pointer& p) { p.down ({ 52, 24 }, Pointer::alt()); p.up ({ 52, 24 }, Pointer::alt()); }, 1000.0f, 1 },
         { "double-click off the value line", [] (TestKnob&, Pointer& p) { p.doubleClick ({ 52, 24 }); }, 1000.0f, 1 },
@@ -215,26 +189,8 @@ TEST (Knob, EveryWriteReachesTheHostInsideExactlyOneGesture)
         { "typed nothing", typeText (""), 5000.0f, 0 },
         { "non-value key", [] (TestKnob& k, Pointer&) { EXPECT_FALSE (k.keyPressed (juce::KeyPress ('x'))); }, 5000.0f, 0 },
     };
-
-    for (const auto& row : rows)
-    {
-        ControlsProcessor processor;
-        TestKnob knob (1, false, false);
-        knob.attachToParameter (processor.tree, "cutoff");
-        knob.setValue (5000.0, juce::sendNotificationSync);
-        GestureCounter counter (processor.param ("cutoff"));
-        Pointer pointer (knob);
-
-        row.act (knob, pointer);
-
-        EXPECT_EQ (counter.begins, row.gestures) << row.name;
-        EXPECT_EQ (counter.ends, row.gestures) << row.name;
-        EXPECT_EQ (counter.changesOutsideGesture, 0) << row.name;
-        if (row.expected >= 0.0f)
-            EXPECT_NEAR (processor.plain ("cutoff"), row.expected, 0.01f) << row.name;
-        else
-            EXPECT_NE (processor.plain ("cutoff"), 5000.0f) << row.name;
-    }
+    quarlow::test::expectEditsSeenByHost (
+        rows, [] { return std::make_unique<TestKnob> (1, false, false); }, "cutoff", 5000.0, 0.01f);
 }
 
 TEST (Knob, AValueTypedAndCommittedByThePressThatStartsADragNestsNoGesture)

@@ -5,16 +5,10 @@
 namespace
 {
 using namespace tessik::widgets;
-using quarlow::test::ControlsProcessor;
-using quarlow::test::GestureCounter;
 using quarlow::test::Pointer;
 using quarlow::test::describeMenu;
+using quarlow::test::dropPayload;
 using TestField = quarlow::test::MenuProbe<ScrubField>;
-
-juce::DragAndDropTarget::SourceDetails payload (const juce::var& description)
-{
-    return { description, nullptr, { 10, 10 } };
-}
 
 int widthOf (int style, const juce::String& text)
 {
@@ -78,37 +72,11 @@ TEST (ScrubField, ShiftScrubsTenTimesMoreSlowlyExceptOnTheTrackKinds)
         EXPECT_DOUBLE_EQ (scrubbed (kind, false), scrubbed (kind, true)) << kind;
 }
 
-struct ActionRow
-{
-    const char* name;
-    std::function<void (TestField&, Pointer&)> act;
-    float expected; // negative: any new value
-    int gestures;
-};
-
 TEST (ScrubField, EveryWriteReachesTheHostInsideExactlyOneGesture)
 {
-    auto typeText = [] (const char* text)
-    {
-        return [text] (TestField& field, Pointer& pointer)
-        {
-            quarlow::test::paintComponent (field);
-            pointer.doubleClick (field.getValueTextBounds().getCentre().toFloat());
-            ASSERT_NE (field.getInlineEditor(), nullptr);
-            field.getInlineEditor()->setText (text, false);
-            quarlow::test::pressKey (*field.getInlineEditor(), juce::KeyPress::returnKey);
-            quarlow::test::deliverEditorMessages();
-        };
-    };
-    auto paste = [] (const char* text)
-    {
-        return [text] (TestField& field, Pointer&)
-        {
-            field.clipboard = text;
-            field.handleContextMenuResult (5);
-        };
-    };
-    const ActionRow rows[] = {
+    const auto typeText = quarlow::test::typeOnValueLine<TestField>;
+    const auto paste = quarlow::test::pasteFromMenu<TestField>;
+    const quarlow::test::EditRow<TestField> rows[] = {
         { "scrub", [] (TestField&, Pointer& p) { p.down ({ 20, 12 }); p.drag ({ 20, 2 }); p.drag ({ 20, -8 }); p.up ({ 20, -8 }); }, -1.0f, 1 },
         { "alt-click", [] (TestField&, Pointer& p) { p.down ({ 20, 12 }, Pointer::alt()); }, 0.25f, 1 },
         { "double-click off the value", [] (TestField&, Pointer& p) { p.doubleClick ({ 1, 1 }); }, 0.25f, 1 },
@@ -122,26 +90,15 @@ TEST (ScrubField, EveryWriteReachesTheHostInsideExactlyOneGesture)
         { "typed below the range", typeText ("-3"), 0.0f, 1 },
         { "typed junk", typeText ("abc"), 0.6f, 0 },
     };
-    for (const auto& row : rows)
-    {
-        ControlsProcessor processor;
-        TestField field (1, false);
-        field.setLabel ("AMT");
-        field.attachToParameter (processor.tree, "amount");
-        field.setValue (0.6, juce::sendNotificationSync);
-        GestureCounter counter (processor.param ("amount"));
-        Pointer pointer (field);
-
-        row.act (field, pointer);
-
-        EXPECT_EQ (counter.begins, row.gestures) << row.name;
-        EXPECT_EQ (counter.ends, row.gestures) << row.name;
-        EXPECT_EQ (counter.changesOutsideGesture, 0) << row.name;
-        if (row.expected >= 0.0f)
-            EXPECT_NEAR (processor.plain ("amount"), row.expected, 1e-5f) << row.name;
-        else
-            EXPECT_NE (processor.plain ("amount"), 0.6f) << row.name;
-    }
+    quarlow::test::expectEditsSeenByHost (
+        rows,
+        []
+        {
+            auto field = std::make_unique<TestField> (1, false);
+            field->setLabel ("AMT");
+            return field;
+        },
+        "amount", 0.6, 1e-5f);
 }
 
 TEST (ScrubField, ATextParserReplacesTheValueParserForTypingAndPasting)
@@ -295,13 +252,13 @@ TEST (ScrubField, DropsTakeOnlyTheFirstSevenSources)
 
         TestField field (1, false);
         field.setAcceptsModulationDrops (true);
-        EXPECT_EQ (field.isInterestedInDragSource (payload (row.description)), row.source != 0) << row.description.toString();
+        EXPECT_EQ (field.isInterestedInDragSource (dropPayload (row.description)), row.source != 0) << row.description.toString();
 
         int dropped = 0;
         field.setOnSourceDropped ([&dropped] (int s) { dropped = s; });
-        field.itemDragEnter (payload (row.description));
+        field.itemDragEnter (dropPayload (row.description));
         EXPECT_TRUE (field.isDropHovering());
-        field.itemDropped (payload (row.description));
+        field.itemDropped (dropPayload (row.description));
         EXPECT_FALSE (field.isDropHovering());
         EXPECT_EQ (dropped, row.source) << row.description.toString();
         quarlow::test::pumpMessagesFor (10);
@@ -312,18 +269,18 @@ TEST (ScrubField, DropsTakeOnlyTheFirstSevenSources)
     auto field = std::make_unique<TestField> (1, false);
     field->sharedMenuCount = &menus;
     field->setOnSourceDropped ([] (int) {});
-    field->itemDropped (payload ("key"));
+    field->itemDropped (dropPayload ("key"));
     field.reset();
     quarlow::test::pumpMessagesFor (20);
     EXPECT_EQ (menus, 0);
 
     ScrubField off (1, false);
     off.setAcceptsModulationDrops (true);
-    off.itemDragEnter (payload ("key"));
+    off.itemDragEnter (dropPayload ("key"));
     off.setSourceHighlight (true, juce::Colours::red);
     off.setAcceptsModulationDrops (false);
     EXPECT_FALSE (off.isDropHovering());
-    EXPECT_FALSE (off.isInterestedInDragSource (payload ("key")));
+    EXPECT_FALSE (off.isInterestedInDragSource (dropPayload ("key")));
 }
 
 TEST (ScrubField, MenuMatchesTheKnobsWithoutAnExtensionAndItsResultsAct)

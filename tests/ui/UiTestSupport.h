@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/StubAudioProcessor.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/theme/WellTexture.h"
 
@@ -107,7 +108,7 @@ inline ::testing::AssertionResult coloursNear (juce::Colour actual, juce::Colour
 }
 
 // A minimal processor that owns a parameter tree for listener and attachment tests.
-class TreeHolder : public juce::AudioProcessor
+class TreeHolder : public StubAudioProcessor
 {
 public:
     TreeHolder() : tree (*this, nullptr, "PARAMS", makeLayout()) {}
@@ -127,21 +128,6 @@ public:
     juce::RangedAudioParameter& param (const juce::String& id) { return *tree.getParameter (id); }
 
     const juce::String getName() const override { return "TreeHolder"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState tree;
 };

@@ -4,12 +4,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
+#include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace quarlow::test
 {
 // A processor whose tree holds the parameters the value-control tests edit.
-class ControlsProcessor : public juce::AudioProcessor
+class ControlsProcessor : public StubAudioProcessor
 {
 public:
     ControlsProcessor() : tree (*this, nullptr, "PARAMS", makeLayout()) {}
@@ -28,23 +31,7 @@ public:
     juce::RangedAudioParameter& param (const juce::String& id) { return *tree.getParameter (id); }
     float plain (const juce::String& id) { return tree.getRawParameterValue (id)->load(); }
 
-    using juce::AudioProcessor::processBlock;
     const juce::String getName() const override { return "ControlsProcessor"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState tree;
 };
@@ -151,6 +138,73 @@ private:
     bool moved = false;
 };
 
+// What the host saw of one edit, against what it should see: every gesture begun was ended,
+// as many complete gestures as expected, no value change outside one, and the plain value
+// afterwards (within the tolerance of the expected one; a negative expectation means any value
+// but the one before).
+inline ::testing::AssertionResult hostSawEdit (const GestureCounter& counter, float before, float after, int gestures, float expected,
+                                               float tolerance)
+{
+    const bool valueRight = expected >= 0.0f ? std::abs (after - expected) <= tolerance : after != before;
+    if (counter.begins == gestures && counter.ends == gestures && counter.changesOutsideGesture == 0 && valueRight)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "gestures begun " << counter.begins << ", ended " << counter.ends << " (expected "
+                                         << gestures << "), changes outside a gesture " << counter.changesOutsideGesture
+                                         << ", value " << after << " (expected "
+                                         << (expected >= 0.0f ? juce::String (expected) : "a change from " + juce::String (before))
+                                         << ")";
+}
+
+// One way of editing a value control, and what the host should see of it.
+template <typename Control>
+struct EditRow
+{
+    using Make = std::function<std::unique_ptr<Control>()>;
+    using AfterBinding = std::function<void (Control&, ControlsProcessor&)>;
+
+    const char* name;
+    std::function<void (Control&, Pointer&)> act;
+    float expected; // plain value afterwards; negative: any value but the one before
+    int gestures;   // complete begin/end pairs
+};
+
+// Plays each row on a fresh control, made by make, bound to the parameter and set to the start
+// value, and checks what the host saw of it. afterBinding, when given, runs once the control is
+// bound; a fatal failure in it ends the test.
+template <typename Control, std::size_t N>
+void expectEditsSeenByHost (const EditRow<Control> (&rows)[N], const typename EditRow<Control>::Make& make,
+                            const juce::String& parameterId, double start, float tolerance,
+                            const typename EditRow<Control>::AfterBinding& afterBinding = {})
+{
+    for (const auto& row : rows)
+    {
+        ControlsProcessor processor;
+        auto control = make();
+        control->attachToParameter (processor.tree, parameterId);
+        if (afterBinding)
+        {
+            afterBinding (*control, processor);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        control->setValue (start, juce::sendNotificationSync);
+        GestureCounter counter (processor.param (parameterId));
+        Pointer pointer (*control);
+
+        row.act (*control, pointer);
+
+        EXPECT_TRUE (hostSawEdit (counter, static_cast<float> (start), processor.plain (parameterId), row.gestures, row.expected,
+                                  tolerance))
+            << row.name;
+    }
+}
+
+// A drop of a modulation source with the given description.
+inline juce::DragAndDropTarget::SourceDetails dropPayload (const juce::var& description)
+{
+    return { description, nullptr, { 10, 10 } };
+}
+
 // Types into an open inline editor and presses a key the way the field receives it.
 inline void typeInto (juce::TextEditor& editor, const juce::String& text)
 {
@@ -187,6 +241,33 @@ inline juce::String describeMenu (const juce::PopupMenu& menu)
             parts.add (juce::String (item.itemID) + ":" + item.text);
     }
     return parts.joinIntoString ("|");
+}
+
+// Typing on a control's value line as a person does: painted (so the line has its place),
+// a double-click on the line, the text, Return.
+template <typename Control>
+std::function<void (Control&, Pointer&)> typeOnValueLine (const char* text)
+{
+    return [text] (Control& control, Pointer& pointer)
+    {
+        paintComponent (control);
+        pointer.doubleClick (control.getValueTextBounds().getCentre().toFloat());
+        ASSERT_NE (control.getInlineEditor(), nullptr);
+        control.getInlineEditor()->setText (text, false);
+        pressKey (*control.getInlineEditor(), juce::KeyPress::returnKey);
+        deliverEditorMessages();
+    };
+}
+
+// "Paste" chosen from a menu probe's context menu, with the text on its clipboard.
+template <typename Probe>
+std::function<void (Probe&, Pointer&)> pasteFromMenu (const char* text)
+{
+    return [text] (Probe& control, Pointer&)
+    {
+        control.clipboard = text;
+        control.handleContextMenuResult (5);
+    };
 }
 
 template <typename Type>
