@@ -52,6 +52,12 @@ bool isFrequencyId (const juce::String& id)
 
 bool isMillisecondId (const juce::String& id) { return id.endsWithIgnoreCase ("Ms"); }
 
+// As in textRuleFor, a frequency id is never counted in milliseconds.
+TimeUnit timeUnitFor (const juce::String& id)
+{
+    return ! isFrequencyId (id) && isMillisecondId (id) ? TimeUnit::milliseconds : TimeUnit::seconds;
+}
+
 bool isLevelId (const juce::String& id) { return containsAnyIgnoringCase (id, { "Db", "Gain", "Level" }); }
 
 bool isAmountId (const juce::String& id)
@@ -306,6 +312,11 @@ std::optional<double> parseValueText (juce::String text, double minimum, double 
     return parseWithTimeUnit (std::move (text), minimum, maximum, TimeUnit::seconds);
 }
 
+std::optional<double> parseValueTextFor (const juce::String& parameterId, juce::String text, double minimum, double maximum)
+{
+    return parseWithTimeUnit (std::move (text), minimum, maximum, timeUnitFor (parameterId));
+}
+
 namespace paramtext
 {
 juce::String truncateToLength (const juce::String& text, int maximumLength)
@@ -344,9 +355,7 @@ juce::String unitLabelFor (const juce::String& parameterId, const juce::Normalis
 juce::AudioParameterFloatAttributes floatAttrsFor (const juce::String& parameterId, const juce::String& displayName,
                                                    const juce::NormalisableRange<float>& range)
 {
-    const auto timeUnit = textRuleFor (parameterId, displayName, range) == TextRule::milliseconds
-                              ? TimeUnit::milliseconds
-                              : TimeUnit::seconds;
+    const auto timeUnit = timeUnitFor (parameterId);
 
     auto attributes = juce::AudioParameterFloatAttributes()
                           .withStringFromValueFunction ([parameterId, displayName, range] (float value, int maximumLength)

@@ -10,6 +10,11 @@ namespace quarlow
 // (unless it holds a "0") and for anything that is not a finite number.
 std::optional<double> parseValueText (juce::String text, double minimum, double maximum);
 
+// parseValueText in the unit the parameter with this id holds its values in, as the parameter's
+// own text-to-value reads it: for one counted in milliseconds "250 ms" is 250 and "0.5 s" is 500.
+// For any other id, or none, the same as parseValueText.
+std::optional<double> parseValueTextFor (const juce::String& parameterId, juce::String text, double minimum, double maximum);
+
 namespace paramtext
 {
 // The first maximumLength code points of text; a maximum of 0 or less means no limit.

@@ -33,6 +33,7 @@ void InlineChipSlider::attachToParameter (juce::AudioProcessorValueTreeState& tr
         return; // no such parameter: the chip stays as it is
     auto next = std::make_unique<juce::SliderParameterAttachment> (*parameter, *this, tree.undoManager);
     attachment = std::move (next);
+    boundParameterId = parameterId;
 }
 
 void InlineChipSlider::setLabel (juce::String text)
@@ -157,7 +158,8 @@ void InlineChipSlider::commitTypedText (int ticket, const juce::String& text)
         return;
 
     inlineEditor.close();
-    const auto value = textParser ? textParser (text) : quarlow::parseValueText (text, getMinimum(), getMaximum());
+    const auto value = textParser ? textParser (text)
+                                  : quarlow::parseValueTextFor (boundParameterId, text, getMinimum(), getMaximum());
     if (value && std::isfinite (*value))
         setValueAsGesture (*this, *value, sliderDragRunning);
     repaint();

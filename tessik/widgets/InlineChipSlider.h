@@ -18,7 +18,8 @@ public:
     explicit InlineChipSlider (juce::String label);
     ~InlineChipSlider() override;
 
-    // An id that names no parameter of the tree leaves the chip as it is.
+    // An id that names no parameter of the tree leaves the chip as it is. Without a text parser,
+    // typed text is read in the unit the parameter holds its values in.
     void attachToParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId);
     bool isAttached() const noexcept { return attachment != nullptr; }
 
@@ -53,6 +54,7 @@ private:
     bool pressed = false;
     bool sliderDragRunning = false; // the framework's press began a drag (and its gesture)
     std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    juce::String boundParameterId; // decides the unit typed text is read in
     InlineValueEditorSlot inlineEditor; // destroyed before the attachment
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InlineChipSlider)

@@ -44,6 +44,7 @@ void Knob::attachToParameter (juce::AudioProcessorValueTreeState& tree, const ju
         return; // no such parameter: the control stays as it is
     auto next = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameterId, *this);
     attachment = std::move (next);
+    boundParameterId = parameterId;
 }
 
 void Knob::setLabel (juce::String text)
@@ -274,7 +275,7 @@ void Knob::commitTypedText (int ticket, const juce::String& text)
 
     // The editor goes first, so nothing that setting the value triggers can reach it again.
     inlineEditor.close();
-    if (auto value = quarlow::parseValueText (text, getMinimum(), getMaximum()))
+    if (auto value = quarlow::parseValueTextFor (boundParameterId, text, getMinimum(), getMaximum()))
         setValueAsGesture (*this, *value, valueDragging);
     repaint();
 }

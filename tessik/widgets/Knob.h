@@ -48,7 +48,8 @@ public:
     ~Knob() override;
 
     // Binds the control to the parameter, replacing any earlier binding; an id that names no
-    // parameter of the tree leaves the control as it is.
+    // parameter of the tree leaves the control as it is. Typed text is then read in the unit the
+    // parameter holds its values in.
     void attachToParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId);
 
     void setLabel (juce::String caption);
@@ -165,6 +166,7 @@ private:
     std::function<void (juce::PopupMenu&)> menuExtension;
 
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    juce::String boundParameterId; // decides the unit typed text is read in
     InlineValueEditorSlot inlineEditor;
     juce::Rectangle<int> valueTextBounds;
 

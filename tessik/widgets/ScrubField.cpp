@@ -58,6 +58,7 @@ void ScrubField::attachToParameter (juce::AudioProcessorValueTreeState& tree, co
         return; // no such parameter: the control stays as it is
     auto next = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameterId, *this);
     attachment = std::move (next);
+    boundParameterId = parameterId;
 }
 
 void ScrubField::setLabel (juce::String text)
@@ -278,7 +279,7 @@ std::optional<double> ScrubField::parse (const juce::String& text) const
 {
     if (textParser)
         return textParser (text);
-    return quarlow::parseValueText (text, getMinimum(), getMaximum());
+    return quarlow::parseValueTextFor (boundParameterId, text, getMinimum(), getMaximum());
 }
 
 void ScrubField::enterEditMode()

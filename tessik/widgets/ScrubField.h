@@ -30,7 +30,8 @@ public:
     ~ScrubField() override;
 
     // Binds the control to the parameter, replacing any earlier binding; an id that names no
-    // parameter of the tree leaves the control as it is.
+    // parameter of the tree leaves the control as it is. The value parser then reads typed and
+    // pasted text in the unit the parameter holds its values in.
     void attachToParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId);
 
     void setLabel (juce::String label);
@@ -132,6 +133,7 @@ private:
     juce::Justification valueJustification { juce::Justification::centred };
     InlineValueEditorSlot inlineEditor;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    juce::String boundParameterId; // decides the unit the value parser reads
     PulseTimer pulseTimer { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScrubField)

@@ -314,7 +314,19 @@ TEST (ParameterTextTest, MillisecondParametersReadTypedUnitsInTheirOwnUnit)
     };
 
     for (const auto& row : rows)
+    {
         EXPECT_NEAR (parseForParameter (row.param, row.text), row.expected, 1.0e-5f) << row.param.id << " '" << row.text << "'";
+
+        // The editor's controls read typed and pasted text for the parameter the same way.
+        const auto typed = quarlow::parseValueTextFor (row.param.id, row.text, row.param.range.start, row.param.range.end);
+        ASSERT_TRUE (typed.has_value()) << row.param.id << " '" << row.text << "'";
+        EXPECT_NEAR (*typed, row.expected, 1.0e-5) << row.param.id << " '" << row.text << "'";
+    }
+
+    // Without an id, or for one not counted in milliseconds, it is the plain value parser.
+    for (const char* id : { "", "filterCutoff", "ampAttack" })
+        EXPECT_EQ (quarlow::parseValueTextFor (id, "250ms", 0.001, 8.0), parseValueText ("250ms", 0.001, 8.0)) << id;
+    EXPECT_FALSE (quarlow::parseValueTextFor ("delayTimeMs", "abc", 1.0, 1500.0).has_value());
 }
 
 TEST (ParameterTextTest, DisplayedTextsReadBackAsTheirValue)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "UiTestSupport.h"
+#include "processor/ParameterLayout.h"
+#include "processor/ParameterText.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -25,7 +27,19 @@ public:
         layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "amount", 1 }, "Amount", 0.0f, 1.0f, 0.25f));
         layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "depth", 1 }, "Depth", -1.0f, 1.0f, 0.0f));
         layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "legato", 1 }, "Legato", false));
+        // Times as the synthesiser's own parameters hold them: three in milliseconds, one in seconds.
+        layout.add (timeParameter ("delayTimeMs", "delay time", quarlow::skewedRange (1.0f, 1500.0f), 250.0f));
+        layout.add (timeParameter ("reverbPredelayMs", "reverb predelay", { 0.0f, 200.0f }, 10.0f));
+        layout.add (timeParameter ("limiterReleaseMs", "limiter release", { 10.0f, 500.0f }, 80.0f));
+        layout.add (timeParameter ("ampAttack", "amp attack", quarlow::skewedRange (0.001f, 8.0f), 0.005f));
         return layout;
+    }
+
+    static std::unique_ptr<juce::AudioParameterFloat> timeParameter (const juce::String& id, const juce::String& name,
+                                                                     juce::NormalisableRange<float> range, float defaultValue)
+    {
+        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue,
+                                                            quarlow::paramtext::floatAttrsFor (id, name, range));
     }
 
     juce::RangedAudioParameter& param (const juce::String& id) { return *tree.getParameter (id); }

@@ -1,0 +1,191 @@
+// Typed and pasted times on value controls bound to parameters held in milliseconds or in seconds:
+// a text means what the parameter's own text-to-value makes of it, and committing the shown text
+// unchanged keeps the value.
+#include "ValueControlTestSupport.h"
+#include "tessik/widgets/InlineChipSlider.h"
+#include "tessik/widgets/Knob.h"
+#include "tessik/widgets/KnobContextMenu.h"
+#include "tessik/widgets/ScrubField.h"
+
+namespace
+{
+using namespace tessik::widgets;
+using quarlow::test::ControlsProcessor;
+using quarlow::test::Pointer;
+using TestKnob = quarlow::test::MenuProbe<Knob>;
+using TestField = quarlow::test::MenuProbe<ScrubField>;
+
+enum class Control
+{
+    knob,
+    scrubField,
+    chip
+};
+
+enum class Entry
+{
+    typed,     // the text typed over the shown one, then Return
+    unchanged, // Return on the shown text, which must be the row's text
+    pasted     // "Paste value" from the context menu with the text on the clipboard
+};
+
+struct Row
+{
+    Control control;
+    const char* parameterId;
+    Entry entry;
+    const char* text;
+    double start;   // plain value before the entry
+    float expected; // plain value after it
+};
+
+const char* nameOf (Control c)
+{
+    switch (c)
+    {
+        case Control::knob: return "knob";
+        case Control::scrubField: return "scrub field";
+        case Control::chip: return "chip";
+    }
+    return "";
+}
+
+// The inline editor of each control, opened as a person opens it.
+juce::TextEditor* openEditor (Knob& knob, Pointer& pointer)
+{
+    quarlow::test::paintComponent (knob);
+    pointer.doubleClick (knob.getValueTextBounds().getCentre().toFloat());
+    return knob.getInlineEditor();
+}
+
+juce::TextEditor* openEditor (ScrubField& field, Pointer& pointer)
+{
+    quarlow::test::paintComponent (field);
+    pointer.doubleClick (field.getValueTextBounds().getCentre().toFloat());
+    return field.getInlineEditor();
+}
+
+juce::TextEditor* openEditor (InlineChipSlider& chip, Pointer& pointer)
+{
+    pointer.doubleClick ({ 20, 12 });
+    return chip.getInlineEditor();
+}
+
+template <typename Probe>
+void paste (Probe& control, const juce::String& text)
+{
+    control.clipboard = text;
+    control.handleContextMenuResult (knob_menu::ids::paste);
+}
+
+void paste (InlineChipSlider&, const juce::String&)
+{
+    FAIL() << "the chip has no context menu";
+}
+
+// Plays one row on a fresh control that shows its parameter's own text, and answers the
+// parameter's plain value afterwards.
+template <typename Control>
+float plainAfter (std::unique_ptr<Control> control, const Row& row)
+{
+    ControlsProcessor processor;
+    auto& parameter = processor.param (row.parameterId);
+    control->attachToParameter (processor.tree, row.parameterId);
+    control->setValueFormatter ([&parameter] (double v) { return parameter.getText (parameter.convertTo0to1 (static_cast<float> (v)), 0); });
+    control->setValue (row.start, juce::sendNotificationSync);
+    Pointer pointer (*control);
+
+    if (row.entry == Entry::pasted)
+    {
+        paste (*control, row.text);
+        return processor.plain (row.parameterId);
+    }
+
+    auto* editor = openEditor (*control, pointer);
+    if (editor == nullptr)
+    {
+        ADD_FAILURE() << "no editor opened";
+        return processor.plain (row.parameterId);
+    }
+    if (row.entry == Entry::typed)
+        editor->setText (row.text, false);
+    else
+        EXPECT_EQ (editor->getText(), row.text) << "the text shown before the commit";
+    quarlow::test::pressKey (*editor, juce::KeyPress::returnKey);
+    quarlow::test::deliverEditorMessages();
+    return processor.plain (row.parameterId);
+}
+
+float plainAfter (const Row& row)
+{
+    switch (row.control)
+    {
+        case Control::knob: return plainAfter (std::make_unique<TestKnob> (1, false, false), row);
+        case Control::scrubField: return plainAfter (std::make_unique<TestField> (1, false), row);
+        case Control::chip:
+        {
+            auto chip = std::make_unique<InlineChipSlider> ("Time");
+            chip->setSize (120, 24);
+            return plainAfter (std::move (chip), row);
+        }
+    }
+    return 0.0f;
+}
+
+TEST (TypedTimeUnits, TimesAreReadInTheUnitTheBoundParameterHoldsThemIn)
+{
+    constexpr auto knob = Control::knob;
+    constexpr auto field = Control::scrubField;
+    constexpr auto chip = Control::chip;
+    constexpr auto typed = Entry::typed;
+    constexpr auto unchanged = Entry::unchanged;
+    constexpr auto pasted = Entry::pasted;
+
+    const Row rows[] = {
+        { knob, "delayTimeMs", typed, "250 ms", 730.0, 250.0f },
+        { knob, "delayTimeMs", typed, "0.5 s", 730.0, 500.0f },
+        { knob, "delayTimeMs", typed, "250", 730.0, 250.0f },
+        { knob, "delayTimeMs", unchanged, "730 ms", 730.0, 730.0f },
+        { knob, "reverbPredelayMs", typed, "0.1 s", 10.0, 100.0f },
+        { knob, "limiterReleaseMs", unchanged, "80 ms", 80.0, 80.0f }, // its name says "release", its id "Ms"
+        { knob, "ampAttack", typed, "250ms", 1.0, 0.25f },
+        { knob, "ampAttack", unchanged, "250 ms", 0.25, 0.25f },
+        { knob, "delayTimeMs", pasted, "250 ms", 730.0, 250.0f },
+
+        { field, "delayTimeMs", typed, "250 ms", 730.0, 250.0f },
+        { field, "delayTimeMs", typed, "0.5 s", 730.0, 500.0f },
+        { field, "delayTimeMs", unchanged, "730 ms", 730.0, 730.0f },
+        { field, "reverbPredelayMs", unchanged, "10 ms", 10.0, 10.0f },
+        { field, "ampAttack", typed, "250ms", 1.0, 0.25f },
+        { field, "delayTimeMs", pasted, "250 ms", 730.0, 250.0f },
+        { field, "delayTimeMs", pasted, "0.5 s", 730.0, 500.0f },
+        { field, "delayTimeMs", pasted, "730", 250.0, 730.0f }, // what "Copy value" puts on the clipboard
+        { field, "ampAttack", pasted, "250ms", 1.0, 0.25f },
+
+        { chip, "delayTimeMs", typed, "250 ms", 730.0, 250.0f },
+        { chip, "delayTimeMs", typed, "0.5 s", 730.0, 500.0f },
+        { chip, "delayTimeMs", unchanged, "730 ms", 730.0, 730.0f },
+        { chip, "limiterReleaseMs", typed, "0.2 s", 80.0, 200.0f },
+        { chip, "ampAttack", typed, "250ms", 1.0, 0.25f },
+        { chip, "ampAttack", unchanged, "250 ms", 0.25, 0.25f },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto tolerance = std::abs (row.expected) * 1.0e-4f + 1.0e-5f;
+        EXPECT_NEAR (plainAfter (row), row.expected, tolerance)
+            << nameOf (row.control) << " on " << row.parameterId << ", '" << row.text << "' from " << row.start;
+    }
+}
+
+// A text parser the owner installs still replaces the value parser on a bound millisecond control.
+TEST (TypedTimeUnits, AnInstalledTextParserStillDecides)
+{
+    ControlsProcessor processor;
+    TestField field (1, false);
+    field.attachToParameter (processor.tree, "delayTimeMs");
+    field.setTextParser ([] (const juce::String&) -> std::optional<double> { return 42.0; });
+    paste (field, "250 ms");
+    EXPECT_NEAR (processor.plain ("delayTimeMs"), 42.0f, 0.01f);
+}
+} // namespace
