@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SameBits.h"
+
 #include <cmath>
 
 namespace quarlow::dsp
@@ -23,6 +25,13 @@ struct Biquad
     }
 
     void reset() noexcept { x1 = x2 = y1 = y2 = 0.0; }
+
+    bool hasSameStateAs (const Biquad& o) const noexcept
+    {
+        return sameBits (sampleRate, o.sampleRate) && sameBits (b0, o.b0) && sameBits (b1, o.b1) && sameBits (b2, o.b2)
+               && sameBits (a1, o.a1) && sameBits (a2, o.a2) && sameBits (x1, o.x1) && sameBits (x2, o.x2)
+               && sameBits (y1, o.y1) && sameBits (y2, o.y2);
+    }
 
     double process (double x) noexcept
     {

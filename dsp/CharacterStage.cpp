@@ -1,6 +1,7 @@
 #include "CharacterStage.h"
 
 #include "HyperbolicMath.h"
+#include "SameBits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,15 +20,23 @@ bool CharacterStage::setup (float k, float bias) noexcept
         const double c = std::cosh (bk);
         offset = fastTanh (bk);
         outputGain = c * c / driveK;
+        inverseDrive = 1.0 / static_cast<double> (driveK);
     }
     cacheValid = false;
     return enabled;
 }
 
+bool CharacterStage::hasSameStateAs (const CharacterStage& o) const noexcept
+{
+    return sameBits (lastInput, o.lastInput) && sameBits (driveK, o.driveK) && sameBits (biasB, o.biasB)
+           && sameBits (offset, o.offset) && sameBits (outputGain, o.outputGain) && sameBits (inverseDrive, o.inverseDrive)
+           && enabled == o.enabled && sameBits (cachedAntiderivative, o.cachedAntiderivative) && cacheValid == o.cacheValid;
+}
+
 double CharacterStage::antiderivative (double v) const noexcept
 {
     const double k = driveK;
-    return (logCosh ((biasB + v) * k) / k - offset * v) * outputGain;
+    return (logCosh ((biasB + v) * k) * inverseDrive - offset * v) * outputGain;
 }
 
 float CharacterStage::process (float x) noexcept

@@ -19,6 +19,10 @@ public:
         cacheValid = false;
     }
 
+    // Whether this is in exactly the state of another, so that the same inputs give both the
+    // same outputs from here on (the voice renders one side for both while they agree).
+    bool hasSameStateAs (const CharacterStage& other) const noexcept;
+
     bool isEnabled() const noexcept { return enabled; }
     float getDrive() const noexcept { return driveK; }
     float getBias() const noexcept { return biasB; }
@@ -33,6 +37,7 @@ private:
     // precision: the output gain is about 1/k and multiplies tiny differences.
     double offset = 0.0;
     double outputGain = 1.0;
+    double inverseDrive = 1.0; // 1 / k: a product per sample instead of a division
     bool enabled = false;
 
     // The antiderivative at the last input, reused as the next step's starting value. Valid

@@ -1,6 +1,7 @@
 #include "DriveShaper.h"
 
 #include "HyperbolicMath.h"
+#include "SameBits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,15 @@ const double diodeRestingLevel = solveDiode (0.0);
 
 constexpr float modeMakeupExponents[DriveShaper::numModes] = { 0.5f, 0.55f, 0.4f };
 } // namespace
+
+bool DriveShaper::hasSameStateAs (const DriveShaper& o) const noexcept
+{
+    return mode == o.mode && sameBits (modeWeights[0], o.modeWeights[0]) && sameBits (modeWeights[1], o.modeWeights[1])
+           && sameBits (modeWeights[2], o.modeWeights[2]) && sameBits (drive, o.drive) && sameBits (driveGain, o.driveGain)
+           && sameBits (lastInput, o.lastInput) && sameBits (lastOutput, o.lastOutput) && crossfadeLength == o.crossfadeLength
+           && crossfadeRemaining == o.crossfadeRemaining && pendingMode == o.pendingMode && pending == o.pending
+           && sameBits (softCache.argument, o.softCache.argument) && sameBits (softCache.value, o.softCache.value);
+}
 
 void DriveShaper::prepare (double sampleRate) noexcept
 {

@@ -46,6 +46,10 @@ public:
     // The automatic make-up gain for a mode at a drive, 1 at 0.01 dB and below.
     static float autoMakeupGain (DriveMode curveMode, float driveDb) noexcept;
 
+    // Whether this is in exactly the state of another, so that the same inputs give both the
+    // same outputs from here on (the voice renders one side for both while they agree).
+    bool hasSameStateAs (const DriveShaper& other) const noexcept;
+
     DriveMode getMode() const noexcept { return mode; }
     float getDrive() const noexcept { return drive; }
     float getDriveGain() const noexcept { return driveGain; }

@@ -14,36 +14,38 @@ namespace hyperbolic
 constexpr double seriesLimit = 0.25;
 constexpr double ln2 = 0.69314718055994530942;
 
+// A polynomial of degree 10 in z, c[0] + c[1] z + ... + c[10] z^10, in Estrin's form: pairs
+// of terms and powers of z side by side, so that the processor need not wait on a chain of
+// ten multiply-adds in a row (the shapers call these several times per sample).
+inline double estrin10 (double z, const double (&c)[11]) noexcept
+{
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    const double z8 = z4 * z4;
+    const double p01 = c[0] + c[1] * z, p23 = c[2] + c[3] * z, p45 = c[4] + c[5] * z;
+    const double p67 = c[6] + c[7] * z, p89 = c[8] + c[9] * z;
+    const double q0 = p01 + p23 * z2, q1 = p45 + p67 * z2, q2 = p89 + c[10] * z2;
+    return (q0 + q1 * z4) + q2 * z8;
+}
+
 // tanh(v) / v as a series in v^2.
 inline double tanhOverArgument (double v2) noexcept
 {
-    double p = 9.691537956929451e-05;
-    p = p * v2 - 0.00023912911424355248;
-    p = p * v2 + 0.000590027440945586;
-    p = p * v2 - 0.0014558343870513183;
-    p = p * v2 + 0.003592128036572481;
-    p = p * v2 - 0.008863235529902197;
-    p = p * v2 + 0.021869488536155203;
-    p = p * v2 - 0.05396825396825397;
-    p = p * v2 + 0.13333333333333333;
-    p = p * v2 - 0.3333333333333333;
-    return p * v2 + 1.0;
+    static constexpr double c[11] = { 1.0, -0.3333333333333333, 0.13333333333333333, -0.05396825396825397,
+                                      0.021869488536155203, -0.008863235529902197, 0.003592128036572481,
+                                      -0.0014558343870513183, 0.000590027440945586, -0.00023912911424355248,
+                                      9.691537956929451e-05 };
+    return estrin10 (v2, c);
 }
 
 // log(cosh(v)) / v^2 as a series in v^2.
 inline double logCoshOverSquare (double v2) noexcept
 {
-    double p = 4.405244525877023e-06;
-    p = p * v2 - 1.1956455712177625e-05;
-    p = p * v2 + 3.277930227475478e-05;
-    p = p * v2 - 9.09896491907074e-05;
-    p = p * v2 + 0.0002565805740408915;
-    p = p * v2 - 0.0007386029608251831;
-    p = p * v2 + 0.0021869488536155205;
-    p = p * v2 - 0.006746031746031746;
-    p = p * v2 + 0.022222222222222223;
-    p = p * v2 - 0.08333333333333333;
-    return p * v2 + 0.5;
+    static constexpr double c[11] = { 0.5, -0.08333333333333333, 0.022222222222222223, -0.006746031746031746,
+                                      0.0021869488536155205, -0.0007386029608251831, 0.0002565805740408915,
+                                      -9.09896491907074e-05, 3.277930227475478e-05, -1.1956455712177625e-05,
+                                      4.405244525877023e-06 };
+    return estrin10 (v2, c);
 }
 } // namespace hyperbolic
 

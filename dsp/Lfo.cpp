@@ -2,6 +2,7 @@
 
 #include "DspMath.h"
 #include "LfoSyncDivisions.h"
+#include "TrigMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,7 @@ float Lfo::process() noexcept
     float value = 0.0f;
     switch (shape)
     {
-        case LfoShape::sine:          value = std::sin (static_cast<float> (twoPi) * q); break;
+        case LfoShape::sine:          value = fastSin (static_cast<float> (twoPi) * q); break;
         case LfoShape::triangle:      value = q < 0.5f ? 4.0f * q - 1.0f : 3.0f - 4.0f * q; break;
         case LfoShape::square:        value = q < 0.5f ? 1.0f : -1.0f; break;
         case LfoShape::sampleAndHold: value = heldValue; break;

@@ -30,6 +30,13 @@ public:
 
     double allpass (double x) noexcept { return phaseMatch.process (x); }
 
+    bool hasSameStateAs (const LinkwitzRileyCrossover& o) const noexcept
+    {
+        return sameBits (sampleRate, o.sampleRate) && sameBits (cutoff, o.cutoff) && lowPass1.hasSameStateAs (o.lowPass1)
+               && lowPass2.hasSameStateAs (o.lowPass2) && highPass1.hasSameStateAs (o.highPass1)
+               && highPass2.hasSameStateAs (o.highPass2) && phaseMatch.hasSameStateAs (o.phaseMatch);
+    }
+
     double getSampleRate() const noexcept { return sampleRate; }
     float getCutoff() const noexcept { return cutoff; }
 

@@ -1,6 +1,8 @@
 #include "ModFx.h"
 
 #include "DspMath.h"
+#include "HyperbolicMath.h"
+#include "TrigMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,8 +117,10 @@ float ModFx::processPhaser (float x, float lfo) noexcept
     {
         auto& stage = phaserStages[i];
         const double f = std::min (std::max (phaserStageRatios[i] * centre, 20.0), 0.45 * stage.sampleRate);
-        const double t = std::tan (0.5 * twoPi * f / stage.sampleRate);
-        stage.coefficient = static_cast<float> ((1.0 - t) / (1.0 + t));
+        // (1 - tan w) / (1 + tan w), the allpass coefficient for the prewarped w, is tan(pi/4 - w):
+        // one tangent of an angle within +-pi/4, with a single division.
+        const double w = 0.5 * twoPi * f / stage.sampleRate;
+        stage.coefficient = static_cast<float> (fastTan (trig::quarterPi - w));
 
         const float b = stage.coefficient;
         const float y = flushTiny (stage.x1 - b * u + b * stage.y1);
@@ -144,7 +148,7 @@ float ModFx::process (float x) noexcept
     if (audible)
         tailLevel = std::max (tailLevel, std::abs (x));
 
-    const float lfo = static_cast<float> (std::sin (lfoPhase + lfoPhaseOffset));
+    const float lfo = static_cast<float> (fastSin (lfoPhase + lfoPhaseOffset));
     lfoPhase += twoPi * rate / sampleRate;
     if (lfoPhase >= twoPi)
         lfoPhase -= twoPi;
@@ -158,14 +162,14 @@ float ModFx::process (float x) noexcept
             const float r = readDelay ((8.0f * depth * lfo + 18.0f) * msToSamples); // 18 ms +- 8 ms
             writeDelay (x);
             toneState = flushTiny (toneState + (r - toneState) * toneCoefficient);
-            wet = 0.85f * std::tanh (1.2f * toneState);
+            wet = 0.85f * fastTanh (1.2f * toneState);
             break;
         }
         case flanger:
         {
             wet = readDelay ((3.5f * depth * lfo + 4.0f) * msToSamples); // 4 ms +- 3.5 ms
             // tanh bounds what goes round the loop, so feedback up to 0.95 cannot build up.
-            writeDelay (std::tanh (wet * feedback) + x);
+            writeDelay (fastTanh (wet * feedback) + x);
             break;
         }
         case phaser:

@@ -162,7 +162,17 @@ void ModMatrix::applyRoute (const Route& route, float sourceValue, float* slotSu
         *slotSum += live;
 }
 
-void ModMatrix::evaluate (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept
+namespace
+{
+float valueOf (const std::array<float, numModSources>& sourceValues, int source) noexcept
+{
+    return source >= 0 && source < numModSources ? sourceValues[(std::size_t) source] : 0.0f;
+}
+
+bool slotActs (const ModMatrix::Route& route) noexcept { return route.source != sourceOff && route.numActiveTargets > 0; }
+} // namespace
+
+void ModMatrix::clear (ModMatrixResult& result) noexcept
 {
     for (std::uint64_t mask = result.touched; mask != 0; mask &= mask - 1)
     {
@@ -173,21 +183,125 @@ void ModMatrix::evaluate (const std::array<float, numModSources>& sourceValues, 
     result.touched = 0;
     result.ampFactor = 1.0f;
     result.slotSums.fill (0.0f);
+}
 
-    auto valueOf = [&sourceValues] (int source) noexcept
-    {
-        return source >= 0 && source < numModSources ? sourceValues[(std::size_t) source] : 0.0f;
-    };
+void ModMatrix::evaluate (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept
+{
+    clear (result);
 
     for (int n = 0; n < numSlots; ++n)
     {
         const auto& route = slots[(std::size_t) n];
-        if (route.source != sourceOff && route.numActiveTargets > 0)
-            applyRoute (route, valueOf (route.source), &result.slotSums[(std::size_t) n], result);
+        if (slotActs (route))
+            applyRoute (route, valueOf (sourceValues, route.source), &result.slotSums[(std::size_t) n], result);
     }
 
     for (const auto& route : macroRoutes)
         if (route.numActiveTargets > 0)
-            applyRoute (route, valueOf (route.source), nullptr, result);
+            applyRoute (route, valueOf (sourceValues, route.source), nullptr, result);
+}
+
+std::uint64_t ModMatrix::destinationsOf (const Route& route) noexcept
+{
+    std::uint64_t mask = 0;
+    for (int t = 0; t < route.numActiveTargets; ++t)
+        mask |= std::uint64_t { 1 } << route.targets[(std::size_t) t].destination;
+    return mask;
+}
+
+void ModMatrix::beginChunk (const std::array<float, numModSources>& sourceValues, std::uint32_t heldSources,
+                            ModMatrixResult& result) noexcept
+{
+    const auto isHeld = [heldSources] (int source) noexcept
+    {
+        return source >= 0 && source < numModSources && (heldSources & (std::uint32_t { 1 } << source)) != 0;
+    };
+
+    std::uint64_t heldDestinations = 0, movingDestinations = 0;
+    numMovingSlots = 0;
+    for (int n = 0; n < numSlots; ++n)
+    {
+        const auto& route = slots[(std::size_t) n];
+        if (! slotActs (route))
+            continue;
+        if (isHeld (route.source))
+        {
+            heldDestinations |= destinationsOf (route);
+        }
+        else
+        {
+            movingDestinations |= destinationsOf (route);
+            movingSlots[(std::size_t) numMovingSlots++] = n;
+        }
+    }
+    for (const auto& route : macroRoutes)
+        if (route.numActiveTargets > 0)
+            (isHeld (route.source) ? heldDestinations : movingDestinations) |= destinationsOf (route);
+
+    bool macrosHeld = true;
+    for (const auto& route : macroRoutes)
+        macrosHeld = macrosHeld && (route.numActiveTargets == 0 || isHeld (route.source));
+
+    if ((heldDestinations & movingDestinations) != 0 || ! macrosHeld)
+    {
+        chunkMode = ChunkMode::full;
+        evaluate (sourceValues, result);
+        return;
+    }
+
+    // The held routes alone, in their usual order: no moving route adds to what they touch.
+    clear (heldResult);
+    for (int n = 0; n < numSlots; ++n)
+    {
+        const auto& route = slots[(std::size_t) n];
+        if (slotActs (route) && isHeld (route.source))
+            applyRoute (route, valueOf (sourceValues, route.source), &heldResult.slotSums[(std::size_t) n], heldResult);
+    }
+    for (const auto& route : macroRoutes)
+        if (route.numActiveTargets > 0)
+            applyRoute (route, valueOf (sourceValues, route.source), nullptr, heldResult);
+
+    chunkMode = numMovingSlots == 0 ? ChunkMode::held : ChunkMode::split;
+    clear (result);
+    copyHeldPart (result);
+    evaluateInChunk (sourceValues, result);
+}
+
+void ModMatrix::copyHeldPart (ModMatrixResult& result) const noexcept
+{
+    for (std::uint64_t mask = heldResult.touched; mask != 0; mask &= mask - 1)
+    {
+        const auto d = static_cast<std::size_t> (__builtin_ctzll (mask));
+        result.setValues[d] = heldResult.setValues[d];
+        result.sums[d] = heldResult.sums[d];
+    }
+    result.touched |= heldResult.touched;
+    result.ampFactor = heldResult.ampFactor;
+    result.slotSums = heldResult.slotSums;
+}
+
+void ModMatrix::evaluateInChunk (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept
+{
+    switch (chunkMode)
+    {
+        case ChunkMode::held:
+            return; // nothing moves: result still holds the held part (and the voice's copies of it)
+
+        case ChunkMode::split:
+            clear (result);
+            copyHeldPart (result);
+            for (int i = 0; i < numMovingSlots; ++i)
+            {
+                const int n = movingSlots[(std::size_t) i];
+                const auto& route = slots[(std::size_t) n];
+                applyRoute (route, valueOf (sourceValues, route.source), &result.slotSums[(std::size_t) n], result);
+            }
+            return;
+
+        case ChunkMode::full:
+        default:
+            evaluate (sourceValues, result);
+            return;
+    }
 }
 } // namespace quarlow::dsp

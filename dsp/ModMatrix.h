@@ -82,6 +82,15 @@ public:
     // sourceValues holds the 17 source values of this sample, index = ModSource.
     void evaluate (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept;
 
+    // The same result over a stretch of samples (a render chunk) at less cost: beginChunk
+    // takes the first sample's values and the sources that hold still for the whole stretch
+    // (a bit per ModSource); the routes from those are evaluated once, and evaluateInChunk
+    // then redoes only the others. Where a held and a moving route share a destination, every
+    // sample is evaluated in full, so that the sums keep their order and their rounding.
+    // Both leave in result exactly what evaluate would.
+    void beginChunk (const std::array<float, numModSources>& sourceValues, std::uint32_t heldSources, ModMatrixResult& result) noexcept;
+    void evaluateInChunk (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept;
+
     const Route& getSlot (int slot) const noexcept { return slots[(std::size_t) slot]; }
     const Route& getMacroRoute (int macro) const noexcept { return macroRoutes[(std::size_t) macro]; }
 
@@ -98,7 +107,17 @@ private:
         std::array<std::atomic<float>*, numTargets> depths {};
     };
 
+    enum class ChunkMode
+    {
+        full,     // every route every sample
+        held,     // every route holds still: the result of the first sample stands
+        split     // held routes once, the moving ones every sample
+    };
+
     static Route compact (const Route& route) noexcept;
+    static std::uint64_t destinationsOf (const Route& route) noexcept;
+    static void clear (ModMatrixResult& result) noexcept;
+    void copyHeldPart (ModMatrixResult& result) const noexcept;
     static void readTargets (const RoutePointers& pointers, Route& route) noexcept;
     static void applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept;
 
@@ -106,5 +125,12 @@ private:
     std::array<RoutePointers, numMacroRoutes> macroPointers {};
     std::array<Route, numSlots> slots {};
     std::array<Route, numMacroRoutes> macroRoutes {};
+
+    // This chunk's split: the held routes' result and the moving slots, in slot order (the
+    // macro routes always hold still: their values are latched per block).
+    ChunkMode chunkMode = ChunkMode::full;
+    ModMatrixResult heldResult;
+    std::array<int, numSlots> movingSlots {};
+    int numMovingSlots = 0;
 };
 } // namespace quarlow::dsp

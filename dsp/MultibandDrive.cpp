@@ -1,5 +1,7 @@
 #include "MultibandDrive.h"
 
+#include "SameBits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,19 @@ void MultibandDrive::prepare (double oversampledRate) noexcept
         shaper.prepare (sampleRate);
 
     reset();
+}
+
+bool MultibandDrive::hasSameStateAs (const MultibandDrive& o) const noexcept
+{
+    bool same = sameBits (sampleRate, o.sampleRate) && enabled == o.enabled && sameBits (mix, o.mix)
+                && sameBits (lowCrossover, o.lowCrossover) && sameBits (highCrossover, o.highCrossover)
+                && crossover1.hasSameStateAs (o.crossover1) && crossover2.hasSameStateAs (o.crossover2);
+    for (int band = 0; band < numBands && same; ++band)
+    {
+        const auto b = (std::size_t) band;
+        same = sameBits (bandDrives[b], o.bandDrives[b]) && bandModes[b] == o.bandModes[b] && shapers[b].hasSameStateAs (o.shapers[b]);
+    }
+    return same;
 }
 
 void MultibandDrive::reset() noexcept

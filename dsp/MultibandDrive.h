@@ -41,6 +41,10 @@ public:
     // frequencies and the band shapers' crossfades, then resets.
     void prepare (double oversampledRate) noexcept;
 
+    // Whether this is in exactly the state of another, so that the same inputs give both the
+    // same outputs from here on (the voice renders one side for both while they agree).
+    bool hasSameStateAs (const MultibandDrive& other) const noexcept;
+
     // Clears the crossovers and the band shapers' history, ends their crossfades.
     void reset() noexcept;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SameBits.h"
+
 #include <cmath>
 
 namespace quarlow::dsp
@@ -23,6 +25,12 @@ public:
     {
         x1 = 0.0f;
         y1 = 0.0f;
+    }
+
+    bool hasSameStateAs (const OnePoleHighPass& o) const noexcept
+    {
+        return sameBits (sampleRate, o.sampleRate) && sameBits (cutoff, o.cutoff) && sameBits (coefficient, o.coefficient)
+               && sameBits (x1, o.x1) && sameBits (y1, o.y1);
     }
 
     float process (float x) noexcept

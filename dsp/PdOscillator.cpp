@@ -2,6 +2,7 @@
 
 #include "PhaseWrap.h"
 #include "PolyBlep.h"
+#include "SameBits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,7 @@ inline float smoothstep (float x) noexcept { return x * x * (3.0f - 2.0f * x); }
 PdOscillator::PdOscillator()
 {
     // Build the shared gain table here, on the constructing thread, never on the audio thread.
-    getPdWaveNormalisationGains();
+    normalisationGains = getPdWaveNormalisationGains();
 
     dcwEnvelope.setSampleRate (sampleRate);
     dcwEnvelope.setParameters ({ 0.1f, 0.1f, 1.0f, 0.1f });
@@ -108,11 +109,36 @@ float PdOscillator::evaluateMorphed (float p, float amount, const WaveSettings& 
     if (settings.morph > 0.0f && inRange && settings.wave != PdWave::pwm)
     {
         const int next = (waveIndex + 1) % kNumPdWaves;
-        const float w = evaluateShaped (next, p, amount, settings.pulseWidth, getPdWaveNormalisationGains()[next], polyBlep);
+        const float w = evaluateShaped (next, p, amount, settings.pulseWidth, normalisationGains[next], polyBlep);
         return v + (w - v) * settings.morph;
     }
 
     return v;
+}
+
+bool PdOscillator::hasSameStateAs (const PdOscillator& o) const noexcept
+{
+    const auto sameSettings = [] (const WaveSettings& a, const WaveSettings& b) noexcept
+    {
+        return a.wave == b.wave && sameBits (a.gain, b.gain) && sameBits (a.pulseWidth, b.pulseWidth) && sameBits (a.morph, b.morph);
+    };
+    return sameBits (sampleRate, o.sampleRate) && sameBits (inverseSampleRate, o.inverseSampleRate) && sameBits (phase, o.phase)
+           && sameBits (increment, o.increment) && sameBits (frequency, o.frequency) && sameBits (dcwDepth, o.dcwDepth)
+           && sameBits (gain, o.gain) && wave == o.wave && sameBits (pulseWidth, o.pulseWidth) && sameBits (morph, o.morph)
+           && syncEnabled == o.syncEnabled && wrapped == o.wrapped && sameBits (wrapFraction, o.wrapFraction)
+           && sameBits (pendingSyncCorrection, o.pendingSyncCorrection) && crossfadeLength == o.crossfadeLength
+           && crossfadeRemaining == o.crossfadeRemaining && sameBits (oldPhase, o.oldPhase) && sameBits (oldDcwAmount, o.oldDcwAmount)
+           && sameBits (oldIncrement, o.oldIncrement) && sameSettings (oldSettings, o.oldSettings)
+           && sameBits (lastDcwAmount, o.lastDcwAmount);
+}
+
+void PdOscillator::copyStateFrom (const PdOscillator& other) noexcept
+{
+    const auto* partner = syncMaster;
+    const float ownFrequency = frequency;
+    *this = other;
+    syncMaster = partner;
+    frequency = ownFrequency;
 }
 
 float PdOscillator::renderSample() noexcept { return step<true>(); }

@@ -42,6 +42,15 @@ public:
     // sample (and keep driving a sync partner) without a trace.
     void skipSample() noexcept;
 
+    // Whether this oscillator is in exactly the state of another (its sync partner aside), so
+    // that with the same inputs both produce the same samples. The DCW envelopes are not
+    // compared: the voice gives the oscillators of a pair the same envelope calls, always.
+    bool hasSameStateAs (const PdOscillator& other) const noexcept;
+
+    // Takes another oscillator's whole state, keeping its own sync partner and the frequency
+    // the voice last gave it (the one input that can differ within a pair).
+    void copyStateFrom (const PdOscillator& other) noexcept;
+
     float evaluateMorphed (float phase, float amount, const WaveSettings& settings, bool polyBlep) const noexcept;
     float evaluateShaped (int wave, float phase, float amount, float pulseWidth, float gain, bool polyBlep) const noexcept;
 
@@ -70,6 +79,8 @@ public:
     float lastDcwAmount = 0.0f;
 
 private:
+    const float* normalisationGains = nullptr; // the shared table, looked up once
+
     template <bool audible>
     float step() noexcept;
     void advancePhase() noexcept;

@@ -1,5 +1,7 @@
 #include "PdWave.h"
 
+#include "TrigMath.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -64,7 +66,7 @@ float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noe
         case 0: // saw
         {
             const float m = std::clamp (0.5f - 0.5f * a, 0.01f, 0.5f);
-            return std::cos (kTwoPi * twoSegmentPhase (p, m));
+            return fastCos (kTwoPi * twoSegmentPhase (p, m));
         }
         case 1: // square
         {
@@ -73,46 +75,46 @@ float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noe
             float q = u - std::min (s / (1.0f - s) * (1.0f - u), u);
             if (p >= 0.5f)
                 q += 1.0f;
-            return std::cos (kPi * q);
+            return fastCos (kPi * q);
         }
         case 2: // pulse
         {
             const float t = std::clamp (a, 0.0f, 0.99f);
             const float q = p - std::min (t / (1.0f - t) * (1.0f - p), p);
-            return std::cos (kTwoPi * q);
+            return fastCos (kTwoPi * q);
         }
         case 3: // sinepulse
         {
             const float m = std::clamp (0.5f - 0.49f * a, 0.01f, 0.5f);
-            return std::cos (kFourPi * twoSegmentPhase (p, m));
+            return fastCos (kFourPi * twoSegmentPhase (p, m));
         }
         case 4: // halfsine
         {
             if (p < 0.5f)
-                return std::cos (kTwoPi * p);
+                return fastCos (kTwoPi * p);
             const float m = std::clamp (0.5f - 0.5f * a, 0.01f, 0.5f);
             const float q = std::min (0.5f + 0.5f * (p - 0.5f) / m, 1.0f);
-            return std::cos (kTwoPi * q);
+            return fastCos (kTwoPi * q);
         }
         case 5: // ressaw
         {
             const float f = resonantPhase();
-            return 1.0f - (0.5f - 0.5f * std::cos (kTwoPi * f)) * 2.0f * (1.0f - p);
+            return 1.0f - (0.5f - 0.5f * fastCos (kTwoPi * f)) * 2.0f * (1.0f - p);
         }
         case 6: // restriangle
         {
             const float f = resonantPhase();
             const float w = p < 0.5f ? 2.0f * p : 2.0f - 2.0f * p;
-            return 2.0f * w * (0.5f + 0.5f * std::cos (kTwoPi * f)) - 1.0f;
+            return 2.0f * w * (0.5f + 0.5f * fastCos (kTwoPi * f)) - 1.0f;
         }
         case 7: // restrapezoid
-            return std::sin (kTwoPi * resonantPhase()) * std::min (2.0f * (1.0f - p), 1.0f);
+            return fastSin (kTwoPi * resonantPhase()) * std::min (2.0f * (1.0f - p), 1.0f);
         case 8: // pwm
             return p < 0.5f ? 1.0f : -1.0f;
         case 9: // respulse
         {
             const float w = p < 0.5f ? 1.0f - 2.0f * p : 2.0f * (p - 0.5f);
-            return std::cos (kTwoPi * resonantPhase()) * w;
+            return fastCos (kTwoPi * resonantPhase()) * w;
         }
         default:
             return 0.0f;

@@ -1,5 +1,6 @@
 #include "PlateReverb.h"
 #include "DspMath.h"
+#include "TrigMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,8 +185,8 @@ void PlateReverb::process (float& left, float& right) noexcept
 
     advanceLfo();
     const float depth = excursionAtDesignRate * scale;
-    const float excursionLeft = std::sin (lfoPhase) * depth;
-    const float excursionRight = std::sin (lfoPhase + 2.094f) * depth;
+    const float excursionLeft = fastSin (lfoPhase) * depth;
+    const float excursionRight = fastSin (lfoPhase + 2.094f) * depth;
 
     crossFeedIntoRight = runHalf (leftHalf, decay * crossFeedIntoLeft + x, excursionLeft) * decay;
     crossFeedIntoLeft = runHalf (rightHalf, decay * crossFeedIntoRight + x, excursionRight) * decay;

@@ -1,6 +1,8 @@
 #include "SubOscillator.h"
 
 #include "PhaseWrap.h"
+#include "SameBits.h"
+#include "TrigMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,15 @@ namespace quarlow::dsp
 float SubOscillator::pitchRatio (int octaveIndex, float semitones, float fineCents) noexcept
 {
     return std::exp2 (static_cast<float> (octaveIndex - 2) + semitones / 12.0f + fineCents / 1200.0f);
+}
+
+bool SubOscillator::hasSameStateAs (const SubOscillator& o) const noexcept
+{
+    return sameBits (sampleRate, o.sampleRate) && sameBits (inverseSampleRate, o.inverseSampleRate) && sameBits (phase, o.phase)
+           && sameBits (increment, o.increment) && mode == o.mode && wave == o.wave && sameBits (amount, o.amount)
+           && sameBits (gain, o.gain) && crossfadeLength == o.crossfadeLength && crossfadeRemaining == o.crossfadeRemaining
+           && sameBits (oldPhase, o.oldPhase) && sameBits (oldIncrement, o.oldIncrement) && oldMode == o.oldMode
+           && oldWave == o.oldWave && sameBits (oldAmount, o.oldAmount) && sameBits (oldGain, o.oldGain);
 }
 
 void SubOscillator::prepare (double rate) noexcept
@@ -44,7 +55,7 @@ void SubOscillator::restartPhase() noexcept
 float SubOscillator::evaluate (int waveMode, PdWave waveShape, float p, float dcwAmount, float waveGain) noexcept
 {
     if (waveMode == sine)
-        return std::sin (6.2831855f * p);
+        return fastSin (6.2831855f * p);
 
     return evaluatePdWave (static_cast<int> (waveShape), p, dcwAmount, kPdResonanceRatio) * waveGain;
 }

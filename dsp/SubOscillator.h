@@ -49,6 +49,10 @@ public:
         phase = wrapUnitPhase (phase + increment);
     }
 
+    // Whether this sub is in exactly the state of another, so that with the same inputs both
+    // produce the same samples.
+    bool hasSameStateAs (const SubOscillator& other) const noexcept;
+
     double sampleRate = 44100.0;
     float inverseSampleRate = 1.0f / 44100.0f;
     float phase = 0.0f; // cycles, 0 <= phase < 1

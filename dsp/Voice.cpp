@@ -115,8 +115,7 @@ void Voice::prepare (double sampleRate, int maxBlockSize)
 
     lfo.prepare (sr);
 
-    oversampler.initProcessing (static_cast<std::size_t> (blockSize));
-    oversampler.reset();
+    decimator.prepare (blockSize);
 
     for (auto* vector : { &ampGains, &postNoiseLeft, &postNoiseRight })
         vector->assign (static_cast<std::size_t> (blockSize), 0.0f);
@@ -137,6 +136,7 @@ void Voice::prepare (double sampleRate, int maxBlockSize)
     smoothers.jumpToTargets();
 
     lastRateKnob = -1.0f;
+    lfoInputsValid = false;
     lastNoiseHighPass = -1.0f;
     lastFeedbackTone = -1.0f;
     updateLfoRate (smoothers.current (VoiceSmoothers::lfo1Rate),
@@ -362,7 +362,15 @@ void Voice::updateLfoRate (float modulatedRate, float knobRate, float phaseOffse
         lastRateKnobPosition = std::clamp (parameters.lfo1RateRange.convertTo0to1 (knobRate), 0.0f, 1.0f);
     }
 
-    lfo.update (modulatedRate, lastRateKnobPosition, phaseOffsetDegrees, parameters.lfoShapeChoice(), parameters.lfoSyncChoice());
+    // The update is a pure function of these inputs and the tempo: a repeat changes nothing.
+    const LfoInputs inputs { modulatedRate, lastRateKnobPosition, phaseOffsetDegrees, lfo.getTempo(),
+                             parameters.lfoShapeChoice(), parameters.lfoSyncChoice() };
+    if (lfoInputsValid && inputs == lastLfoInputs)
+        return;
+    lastLfoInputs = inputs;
+    lfoInputsValid = true;
+
+    lfo.update (modulatedRate, lastRateKnobPosition, phaseOffsetDegrees, inputs.shape, inputs.sync);
 }
 
 void Voice::restartLfo() noexcept

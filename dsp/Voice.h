@@ -4,6 +4,7 @@
 #include "DriveShaper.h"
 #include "Envelope.h"
 #include "EnvelopeParameterCache.h"
+#include "HalfBandDecimator.h"
 #include "HeldRandomWalk.h"
 #include "Lfo.h"
 #include "LiveModulationValues.h"
@@ -150,8 +151,23 @@ private:
     void exchangeSetsAndClearNext() noexcept;
 
     // Render helpers.
-    void renderControlSample (int i, juce::dsp::AudioBlock<float>& upsampled) noexcept;
+    void renderControlSample (int i, float* upLeft, float* upRight) noexcept;
     void renderSubSample (float* upLeft, float* upRight, int index) noexcept;
+    void leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept;
+    void finishLockstep() noexcept;
+
+    // What both sides of a sub-sample share: the sub's drive share, where the feedback
+    // re-enters, and the drive-position fade.
+    struct SideShares
+    {
+        float driveShare = 0.0f, w = 0.0f;
+        bool fading = false;
+        float ca = 1.0f, sa = 0.0f;
+    };
+    float renderSide (int side, float mix, float noiseValue, float sub, const SideShares& shares) noexcept;
+    bool sidePathsMatch() const noexcept;
+    bool sidesGetTheSameInputs() const noexcept;
+    void leaveSideLockstep() noexcept;
     float filterAndDrive (FilterDriveSet& set, int side, int position, float u) noexcept;
     void renderPostStage (int numSamples, bool tail) noexcept;
     void pushTailParameters() noexcept;
@@ -179,7 +195,11 @@ private:
     int currentSetIndex = 0;
     Envelope ampEnvelope, filterEnvelope, dcwEnvelopeA, dcwEnvelopeB;
     Lfo lfo;
+    // The sub-samples are written straight into the decimator's buffer; the framework's
+    // oversampler is kept for the latency it reports (its up-sampling filter would only
+    // ever have run on silence).
     juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+    HalfBandDecimator decimator;
 
     VoiceParameters parameters;
     VoiceSmoothers smoothers;
@@ -216,8 +236,30 @@ private:
 
     // Per-chunk and per-sample values.
     bool ringMode = false, detuneInHertz = false, clone = false, autoMakeup = false;
+    bool modFxOn = false, postEqOn = false, multibandOn = false;
+    // Source pairs whose right member was in the left one's state at the start of the chunk and
+    // has had the same inputs since: only the left one runs, the right one catches up later.
+    bool osc1Lockstep = false, osc2Lockstep = false, subLockstep = false;
+    // The same for everything after the sources (character, DC blocker, filter, drive,
+    // feedback, multiband drive): while both sides agree in state and get the same inputs, the
+    // left side is rendered for both.
+    bool sidesLockstep = false;
+    int modFxModeChoice = 0;
+    std::array<int, 3> multibandModeChoices {};
     SubSampleControls controls;
     float lastRateKnob = -1.0f, lastRateKnobPosition = 0.0f;
+    struct LfoInputs
+    {
+        float rate, knobPosition, phaseOffset, tempo;
+        int shape, sync;
+        bool operator== (const LfoInputs& o) const noexcept
+        {
+            return rate == o.rate && knobPosition == o.knobPosition && phaseOffset == o.phaseOffset && tempo == o.tempo
+                   && shape == o.shape && sync == o.sync;
+        }
+    };
+    LfoInputs lastLfoInputs {};
+    bool lfoInputsValid = false;
     float lastFeedbackTone = -1.0f;
     float lastNoiseHighPass = -1.0f;
     // exp2 only when its input moves: the settled glide pitch and the sub's ratio.
@@ -226,9 +268,13 @@ private:
     // a repeat is skipped. NaN forces the first push.
     float pushedDrive = std::numeric_limits<float>::quiet_NaN();
     std::array<float, 5> pushedFilterControls { std::numeric_limits<float>::quiet_NaN() }; // cutoff, reso, mix, notch, stereo
+    std::array<float, 9> pushedMultiband { std::numeric_limits<float>::quiet_NaN() }; // mix, crossovers, amounts, modes
+    std::array<float, 5> pushedModFx { std::numeric_limits<float>::quiet_NaN() };     // mode, rate, depth, feedback, mix
+    std::array<float, 3> pushedPostEq { std::numeric_limits<float>::quiet_NaN() };    // tilt, notch frequency, notch depth
     float makeupDrive = std::numeric_limits<float>::quiet_NaN(), makeupGain = 1.0f;
     DriveMode makeupMode = DriveMode::soft;
     bool beatPhaseRouted = false;
+    std::uint32_t heldModSources = 0; // a bit per ModSource that holds still over this chunk
     float beatPhaseOfSample = 0.0f, liveFilterEnvelope = 0.0f;
     int subRatioOctave = -1;
     float subRatioSemitone = 0.0f, subRatioFine = 0.0f, subRatio = 1.0f;

@@ -3,6 +3,7 @@
 #include "Voice.h"
 
 #include "FeedbackLimit.h"
+#include "SameBits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,20 +50,32 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
         osc.skipSample();
         return 0.0f;
     };
+    // A pair in the same state with the same inputs renders once: its right member is left
+    // alone and takes the left one's state when the pair leaves lockstep or the chunk ends.
+    // Osc 2 leaves once its frequencies differ; with sync on, one pair can only skip its right
+    // member while the other does too (each right oscillator listens to the other).
+    if (osc2Lockstep && ! sameBits (oscillators[osc2Left].frequency, oscillators[osc2Right].frequency))
+        leaveSourceLockstep (osc2Lockstep, osc2Left);
+    if (osc1Lockstep != osc2Lockstep && (oscillators[osc1Left].syncEnabled || oscillators[osc2Left].syncEnabled))
+        leaveSourceLockstep (osc1Lockstep ? osc1Lockstep : osc2Lockstep, osc1Lockstep ? osc1Left : osc2Left);
+
     const float o1L = source (oscillators[osc1Left], c.osc1Gain);
-    const float o1R = source (oscillators[osc1Right], c.osc1Gain);
+    const float o1R = osc1Lockstep ? o1L : source (oscillators[osc1Right], c.osc1Gain);
     const float o2L = source (oscillators[osc2Left], c.osc2Gain);
-    const float o2R = source (oscillators[osc2Right], c.osc2Gain);
+    const float o2R = osc2Lockstep ? o2L : source (oscillators[osc2Right], c.osc2Gain);
+
+    // The subs get the same inputs always.
     float subL = 0.0f, subR = 0.0f;
     if (c.subGain != 0.0f)
     {
         subL = subs[left].renderSample() * c.subGain;
-        subR = subs[right].renderSample() * c.subGain;
+        subR = subLockstep ? subL : subs[right].renderSample() * c.subGain;
     }
     else
     {
         subs[left].skipSample();
-        subs[right].skipSample();
+        if (! subLockstep)
+            subs[right].skipSample();
     }
 
     float mixL, mixR;
@@ -77,80 +90,158 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
         mixR = c.osc2Gain * o2R + c.osc1Gain * o1R;
     }
 
-    // 4, 5. Character stage 1, the pre-filter noise share, the DC blocker.
-    mixL = characterStages[0][left].process (mixL);
-    mixR = characterStages[0][right].process (mixR);
+    // 4, 5. The pre-filter noise share; its generators and high-passes run on both sides
+    // always, so that they carry on unchanged whatever the sides do.
     const float noiseL = preNoiseHighPasses[left].process (noise[left].nextSample());
     const float noiseR = preNoiseHighPasses[right].process (noise[right].nextSample());
-    const float xL = preFilterDcBlockers[left].process (mixL + noiseL * c.preNoiseGain);
-    const float xR = preFilterDcBlockers[right].process (mixR + noiseR * c.preNoiseGain);
 
     // 6. Sub shares, faded while the sub routing changes.
-    float driveShare = c.subSend;
+    SideShares shares;
+    shares.driveShare = c.subSend;
     float postShare = 1.0f - c.subSend;
     if (subRouting.isFading())
     {
         const float a = subRouting.angle();
         const float ca = std::cos (a), sa = std::sin (a);
         postShare = (1.0f - c.subSendOld) * ca + (1.0f - c.subSend) * sa;
-        driveShare = c.subSendOld * ca + c.subSend * sa;
+        shares.driveShare = c.subSendOld * ca + c.subSend * sa;
         --subRouting.remaining;
     }
 
     // 7. Where the feedback re-enters: 0 before the drive, 1 after filter and drive.
-    float w = static_cast<float> (feedbackPosition.current);
+    shares.w = static_cast<float> (feedbackPosition.current);
     if (feedbackPosition.isFading())
     {
         const float a = feedbackPosition.angle();
-        w = static_cast<float> (feedbackPosition.old) * std::cos (a) + static_cast<float> (feedbackPosition.current) * std::sin (a);
+        shares.w = static_cast<float> (feedbackPosition.old) * std::cos (a) + static_cast<float> (feedbackPosition.current) * std::sin (a);
         if (feedbackPosition.remaining-- == 1)
             feedbackPosition.old = feedbackPosition.current;
     }
 
-    // 8, 9. Inputs to filter and drive, character stage 2.
-    float uL = c.feedbackGain * feedbackSignals[left] * (1.0f - w) + driveShare * subL + xL;
-    float uR = driveShare * subR + xR + c.feedbackGain * feedbackSignals[right] * (1.0f - w);
-    uL = characterStages[1][left].process (uL);
-    uR = characterStages[1][right].process (uR);
-
-    // 10. Filter and drive, both orders side by side while the drive position fades.
-    float outL, outR;
-    if (drivePosition.remaining >= 1)
+    // Both orders of filter and drive side by side while the drive position fades.
+    shares.fading = drivePosition.remaining >= 1;
+    if (shares.fading)
     {
         const float a = drivePosition.angle();
-        const float ca = std::cos (a), sa = std::sin (a);
-        auto& from = currentSet();
-        auto& to = nextSet();
-        outL = ca * filterAndDrive (from, left, drivePosition.old, uL) + sa * filterAndDrive (to, left, drivePosition.current, uL);
-        outR = ca * filterAndDrive (from, right, drivePosition.old, uR) + sa * filterAndDrive (to, right, drivePosition.current, uR);
-        if (drivePosition.remaining-- == 1)
-        {
-            exchangeSetsAndClearNext();
-            drivePosition.old = drivePosition.current;
-        }
+        shares.ca = std::cos (a);
+        shares.sa = std::sin (a);
     }
-    else
+
+    // 8-12. The two sides; one for both while they agree.
+    if (sidesLockstep && ! sidesGetTheSameInputs())
+        leaveSideLockstep();
+    const float outL = renderSide (left, mixL, noiseL, subL, shares);
+    const float outR = sidesLockstep ? outL : renderSide (right, mixR, noiseR, subR, shares);
+
+    if (shares.fading && drivePosition.remaining-- == 1)
     {
-        auto& set = currentSet();
-        outL = filterAndDrive (set, left, drivePosition.current, uL);
-        outR = filterAndDrive (set, right, drivePosition.current, uR);
+        exchangeSetsAndClearNext();
+        drivePosition.old = drivePosition.current;
     }
-
-    // 11. Feedback: low-passed output, soft-limited so the loop cannot run away.
-    outL += c.feedbackGain * feedbackSignals[left] * w;
-    outR += c.feedbackGain * feedbackSignals[right] * w;
-    feedbackSignals[left] = limitFeedback (feedbackSignals[left] + (outL - feedbackSignals[left]) * c.toneCoefficient);
-    feedbackSignals[right] = limitFeedback (feedbackSignals[right] + (outR - feedbackSignals[right]) * c.toneCoefficient);
-
-    // 12. Multiband drive.
-    if (multibandDrives[left].isEnabled() && multibandDrives[left].getMix() > 0.0f)
-        outL = multibandDrives[left].process (outL);
-    if (multibandDrives[right].isEnabled() && multibandDrives[right].getMix() > 0.0f)
-        outR = multibandDrives[right].process (outR);
 
     // 13. Into the up-sampled block, with the clean sub share.
     upLeft[index] = outL + postShare * subL;
     upRight[index] = outR + postShare * subR;
+}
+
+float Voice::renderSide (int side, float mix, float noiseValue, float sub, const SideShares& s) noexcept
+{
+    const auto& c = controls;
+    const auto i = (std::size_t) side;
+
+    // 4, 5. Character stage 1, the noise share, the DC blocker.
+    mix = characterStages[0][i].process (mix);
+    const float x = preFilterDcBlockers[i].process (mix + noiseValue * c.preNoiseGain);
+
+    // 8, 9. Input to filter and drive (the sides add the same terms in their own orders),
+    // character stage 2.
+    float& fed = feedbackSignals[i];
+    float u = side == left ? c.feedbackGain * fed * (1.0f - s.w) + s.driveShare * sub + x
+                           : s.driveShare * sub + x + c.feedbackGain * fed * (1.0f - s.w);
+    u = characterStages[1][i].process (u);
+
+    // 10. Filter and drive.
+    float out = s.fading ? s.ca * filterAndDrive (currentSet(), side, drivePosition.old, u)
+                               + s.sa * filterAndDrive (nextSet(), side, drivePosition.current, u)
+                         : filterAndDrive (currentSet(), side, drivePosition.current, u);
+
+    // 11. Feedback: low-passed output, soft-limited so the loop cannot run away.
+    out += c.feedbackGain * fed * s.w;
+    fed = limitFeedback (fed + (out - fed) * c.toneCoefficient);
+
+    // 12. Multiband drive.
+    auto& multiband = multibandDrives[i];
+    if (multiband.isEnabled() && multiband.getMix() > 0.0f)
+        out = multiband.process (out);
+    return out;
+}
+
+bool Voice::sidePathsMatch() const noexcept
+{
+    if (! sameBits (feedbackSignals[left], feedbackSignals[right]))
+        return false;
+    for (const auto& stages : { &characterStages[0], &characterStages[1] })
+        if (! (*stages)[left].hasSameStateAs ((*stages)[right]))
+            return false;
+    if (! preFilterDcBlockers[left].hasSameStateAs (preFilterDcBlockers[right]))
+        return false;
+    for (const auto& set : sets)
+        if (! set.filters[left].hasSameStateAs (set.filters[right]) || ! set.drives[left].hasSameStateAs (set.drives[right]))
+            return false;
+    return multibandDrives[left].hasSameStateAs (multibandDrives[right]);
+}
+
+bool Voice::sidesGetTheSameInputs() const noexcept
+{
+    // Silent sources give both sides zero, whatever state they are in; noise differs per side,
+    // and so do the fed-back terms, which the two sides add in different orders. The filters'
+    // phase spreads are opposite: equal only at zero.
+    const auto& c = controls;
+    return (osc1Lockstep || c.osc1Gain == 0.0f) && (osc2Lockstep || c.osc2Gain == 0.0f) && (subLockstep || c.subGain == 0.0f)
+           && c.preNoiseGain == 0.0f && c.feedbackGain == 0.0f
+           && sets[0].filters[left].getPhaseSpread() == sets[0].filters[right].getPhaseSpread()
+           && sets[1].filters[left].getPhaseSpread() == sets[1].filters[right].getPhaseSpread();
+}
+
+void Voice::leaveSideLockstep() noexcept
+{
+    // The right side takes the left one's state; each filter keeps its own phase spread (equal
+    // in value while the sides agreed).
+    feedbackSignals[right] = feedbackSignals[left];
+    for (int stage = 0; stage < 2; ++stage) // the third stage belongs to the post stage
+        characterStages[(std::size_t) stage][right] = characterStages[(std::size_t) stage][left];
+    preFilterDcBlockers[right] = preFilterDcBlockers[left];
+    for (auto& set : sets)
+    {
+        // The spreads differ when a spread change ends the agreement: the right filter takes
+        // its own again, just as its setter gave it.
+        const float ownSpread = set.filters[right].getPhaseSpread();
+        set.filters[right] = set.filters[left];
+        if (ownSpread != set.filters[left].getPhaseSpread())
+            set.filters[right].setPhaseSpread (ownSpread);
+        set.drives[right] = set.drives[left];
+    }
+    multibandDrives[right] = multibandDrives[left];
+    sidesLockstep = false;
+}
+
+void Voice::leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept
+{
+    oscillators[(std::size_t) leftIndex + 1].copyStateFrom (oscillators[(std::size_t) leftIndex]);
+    lockstep = false;
+}
+
+void Voice::finishLockstep() noexcept
+{
+    if (sidesLockstep)
+        leaveSideLockstep();
+    if (osc1Lockstep)
+        leaveSourceLockstep (osc1Lockstep, osc1Left);
+    if (osc2Lockstep)
+        leaveSourceLockstep (osc2Lockstep, osc2Left);
+    if (subLockstep)
+        subs[right] = subs[left];
+    subLockstep = false;
 }
 
 void Voice::renderPostStage (int numSamples, bool tail) noexcept

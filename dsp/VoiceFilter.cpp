@@ -1,6 +1,9 @@
 #include "VoiceFilter.h"
 
 #include "DspMath.h"
+#include "HyperbolicMath.h"
+#include "SameBits.h"
+#include "TrigMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +32,7 @@ inline void flushTiny (float& s) noexcept
 // exactly what k times the tanh would give.
 inline float saturateFeedback (float k, float s) noexcept
 {
-    return k == 0.0f ? std::copysign (0.0f, s) : std::tanh (s);
+    return k == 0.0f ? std::copysign (0.0f, s) : fastTanh (s);
 }
 
 // One trapezoidal one-pole low-pass stage with G = g / (1 + g).
@@ -42,6 +45,37 @@ inline float onePoleStage (float u, float& s, float G) noexcept
 }
 } // namespace
 
+bool VoiceFilter::hasSameStateAs (const VoiceFilter& o) const noexcept
+{
+    const auto sameCascade = [] (const CascadeState& a, const CascadeState& b) noexcept
+    {
+        return sameBits (a.s1, b.s1) && sameBits (a.s2, b.s2) && sameBits (a.s3, b.s3) && sameBits (a.s4, b.s4);
+    };
+    bool same = model == o.model && oldModel == o.oldModel && sameBits (sampleRate, o.sampleRate)
+                && sameBits (cascade.G, o.cascade.G) && sameBits (cascade.G2, o.cascade.G2) && sameBits (cascade.G3, o.cascade.G3)
+                && sameBits (cascade.inverseOnePlusG, o.cascade.inverseOnePlusG) && sameBits (ladderK, o.ladderK) && sameBits (diodeK, o.diodeK)
+                && sameBits (stateK, o.stateK) && sameCascade (ladder, o.ladder) && sameCascade (diode, o.diode)
+                && sameCascade (stateVariant, o.stateVariant) && sameBits (diodeLowPass, o.diodeLowPass)
+                && sameBits (diodeLowPassCoefficient, o.diodeLowPassCoefficient) && sameBits (phaseCutoff, o.phaseCutoff)
+                && sameBits (phaseFeedback, o.phaseFeedback) && sameBits (phaseMix, o.phaseMix)
+                && sameBits (phaseNotchDepth, o.phaseNotchDepth) && phaseSpread == o.phaseSpread
+                && sameBits (phaseFeedbackState, o.phaseFeedbackState) && crossfadeLength == o.crossfadeLength
+                && crossfadeRemaining == o.crossfadeRemaining && pending == o.pending && pendingModel == o.pendingModel
+                && sameBits (lastCutoff, o.lastCutoff) && sameBits (lastResonance, o.lastResonance)
+                && cascadeStale == o.cascadeStale && allpassStale == o.allpassStale && refreshNeeded == o.refreshNeeded
+                && spreadOfFactor == o.spreadOfFactor && sameBits (spreadFactor, o.spreadFactor)
+                && sameBits (usualStageSpacing, o.usualStageSpacing);
+    for (std::size_t i = 0; i < allpassStates.size() && same; ++i)
+        same = sameBits (allpassCoefficients[i], o.allpassCoefficients[i]) && sameBits (allpassStates[i], o.allpassStates[i]);
+    return same;
+}
+
+float VoiceFilter::spacingForRatioFour() noexcept
+{
+    volatile float four = 4.0f; // a run-time power, bit for bit the one the general case takes
+    return std::pow (four, 0.2f);
+}
+
 float VoiceFilter::clampCutoff (float hz) const noexcept
 {
     // max before min, so that even an absurdly low rate cannot invert the bounds.
@@ -51,11 +85,12 @@ float VoiceFilter::clampCutoff (float hz) const noexcept
 float VoiceFilter::prewarp (float hz) noexcept
 {
     ++tangentCount;
-    return std::tan (clampCutoff (hz) * pi / static_cast<float> (sampleRate));
+    return fastTan (clampCutoff (hz) * pi / static_cast<float> (sampleRate));
 }
 
 void VoiceFilter::prepare (double newSampleRate) noexcept
 {
+
     sampleRate = (std::isfinite (newSampleRate) && newSampleRate > 0.0) ? newSampleRate : 44100.0;
 
     clearModelStates();
@@ -207,10 +242,17 @@ void VoiceFilter::computeCascadeCoefficients() noexcept
 void VoiceFilter::computeAllpassCoefficients() noexcept
 {
     // Six stages spaced geometrically from half to twice the (spread-shifted) cutoff.
-    const float a = std::exp2 (phaseSpread);
+    if (phaseSpread != spreadOfFactor)
+    {
+        spreadOfFactor = phaseSpread;
+        spreadFactor = std::exp2 (phaseSpread);
+    }
+    const float a = spreadFactor;
     const float f = phaseCutoff;
     const float c = 0.5f * f * a;
-    const float base = std::pow (2.0f * f * a / std::max (1.0f, c), 0.2f);
+    // From c >= 1 on, 2 f a / c is exactly 4 (the two products differ by a power of two), and
+    // so is the spacing: the power is only taken for the rare lower c.
+    const float base = c >= 1.0f ? usualStageSpacing : std::pow (2.0f * f * a, 0.2f);
 
     float fi = c;
     for (auto& coefficient : allpassCoefficients)
@@ -266,7 +308,7 @@ float VoiceFilter::runLadder (float x) noexcept
     const float G = cascade.G;
 
     // The cascade's output without this sample's input: the feedback estimate.
-    const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) / cascade.onePlusG;
+    const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) * cascade.inverseOnePlusG;
     const float u = (1.0f + 0.5f * ladderK) * x - ladderK * saturateFeedback (ladderK, S);
 
     float y = onePoleStage (u, st.s1, G);
@@ -286,9 +328,9 @@ float VoiceFilter::runDiode (float x) noexcept
     auto& st = diode;
     const float G = cascade.G;
 
-    const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) / cascade.onePlusG;
+    const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) * cascade.inverseOnePlusG;
     // Softer saturation on the negative side: the asymmetry of a diode ladder.
-    const float t = diodeK == 0.0f ? std::copysign (0.0f, S) : S >= 0.0f ? std::tanh (S) : 0.85f * std::tanh (S / 0.85f);
+    const float t = diodeK == 0.0f ? std::copysign (0.0f, S) : S >= 0.0f ? fastTanh (S) : 0.85f * fastTanh (S / 0.85f);
     const float u = x - diodeK * t;
 
     float y = onePoleStage (u, st.s1, G);

@@ -46,6 +46,11 @@ public:
 
     float process (float x) noexcept;
 
+    // Whether this filter is in exactly the state of another (its tangent count aside, and the
+    // spreads compared by value), so that the same inputs give both the same outputs from here
+    // on: the voice renders one side for both while they agree.
+    bool hasSameStateAs (const VoiceFilter& other) const noexcept;
+
     FilterModel getModel() const noexcept { return model; }
     FilterModel getOldModel() const noexcept { return oldModel; }
     bool isCrossfading() const noexcept { return crossfadeRemaining > 0; }
@@ -72,20 +77,22 @@ private:
     };
 
     // The cascade models' integrator coefficients from g = tan(pi fc / rate): the stage gain
-    // G = g / (1 + g), its powers for the feedback estimate, and 1 + g.
+    // G = g / (1 + g), its powers for the feedback estimate, and 1 / (1 + g), by which the
+    // estimate is multiplied (a division there would hold up every sample's feedback loop).
     struct CascadeCoefficients
     {
-        float G = 0.0f, G2 = 0.0f, G3 = 0.0f, onePlusG = 1.0f;
+        float G = 0.0f, G2 = 0.0f, G3 = 0.0f, inverseOnePlusG = 1.0f;
 
         static CascadeCoefficients fromG (float g) noexcept
         {
             const float stageGain = g / (1.0f + g);
-            return { stageGain, stageGain * stageGain, stageGain * stageGain * stageGain, 1.0f + g };
+            return { stageGain, stageGain * stageGain, stageGain * stageGain * stageGain, 1.0f / (1.0f + g) };
         }
     };
 
     static constexpr int numAllpassStages = 6;
 
+    static float spacingForRatioFour() noexcept;
     float clampCutoff (float hz) const noexcept;
     float prewarp (float hz) noexcept;
 
@@ -120,6 +127,8 @@ private:
     float phaseMix = 0.5f;
     float phaseNotchDepth = 1.0f;
     float phaseSpread = 0.0f;
+    float spreadOfFactor = 0.0f, spreadFactor = 1.0f; // exp2 of the spread, kept while the spread stands
+    float usualStageSpacing = spacingForRatioFour();     // 4^(1/5): the allpass stages' spacing from c >= 1 on
     float phaseFeedbackState = 0.0f;
     std::array<float, numAllpassStages> allpassCoefficients {};
     std::array<float, numAllpassStages> allpassStates {};

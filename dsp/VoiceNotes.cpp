@@ -130,7 +130,7 @@ void Voice::reset() noexcept
         cache.invalidate();
 
     lfo.reset();
-    oversampler.reset();
+    decimator.reset();
 
     for (auto* routing : { &drivePosition, &subRouting, &feedbackPosition })
         routing->snap (routing->current);

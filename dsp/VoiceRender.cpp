@@ -87,6 +87,11 @@ void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int 
     detuneInHertz = parameters.choice (P::detuneMode) != 0;
     clone = parameters.get (P::oscRelation) >= 1.5f;
     autoMakeup = parameters.on (P::driveAutoMakeup);
+    modFxOn = parameters.on (P::modFxEnable);
+    modFxModeChoice = parameters.choice (P::modFxMode);
+    postEqOn = parameters.on (P::postEqEnable);
+    multibandOn = parameters.on (P::mbdEnable);
+    multibandModeChoices = { parameters.choice (P::mbdLowMode), parameters.choice (P::mbdMidMode), parameters.choice (P::mbdHighMode) };
 
     const float c = smoothers[S::character].skip (numSamples);
     characterStages[0][left].setup (1.4f * c, 0.28f * c);
@@ -106,10 +111,6 @@ void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int 
     }
     else
     {
-        juce::dsp::AudioBlock<float> block (scratch.getArrayOfWritePointers(), 2, static_cast<std::size_t> (numSamples));
-        auto upsampled = oversampler.processSamplesUp (block);
-        upsampled.clear(); // only storage for the sub-samples written below
-
         // The macros are latched once per block; the beat-phase sine is only worked out per
         // sample when a slot listens to it.
         for (int macro = 0; macro < 4; ++macro)
@@ -119,11 +120,29 @@ void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int 
             beatPhaseRouted = beatPhaseRouted
                               || (matrix.getSlot (slot).source == sourceBeatPhase && matrix.getSlot (slot).numActiveTargets > 0);
 
-        for (int i = 0; i < numSamples; ++i)
-            renderControlSample (i, upsampled);
+        // The sources that hold still over the chunk: note values, block-latched macros, and
+        // the controllers while their smoothers rest.
+        const auto bit = [] (int source) noexcept { return std::uint32_t { 1 } << source; };
+        heldModSources = bit (sourceOff) | bit (sourceVelocity) | bit (sourceKey) | bit (sourceNoteRandom)
+                         | bit (sourceMacro1) | bit (sourceMacro2) | bit (sourceMacro3) | bit (sourceMacro4);
+        if (! smoothers[S::modWheel].isSmoothing())
+            heldModSources |= bit (sourceModWheel);
+        if (! smoothers[S::pressure].isSmoothing())
+            heldModSources |= bit (sourceAftertouch);
 
+        osc1Lockstep = oscillators[osc1Left].hasSameStateAs (oscillators[osc1Right]);
+        osc2Lockstep = oscillators[osc2Left].hasSameStateAs (oscillators[osc2Right]);
+        subLockstep = subs[left].hasSameStateAs (subs[right]);
+        sidesLockstep = sidePathsMatch();
+
+        float* upLeft = decimator.getSubSamples (0);
+        float* upRight = decimator.getSubSamples (1);
+        for (int i = 0; i < numSamples; ++i)
+            renderControlSample (i, upLeft, upRight);
+
+        finishLockstep();
         publishLiveValues();
-        oversampler.processSamplesDown (block);
+        decimator.process (scratch.getWritePointer (0), scratch.getWritePointer (1), numSamples);
     }
 
     renderPostStage (numSamples, tail);
@@ -137,7 +156,7 @@ void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int 
     smoothers[S::filterRelease].skip (numSamples);
 }
 
-void Voice::renderControlSample (int i, juce::dsp::AudioBlock<float>& upsampled) noexcept
+void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
 {
     const auto& m = modulation;
     // A smoother only advances when no abs route sets its destination in this sample.
@@ -191,7 +210,10 @@ void Voice::renderControlSample (int i, juce::dsp::AudioBlock<float>& upsampled)
     if (beatPhaseRouted)
         sourceValues[sourceBeatPhase] = std::sin (twoPiF * beatPhase);
 
-    matrix.evaluate (sourceValues, modulation);
+    if (i == 0)
+        matrix.beginChunk (sourceValues, heldModSources, modulation);
+    else
+        matrix.evaluateInChunk (sourceValues, modulation);
     liveFilterEnvelope = filterEnv;
 
     // 7. Clone: osc 2 takes osc 1's results.
@@ -370,7 +392,7 @@ void Voice::renderControlSample (int i, juce::dsp::AudioBlock<float>& upsampled)
 
     // 24. Multiband drives.
     {
-        const bool enabled = parameters.on (P::mbdEnable);
+        const bool enabled = multibandOn;
         const float mix = std::clamp (smoothers.next (S::mbdMix), 0.0f, 1.0f);
         const float lowCross = std::clamp (smoothers.next (S::mbdLowCross), 60.0f, 600.0f);
         const float highCross = std::clamp (smoothers.next (S::mbdHighCross), 800.0f, 8000.0f);
@@ -383,21 +405,30 @@ void Voice::renderControlSample (int i, juce::dsp::AudioBlock<float>& upsampled)
                                    amount (destMbdHigh, S::mbdHighAmount) };
         for (auto& unit : multibandDrives)
             unit.setEnabled (enabled);
-        if (enabled) // a unit switched on again takes every value at its first sample
+        if (! enabled)
+            pushedMultiband.fill (std::numeric_limits<float>::quiet_NaN()); // switched on again, it takes every value
+        else
         {
             const auto mainMode = current.drives[left].getMode();
-            const int modes[3] = { static_cast<int> (MultibandDrive::resolveBandMode (parameters.choice (P::mbdLowMode), mainMode)),
-                                   static_cast<int> (MultibandDrive::resolveBandMode (parameters.choice (P::mbdMidMode), mainMode)),
-                                   static_cast<int> (MultibandDrive::resolveBandMode (parameters.choice (P::mbdHighMode), mainMode)) };
-            for (auto& unit : multibandDrives)
+            const int modes[3] = { static_cast<int> (MultibandDrive::resolveBandMode (multibandModeChoices[0], mainMode)),
+                                   static_cast<int> (MultibandDrive::resolveBandMode (multibandModeChoices[1], mainMode)),
+                                   static_cast<int> (MultibandDrive::resolveBandMode (multibandModeChoices[2], mainMode)) };
+            // Every setter below is idempotent: values equal to the last ones pushed are skipped.
+            const std::array<float, 9> values { mix, lowCross, highCross, amounts[0], amounts[1], amounts[2],
+                                                static_cast<float> (modes[0]), static_cast<float> (modes[1]), static_cast<float> (modes[2]) };
+            if (values != pushedMultiband)
             {
-                unit.setMix (mix);
-                unit.setCrossover (MultibandDrive::lowCrossoverPoint, lowCross);
-                unit.setCrossover (MultibandDrive::highCrossoverPoint, highCross);
-                for (int band = 0; band < MultibandDrive::numBands; ++band)
+                pushedMultiband = values;
+                for (auto& unit : multibandDrives)
                 {
-                    unit.setBandDrive (band, amounts[band]);
-                    unit.setBandMode (band, modes[band]);
+                    unit.setMix (mix);
+                    unit.setCrossover (MultibandDrive::lowCrossoverPoint, lowCross);
+                    unit.setCrossover (MultibandDrive::highCrossoverPoint, highCross);
+                    for (int band = 0; band < MultibandDrive::numBands; ++band)
+                    {
+                        unit.setBandDrive (band, amounts[band]);
+                        unit.setBandMode (band, modes[band]);
+                    }
                 }
             }
         }
@@ -461,8 +492,6 @@ void Voice::renderControlSample (int i, juce::dsp::AudioBlock<float>& upsampled)
     }
 
     // 32. The two oversampled sub-samples.
-    float* upLeft = upsampled.getChannelPointer (0);
-    float* upRight = upsampled.getChannelPointer (1);
     renderSubSample (upLeft, upRight, 2 * i);
     renderSubSample (upLeft, upRight, 2 * i + 1);
 }
@@ -482,33 +511,48 @@ void Voice::pushModFxAndPostEq (float rate, float depth, float notchHz) noexcept
 {
     // A unit that is off takes nothing but its switch: switched on, it takes every value in
     // that same sample. The smoothers advance either way.
-    const bool fxOn = parameters.on (P::modFxEnable);
-    const int fxMode = parameters.choice (P::modFxMode);
+    // The setters are idempotent: values equal to the last ones pushed are skipped. A unit
+    // switched off forgets them, so that it takes them all again when switched on.
     const float feedback = std::clamp (smoothers.next (S::modFxFeedback), 0.0f, 0.95f);
     const float mix = std::clamp (smoothers.next (S::modFxMix), 0.0f, 1.0f);
     for (auto& fx : modFx)
+        fx.setEnabled (modFxOn);
+    const std::array<float, 5> fxValues { static_cast<float> (modFxModeChoice), rate, depth, feedback, mix };
+    if (! modFxOn)
     {
-        fx.setEnabled (fxOn);
-        if (! fxOn)
-            continue;
-        fx.setMode (fxMode);
-        fx.setRate (rate);
-        fx.setDepth (depth);
-        fx.setFeedback (feedback);
-        fx.setMix (mix);
+        pushedModFx.fill (std::numeric_limits<float>::quiet_NaN());
+    }
+    else if (fxValues != pushedModFx)
+    {
+        pushedModFx = fxValues;
+        for (auto& fx : modFx)
+        {
+            fx.setMode (modFxModeChoice);
+            fx.setRate (rate);
+            fx.setDepth (depth);
+            fx.setFeedback (feedback);
+            fx.setMix (mix);
+        }
     }
 
-    const bool eqOn = parameters.on (P::postEqEnable);
     const float tilt = std::clamp (smoothers.next (S::postEqTilt), -12.0f, 12.0f);
     const float notchDepth = std::clamp (smoothers.next (S::postEqNotchDepth), 0.0f, 1.0f);
     for (auto& eq : postEqs)
+        eq.setEnabled (postEqOn);
+    const std::array<float, 3> eqValues { tilt, notchHz, notchDepth };
+    if (! postEqOn)
     {
-        eq.setEnabled (eqOn);
-        if (! eqOn)
-            continue;
-        eq.setTilt (tilt);
-        eq.setNotchFrequency (notchHz);
-        eq.setNotchDepth (notchDepth);
+        pushedPostEq.fill (std::numeric_limits<float>::quiet_NaN());
+    }
+    else if (eqValues != pushedPostEq)
+    {
+        pushedPostEq = eqValues;
+        for (auto& eq : postEqs)
+        {
+            eq.setTilt (tilt);
+            eq.setNotchFrequency (notchHz);
+            eq.setNotchDepth (notchDepth);
+        }
     }
 }
 

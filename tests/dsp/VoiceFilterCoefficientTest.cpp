@@ -1,3 +1,5 @@
+#include "dsp/HyperbolicMath.h"
+#include "dsp/TrigMath.h"
 #include "dsp/VoiceFilter.h"
 
 #include <juce_core/juce_core.h>
@@ -112,7 +114,7 @@ private:
     float tanFc (float f)
     {
         ++tangents;
-        return std::tan (clampFc (f) * 3.1415927f / static_cast<float> (rate));
+        return quarlow::dsp::fastTan (clampFc (f) * 3.1415927f / static_cast<float> (rate));
     }
 
     void coefficientsFromCutoff (float f)
@@ -162,7 +164,7 @@ private:
     static float estimate (const Cascade& c)
     {
         const float G = c.g / (1.0f + c.g);
-        return (G * G * G * c.s1 + G * G * c.s2 + G * c.s3 + c.s4) / (1.0f + c.g);
+        return (G * G * G * c.s1 + G * G * c.s2 + G * c.s3 + c.s4) * (1.0f / (1.0f + c.g));
     }
 
     float run (FilterModel m, float x)
@@ -170,17 +172,17 @@ private:
         switch (m)
         {
             case FilterModel::ladder:
-                return stages (ladder, (1.0f + 0.5f * ladderK) * x - ladderK * std::tanh (estimate (ladder)));
+                return stages (ladder, (1.0f + 0.5f * ladderK) * x - ladderK * quarlow::dsp::fastTanh (estimate (ladder)));
             case FilterModel::diode:
             {
                 const float S = estimate (diode);
-                const float t = S >= 0.0f ? std::tanh (S) : 0.85f * std::tanh (S / 0.85f);
+                const float t = S >= 0.0f ? quarlow::dsp::fastTanh (S) : 0.85f * quarlow::dsp::fastTanh (S / 0.85f);
                 const float y = stages (diode, x - diodeK * t);
                 lp = lp + (y - lp) * lpCoef;
                 return (y - 0.6f * lp) * 0.95f;
             }
             case FilterModel::state:
-                return 0.85f * stages (state, x - stateK * std::tanh (state.s4));
+                return 0.85f * stages (state, x - stateK * quarlow::dsp::fastTanh (state.s4));
             case FilterModel::phase:
             {
                 float w = x - feedback * fbState;

@@ -116,43 +116,57 @@ TEST (VoiceRecovery, NonFiniteStateIsCaughtAndCleared)
     }
 }
 
-// Random automation of every parameter with notes, legato, glides, bends, wheel and pressure:
-// every sample finite and normal, and the voice bounded.
-TEST (VoiceFuzz, RandomPatchesAndAutomationStayFiniteAndBounded)
+// Random patches: 2000 parameter sets of one second each, every parameter drawn anew per set,
+// then automated while notes, legato glides, bends, wheel, pressure and tempo changes arrive.
+// Every sample finite and normal, the voice bounded, no recovery reset. The sets are split into
+// shards, each its own test, so that CTest runs them side by side; a set is reproducible alone
+// from its number (its seed).
+namespace
 {
-    std::mt19937 random (20240611);
-    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+constexpr int fuzzParameterSets = 2000;
+constexpr int fuzzShards = 16;
+constexpr int fuzzBlocksPerSet = 188; // one second at 48 kHz in blocks of 256
+
+class VoiceRandomPatchFuzz : public ::testing::TestWithParam<int>
+{
+};
+} // namespace
+
+TEST_P (VoiceRandomPatchFuzz, EverySampleFiniteAndBounded)
+{
+    const int shard = GetParam();
+    const int first = shard * fuzzParameterSets / fuzzShards;
+    const int last = (shard + 1) * fuzzParameterSets / fuzzShards;
 
     VoiceRig rig (48000.0, 256);
     auto& processor = rig.processor;
+    auto& engine = rig.engine();
     const auto& parameters = processor.getRangedParameters();
-
-    const auto randomise = [&] (int count) {
-        for (int i = 0; i < count; ++i)
-        {
-            auto* p = parameters[(size_t) (random() % parameters.size())];
-            if (p != nullptr)
-                p->setValueNotifyingHost (unit (random));
-        }
-    };
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
 
     float largest = 0.0f;
-    long nonFinite = 0, subnormal = 0;
-    constexpr int patches = 120;
-    constexpr int blocksPerPatch = 94; // half a second
-    for (int patch = 0; patch < patches; ++patch)
+    int largestSet = -1;
+    for (int set = first; set < last; ++set)
     {
-        randomise (static_cast<int> (parameters.size()));
+        std::mt19937 random (20240611u + static_cast<unsigned> (set));
+        for (auto* p : parameters)
+            if (p != nullptr)
+                p->setValueNotifyingHost (unit (random));
         for (int m = 0; m < 4; ++m)
             processor.setMacroValue (m, unit (random), 1);
+        engine.noteOn (24 + static_cast<int> (random() % 72), 0.2f + 0.8f * unit (random), false);
 
-        for (int block = 0; block < blocksPerPatch; ++block)
+        long nonFinite = 0, subnormal = 0;
+        float setPeak = 0.0f;
+        for (int block = 0; block < fuzzBlocksPerSet; ++block)
         {
-            randomise (8);
+            for (int i = 0; i < 8; ++i)
+                if (auto* p = parameters[(size_t) (random() % parameters.size())])
+                    p->setValueNotifyingHost (unit (random));
+
             const float r = unit (random);
-            auto& engine = rig.engine();
             if (r < 0.08f)
-                engine.noteOn (static_cast<int> (random() % 128), unit (random), unit (random) < 0.5f);
+                engine.noteOn (static_cast<int> (random() % 128), unit (random), unit (random) < 0.5f); // legato notes glide
             else if (r < 0.12f)
                 engine.noteOff();
             else if (r < 0.2f)
@@ -170,17 +184,24 @@ TEST (VoiceFuzz, RandomPatchesAndAutomationStayFiniteAndBounded)
                 {
                     nonFinite += ! std::isfinite (v);
                     subnormal += std::fpclassify (v) == FP_SUBNORMAL;
-                    largest = std::max (largest, std::abs (v));
+                    setPeak = std::max (setPeak, std::abs (v));
                 }
         }
-    }
 
-    EXPECT_EQ (nonFinite, 0);
-    EXPECT_EQ (subnormal, 0);
-    EXPECT_LT (largest, voiceBound);
-    EXPECT_EQ (rig.engine().getVoiceRecoveryCount(), 0u);
-    std::cout << "largest voice sample over the fuzz run: " << largest << '\n';
+        ASSERT_EQ (nonFinite, 0) << "parameter set " << set;
+        ASSERT_EQ (subnormal, 0) << "parameter set " << set;
+        ASSERT_LT (setPeak, voiceBound) << "parameter set " << set;
+        ASSERT_EQ (engine.getVoiceRecoveryCount(), 0u) << "parameter set " << set;
+        if (setPeak > largest)
+        {
+            largest = setPeak;
+            largestSet = set;
+        }
+    }
+    std::cout << "largest voice sample in sets " << first << ".." << last - 1 << ": " << largest << " (set " << largestSet << ")\n";
 }
+
+INSTANTIATE_TEST_SUITE_P (Shards, VoiceRandomPatchFuzz, ::testing::Range (0, fuzzShards));
 
 // The same through the processor's audio callback with the master effects, host-style.
 TEST (VoiceFuzz, ProcessorOutputStaysFinite)

@@ -1,0 +1,91 @@
+#include "HalfBandDecimator.h"
+
+namespace quarlow::dsp
+{
+void HalfBandDecimator::prepare (int maxSamples)
+{
+    // The framework's down filter for a single maximum-quality 2x stage.
+    constexpr float transitionWidth = 0.12f * 0.5f;
+    constexpr float stopbandDb = -75.0f;
+    auto structure = juce::dsp::FilterDesign<float>::designIIRLowpassHalfBandPolyphaseAllpassMethod (transitionWidth, stopbandDb);
+
+    coefficients.clear();
+    for (int i = 0; i < structure.directPath.size(); ++i)
+        coefficients.push_back (structure.directPath.getObjectPointer (i)->coefficients[0]);
+    for (int i = 1; i < structure.delayedPath.size(); ++i)
+        coefficients.push_back (structure.delayedPath.getObjectPointer (i)->coefficients[0]);
+
+    const int numStages = static_cast<int> (coefficients.size());
+    directStages = numStages - numStages / 2;
+    for (auto& s : states)
+        s.assign (coefficients.size(), 0.0f);
+
+    subSamples.setSize (2, 2 * std::max (maxSamples, 1), false, true, false);
+    reset();
+}
+
+void HalfBandDecimator::reset() noexcept
+{
+    for (auto& s : states)
+        std::fill (s.begin(), s.end(), 0.0f);
+    delayed[0] = delayed[1] = 0.0f;
+    subSamples.clear();
+}
+
+void HalfBandDecimator::process (float* left, float* right, int numSamples) noexcept
+{
+    // Both channels in one pass: two independent chains of allpasses for the processor to
+    // overlap, each with exactly the arithmetic it has on its own.
+    const float* coeffs = coefficients.data();
+    const int numStages = static_cast<int> (coefficients.size());
+    float* stateL = states[0].data();
+    float* stateR = states[1].data();
+    const float* inL = subSamples.getReadPointer (0);
+    const float* inR = subSamples.getReadPointer (1);
+    float delayL = delayed[0], delayR = delayed[1];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // Direct path: the even sub-sample through its cascade of allpasses.
+        float l = inL[2 * i], r = inR[2 * i];
+        for (int n = 0; n < directStages; ++n)
+        {
+            const float alpha = coeffs[n];
+            const float outL = alpha * l + stateL[n];
+            const float outR = alpha * r + stateR[n];
+            stateL[n] = l - alpha * outL;
+            stateR[n] = r - alpha * outR;
+            l = outL;
+            r = outR;
+        }
+        const float directL = l, directR = r;
+
+        // Delayed path: the odd sub-sample, whose result joins the next output sample.
+        l = inL[2 * i + 1];
+        r = inR[2 * i + 1];
+        for (int n = directStages; n < numStages; ++n)
+        {
+            const float alpha = coeffs[n];
+            const float outL = alpha * l + stateL[n];
+            const float outR = alpha * r + stateR[n];
+            stateL[n] = l - alpha * outL;
+            stateR[n] = r - alpha * outR;
+            l = outL;
+            r = outR;
+        }
+
+        left[i] = (delayL + directL) * 0.5f;
+        right[i] = (delayR + directR) * 0.5f;
+        delayL = l;
+        delayR = r;
+    }
+
+    delayed[0] = delayL;
+    delayed[1] = delayR;
+    for (int n = 0; n < numStages; ++n)
+    {
+        juce::dsp::util::snapToZero (stateL[n]);
+        juce::dsp::util::snapToZero (stateR[n]);
+    }
+}
+} // namespace quarlow::dsp

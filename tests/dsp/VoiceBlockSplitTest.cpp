@@ -1,0 +1,83 @@
+// The voice sounds the same however the host splits its blocks: the work it saves across a
+// chunk (a source pair rendered once while its two sides agree, held modulation routes, skipped
+// repeats of settings) must give exactly the samples that rendering one sample at a time gives.
+#include "VoiceTestRig.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace quarlow::test;
+
+namespace
+{
+struct SplitCase
+{
+    const char* name;
+    std::function<void (VoiceRig&)> patch;  // before the note
+    std::function<void (VoiceRig&)> change; // a third of the way in, on a block boundary of both rigs
+};
+
+StereoSignal render (const SplitCase& c, int blockSize)
+{
+    VoiceRig rig (48000.0, blockSize);
+    c.patch (rig);
+    rig.engine().noteOn (40, 0.8f, false);
+    constexpr int firstPart = 19 * 256, secondPart = 38 * 256;
+    auto out = rig.renderVoiceSamples (firstPart);
+    c.change (rig);
+    const auto rest = rig.renderVoiceSamples (secondPart);
+    out.left.insert (out.left.end(), rest.left.begin(), rest.left.end());
+    out.right.insert (out.right.end(), rest.right.begin(), rest.right.end());
+    return out;
+}
+} // namespace
+
+TEST (VoiceBlockSplit, BlockSizeChangesNoSample)
+{
+    const SplitCase cases[] = {
+        { "osc 2 pair spreads apart mid-block",
+          [] (VoiceRig& r) { r.set ("osc2Level", 0.0f); r.set ("osc2Detune", 12.0f); },
+          [] (VoiceRig& r) { r.set ("reeseSpread", 0.4f); } },
+        { "synced osc 1, its partners spreading apart",
+          [] (VoiceRig& r) { r.set ("osc1Wave", 5.0f); r.set ("syncOsc1", 1.0f); r.set ("osc2Detune", 30.0f); },
+          [] (VoiceRig& r) { r.set ("reeseSpread", 0.3f); } },
+        { "synced osc 2 under a spreading pair",
+          [] (VoiceRig& r) { r.set ("syncOsc2", 1.0f); r.set ("osc2Level", -3.0f); r.set ("osc2Semitone", 7.0f); },
+          [] (VoiceRig& r) { r.set ("stereoWidth", 0.5f); } },
+        { "sub and both oscillators, detuned in hertz",
+          [] (VoiceRig& r) { r.set ("subLevel", -6.0f); r.set ("osc2Level", -6.0f); r.set ("detuneMode", 1.0f); r.set ("osc2DetuneHz", 3.0f); },
+          [] (VoiceRig& r) { r.set ("reeseSpread", 1.0f); } },
+        { "phaser whose stereo spread opens mid-block",
+          [] (VoiceRig& r) { r.set ("filterModel", 3.0f); r.set ("filterReso", 0.5f); r.set ("character", 0.3f); },
+          [] (VoiceRig& r) { r.set ("phaseStereo", 0.5f); } },
+        { "character, drive and a chorus after them",
+          [] (VoiceRig& r) { r.set ("character", 0.6f); r.set ("modFxEnable", 1.0f); r.set ("modFxMix", 0.5f); },
+          [] (VoiceRig& r) { r.set ("drive", 9.0f); } },
+        { "noise joins the sources mid-block",
+          [] (VoiceRig& r) { r.set ("drive", 4.0f); r.set ("mbdEnable", 1.0f); r.set ("mbdMidAmount", 8.0f); },
+          [] (VoiceRig& r) { r.set ("noiseLevel", -20.0f); } },
+        { "feedback joins mid-block",
+          [] (VoiceRig& r) { r.set ("filterReso", 0.3f); },
+          [] (VoiceRig& r) { r.set ("feedbackAmount", 0.5f); } },
+        { "a moving route joins a held one",
+          [] (VoiceRig& r) { r.route (2, 2, 1, 0.3f); r.set ("lfo1Depth", 1.0f); },
+          [] (VoiceRig& r) { r.route (3, 5, 1, 0.2f); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto whole = render (c, 256);
+        const auto single = render (c, 1);
+        ASSERT_EQ (whole.left.size(), single.left.size());
+        int differing = 0, first = -1;
+        for (size_t i = 0; i < whole.left.size(); ++i)
+        {
+            const bool same = whole.left[i] == single.left[i] && whole.right[i] == single.right[i];
+            differing += ! same;
+            if (! same && first < 0)
+                first = static_cast<int> (i);
+        }
+        EXPECT_EQ (differing, 0) << c.name << ": first at sample " << first;
+        EXPECT_GT (peak (whole.right), 0.01f) << c.name << ": sounding";
+    }
+}
