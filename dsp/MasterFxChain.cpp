@@ -69,6 +69,7 @@ void MasterFxChain::reset() noexcept
     reverb.reset();
     crusher.reset();
     limiter.reset();
+    outputGainKnown = false;
 }
 
 void MasterFxChain::updateParameters() noexcept
@@ -116,7 +117,13 @@ void MasterFxChain::process (juce::AudioBuffer<float>& buffer) noexcept
     // Reverb and delay tails fade through the subnormal range; keep them from costing a fortune.
     juce::ScopedNoDenormals noDenormals;
 
-    const float gain = decibelsToGainWithFloor (read (parameters.outputGain, -6.0f));
+    const float target = decibelsToGainWithFloor (read (parameters.outputGain, -6.0f));
+    if (! outputGainKnown)
+        outputGain = target;
+
+    const GainRamp gain { outputGain, (target - outputGain) / static_cast<float> (numSamples) };
+    outputGain = target;
+    outputGainKnown = true;
 
     if (buffer.getNumChannels() >= 2)
         processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, gain);
@@ -138,19 +145,19 @@ void MasterFxChain::runEffects (float& left, float& right, float gain) noexcept
     right *= gain;
 }
 
-void MasterFxChain::processStereo (float* left, float* right, int numSamples, float gain) noexcept
+void MasterFxChain::processStereo (float* left, float* right, int numSamples, GainRamp gain) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {
         float l = left[i], r = right[i];
-        runEffects (l, r, gain);
+        runEffects (l, r, gain.at (i));
         limiter.processStereo (l, r);
         left[i] = l;
         right[i] = r;
     }
 }
 
-void MasterFxChain::processMono (float* mono, int numSamples, float gain) noexcept
+void MasterFxChain::processMono (float* mono, int numSamples, GainRamp gain) noexcept
 {
     // Identical sides keep their level; differing sides sum at -3 dB. The rule is chosen for a
     // whole chunk, since flipping it per sample (sides that meet now and then, as with dither or
@@ -165,7 +172,7 @@ void MasterFxChain::processMono (float* mono, int numSamples, float gain) noexce
         for (int i = 0; i < count; ++i)
         {
             float l = chunk[i], r = l;
-            runEffects (l, r, gain);
+            runEffects (l, r, gain.at (start + i));
             chunk[i] = l;
             monoRightScratch[static_cast<std::size_t> (i)] = r;
             allMatch = allMatch && sidesMatch (l, r);

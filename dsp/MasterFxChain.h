@@ -13,7 +13,8 @@ namespace quarlow::dsp
 {
 // The master effects at the host rate, after the voice: delay, plate reverb, bit crusher, output
 // gain, limiter, and a fold to mono when the bus has one channel. Parameters are read once per
-// block; the delay time glides by itself.
+// block; the delay time glides by itself and the output gain ramps across the block, so an
+// automated level never steps.
 class MasterFxChain
 {
 public:
@@ -60,15 +61,28 @@ private:
         std::atomic<float>* limiterReleaseMs = nullptr;
     };
 
+    // The output gain over one block: from where the last block ended to this block's target.
+    struct GainRamp
+    {
+        float start = 1.0f;
+        float step = 0.0f;
+        float at (int sample) const noexcept { return start + step * static_cast<float> (sample + 1); }
+    };
+
     void runEffects (float& left, float& right, float gain) noexcept;
-    void processStereo (float* left, float* right, int numSamples, float gain) noexcept;
-    void processMono (float* mono, int numSamples, float gain) noexcept;
+    void processStereo (float* left, float* right, int numSamples, GainRamp gain) noexcept;
+    void processMono (float* mono, int numSamples, GainRamp gain) noexcept;
 
     StereoDelay delay;
     PlateReverb reverb;
     BitCrusher crusher;
     OutputLimiter limiter;
     Parameters parameters;
+
+    // The gain reached at the end of the last block; none after a reset, when the first block
+    // starts at its target.
+    float outputGain = 1.0f;
+    bool outputGainKnown = false;
 
     // The right side of a mono bus while a chunk waits for its fold rule.
     std::array<float, monoFoldChunk> monoRightScratch {};

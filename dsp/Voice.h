@@ -237,6 +237,9 @@ private:
     // Per-chunk and per-sample values.
     bool ringMode = false, detuneInHertz = false, clone = false, autoMakeup = false;
     bool modFxOn = false, postEqOn = false, multibandOn = false;
+    // Switched off with every smoother of theirs at rest: nothing in the chunk can change them,
+    // so the per-sample pushes are skipped.
+    bool multibandIdle = false, effectsIdle = false;
     // Source pairs whose right member was in the left one's state at the start of the chunk and
     // has had the same inputs since: only the left one runs, the right one catches up later.
     bool osc1Lockstep = false, osc2Lockstep = false, subLockstep = false;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
 namespace quarlow::dsp
 {
@@ -134,6 +136,37 @@ void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int 
         osc2Lockstep = oscillators[osc2Left].hasSameStateAs (oscillators[osc2Right]);
         subLockstep = subs[left].hasSameStateAs (subs[right]);
         sidesLockstep = sidePathsMatch();
+
+        const auto resting = [this] (std::initializer_list<S::Linear> linearIds, std::initializer_list<S::Ratio> ratioIds) noexcept
+        {
+            for (const auto id : linearIds)
+                if (smoothers[id].isSmoothing())
+                    return false;
+            for (const auto id : ratioIds)
+                if (smoothers[id].isSmoothing())
+                    return false;
+            return true;
+        };
+        multibandIdle = ! multibandOn
+                        && resting ({ S::mbdMix, S::mbdLowAmount, S::mbdMidAmount, S::mbdHighAmount }, { S::mbdLowCross, S::mbdHighCross });
+        if (multibandIdle)
+        {
+            for (auto& unit : multibandDrives)
+                unit.setEnabled (false);
+            pushedMultiband.fill (std::numeric_limits<float>::quiet_NaN());
+        }
+        effectsIdle = ! modFxOn && ! postEqOn
+                      && resting ({ S::modFxRate, S::modFxDepth, S::modFxFeedback, S::modFxMix, S::postEqTilt, S::postEqNotchDepth },
+                                  { S::postEqNotchHz });
+        if (effectsIdle)
+        {
+            for (auto& fx : modFx)
+                fx.setEnabled (false);
+            pushedModFx.fill (std::numeric_limits<float>::quiet_NaN());
+            for (auto& eq : postEqs)
+                eq.setEnabled (false);
+            pushedPostEq.fill (std::numeric_limits<float>::quiet_NaN());
+        }
 
         float* upLeft = decimator.getSubSamples (0);
         float* upRight = decimator.getSubSamples (1);
@@ -391,6 +424,7 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     }
 
     // 24. Multiband drives.
+    if (! multibandIdle)
     {
         const bool enabled = multibandOn;
         const float mix = std::clamp (smoothers.next (S::mbdMix), 0.0f, 1.0f);
@@ -435,6 +469,7 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     }
 
     // 25, 26. Modulation effects and post equalisers.
+    if (! effectsIdle)
     {
         const float rate = std::clamp ((m.isSet (destModFxRate) ? logMap (m.set (destModFxRate), 0.05f, 8.0f) : smoothers.next (S::modFxRate))
                                            + m.sum (destModFxRate),

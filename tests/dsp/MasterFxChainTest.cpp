@@ -288,3 +288,39 @@ TEST (MasterFxChain, ProcessingAllocatesNothing)
         EXPECT_EQ (guard.allocations(), 0u);
     }
 }
+
+// An automated output level glides across the block instead of stepping at its start, on a
+// stereo and on a mono bus; after a reset the level starts where it is set.
+TEST (MasterFxChain, OutputGainChangesRampAcrossTheBlock)
+{
+    struct Case
+    {
+        int channels;
+        float fromDb, toDb;
+    };
+    for (const auto& c : { Case { 2, 0.0f, -24.0f }, Case { 2, -24.0f, 6.0f }, Case { 1, 0.0f, -24.0f } })
+    {
+        MasterFxRig rig (48000.0, 256);
+        rig.set ("outputGain", c.fromDb);
+        std::vector<float> left (256, 0.5f), right (256, 0.5f);
+        c.channels == 2 ? rig.runStereo (left, right) : rig.runMono (left);
+        const float from = left.back();
+
+        rig.set ("outputGain", c.toDb);
+        std::vector<float> left2 (256, 0.5f), right2 (256, 0.5f);
+        c.channels == 2 ? rig.runStereo (left2, right2) : rig.runMono (left2);
+        const float to = 0.5f * juce::Decibels::decibelsToGain (c.toDb);
+
+        const float largestStep = std::abs (to - from) / 256.0f * 1.01f;
+        EXPECT_LE (std::abs (left2.front() - from), largestStep) << c.toDb;
+        for (std::size_t i = 1; i < left2.size(); ++i)
+            ASSERT_LE (std::abs (left2[i] - left2[i - 1]), largestStep) << i;
+        EXPECT_NEAR (left2.back(), to, 1.0e-5f);
+
+        rig.chain.reset();
+        rig.set ("outputGain", c.fromDb);
+        std::vector<float> left3 (16, 0.5f), right3 (16, 0.5f);
+        c.channels == 2 ? rig.runStereo (left3, right3) : rig.runMono (left3);
+        EXPECT_NEAR (left3.front(), from, 1.0e-5f) << "a reset starts at the set level";
+    }
+}
