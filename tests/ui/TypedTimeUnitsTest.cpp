@@ -86,9 +86,12 @@ void paste (InlineChipSlider&, const juce::String&)
 // Plays one row on a fresh control that shows its parameter's own text, and answers the
 // parameter's plain value afterwards.
 template <typename Control>
-float plainAfter (std::unique_ptr<Control> control, const Row& row)
+float plainAfter (std::unique_ptr<Control> madeControl, const Row& row)
 {
     ControlsProcessor processor;
+    // Taken over here so that it goes before the processor it is attached to: the argument itself
+    // is destroyed by the caller, after this function's locals.
+    const auto control = std::move (madeControl);
     auto& parameter = processor.param (row.parameterId);
     control->attachToParameter (processor.tree, row.parameterId);
     control->setValueFormatter ([&parameter] (double v) { return parameter.getText (parameter.convertTo0to1 (static_cast<float> (v)), 0); });
