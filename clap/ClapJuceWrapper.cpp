@@ -96,6 +96,12 @@ void ClapJuceWrapper::audioProcessorChanged (juce::AudioProcessor*, const Change
     queueForMainThread (tasks);
 }
 
+void ClapJuceWrapper::onMainThread() noexcept
+{
+    if (! isBeingDestroyed())
+        announceHostValues();
+}
+
 void ClapJuceWrapper::runMainThreadTask (std::uint32_t task) noexcept
 {
     if (isBeingDestroyed())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HeldKeyTracker.h"
+#include "HostValueNotices.h"
 #include "ParamChangeQueue.h"
 #include "TransportSnapshot.h"
 #include "clap/helpers/Plugin.h"
@@ -16,7 +17,8 @@
 
 // Makes one framework processor a CLAP plug-in: lifecycle, audio and events, parameters, state,
 // ports, latency, tail, render mode, note names and track information. It talks to the processor
-// only through the framework's AudioProcessor interface.
+// through the framework's AudioProcessor interface, and writes the raw parameter values of a
+// processor that offers them (quarlow::RawParameterValueAccess).
 class ClapJuceWrapper final : public clap::helpers::Plugin,
                               private juce::AudioProcessorListener,
                               private juce::AudioPlayHead
@@ -30,6 +32,7 @@ public:
     {
         juce::AudioProcessorParameter* parameter = nullptr;
         juce::RangedAudioParameter* rangedParameter = nullptr; // the same object when it is ranged
+        std::atomic<float>* rawValue = nullptr;               // what the processor's audio code reads, if it says
         clap_id clapId = 0;
     };
 
@@ -66,6 +69,7 @@ private:
     void reset() noexcept override;
     clap_process_status process (const clap_process_t* process) noexcept QUARLOW_NONBLOCKING override;
     void runMainThreadTask (std::uint32_t task) noexcept override;
+    void onMainThread() noexcept override;
 
     void processEvent (const clap_event_header_t* event, std::uint32_t offset) noexcept;
     void processNoteEvent (const clap_event_header_t& event, int samplePosition) noexcept;
@@ -95,6 +99,8 @@ private:
     bool paramsValueToText (clap_id id, double value, char* buffer, std::uint32_t capacity) noexcept override;
     bool paramsTextToValue (clap_id id, const char* text, double* value) noexcept override;
     void paramsFlush (const clap_input_events_t* in, const clap_output_events_t* out) noexcept override;
+    // The part of a flush that may run on the audio thread: the editor's changes out, the host's in.
+    void exchangeFlushedEvents (const clap_input_events_t* in, const clap_output_events_t* out) noexcept QUARLOW_NONBLOCKING;
     bool isValidParamId (clap_id id) const noexcept override;
 
     void buildParameterMaps();
@@ -102,6 +108,7 @@ private:
     const JUCEParameterVariant* findParamVariant (clap_id id) const noexcept;
     const JUCEParameterVariant* variantForEvent (const clap_event_param_value_t& event) const noexcept;
     void applyHostParamValue (const clap_event_param_value_t& event) noexcept;
+    void announceHostValues() noexcept;
     void flushUiParamChanges (const clap_output_events_t* out) noexcept;
     void queueParamChange (std::uint32_t eventType, int parameterIndex, float normalisedValue) noexcept;
     void requestHostFlush() noexcept;
@@ -162,6 +169,7 @@ private:
 
     ParamChangeQueue uiParamChangeQueue;
     std::vector<JUCEParameterVariant> variants;           // index order; never resized after construction
+    std::unique_ptr<HostValueNotices> hostValueNotices;   // parallel to variants
     std::unordered_map<clap_id, std::size_t> idMap;       // CLAP id -> entry of variants
     std::unordered_map<const juce::AudioProcessorParameter*, clap_id> parameterMap;
     std::unordered_set<clap_id> idSet;

@@ -2,10 +2,14 @@
 // the processor, and the processor's own changes back out to the host.
 #include "ClapJuceWrapper.h"
 
+#include "HostText.h"
 #include "ParameterIds.h"
+#include "processor/ParameterWrite.h"
+#include "processor/RawParameterValueAccess.h"
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -28,14 +32,19 @@ float toNormalised (const ClapJuceWrapper::JUCEParameterVariant& variant, double
 void ClapJuceWrapper::buildParameterMaps()
 {
     const auto& parameters = processor->getParameters();
+    const auto* rawValues = dynamic_cast<const quarlow::RawParameterValueAccess*> (processor.get());
     // Entries never move once built: their addresses are the cookies the host keeps.
     variants.reserve (static_cast<size_t> (parameters.size()));
     idsByIndex.reserve (static_cast<size_t> (parameters.size()));
+    hostValueNotices = std::make_unique<HostValueNotices> (static_cast<size_t> (parameters.size()));
 
     for (auto* parameter : parameters)
     {
         const auto id = clapIdForParameter (*parameter);
-        variants.push_back ({ parameter, dynamic_cast<juce::RangedAudioParameter*> (parameter), id });
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        auto* rawValue = ranged != nullptr && rawValues != nullptr ? rawValues->getRawValueOfParameter (static_cast<int> (variants.size()))
+                                                                   : nullptr;
+        variants.push_back ({ parameter, ranged, rawValue, id });
         idsByIndex.push_back (id);
         idSet.insert (id);
         idMap[id] = variants.size() - 1;
@@ -116,8 +125,11 @@ bool ClapJuceWrapper::paramsValueToText (clap_id id, double value, char* buffer,
 
 bool ClapJuceWrapper::paramsTextToValue (clap_id id, const char* text, double* value) noexcept
 {
+    const auto typed = hostTextToString (text, std::numeric_limits<std::size_t>::max());
+    if (! typed.has_value())
+        return false;
     const auto* variant = findParamVariant (id);
-    const auto normalised = variant->parameter->getValueForText (juce::String::fromUTF8 (text));
+    const auto normalised = variant->parameter->getValueForText (*typed);
     if (! std::isfinite (normalised))
         return false;
     *value = toPlain (*variant, normalised);
@@ -125,6 +137,14 @@ bool ClapJuceWrapper::paramsTextToValue (clap_id id, const char* text, double* v
 }
 
 void ClapJuceWrapper::paramsFlush (const clap_input_events_t* in, const clap_output_events_t* out) noexcept
+{
+    exchangeFlushedEvents (in, out);
+    // Inactive, the host flushes on its main thread: the listeners may hear the values now.
+    if (! isActive())
+        announceHostValues();
+}
+
+void ClapJuceWrapper::exchangeFlushedEvents (const clap_input_events_t* in, const clap_output_events_t* out) noexcept QUARLOW_NONBLOCKING
 {
     flushUiParamChanges (out);
     if (in == nullptr || in->size == nullptr || in->get == nullptr)
@@ -166,9 +186,29 @@ void ClapJuceWrapper::applyHostParamValue (const clap_event_param_value_t& event
     if (normalised == parameter.getValue())
         return;
 
+    // This is normally the audio thread, which takes no lock: the parameter's listeners (and the
+    // framework's parameter tree, which feeds the processor's raw value only from its listener)
+    // run under the parameter's listener lock. The value is set here and written where the
+    // processor's audio code reads it, so this block already plays it; the listeners, the tree
+    // and the saved state hear of it on the main thread.
     parameter.setValue (normalised);
+    if (variant->rawValue != nullptr)
+        variant->rawValue->store (variant->rangedParameter->convertFrom0to1 (parameter.getValue()), std::memory_order_relaxed);
+    if (hostValueNotices->mark (static_cast<std::size_t> (variant - variants.data())) && isInitialised())
+        hostAccess.requestCallback();
+}
+
+void ClapJuceWrapper::announceHostValues() noexcept
+{
+    // The values came from the host: the processor's notifications of them are not sent back.
     const auto previous = hostValueThread.exchange (juce::Thread::getCurrentThreadId());
-    parameter.sendValueChangedMessageToListeners (normalised);
+    hostValueNotices->take ([this] (std::size_t index) {
+        const auto& variant = variants[index];
+        if (variant.rangedParameter != nullptr)
+            quarlow::announceParameterValue (*variant.rangedParameter, variant.rawValue);
+        else
+            variant.parameter->sendValueChangedMessageToListeners (variant.parameter->getValue());
+    });
     hostValueThread.store (previous);
 }
 

@@ -1,6 +1,7 @@
 // The smaller host queries: audio and note ports, latency, tail, render mode, note names and
 // track information. Each is a thin translation to the processor's framework interface.
 #include "ClapJuceWrapper.h"
+#include "HostText.h"
 
 #include <cmath>
 #include <limits>
@@ -117,9 +118,9 @@ void ClapJuceWrapper::trackInfoChanged() noexcept
     juce::AudioProcessor::TrackProperties properties;
     if ((info.flags & CLAP_TRACK_INFO_HAS_TRACK_NAME) != 0)
     {
-        // The host's text need not be terminated within its field.
+        // The host's text need not be terminated within its field, nor be valid UTF-8.
         info.name[CLAP_NAME_SIZE - 1] = '\0';
-        properties.name = juce::String::fromUTF8 (info.name);
+        properties.name = hostTextToString (info.name, CLAP_NAME_SIZE).value_or (juce::String());
     }
     if ((info.flags & CLAP_TRACK_INFO_HAS_TRACK_COLOR) != 0)
         properties.colour = juce::Colour (info.color.red, info.color.green, info.color.blue, info.color.alpha);

@@ -5,6 +5,9 @@
 
 bool ClapJuceWrapper::stateSave (const clap_ostream_t* stream) noexcept
 {
+    // Host values applied on the audio thread reach the parameter tree, and so the state, only
+    // when announced; the host may ask for the state before its callback comes.
+    announceHostValues();
     const juce::ScopedLock lock (stateLock);
     stateBlock.reset();
     processor->getStateInformation (stateBlock);
@@ -13,6 +16,8 @@ bool ClapJuceWrapper::stateSave (const clap_ostream_t* stream) noexcept
 
 bool ClapJuceWrapper::stateLoad (const clap_istream_t* stream) noexcept
 {
+    // Host values still waiting are told first, so that none is announced over the loaded state.
+    announceHostValues();
     const juce::ScopedLock lock (stateLock);
     stateBlock.reset();
 

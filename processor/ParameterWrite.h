@@ -11,4 +11,9 @@ namespace quarlow
 // moved by an inaudible amount. No gesture is opened.
 void writeParameterThroughTree (juce::RangedAudioParameter& parameter, std::atomic<float>* rawValue,
                                 float normalisedValue);
+
+// Tells the parameter tree, its listeners and the host about the value the parameter holds now,
+// set earlier on the audio thread (with its raw value) without notifying anyone. The value itself
+// is not set again, so a newer one written meanwhile by the audio thread is kept.
+void announceParameterValue (juce::RangedAudioParameter& parameter, std::atomic<float>* rawValue);
 } // namespace quarlow

@@ -1,13 +1,14 @@
 // Applying presets, naming the current one, and marking it dirty when the sound moves away.
 #include "ParameterWrite.h"
 #include "QuarlowAudioProcessor.h"
+#include "ScopedAtomicFlag.h"
 #include "StoredParameterValues.h"
 
 QuarlowAudioProcessor::DirtyTracker::DirtyTracker (QuarlowAudioProcessor& p) : processor (p) {}
 
 void QuarlowAudioProcessor::DirtyTracker::parameterChanged (const juce::String&, float)
 {
-    if (! processor.restoringState)
+    if (! processor.restoringState.load())
         processor.presetDirty.store (true);
 }
 
@@ -36,7 +37,7 @@ void QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
     }
 
     {
-        const juce::ScopedValueSetter<bool> restoring (restoringState, true);
+        const quarlow::ScopedAtomicFlag restoring (restoringState);
         const quarlow::StoredParameterValues stored (tree, apvts);
         apvts.replaceState (tree);
         pushRawValuesToParameters();

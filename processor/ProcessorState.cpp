@@ -3,6 +3,7 @@
 #include "BinaryStateXml.h"
 #include "ParameterWrite.h"
 #include "QuarlowAudioProcessor.h"
+#include "ScopedAtomicFlag.h"
 #include "StateMigration.h"
 #include "StoredParameterValues.h"
 
@@ -91,8 +92,10 @@ void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (data == nullptr || sizeInBytes <= 0)
         return;
     const auto xml = quarlow::readXmlFromBinaryState (data, sizeInBytes);
-    // Something that is not this synth's sound changes nothing.
-    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+    // Something that is not this synth's sound changes nothing. Compared exactly: the framework's
+    // tag check ignores case, and a root of another case would rename the parameter tree itself,
+    // after which no preset matches it.
+    if (xml == nullptr || xml->getTagName() != apvts.state.getType().toString())
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
@@ -181,7 +184,7 @@ void QuarlowAudioProcessor::sanitiseParameterState (juce::ValueTree& tree)
 
 void QuarlowAudioProcessor::replaceParameterTree (const juce::ValueTree& tree)
 {
-    const juce::ScopedValueSetter<bool> restoring (restoringState, true);
+    const quarlow::ScopedAtomicFlag restoring (restoringState);
     const quarlow::StoredParameterValues stored (tree, apvts);
     apvts.replaceState (tree);
     pushRawValuesToParameters();

@@ -6,6 +6,7 @@
 #include "PerformEvent.h"
 #include "PerformParameters.h"
 #include "PerformState.h"
+#include "RawParameterValueAccess.h"
 #include "RealtimeContract.h"
 #include "SpscRing.h"
 #include "UiEvent.h"
@@ -18,6 +19,7 @@
 
 // The one audio processor that the standalone program, the VST3 module and the CLAP module create.
 class QuarlowAudioProcessor : public juce::AudioProcessor,
+                              public quarlow::RawParameterValueAccess,
                               private juce::Timer
 {
 public:
@@ -176,6 +178,11 @@ public:
     // Parallel to getParameters(): entry i is parameter i and the address of its raw value.
     const std::vector<juce::RangedAudioParameter*>& getRangedParameters() const noexcept { return rangedParameters; }
     const std::vector<std::atomic<float>*>& getRawParameterValues() const noexcept { return rawParameterValues; }
+    std::atomic<float>* getRawValueOfParameter (int index) const noexcept override
+    {
+        return index >= 0 && static_cast<size_t> (index) < rawParameterValues.size() ? rawParameterValues[static_cast<size_t> (index)]
+                                                                                     : nullptr;
+    }
 
     // The tempo a block runs at: the host's when it gives a usable one, else "lfoSyncBpm".
     struct BlockTempo
@@ -230,8 +237,9 @@ private:
     std::array<MacroInfo, quarlow::numMacros> macros = quarlow::defaultMacros();
     std::array<std::atomic<float>, quarlow::numMacros> macroValues {};
 
-    // Set while a preset or state replaces the parameters: those changes are not edits.
-    bool restoringState = false;
+    // Set while a preset or state replaces the parameters: those changes are not edits. Read by
+    // the dirty tracker on whichever thread reports a change, the audio thread under automation.
+    std::atomic<bool> restoringState { false };
     DirtyTracker dirtyTracker { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarlowAudioProcessor)

@@ -63,7 +63,9 @@ public:
             }
             else if (startsWith ("<?"))
             {
-                if (! skipPast (2, "?>"))
+                // Only before the root element: inside one, the framework's parser loops forever
+                // on a processing instruction followed by text.
+                if (depth > 0 || ! skipPast (2, "?>"))
                     return false;
             }
             else if (p[1] == '!')

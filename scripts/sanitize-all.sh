@@ -5,9 +5,11 @@
 #          test program and the VST3 host battery, then each libFuzzer target of tests/fuzz over
 #          its committed seed corpus for a bounded time.
 #   tsan   ThreadSanitizer: the processor with the message thread editing and loading while the
-#          audio thread renders, and the render sweep with loads on another thread.
-#   rtsan  RealtimeSanitizer, processBlock marked non-blocking: the render sweep over every
-#          factory preset at 44.1/48/96/192 kHz and blocks 1/17/64/512/4096, and the stress test.
+#          audio thread renders, the render sweep with loads on another thread, and the CLAP
+#          tests, whose host calls the plug-in from its own audio and main threads.
+#   rtsan  RealtimeSanitizer, processBlock and the CLAP process call marked non-blocking: the
+#          render sweep over every factory preset at 44.1/48/96/192 kHz and blocks
+#          1/17/64/512/4096, the stress test, and the CLAP tests through the loaded module.
 #
 # Any report fails the run. Bounded by default, as CI runs it; --full runs the whole sweeps
 # (every factory preset for longer, far more edits, each fuzzer for 10 minutes).
@@ -36,11 +38,8 @@ export CCACHE_BASEDIR="$root"
 if [ "$full" -eq 1 ]; then
     export QUARLOW_SWEEP=full
     fuzz_seconds="${QUARLOW_FUZZ_SECONDS:-600}"
-    asan_skip='^$'
 else
     fuzz_seconds="${QUARLOW_FUZZ_SECONDS:-30}"
-    # A stream-length limit test that reads its whole endless stream: 6 minutes under ASan.
-    asan_skip='^ClapState\.AnEndlessStreamIsRefused$'
 fi
 
 symbolizer="$(command -v llvm-symbolizer-22 || command -v llvm-symbolizer || true)"
@@ -49,7 +48,7 @@ export ASAN_OPTIONS="${common}:detect_leaks=1:halt_on_error=1:detect_stack_use_a
 export LSAN_OPTIONS="${common}:suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="${common}:print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="${common}:halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizer/tsan.supp"
-export RTSAN_OPTIONS="${common}:halt_on_error=1:print_stats_on_exit=0"
+export RTSAN_OPTIONS="${common}:halt_on_error=1:print_stats_on_exit=0:suppressions=$root/tests/sanitizer/rtsan.supp"
 
 configure() { # dir sanitizers fuzz
     cmake -S "$root" -B "$1" -G Ninja \
@@ -107,30 +106,35 @@ stage_asan() {
     configure "$dir" "address;undefined" ON
     timed "asan: build" cmake --build "$dir" -j "$jobs" --target all quarlow_fuzzers
     (cd "$dir" && timed "asan: every test" "$root/scripts/with-display.sh" \
-        ctest --output-on-failure -j "$jobs" --timeout 1200 -E "$asan_skip")
+        ctest --output-on-failure -j "$jobs" --timeout 1200)
     timed "asan: fuzzers" run_fuzzers "$dir"
 }
 
 stage_tsan() {
     local dir="$out/tsan"
     configure "$dir" "thread" OFF
-    timed "tsan: build" cmake --build "$dir" -j "$jobs" --target quarlow_realtime_tests
-    [ "$full" -eq 1 ] || export QUARLOW_STRESS_EDITS="${QUARLOW_STRESS_EDITS:-600}"
-    timed "tsan: concurrent editing and loads" "$dir/tests/quarlow_realtime_tests" \
-        --gtest_filter='ConcurrentEditing.*:RenderSweep.*'
+    timed "tsan: build" cmake --build "$dir" -j "$jobs" --target quarlow_realtime_tests quarlow_clap_tests
+    # Fewer edits in the bounded run, for this stage only (a subshell, so rtsan keeps its own).
+    (
+        [ "$full" -eq 1 ] || export QUARLOW_STRESS_EDITS="${QUARLOW_STRESS_EDITS:-600}"
+        timed "tsan: concurrent editing and loads" "$dir/tests/quarlow_realtime_tests" \
+            --gtest_filter='ConcurrentEditing.*:RenderSweep.*'
+    )
+    # The CLAP module with the host's audio and main threads: automation applied on one, told to
+    # the listeners and saved on the other. Left out: a single-threaded stream-length test that
+    # reads its whole endless stream, over ten minutes under this sanitizer.
+    timed "tsan: clap threads" "$dir/tests/quarlow_clap_tests" \
+        --gtest_filter='-ClapState.AnEndlessStreamIsRefused'
 }
 
 stage_rtsan() {
     local dir="$out/rtsan"
     configure "$dir" "realtime" OFF
-    timed "rtsan: build" cmake --build "$dir" -j "$jobs" --target quarlow_realtime_tests
+    timed "rtsan: build" cmake --build "$dir" -j "$jobs" --target quarlow_realtime_tests quarlow_clap_tests
     timed "rtsan: render sweep" "$dir/tests/quarlow_realtime_tests"
-    if [ "$full" -eq 1 ]; then
-        # The CLAP process call is marked too. Not in the bounded run yet: the wrapper passes
-        # host parameter events on through the framework's listener lock (reported).
-        timed "rtsan: clap build" cmake --build "$dir" -j "$jobs" --target quarlow_clap_tests
-        timed "rtsan: clap tests" "$dir/tests/quarlow_clap_tests"
-    fi
+    # The CLAP process and flush calls are marked too: every test of the module goes through them,
+    # host automation, notes, MIDI and transport included.
+    timed "rtsan: clap process" "$dir/tests/quarlow_clap_tests"
 }
 
 for stage in "${stages[@]}"; do

@@ -24,6 +24,16 @@ inline long firstAbove (const std::vector<float>& samples, std::size_t begin, st
     return -1;
 }
 
+// Index of the first sample that is not finite or is denormal (non-zero but below the smallest
+// normal float, which costs the processor dearly), or -1.
+inline long firstBadSample (const std::vector<float>& samples, std::size_t count)
+{
+    for (std::size_t i = 0; i < std::min (count, samples.size()); ++i)
+        if (! std::isfinite (samples[i]) || std::fpclassify (samples[i]) == FP_SUBNORMAL)
+            return static_cast<long> (i);
+    return -1;
+}
+
 inline bool allFiniteAndBounded (const std::vector<float>& samples, std::size_t count, float bound = 8.0f)
 {
     for (std::size_t i = 0; i < std::min (count, samples.size()); ++i)

@@ -157,6 +157,20 @@ TEST_F (ClapParams, TextNeedsANumberAndFitsTheBuffer)
     EXPECT_EQ (small[1], '\0');
 }
 
+// Host text is bytes. One that is not valid UTF-8 is refused before it reaches a parser: a
+// sequence cut off by the terminator made the framework's string read past the end.
+TEST_F (ClapParams, TextThatIsNotUtf8IsRefused)
+{
+    const char* const malformed[] { "\xc3", "12\xc3", "250 m\xc3", "\xe2\x88", "\xff\xfe\xfd", "3\x80 s" };
+    for (const auto& i : infos)
+        for (const auto* text : malformed)
+        {
+            double parsed = -123.0;
+            EXPECT_FALSE (plugin.params->text_to_value (plugin.plugin, i.id, text, &parsed)) << i.name;
+            EXPECT_EQ (parsed, -123.0) << i.name;
+        }
+}
+
 TEST_F (ClapParams, CookiesReachTheSameParameterAsIdsAndBadOnesAreNotTrusted)
 {
     plugin.start();

@@ -2,6 +2,7 @@
 // processor receives for the host's events, and what the host receives for the processor's own
 // parameter changes.
 #include "AudioMeasures.h"
+#include "MemoryStreams.h"
 #include "PluginUnderTest.h"
 #include "RecordingProcessor.h"
 #include "TestHost.h"
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -263,9 +265,16 @@ TEST_F (ClapWrapperRecording, RenderModeTrackInfoAndResetReachTheProcessor)
     EXPECT_TRUE (processor.trackProperties[1].name.isEmpty());
     EXPECT_EQ (processor.trackProperties[1].colour, juce::Colour ((juce::uint8) 10, (juce::uint8) 20, (juce::uint8) 30, (juce::uint8) 255));
 
+    // A name that is not valid UTF-8 (a sequence cut off by the terminator) is not passed on.
+    host.trackInfo.flags = CLAP_TRACK_INFO_HAS_TRACK_NAME;
+    std::strcpy (host.trackInfo.name, "Bass \xc3");
+    plugin.trackInfo->changed (plugin.plugin);
+    ASSERT_EQ (processor.trackProperties.size(), 3u);
+    EXPECT_TRUE (processor.trackProperties[2].name.isEmpty());
+
     host.trackInfoAnswer = false;
     plugin.trackInfo->changed (plugin.plugin);
-    EXPECT_EQ (processor.trackProperties.size(), 2u);
+    EXPECT_EQ (processor.trackProperties.size(), 3u);
 
     ASSERT_TRUE (plugin.activate (48000.0));
     ASSERT_TRUE (plugin.startProcessing());
@@ -287,13 +296,29 @@ struct ClapWrapperQuarlow : public testing::Test
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
 };
 
-// Records the parameter notifications an editor's attachment would receive.
+// Records the parameter notifications an editor's attachment would receive, and their threads.
 struct ValueListener : public juce::AudioProcessorParameter::Listener
 {
-    void parameterValueChanged (int, float newValue) override { values.push_back (newValue); }
+    void parameterValueChanged (int, float newValue) override
+    {
+        values.push_back (newValue);
+        threads.push_back (std::this_thread::get_id());
+    }
     void parameterGestureChanged (int, bool) override {}
     std::vector<float> values;
+    std::vector<std::thread::id> threads;
 };
+
+// The plain value a saved state holds for one parameter; NaN when it holds none.
+double savedValue (PluginUnderTest& plugin, const char* parameterId)
+{
+    MemoryOutputStream stream;
+    if (! plugin.state->save (plugin.plugin, stream.get()))
+        return std::nan ("");
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (stream.bytes.data(), static_cast<int> (stream.bytes.size()));
+    const auto* entry = xml != nullptr ? xml->getChildByAttribute ("id", parameterId) : nullptr;
+    return entry != nullptr ? entry->getDoubleAttribute ("value", std::nan ("")) : std::nan ("");
+}
 } // namespace
 
 TEST_F (ClapWrapperQuarlow, TheFirstParameterHasTheHashOfItsStringId)
@@ -350,8 +375,9 @@ TEST_F (ClapWrapperQuarlow, AnEditorGestureReachesTheHostInOrderAtTimeZero)
     EXPECT_EQ (out.size(), 0u);
 }
 
-TEST_F (ClapWrapperQuarlow, HostValuesReachListenersButAreNeverEchoed)
+TEST_F (ClapWrapperQuarlow, HostValuesReachListenersOnTheMainThreadButAreNeverEchoed)
 {
+    // Listeners run under the parameter's listener lock: the audio thread must not call them.
     plugin.start();
     auto& drive = parameter ("drive");
     ValueListener attachment;
@@ -359,34 +385,172 @@ TEST_F (ClapWrapperQuarlow, HostValuesReachListenersButAreNeverEchoed)
 
     const auto id = wrapped.idOf (drive);
     const double target = drive.convertFrom0to1 (0.75f);
+    const int callbacksBefore = host.callbackRequests.load();
     InputEvents in;
     in.paramValue (0, id, target);
     OutputEvents out;
     plugin.process (output, 64, &in, &out);
     plugin.process (output, 64, nullptr, &out);
+    EXPECT_TRUE (attachment.values.empty()) << "a listener was called on the audio thread";
+    EXPECT_EQ (host.callbackRequests.load(), callbacksBefore + 1);
+    EXPECT_NEAR (plugin.paramValue (id), target, 1.0e-3);
+
+    plugin.plugin->on_main_thread (plugin.plugin);
+    plugin.plugin->on_main_thread (plugin.plugin);
+    plugin.process (output, 64, nullptr, &out);
     drive.removeListener (&attachment);
 
     ASSERT_EQ (attachment.values.size(), 1u);
     EXPECT_NEAR (attachment.values[0], 0.75f, 1.0e-4f);
+    EXPECT_EQ (attachment.threads[0], std::this_thread::get_id());
     EXPECT_EQ (out.size(), 0u);
-    EXPECT_NEAR (plugin.paramValue (id), target, 1.0e-3);
+    EXPECT_EQ (host.flushRequests.load(), 0);
 
     // The same value again changes nothing and notifies nobody.
     attachment.values.clear();
     drive.addListener (&attachment);
     plugin.process (output, 64, &in, &out);
+    plugin.plugin->on_main_thread (plugin.plugin);
     drive.removeListener (&attachment);
     EXPECT_TRUE (attachment.values.empty());
+    EXPECT_EQ (host.callbackRequests.load(), callbacksBefore + 1);
+}
+
+TEST_F (ClapWrapperQuarlow, AHostValueIsHeardInItsOwnBlockAndReachesTheTreeFromTheMainThread)
+{
+    plugin.start();
+    auto& gain = parameter ("outputGain");
+    const auto index = gain.getParameterIndex();
+    auto* engineValue = processor.getRawParameterValues()[static_cast<size_t> (index)];
+    ASSERT_NE (engineValue, nullptr);
+
+    InputEvents note;
+    note.noteOn (0, 45, 1.0);
+    plugin.process (output, 1024, &note);
+    plugin.process (output, 1024);
+    const float loud = peakOf (output.left, 0, 1024);
+    ASSERT_GT (loud, 0.01f);
+
+    // -6 dB down to -46 dB: the engine reads the new value before it renders this block, and
+    // glides to it over the block; the next block plays it throughout.
+    InputEvents in;
+    in.paramValue (0, wrapped.idOf (gain), -46.0);
+    float valueAfterTheCall = 0.0f;
+    plugin.audio.run ([&] {
+        plugin.processHere (output, 1024, &in);
+        valueAfterTheCall = engineValue->load();
+    });
+    EXPECT_FLOAT_EQ (valueAfterTheCall, -46.0f);
+    EXPECT_LT (peakOf (output.left, 768, 1024), loud * 0.5f) << "the block with the new value still played the old one";
+    plugin.process (output, 1024);
+    EXPECT_LT (peakOf (output.left, 0, 1024), loud * 0.05f);
+
+    processor.presetDirty = false;
+    plugin.plugin->on_main_thread (plugin.plugin);
+    const auto tree = processor.apvts.copyState();
+    EXPECT_FLOAT_EQ (static_cast<float> (tree.getChildWithProperty ("id", "outputGain").getProperty ("value")), -46.0f);
+    EXPECT_FLOAT_EQ (engineValue->load(), -46.0f) << "the announcement left the raw value moved";
+    EXPECT_TRUE (processor.presetDirty.load());
+    EXPECT_DOUBLE_EQ (savedValue (plugin, "outputGain"), -46.0);
+}
+
+TEST_F (ClapWrapperQuarlow, ASavedStateHoldsHostValuesBeforeTheMainThreadCallback)
+{
+    plugin.start();
+    struct Row
+    {
+        const char* id;
+        double value;
+    };
+    const Row rows[] = { { "outputGain", -30.0 }, { "osc1Wave", 4.0 }, { "filterEnabled", 0.0 } };
+    InputEvents in;
+    for (const auto& row : rows)
+        in.paramValue (0, wrapped.idOf (parameter (row.id)), row.value);
+    plugin.process (output, 64, &in);
+
+    for (const auto& row : rows)
+        EXPECT_DOUBLE_EQ (savedValue (plugin, row.id), row.value) << row.id;
+}
+
+TEST_F (ClapWrapperQuarlow, AutomationWhileTheMainThreadAnnouncesAndSavesEndsOnTheHostsLastValues)
+{
+    // The main thread tells the listeners of the value the parameter holds, never one it read
+    // earlier: a newer value the audio thread sets meanwhile must survive the announcement.
+    plugin.start();
+    const char* const ids[] = { "outputGain", "filterCutoff", "drive" };
+    constexpr int blocks = 300;
+    const auto valueAt = [] (int block, int p) { return 0.1f + 0.8f * static_cast<float> ((block * 7 + p * 3) % 11) / 10.0f; };
+
+    std::atomic<bool> done { false };
+    std::thread automation ([&] {
+        InputEvents in;
+        StereoOutput audioOut;
+        for (int block = 0; block < blocks; ++block)
+        {
+            in.clear();
+            for (int p = 0; p < 3; ++p)
+            {
+                auto& param = parameter (ids[p]);
+                in.paramValue (static_cast<std::uint32_t> (p), wrapped.idOf (param), param.convertFrom0to1 (valueAt (block, p)));
+            }
+            plugin.audio.run ([&] { plugin.processHere (audioOut, 32, &in); });
+        }
+        done = true;
+    });
+    auto& editorParameter = parameter ("reverbMix");
+    for (int i = 0; ! done.load(); ++i)
+    {
+        plugin.plugin->on_main_thread (plugin.plugin);
+        if (i % 8 == 0)
+            savedValue (plugin, ids[0]);
+        editorParameter.setValueNotifyingHost (static_cast<float> (i % 10) / 10.0f);
+    }
+    automation.join();
+    plugin.plugin->on_main_thread (plugin.plugin);
+
+    const auto tree = processor.apvts.copyState();
+    for (int p = 0; p < 3; ++p)
+    {
+        auto& param = parameter (ids[p]);
+        const float expected = param.convertFrom0to1 (valueAt (blocks - 1, p));
+        EXPECT_NEAR (param.getValue(), valueAt (blocks - 1, p), 1.0e-5f) << ids[p];
+        EXPECT_NEAR (processor.getRawParameterValues()[static_cast<size_t> (param.getParameterIndex())]->load(), expected,
+                     1.0e-4f * std::max (1.0f, std::abs (expected)))
+            << ids[p];
+        EXPECT_NEAR (static_cast<float> (tree.getChildWithProperty ("id", ids[p]).getProperty ("value")), expected,
+                     1.0e-4f * std::max (1.0f, std::abs (expected)))
+            << ids[p];
+    }
+}
+
+TEST_F (ClapWrapperQuarlow, AFlushWhileInactiveTellsTheListenersAtOnce)
+{
+    ASSERT_TRUE (plugin.init());
+    auto& cutoff = parameter ("filterCutoff");
+    ValueListener attachment;
+    cutoff.addListener (&attachment);
+    InputEvents in;
+    in.paramValue (0, wrapped.idOf (cutoff), 600.0);
+    OutputEvents out;
+    plugin.flush (&in, &out, false);
+    cutoff.removeListener (&attachment);
+
+    ASSERT_EQ (attachment.values.size(), 1u);
+    EXPECT_NEAR (cutoff.convertFrom0to1 (attachment.values[0]), 600.0f, 0.5f);
+    EXPECT_EQ (out.size(), 0u);
 }
 
 TEST_F (ClapWrapperQuarlow, AnEditorChangeDuringHostAutomationStillReachesTheHost)
 {
-    // The echo guard belongs to the thread that applies the host's value, so an edit made on
-    // the main thread at the same moment is not swallowed.
+    // The echo guard belongs to the thread that announces the host's values, so an edit made on
+    // the main thread while the host automates (and between announcements) is not swallowed,
+    // and the host's own values never come back.
     plugin.start();
     auto& gain = parameter ("outputGain");
     auto& cutoff = parameter ("filterCutoff");
     std::atomic<bool> stop { false };
+    std::atomic<int> blocksDone { 0 };
+    OutputEvents duringAutomation;
     std::thread automation ([&] {
         InputEvents in;
         StereoOutput audioOut;
@@ -394,17 +558,34 @@ TEST_F (ClapWrapperQuarlow, AnEditorChangeDuringHostAutomationStillReachesTheHos
         {
             in.clear();
             in.paramValue (0, wrapped.idOf (gain), -12.0 + (i % 2));
-            plugin.audio.run ([&] { plugin.processHere (audioOut, 32, &in); });
+            plugin.audio.run ([&] { plugin.processHere (audioOut, 32, &in, &duringAutomation); });
+            ++blocksDone;
         }
     });
+    while (blocksDone.load() == 0)
+        std::this_thread::yield();
     for (int i = 0; i < 200; ++i)
+    {
         cutoff.setValueNotifyingHost (static_cast<float> (i % 100) / 100.0f);
+        if (i % 4 == 0)
+            plugin.plugin->on_main_thread (plugin.plugin);
+    }
     stop = true;
     automation.join();
 
     OutputEvents out;
     plugin.process (output, 16, nullptr, &out);
-    EXPECT_EQ (out.countOfType (CLAP_EVENT_PARAM_VALUE), 200u);
+    std::size_t cutoffValues = 0, gainValues = 0;
+    for (const auto* list : { &duringAutomation, &out })
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if (list->header (i).type == CLAP_EVENT_PARAM_VALUE)
+            {
+                const auto id = list->as<clap_event_param_value_t> (i).param_id;
+                cutoffValues += id == wrapped.idOf (cutoff) ? 1u : 0u;
+                gainValues += id == wrapped.idOf (gain) ? 1u : 0u;
+            }
+    EXPECT_EQ (cutoffValues, 200u);
+    EXPECT_EQ (gainValues, 0u);
 }
 
 TEST_F (ClapWrapperQuarlow, AFullQueueDropsTheNewestChangeAndKeepsTheRest)

@@ -116,8 +116,6 @@ public:
     clap_process_status process (StereoOutput& output, std::uint32_t frames, const InputEvents* in = nullptr,
                                  OutputEvents* out = nullptr, const clap_event_transport_t* transport = nullptr)
     {
-        std::fill (output.left.begin(), output.left.begin() + frames, std::nanf (""));
-        std::fill (output.right.begin(), output.right.begin() + frames, std::nanf (""));
         clap_process_status status = CLAP_PROCESS_ERROR;
         audio.run ([&] { status = processHere (output, frames, in, out, transport); });
         return status;
@@ -127,6 +125,8 @@ public:
     clap_process_status processHere (StereoOutput& output, std::uint32_t frames, const InputEvents* in = nullptr,
                                      OutputEvents* out = nullptr, const clap_event_transport_t* transport = nullptr)
     {
+        std::fill (output.left.begin(), output.left.begin() + frames, std::nanf (""));
+        std::fill (output.right.begin(), output.right.begin() + frames, std::nanf (""));
         clap_process_t data {};
         data.steady_time = steadyTime;
         data.frames_count = frames;

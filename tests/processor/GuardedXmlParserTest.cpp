@@ -30,10 +30,13 @@ struct TextRow
 TEST (GuardedXmlParser, AcceptsPlainMarkupAndRefusesWhatCouldExhaustTheStack)
 {
     const TextRow rows[] = {
-        { "header, comment, CDATA, predefined and numeric references",
-          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- note --><a x=\"1 &amp; 2\" y='&quot;q&quot;'>"
-          "<b/><![CDATA[<raw>&]]>t &lt; &#65;&#x42;<?pi data?></a>",
+        { "header, processing instruction, comment, CDATA, predefined and numeric references",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?pi data?><!-- note --><a x=\"1 &amp; 2\" y='&quot;q&quot;'>"
+          "<b/><![CDATA[<raw>&]]>t &lt; &#65;&#x42;</a>",
           true },
+        // The framework's parser never returns from this one.
+        { "processing instruction followed by text inside an element", "<a>x<?pi?>y</a>", false },
+        { "processing instruction inside an element", "<a><?pi?><b/></a>", false },
         { "angle brackets inside quoted values", "<a v=\"<b><c>\" w='>'/>", true },
         { "nesting at the limit", nested (maxElementDepth), true },
         { "nesting one past the limit", nested (maxElementDepth + 1), false },

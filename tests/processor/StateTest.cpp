@@ -168,6 +168,10 @@ TEST_F (State, DamagedStatesAreRejectedWhole)
         blobs.push_back (blob);
     }
     blobs.push_back (packTree (juce::ValueTree ("SOMETHING_ELSE")));
+    // The root's name in another case: XML names are case-sensitive.
+    juce::ValueTree otherCase ("PARAMs");
+    presets::addStateParam (otherCase, "filterCutoff", 300.0);
+    blobs.push_back (packTree (otherCase));
 
     for (const auto& blob : blobs)
     {
