@@ -44,11 +44,9 @@ void HalfBandDecimator::process (float* left, float* right, int numSamples) noex
     const float* inR = subSamples.getReadPointer (1);
     float delayL = delayed[0], delayR = delayed[1];
 
-    for (int i = 0; i < numSamples; ++i)
+    const auto allpassStages = [coeffs, stateL, stateR] (int first, int end, float& l, float& r) noexcept
     {
-        // Direct path: the even sub-sample through its cascade of allpasses.
-        float l = inL[2 * i], r = inR[2 * i];
-        for (int n = 0; n < directStages; ++n)
+        for (int n = first; n < end; ++n)
         {
             const float alpha = coeffs[n];
             const float outL = alpha * l + stateL[n];
@@ -58,21 +56,19 @@ void HalfBandDecimator::process (float* left, float* right, int numSamples) noex
             l = outL;
             r = outR;
         }
+    };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // Direct path: the even sub-sample through its cascade of allpasses.
+        float l = inL[2 * i], r = inR[2 * i];
+        allpassStages (0, directStages, l, r);
         const float directL = l, directR = r;
 
         // Delayed path: the odd sub-sample, whose result joins the next output sample.
         l = inL[2 * i + 1];
         r = inR[2 * i + 1];
-        for (int n = directStages; n < numStages; ++n)
-        {
-            const float alpha = coeffs[n];
-            const float outL = alpha * l + stateL[n];
-            const float outR = alpha * r + stateR[n];
-            stateL[n] = l - alpha * outL;
-            stateR[n] = r - alpha * outR;
-            l = outL;
-            r = outR;
-        }
+        allpassStages (directStages, numStages, l, r);
 
         left[i] = (delayL + directL) * 0.5f;
         right[i] = (delayR + directR) * 0.5f;

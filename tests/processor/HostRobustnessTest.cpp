@@ -1,6 +1,7 @@
 // Regression cases for faults that the sanitizer, fuzzing and validator checks found: each case
 // is what a host or a file did, and what must hold afterwards.
 #include "ProcessorFixture.h"
+#include "support/StateBytes.h"
 #include "processor/FactoryPresetFiles.h"
 #include "processor/PresetCatalogue.h"
 
@@ -9,17 +10,8 @@
 
 namespace
 {
-juce::MemoryBlock saveState (QuarlowAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-void loadState (QuarlowAudioProcessor& p, const juce::MemoryBlock& block)
-{
-    p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-}
+using quarlow::test::loadState;
+using quarlow::test::saveState;
 
 std::vector<juce::String> factoryPresetFiles()
 {

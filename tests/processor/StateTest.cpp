@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "support/StateBytes.h"
 #include "processor/StateMigration.h"
 
 #include <cmath>
@@ -25,17 +26,8 @@ double storedValue (const juce::ValueTree& tree, const char* id)
     return param.isValid() ? static_cast<double> (param.getProperty ("value")) : std::numeric_limits<double>::quiet_NaN();
 }
 
-juce::MemoryBlock saveState (QuarlowAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-void loadState (QuarlowAudioProcessor& p, const juce::MemoryBlock& block)
-{
-    p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-}
+using quarlow::test::loadState;
+using quarlow::test::saveState;
 
 juce::MemoryBlock packTree (const juce::ValueTree& tree)
 {
