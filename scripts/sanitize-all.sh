@@ -105,8 +105,12 @@ stage_asan() {
     local dir="$out/asan"
     configure "$dir" "address;undefined" ON
     timed "asan: build" cmake --build "$dir" -j "$jobs" --target all quarlow_fuzzers
+    # The bounded run plays one shard of the 2000-sound voice fuzz here (the release run of the
+    # test command plays all of them); --full plays every shard under the sanitizers too.
+    local skip=()
+    [ "$full" -eq 1 ] || skip=(-E '^Shards/VoiceRandomPatchFuzz\.EverySampleFiniteAndBounded/([1-9]|1[0-5])$')
     (cd "$dir" && timed "asan: every test" "$root/scripts/with-display.sh" \
-        ctest --output-on-failure -j "$jobs" --timeout 1200)
+        ctest --output-on-failure -j "$jobs" --timeout 1200 "${skip[@]}")
     timed "asan: fuzzers" run_fuzzers "$dir"
 }
 
