@@ -13,8 +13,7 @@
 // Counters: "realtime" is audio seconds over the thread's CPU seconds, "p999_us" the
 // 99.9th-percentile block time and "max_us" the slowest block, both in thread CPU time.
 //
-// QUARLOW_BENCH_SHORT=1 renders 5 s instead, for instruction counts (long enough for the
-// switched-off delay and reverb to find their lines empty and rest, as they do in a session):
+// QUARLOW_BENCH_SHORT=1 renders 5 s instead, for instruction counts:
 //   QUARLOW_BENCH_SHORT=1 valgrind --tool=callgrind --toggle-collect='QuarlowAudioProcessor::processBlock*'
 //       quarlow_bench --benchmark_filter=BassLine/typical
 // then divide the instructions by 240 000 host samples.

@@ -33,10 +33,17 @@ bool CharacterStage::hasSameStateAs (const CharacterStage& o) const noexcept
            && enabled == o.enabled && sameBits (cachedAntiderivative, o.cachedAntiderivative) && cacheValid == o.cacheValid;
 }
 
-double CharacterStage::antiderivative (double v) const noexcept
+inline double CharacterStage::antiderivative (double v) const noexcept
 {
     const double k = driveK;
     return (logCosh ((biasB + v) * k) * inverseDrive - offset * v) * outputGain;
+}
+
+// Out of line: a second inline copy of log-cosh for the rare cache miss would only bloat
+// the per-sample path.
+__attribute__ ((noinline)) double CharacterStage::antiderivativeUncached (double v) const noexcept
+{
+    return antiderivative (v);
 }
 
 float CharacterStage::process (float x) noexcept
@@ -61,7 +68,7 @@ float CharacterStage::process (float x) noexcept
     }
 
     // The previous sample usually computed the antiderivative at x1 already.
-    const double previous = cacheValid ? cachedAntiderivative : antiderivative (x1);
+    const double previous = cacheValid ? cachedAntiderivative : antiderivativeUncached (x1);
     const double current = antiderivative (xd);
     cachedAntiderivative = current;
     cacheValid = true;

@@ -29,6 +29,7 @@ public:
 
 private:
     double antiderivative (double v) const noexcept;
+    double antiderivativeUncached (double v) const noexcept;
 
     float lastInput = 0.0f;
     float driveK = 0.0f;

@@ -41,7 +41,14 @@ public:
     // nothing. An unknown mode passes x.
     float shape (int curveMode, float x) const noexcept;
 
-    float process (float x) noexcept;
+    float process (float x) noexcept
+    {
+        // The common case, soft and steady, goes straight to its curve.
+        const double a = driveGain;
+        if (crossfadeRemaining <= 0 && mode == DriveMode::soft && a > 1.000001)
+            return processSoft (a, x);
+        return processOther (x);
+    }
 
     // The automatic make-up gain for a mode at a drive, 1 at 0.01 dB and below.
     static float autoMakeupGain (DriveMode curveMode, float driveDb) noexcept;
@@ -60,6 +67,8 @@ public:
     std::int32_t getCrossfadeRemaining() const noexcept { return crossfadeRemaining; }
 
 private:
+    float processSoft (double a, float x) noexcept;
+    float processOther (float x) noexcept;
     float softCurve (double a, float x) const noexcept;
     float diodeCurve (double a, float x) const noexcept;
     float foldCurve (double a, float x) const noexcept;

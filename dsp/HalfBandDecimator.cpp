@@ -1,5 +1,9 @@
 #include "HalfBandDecimator.h"
 
+#include <algorithm>
+#include <array>
+#include <type_traits>
+
 namespace quarlow::dsp
 {
 void HalfBandDecimator::prepare (int maxSamples)
@@ -33,6 +37,73 @@ void HalfBandDecimator::reset() noexcept
 }
 
 void HalfBandDecimator::process (float* left, float* right, int numSamples) noexcept
+{
+    // The design above always yields three allpasses per path: with the count known at compile
+    // time the states stay in registers for the whole block.
+    if (directStages == 3 && coefficients.size() == 6)
+        processStages<3, 3> (left, right, numSamples);
+    else
+        processAnyStages (left, right, numSamples);
+}
+
+template <int numDirect, int numDelayed>
+void HalfBandDecimator::processStages (float* left, float* right, int numSamples) noexcept
+{
+    constexpr int numStages = numDirect + numDelayed;
+    std::array<float, static_cast<std::size_t> (numStages)> coeffs {}, stateL {}, stateR {};
+    std::copy_n (coefficients.data(), numStages, coeffs.begin());
+    std::copy_n (states[0].data(), numStages, stateL.begin());
+    std::copy_n (states[1].data(), numStages, stateR.begin());
+    const float* inL = subSamples.getReadPointer (0);
+    const float* inR = subSamples.getReadPointer (1);
+    float delayL = delayed[0], delayR = delayed[1];
+
+    // The same arithmetic in the same order as processAnyStages.
+    const auto allpassStages = [&coeffs, &stateL, &stateR] (auto first, auto end, float& l, float& r) noexcept
+    {
+        for (int n = decltype (first)::value; n < decltype (end)::value; ++n)
+        {
+            const float alpha = coeffs[(size_t) n];
+            const float outL = alpha * l + stateL[(size_t) n];
+            const float outR = alpha * r + stateR[(size_t) n];
+            stateL[(size_t) n] = l - alpha * outL;
+            stateR[(size_t) n] = r - alpha * outR;
+            l = outL;
+            r = outR;
+        }
+    };
+    using Zero = std::integral_constant<int, 0>;
+    using Direct = std::integral_constant<int, numDirect>;
+    using All = std::integral_constant<int, numStages>;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float l = inL[2 * i], r = inR[2 * i];
+        allpassStages (Zero {}, Direct {}, l, r);
+        const float directL = l, directR = r;
+
+        l = inL[2 * i + 1];
+        r = inR[2 * i + 1];
+        allpassStages (Direct {}, All {}, l, r);
+
+        left[i] = (delayL + directL) * 0.5f;
+        right[i] = (delayR + directR) * 0.5f;
+        delayL = l;
+        delayR = r;
+    }
+
+    delayed[0] = delayL;
+    delayed[1] = delayR;
+    for (int n = 0; n < numStages; ++n)
+    {
+        juce::dsp::util::snapToZero (stateL[(size_t) n]);
+        juce::dsp::util::snapToZero (stateR[(size_t) n]);
+    }
+    std::copy_n (stateL.begin(), numStages, states[0].data());
+    std::copy_n (stateR.begin(), numStages, states[1].data());
+}
+
+void HalfBandDecimator::processAnyStages (float* left, float* right, int numSamples) noexcept
 {
     // Both channels in one pass: two independent chains of allpasses for the processor to
     // overlap, each with exactly the arithmetic it has on its own.

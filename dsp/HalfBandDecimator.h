@@ -27,6 +27,10 @@ public:
     void process (float* left, float* right, int numSamples) noexcept;
 
 private:
+    template <int numDirect, int numDelayed>
+    void processStages (float* left, float* right, int numSamples) noexcept;
+    void processAnyStages (float* left, float* right, int numSamples) noexcept;
+
     std::vector<float> coefficients;
     int directStages = 0;
     std::vector<float> states[2];

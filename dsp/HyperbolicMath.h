@@ -1,14 +1,17 @@
 #pragma once
 
+#include "ExpLogMath.h"
+#include "SoftplusTable.h"
+
 #include <cmath>
 
 namespace quarlow::dsp
 {
 // tanh and log(cosh) for the shapers and filters that call them several times per sample:
-// one exp (and one log) instead of the library's expm1/sinh/log1p chains. Both keep full
-// double precision near zero, where anti-aliased shapers divide small differences, through
-// their Taylor series (11 terms reach 1e-17 below |v| = 0.25); further out the closed forms
-// have an absolute error of a few 1e-16, far below float resolution.
+// tanh with one inline exp, log(cosh) from a table of polynomials, instead of the library's
+// expm1/sinh/log1p chains. Both keep full double precision near zero, where anti-aliased
+// shapers divide small differences, through their Taylor series (11 terms reach 1e-17 below
+// |v| = 0.25); further out the absolute error is a few 1e-16, far below float resolution.
 namespace hyperbolic
 {
 constexpr double seriesLimit = 0.25;
@@ -56,7 +59,7 @@ inline double fastTanh (double v) noexcept
         return v * hyperbolic::tanhOverArgument (v * v);
     if (a > 20.0) // beyond this tanh is 1 to double precision; also catches infinity
         return std::copysign (1.0, v);
-    const double t = 1.0 - 2.0 / (std::exp (2.0 * a) + 1.0);
+    const double t = 1.0 - 2.0 / (fastExp (2.0 * a) + 1.0);
     return std::copysign (t, v);
 }
 
@@ -67,7 +70,8 @@ inline float fastTanh (float v) noexcept
     return static_cast<float> (fastTanh (static_cast<double> (v)));
 }
 
-// log(cosh(v)); cannot overflow.
+// log(cosh(v)); cannot overflow. Beyond the series, |v| - ln 2 + log(1 + e^(-2|v|)), the last
+// term from the table up to 20, where it drops below half a unit in the last place of |v|.
 inline double logCosh (double v) noexcept
 {
     const double a = std::abs (v);
@@ -76,6 +80,12 @@ inline double logCosh (double v) noexcept
         const double a2 = a * a;
         return a2 * hyperbolic::logCoshOverSquare (a2);
     }
-    return a + std::log (1.0 + std::exp (-2.0 * a)) - hyperbolic::ln2;
+    if (! (a < softplus::tableEnd)) // also infinity and NaN
+        return a - hyperbolic::ln2;
+
+    const int piece = static_cast<int> ((a - softplus::tableStart) * softplus::piecesPerUnit);
+    // Exact: a lies within a quarter of the piece's centre, which is a multiple of 1/8.
+    const double x = (a - (softplus::tableStart + (piece + 0.5) / softplus::piecesPerUnit)) * (2.0 * softplus::piecesPerUnit);
+    return a + explog::estrin11 (x, softplus::table[piece]) - hyperbolic::ln2;
 }
 } // namespace quarlow::dsp

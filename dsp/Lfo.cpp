@@ -88,6 +88,12 @@ float Lfo::process() noexcept
         default:                      break;
     }
 
+    advance();
+    return value;
+}
+
+void Lfo::advance() noexcept
+{
     phase += increment;
     if (phase >= 1.0)
     {
@@ -95,7 +101,5 @@ float Lfo::process() noexcept
         if (shape == LfoShape::sampleAndHold)
             heldValue = drawHeldValue();
     }
-
-    return value;
 }
 } // namespace quarlow::dsp

@@ -41,6 +41,10 @@ public:
     // This sample's value (-1..1) at phase + offset; then the phase advances.
     float process() noexcept;
 
+    // The same step without working out the value, for a sample nobody listens to: the
+    // phase and the sample-and-hold draws stay exactly where process() would leave them.
+    void advance() noexcept;
+
     // Index into lfoSyncDivisions for a normalised knob position.
     static int divisionIndexForKnob (float knobPosition) noexcept;
 

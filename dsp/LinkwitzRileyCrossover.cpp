@@ -1,6 +1,7 @@
 #include "LinkwitzRileyCrossover.h"
 
 #include "DspMath.h"
+#include "SameBits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,6 @@ float LinkwitzRileyCrossover::clampToRate (float hz) const noexcept
 void LinkwitzRileyCrossover::prepare (double rate) noexcept
 {
     sampleRate = (std::isfinite (rate) && rate > 0.0) ? rate : 44100.0;
-    for (auto* stage : { &lowPass1, &lowPass2, &highPass1, &highPass2, &phaseMatch })
-        stage->sampleRate = sampleRate;
     cutoff = clampToRate (cutoff);
     computeCoefficients();
     reset();
@@ -36,8 +35,18 @@ void LinkwitzRileyCrossover::setCutoff (float hz) noexcept
 
 void LinkwitzRileyCrossover::reset() noexcept
 {
-    for (auto* stage : { &lowPass1, &lowPass2, &highPass1, &highPass2, &phaseMatch })
-        stage->reset();
+    input1 = input2 = first1 = first2 = second1 = second2 = Lanes {};
+    allpassX1 = allpassX2 = allpassY1 = allpassY2 = 0.0;
+}
+
+bool LinkwitzRileyCrossover::hasSameStateAs (const LinkwitzRileyCrossover& o) const noexcept
+{
+    const auto same = [] (Lanes p, Lanes q) noexcept { return sameBits (p[0], q[0]) && sameBits (p[1], q[1]); };
+    return sameBits (sampleRate, o.sampleRate) && sameBits (cutoff, o.cutoff) && same (b0, o.b0) && same (b1, o.b1)
+           && same (b2, o.b2) && same (a1, o.a1) && same (a2, o.a2) && same (input1, o.input1)
+           && same (input2, o.input2) && same (first1, o.first1) && same (first2, o.first2)
+           && same (second1, o.second1) && same (second2, o.second2) && sameBits (allpassX1, o.allpassX1)
+           && sameBits (allpassX2, o.allpassX2) && sameBits (allpassY1, o.allpassY1) && sameBits (allpassY2, o.allpassY2);
 }
 
 void LinkwitzRileyCrossover::computeCoefficients() noexcept
@@ -47,17 +56,17 @@ void LinkwitzRileyCrossover::computeCoefficients() noexcept
     const double c = std::cos (w);
     const double alpha = std::sin (w) / 1.4142135623730951;
     const double n = 1.0 / (1.0 + alpha);
-    const double a1 = -2.0 * c * n;
-    const double a2 = (1.0 - alpha) * n;
+    const double poleA1 = -2.0 * c * n;
+    const double poleA2 = (1.0 - alpha) * n;
 
     const double lowB0 = 0.5 * (1.0 - c) * n;
     const double highB0 = 0.5 * (1.0 + c) * n;
-    lowPass1.setCoefficients (lowB0, 2.0 * lowB0, lowB0, a1, a2);
-    lowPass2.setCoefficients (lowB0, 2.0 * lowB0, lowB0, a1, a2);
-    highPass1.setCoefficients (highB0, -2.0 * highB0, highB0, a1, a2);
-    highPass2.setCoefficients (highB0, -2.0 * highB0, highB0, a1, a2);
-
-    // low^2 + high^2 of the Butterworth pair is the second-order allpass on the same poles.
-    phaseMatch.setCoefficients (a2, a1, 1.0, a1, a2);
+    b0 = Lanes { lowB0, highB0 };
+    b1 = Lanes { 2.0 * lowB0, -2.0 * highB0 };
+    b2 = Lanes { lowB0, highB0 };
+    a1 = Lanes { poleA1, poleA1 };
+    a2 = Lanes { poleA2, poleA2 };
+    // low^2 + high^2 of the Butterworth pair is the second-order allpass on the same poles,
+    // which `allpass` runs from a1 and a2.
 }
 } // namespace quarlow::dsp

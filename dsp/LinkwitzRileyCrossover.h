@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Biquad.h"
+#include <cmath>
 
 namespace quarlow::dsp
 {
@@ -8,6 +8,11 @@ namespace quarlow::dsp
 // high-passes in cascade, all on the same poles, so that low + high is an allpass.
 // `allpass` applies that same phase to a signal that does not go through this split, which is
 // how a band from an earlier split lines up with the bands of this one.
+//
+// Each section is a direct-form-I biquad in double (a few hundred hertz at rates near 200 kHz
+// need double coefficients and states). The low and high paths share their poles and their
+// input, so they run side by side as the two lanes of one vector, and a second section's
+// input history is the first one's output history, which is kept once.
 class LinkwitzRileyCrossover
 {
 public:
@@ -26,26 +31,75 @@ public:
 
     void reset() noexcept;
 
-    Split split (double x) noexcept { return { lowPass2.process (lowPass1.process (x)), highPass2.process (highPass1.process (x)) }; }
-
-    double allpass (double x) noexcept { return phaseMatch.process (x); }
-
-    bool hasSameStateAs (const LinkwitzRileyCrossover& o) const noexcept
+    Split split (double x) noexcept
     {
-        return sameBits (sampleRate, o.sampleRate) && sameBits (cutoff, o.cutoff) && lowPass1.hasSameStateAs (o.lowPass1)
-               && lowPass2.hasSameStateAs (o.lowPass2) && highPass1.hasSameStateAs (o.highPass1)
-               && highPass2.hasSameStateAs (o.highPass2) && phaseMatch.hasSameStateAs (o.phaseMatch);
+        const Lanes y = processSplit (x);
+        return { y[0], y[1] };
     }
+
+    double allpass (double x) noexcept
+    {
+        // The allpass has b0 = a2, b1 = a1, b2 = 1.
+        const double p1 = a1[0], p2 = a2[0];
+        double y = p2 * x + p1 * allpassX1 + allpassX2 - p1 * allpassY1 - p2 * allpassY2;
+        if (std::abs (y) < 1.0e-25)
+            y = 0.0;
+        allpassX2 = allpassX1;
+        allpassX1 = x;
+        allpassY2 = allpassY1;
+        allpassY1 = y;
+        return y;
+    }
+
+    bool hasSameStateAs (const LinkwitzRileyCrossover& o) const noexcept;
 
     double getSampleRate() const noexcept { return sampleRate; }
     float getCutoff() const noexcept { return cutoff; }
 
 private:
+    // Low-pass in lane 0, high-pass in lane 1 (a vector extension of GCC and Clang; the
+    // arithmetic per lane is exactly the scalar one).
+    using Lanes = double __attribute__ ((vector_size (16)));
+    using LaneBits = long long __attribute__ ((vector_size (16)));
+
     float clampToRate (float hz) const noexcept;
     void computeCoefficients() noexcept;
 
+    Lanes processSplit (double x) noexcept
+    {
+        // y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2, in that order, for each section.
+        const Lanes in = { x, x };
+        const Lanes first = flushTiny (b0 * in + b1 * input1 + b2 * input2 - a1 * first1 - a2 * first2);
+        const Lanes second = flushTiny (b0 * first + b1 * first1 + b2 * first2 - a1 * second1 - a2 * second2);
+        input2 = input1;
+        input1 = in;
+        first2 = first1;
+        first1 = first;
+        second2 = second1;
+        second1 = second;
+        return second;
+    }
+
+    // A filter ringing out into silence would otherwise decay into the subnormal range: |y|
+    // below 1e-25 becomes 0 (a NaN is kept, as the scalar test keeps it).
+    static Lanes flushTiny (Lanes y) noexcept
+    {
+        constexpr long long magnitudeBits = 0x7fffffffffffffffLL;
+        const Lanes magnitude = (Lanes) ((LaneBits) y & LaneBits { magnitudeBits, magnitudeBits });
+        return (Lanes) (~(magnitude < 1.0e-25) & (LaneBits) y);
+    }
+
     double sampleRate = 44100.0;
     float cutoff = 1000.0f;
-    Biquad lowPass1, lowPass2, highPass1, highPass2, phaseMatch;
+
+    // Both sections of a path have the same coefficients: b0 b1 b2 of the low-pass in lane 0
+    // and of the high-pass in lane 1; the poles a1 a2 are the same in both lanes.
+    Lanes b0 { 1.0, 1.0 }, b1 {}, b2 {}, a1 {}, a2 {};
+    Lanes input1 {}, input2 {}; // the split's input history, shared by both paths (in both lanes)
+    Lanes first1 {}, first2 {};        // first sections' outputs: the second ones' inputs
+    Lanes second1 {}, second2 {};
+
+    // The phase match: the second-order allpass on the same poles.
+    double allpassX1 = 0.0, allpassX2 = 0.0, allpassY1 = 0.0, allpassY2 = 0.0;
 };
 } // namespace quarlow::dsp

@@ -45,7 +45,10 @@ void ModFx::prepare (double newSampleRate)
     delayLine.writeIndex = 0;
 
     for (auto& stage : phaserStages)
-        stage = { sampleRate, 0.0f, 0.0f, 0.0f };
+        stage = { 0.0f, 0.0f, 0.0f };
+    phaserRadiansPerHertz = 0.5 * twoPi / sampleRate;
+    phaserTopFrequency = 0.45 * sampleRate;
+    updateLfoIncrement();
 
     toneCoefficient = static_cast<float> (1.0 - std::exp (-25132.742 / sampleRate)); // one pole at 4 kHz
     reset();
@@ -72,7 +75,13 @@ void ModFx::setEnabled (bool shouldBeOn) noexcept
         reset();
 }
 
-void ModFx::setRate (float hz) noexcept { storeClamped (rate, hz, 0.05f, 8.0f); }
+void ModFx::setRate (float hz) noexcept
+{
+    storeClamped (rate, hz, 0.05f, 8.0f);
+    updateLfoIncrement();
+}
+
+void ModFx::updateLfoIncrement() noexcept { lfoIncrement = twoPi * rate / sampleRate; }
 void ModFx::setDepth (float newDepth) noexcept { storeClamped (depth, newDepth, 0.0f, 1.0f); }
 void ModFx::setFeedback (float newFeedback) noexcept { storeClamped (feedback, newFeedback, 0.0f, 0.95f); }
 void ModFx::setMix (float newMix) noexcept { storeClamped (mix, newMix, 0.0f, 1.0f); }
@@ -94,7 +103,7 @@ float ModFx::readDelay (float delaySamples) const noexcept
     const double p = static_cast<double> (delayLine.writeIndex) - d;
     const double floorP = std::floor (p);
     const auto i = static_cast<std::int32_t> (floorP);
-    const std::int32_t k = (size + (i % size)) & delayLine.mask;
+    const std::int32_t k = i & delayLine.mask; // the size is a power of two: i modulo size, for any sign
     const float a = line[(std::size_t) k];
     const float b = line[(std::size_t) ((k + 1) & delayLine.mask)];
     return a + (b - a) * static_cast<float> (p - floorP);
@@ -116,11 +125,12 @@ float ModFx::processPhaser (float x, float lfo) noexcept
     for (std::size_t i = 0; i < phaserStages.size(); ++i)
     {
         auto& stage = phaserStages[i];
-        const double f = std::min (std::max (phaserStageRatios[i] * centre, 20.0), 0.45 * stage.sampleRate);
+        const double f = std::min (std::max (phaserStageRatios[i] * centre, 20.0), phaserTopFrequency);
         // (1 - tan w) / (1 + tan w), the allpass coefficient for the prewarped w, is tan(pi/4 - w):
-        // one tangent of an angle within +-pi/4, with a single division.
-        const double w = 0.5 * twoPi * f / stage.sampleRate;
-        stage.coefficient = static_cast<float> (fastTan (trig::quarterPi - w));
+        // one tangent with a single division. With w in (0, 0.45 pi] the angle lies within
+        // +-pi/4, where the tangent needs no reduction.
+        const double w = f * phaserRadiansPerHertz;
+        stage.coefficient = static_cast<float> (tanWithinQuarterPi (trig::quarterPi - w));
 
         const float b = stage.coefficient;
         const float y = flushTiny (stage.x1 - b * u + b * stage.y1);
@@ -149,7 +159,7 @@ float ModFx::process (float x) noexcept
         tailLevel = std::max (tailLevel, std::abs (x));
 
     const float lfo = static_cast<float> (fastSin (lfoPhase + lfoPhaseOffset));
-    lfoPhase += twoPi * rate / sampleRate;
+    lfoPhase += lfoIncrement;
     if (lfoPhase >= twoPi)
         lfoPhase -= twoPi;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DspMath.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -73,13 +75,13 @@ private:
 
     struct PhaserStage
     {
-        double sampleRate = 44100.0;
         float coefficient = 0.0f;
         float x1 = 0.0f;
         float y1 = 0.0f;
     };
 
     void writeDelay (float value) noexcept;
+    void updateLfoIncrement() noexcept;
 
     double sampleRate = 44100.0;
     bool enabled = false;
@@ -91,6 +93,9 @@ private:
     float lfoPhaseOffset = 0.0f;
     // Double: at slow rates the per-sample step is below float's resolution near 2 pi.
     double lfoPhase = 0.0;
+    double lfoIncrement = twoPi * 0.5 / 44100.0;          // radians per sample at the present rate
+    double phaserRadiansPerHertz = 0.5 * twoPi / 44100.0; // pi / rate: a stage frequency to its prewarp angle
+    double phaserTopFrequency = 0.45 * 44100.0;
     float phaserFeedbackState = 0.0f;
     float toneState = 0.0f;
     float tailLevel = 0.0f;

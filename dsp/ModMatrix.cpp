@@ -209,6 +209,30 @@ std::uint64_t ModMatrix::destinationsOf (const Route& route) noexcept
     return mask;
 }
 
+std::uint64_t ModMatrix::movingDestinations (std::uint32_t heldSources) const noexcept
+{
+    const auto isHeld = [heldSources] (int source) noexcept
+    {
+        return source >= 0 && source < numModSources && (heldSources & (std::uint32_t { 1 } << source)) != 0;
+    };
+    std::uint64_t mask = 0;
+    for (const auto& route : slots)
+        if (slotActs (route) && ! isHeld (route.source))
+            mask |= destinationsOf (route);
+    for (const auto& route : macroRoutes)
+        if (route.numActiveTargets > 0 && ! isHeld (route.source))
+            mask |= destinationsOf (route);
+    return mask;
+}
+
+bool ModMatrix::listensTo (int source) const noexcept
+{
+    for (const auto& route : slots)
+        if (slotActs (route) && route.source == source)
+            return true;
+    return false;
+}
+
 void ModMatrix::beginChunk (const std::array<float, numModSources>& sourceValues, std::uint32_t heldSources,
                             ModMatrixResult& result) noexcept
 {

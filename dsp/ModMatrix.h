@@ -91,6 +91,14 @@ public:
     void beginChunk (const std::array<float, numModSources>& sourceValues, std::uint32_t heldSources, ModMatrixResult& result) noexcept;
     void evaluateInChunk (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept;
 
+    // The destinations that a route from a source outside heldSources reaches (a bit per
+    // ModDestination): over a chunk with those held sources, every other destination keeps
+    // its first sample's result.
+    std::uint64_t movingDestinations (std::uint32_t heldSources) const noexcept;
+
+    // Whether an acting slot takes its value from the source.
+    bool listensTo (int source) const noexcept;
+
     const Route& getSlot (int slot) const noexcept { return slots[(std::size_t) slot]; }
     const Route& getMacroRoute (int macro) const noexcept { return macroRoutes[(std::size_t) macro]; }
 

@@ -25,11 +25,12 @@ float NoiseGenerator::nextSample() noexcept
     state ^= state << 5;
     const float w = static_cast<float> (static_cast<std::int32_t> (state)) * (1.0f / 2147483648.0f);
 
+    // White first: the colour the voice steps most, unheard or not.
+    if (colour == white)
+        return w;
+
     switch (colour)
     {
-        case white:
-            return w;
-
         case pink:
         {
             auto& b = pinkState;

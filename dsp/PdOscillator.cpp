@@ -12,6 +12,15 @@ namespace quarlow::dsp
 namespace
 {
 inline float smoothstep (float x) noexcept { return x * x * (3.0f - 2.0f * x); }
+
+// Pulse width bends the phase so that the first half of the wave takes `width` of the cycle.
+inline float warpedPhase (float p, float width) noexcept
+{
+    if (width != 0.5f)
+        p = p < width ? 0.5f * p / width
+                      : 0.5f + 0.5f * (p - width) / (1.0f - width);
+    return p;
+}
 } // namespace
 
 PdOscillator::PdOscillator()
@@ -76,13 +85,7 @@ void PdOscillator::restartPhase (float startPhase) noexcept
 float PdOscillator::evaluateShaped (int waveIndex, float p, float amount, float width, float waveGain, bool polyBlep) const noexcept
 {
     if (waveIndex != static_cast<int> (PdWave::pwm))
-    {
-        if (width != 0.5f)
-            p = p < width ? 0.5f * p / width
-                          : 0.5f + 0.5f * (p - width) / (1.0f - width);
-
-        return evaluatePdWave (waveIndex, p, amount, kPdResonanceRatio) * waveGain;
-    }
+        return evaluatePdWave (waveIndex, warpedPhase (p, width), amount, kPdResonanceRatio) * waveGain;
 
     const float naive = p < width ? 1.0f : -1.0f;
     if (! polyBlep)
@@ -103,6 +106,16 @@ float PdOscillator::evaluateShaped (int waveIndex, float p, float amount, float 
 float PdOscillator::evaluateMorphed (float p, float amount, const WaveSettings& settings, bool polyBlep) const noexcept
 {
     const int waveIndex = static_cast<int> (settings.wave);
+
+    // The resonant saw morphs toward the resonant triangle: both from one cosine.
+    if (settings.morph > 0.0f && settings.wave == PdWave::ressaw)
+    {
+        const auto pair = evaluateResonantSawAndTriangle (warpedPhase (p, settings.pulseWidth), amount, kPdResonanceRatio);
+        const float v = pair.saw * settings.gain;
+        const float w = pair.triangle * normalisationGains[static_cast<int> (PdWave::restriangle)];
+        return v + (w - v) * settings.morph;
+    }
+
     const float v = evaluateShaped (waveIndex, p, amount, settings.pulseWidth, settings.gain, polyBlep);
 
     const bool inRange = static_cast<unsigned int> (waveIndex) < static_cast<unsigned int> (kNumPdWaves);
@@ -149,7 +162,6 @@ template <bool audible>
 float PdOscillator::step() noexcept
 {
     increment = frequency * inverseSampleRate;
-    const WaveSettings current { wave, gain, pulseWidth, morph };
 
     // Hard sync: restart where the master's wrap fell inside the last sample. The jump height
     // is taken even while silent: its trailing correction belongs to the next sample.
@@ -158,6 +170,7 @@ float PdOscillator::step() noexcept
     if (syncEnabled && syncMaster != nullptr && syncMaster->wrapped)
     {
         const float w = std::clamp (syncMaster->wrapFraction, 0.0f, 1.0f);
+        const WaveSettings current { wave, gain, pulseWidth, morph };
         const float before = evaluateMorphed (phase, lastDcwAmount, current, true);
         phase = wrapUnitPhase ((1.0f - w) * increment);
         const float after = evaluateMorphed (phase, lastDcwAmount, current, true);
@@ -173,7 +186,7 @@ float PdOscillator::step() noexcept
 
     float out = 0.0f;
     if constexpr (audible)
-        out = evaluateMorphed (phase, lastDcwAmount, current, true);
+        out = evaluateMorphed (phase, lastDcwAmount, { wave, gain, pulseWidth, morph }, true);
 
     // PolyBLEP of a sync jump of height h: h/2 times the residual on each side of it (the residual
     // spans a step of 2). The sample before the jump has already gone out, so the jump is held

@@ -20,6 +20,23 @@ inline float twoSegmentPhase (float p, float m) noexcept
     return p + std::min ((0.5f - m) / (1.0f - m) * (1.0f - p), (0.5f - m) / m * p);
 }
 
+// The resonant waves' fast phase for a clamped amount.
+inline float resonantPhaseOf (float p, float a, float resonanceRatio) noexcept
+{
+    const float r = std::max (1.0f + (resonanceRatio - 1.0f) * a, 1.0f);
+    const float k = r * p;
+    return k - std::floor (k);
+}
+
+// The resonant saw and triangle from the cosine of the fast phase they share.
+inline float resonantSawFromCosine (float c, float p) noexcept { return 1.0f - (0.5f - 0.5f * c) * 2.0f * (1.0f - p); }
+
+inline float resonantTriangleFromCosine (float c, float p) noexcept
+{
+    const float w = p < 0.5f ? 2.0f * p : 2.0f - 2.0f * p;
+    return 2.0f * w * (0.5f + 0.5f * c) - 1.0f;
+}
+
 std::array<float, kNumPdWaves> computeNormalisationGains() noexcept
 {
     constexpr int points = 4096;
@@ -54,12 +71,7 @@ float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noe
 {
     const float a = std::clamp (amount, 0.0f, 1.0f);
     // The resonant waves' fast phase; only they pay for it.
-    const auto resonantPhase = [a, p, resonanceRatio] () noexcept
-    {
-        const float r = std::max (1.0f + (resonanceRatio - 1.0f) * a, 1.0f);
-        const float k = r * p;
-        return k - std::floor (k);
-    };
+    const auto resonantPhase = [a, p, resonanceRatio] () noexcept { return resonantPhaseOf (p, a, resonanceRatio); };
 
     switch (static_cast<unsigned int> (wave))
     {
@@ -97,16 +109,9 @@ float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noe
             return fastCos (kTwoPi * q);
         }
         case 5: // ressaw
-        {
-            const float f = resonantPhase();
-            return 1.0f - (0.5f - 0.5f * fastCos (kTwoPi * f)) * 2.0f * (1.0f - p);
-        }
+            return resonantSawFromCosine (fastCos (kTwoPi * resonantPhase()), p);
         case 6: // restriangle
-        {
-            const float f = resonantPhase();
-            const float w = p < 0.5f ? 2.0f * p : 2.0f - 2.0f * p;
-            return 2.0f * w * (0.5f + 0.5f * fastCos (kTwoPi * f)) - 1.0f;
-        }
+            return resonantTriangleFromCosine (fastCos (kTwoPi * resonantPhase()), p);
         case 7: // restrapezoid
             return fastSin (kTwoPi * resonantPhase()) * std::min (2.0f * (1.0f - p), 1.0f);
         case 8: // pwm
@@ -119,6 +124,12 @@ float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noe
         default:
             return 0.0f;
     }
+}
+
+ResonantSawAndTriangle evaluateResonantSawAndTriangle (float p, float amount, float resonanceRatio) noexcept
+{
+    const float c = fastCos (kTwoPi * resonantPhaseOf (p, std::clamp (amount, 0.0f, 1.0f), resonanceRatio));
+    return { resonantSawFromCosine (c, p), resonantTriangleFromCosine (c, p) };
 }
 
 const float* getPdWaveNormalisationGains() noexcept

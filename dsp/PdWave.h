@@ -26,6 +26,14 @@ constexpr float kPdResonanceRatio = 16.0f;
 // resonance ratio. Pure; safe from any thread. Waves outside 0..9 give silence.
 float evaluatePdWave (int wave, float phase, float amount, float resonanceRatio) noexcept;
 
+// The resonant saw and the resonant triangle at one phase and amount, exactly as
+// evaluatePdWave gives them, for the price of one: they share their fast phase's cosine.
+struct ResonantSawAndTriangle
+{
+    float saw, triangle;
+};
+ResonantSawAndTriangle evaluateResonantSawAndTriangle (float phase, float amount, float resonanceRatio) noexcept;
+
 // Ten loudness-matching gains in wave order: each brings its wave, at full distortion, to the
 // RMS of the saw at full distortion. Computed once on first use, read-only afterwards.
 const float* getPdWaveNormalisationGains() noexcept;

@@ -96,7 +96,8 @@ void PlateReverb::reset() noexcept
     lfoPhase = 0.0f;
     crossFeedIntoLeft = crossFeedIntoRight = 0.0f;
     silentWrites = 0;
-    idle = false;
+    // Cleared lines hold nothing to play out: a switched-off effect rests from the start.
+    idle = true;
 }
 
 void PlateReverb::update (const Settings& s) noexcept

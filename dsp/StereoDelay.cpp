@@ -45,7 +45,8 @@ void StereoDelay::reset() noexcept
     writeIndex = 0;
     snapToTarget = true;
     silentWrites = 0;
-    idle = false;
+    // Cleared lines hold nothing to play out: a switched-off effect rests from the start.
+    idle = true;
 }
 
 void StereoDelay::update (const Settings& s) noexcept

@@ -93,5 +93,17 @@ inline double fastTan (double x) noexcept
     return std::copysign (t, x);
 }
 
+// tan for |x| <= pi/4 (a prewarped angle folded by pi/4 - w): the kernel alone, no reduction.
+// Within that range it is fastTan to the bit, the kernel being odd.
+inline double tanWithinQuarterPi (double x) noexcept { return trig::tanKernel (x); }
+
 inline float fastTan (float x) noexcept { return static_cast<float> (fastTan (static_cast<double> (x))); }
+
+// fastTan, to the bit, for 0 <= x < pi/2 (a prewarped frequency below Nyquist): without the
+// sign handling and the range check it has no use for there.
+inline float tanBelowHalfPi (float x) noexcept
+{
+    const auto a = static_cast<double> (x);
+    return static_cast<float> (a <= trig::quarterPi ? trig::tanKernel (a) : 1.0 / trig::tanKernel (trig::halfPi - a));
+}
 } // namespace quarlow::dsp

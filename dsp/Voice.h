@@ -17,6 +17,7 @@
 #include "PostEq.h"
 #include "RoutingSwitch.h"
 #include "SubOscillator.h"
+#include "VoiceControlGroups.h"
 #include "VoiceFilter.h"
 #include "VoiceParameterSource.h"
 #include "VoiceParameters.h"
@@ -81,6 +82,10 @@ public:
     // How often a chunk produced a non-finite sample and the voice was reset to recover; any
     // thread may read it (the editor's timer may report it).
     std::uint32_t getNonFiniteResetCount() const noexcept { return nonFiniteResets.load (std::memory_order_relaxed); }
+
+    // Test seam: with false, every control setting is worked out anew on every sample and the
+    // LFO's value always, as if something moved all the time. The sound must not change.
+    void setControlReuseForTesting (bool shouldReuse) noexcept { controlReuse = shouldReuse; }
 
     // Test seam: plants a value in the feedback path's state, as a fault anywhere in the voice
     // would, so that the recovery from non-finite samples can be exercised.
@@ -151,7 +156,19 @@ private:
     void exchangeSetsAndClearNext() noexcept;
 
     // Render helpers.
+    void beginControlChunk (int numSamples) noexcept;
     void renderControlSample (int i, float* upLeft, float* upRight) noexcept;
+    void refreshPitchControls() noexcept;
+    void refreshShapeControls() noexcept;
+    void refreshLevelControls() noexcept;
+    void refreshDriveControls() noexcept;
+    void refreshFilterControls() noexcept;
+    void refreshMultibandControls() noexcept;
+    void refreshOutputControls() noexcept;
+    void refreshNoiseControls() noexcept;
+    void refreshFeedbackControls() noexcept;
+    void refreshEnvelopeTimeControls() noexcept;
+    void pushMultiband (bool refresh) noexcept;
     void renderSubSample (float* upLeft, float* upRight, int index) noexcept;
     void leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept;
     void finishLockstep() noexcept;
@@ -279,6 +296,33 @@ private:
     bool beatPhaseRouted = false;
     std::uint32_t heldModSources = 0; // a bit per ModSource that holds still over this chunk
     float beatPhaseOfSample = 0.0f, liveFilterEnvelope = 0.0f;
+    // The control groups' settings as last worked out (see VoiceControlGroups.h), and which
+    // groups move in this chunk and so are worked out on every sample.
+    struct GroupSettings
+    {
+        float bendRatio = 1.0f, beat = 0.0f, detuneHz = 0.0f, hertzSpread = 0.0f;
+        float ratioA = 1.0f, ratioB = 1.0f, spreadBeat = 0.0f, r1 = 1.0f, r2 = 1.0f;
+        float driftAmount = 0.0f;
+        float osc1Dcw = 0.0f, osc2Dcw = 0.0f, morph = 0.0f, subDcw = 0.0f, width1 = 0.5f, width2 = 0.5f;
+        float drive = 0.0f, driveGain = 1.0f;
+        float cutoffBase = 20.0f, envScale = 0.0f, cutoffSum = 0.0f;
+        float resonance = 0.0f, phaseMix = 0.0f, phaseNotch = 0.0f, phaseStereo = 0.0f;
+        float multibandMix = 1.0f, lowCross = 200.0f, highCross = 2200.0f;
+        std::array<float, 3> bandAmounts {};
+        float outputGain = 1.0f, ampSet = 1.0f, ampFactor = 1.0f;
+        float postNoiseGain = 0.0f;
+    };
+    GroupSettings held;
+    std::array<bool, numVoiceControlGroups> groupMoving {};
+    bool controlReuse = true;
+    bool matrixMoving = true;     // some route's source moves: the clone copies are redone
+    bool lfoHeard = true;         // a slot listens to the LFO: its value is needed every sample
+    bool lfoControlsHeld = false; // rate, phase and rate routes rest: one LFO update a chunk does
+    int lastControlIndex = 0;
+    int ampCurve = 0;
+    bool reeseLock = false;
+    // exp2 of the cutoff modulation only when it moves.
+    float cutoffCacheSemitones = 0.0f, cutoffCacheFactor = 1.0f;
     int subRatioOctave = -1;
     float subRatioSemitone = 0.0f, subRatioFine = 0.0f, subRatio = 1.0f;
 

@@ -79,19 +79,22 @@ float VoiceFilter::spacingForRatioFour() noexcept
 float VoiceFilter::clampCutoff (float hz) const noexcept
 {
     // max before min, so that even an absurdly low rate cannot invert the bounds.
-    return std::min (std::max (hz, 20.0f), static_cast<float> (0.45 * sampleRate));
+    return std::min (std::max (hz, 20.0f), cutoffCeiling);
 }
 
 float VoiceFilter::prewarp (float hz) noexcept
 {
     ++tangentCount;
-    return fastTan (clampCutoff (hz) * pi / static_cast<float> (sampleRate));
+    // The clamped cutoff keeps the angle within (0, 0.45 pi].
+    return tanBelowHalfPi (clampCutoff (hz) * pi / floatSampleRate);
 }
 
 void VoiceFilter::prepare (double newSampleRate) noexcept
 {
 
     sampleRate = (std::isfinite (newSampleRate) && newSampleRate > 0.0) ? newSampleRate : 44100.0;
+    floatSampleRate = static_cast<float> (sampleRate);
+    cutoffCeiling = static_cast<float> (0.45 * sampleRate);
 
     clearModelStates();
 

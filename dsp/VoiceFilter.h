@@ -114,6 +114,9 @@ private:
     FilterModel oldModel = FilterModel::ladder;
 
     double sampleRate = 44100.0;
+    // The rate as the prewarp divides by it and the highest cutoff, kept from `prepare`.
+    float floatSampleRate = 44100.0f;
+    float cutoffCeiling = static_cast<float> (0.45 * 44100.0);
 
     // Ladder, diode and state share their integrator coefficients: the cutoff maps the same way.
     CascadeCoefficients cascade;

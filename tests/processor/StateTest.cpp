@@ -308,7 +308,9 @@ TEST_F (Programs, FactoryPresetsAreProgramsAndTheInitPresetIsLoaded)
     const int count = processor->getNumPrograms();
     ASSERT_GE (count, 1);
     if (count > 1) // without the catalogue there is one program, "Init"
+    {
         EXPECT_EQ (processor->getProgramName (count + 1000), "");
+    }
     processor->setCurrentProgram (-3);
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     processor->setCurrentProgram (1000);

@@ -1,0 +1,285 @@
+// The control work done once per host-rate sample: envelopes, LFO, matrix, and the settings
+// the oscillated path takes, then the two oversampled sub-samples.
+#include "Voice.h"
+
+#include "VoiceControlMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+namespace
+{
+using P = VoiceParam;
+using S = VoiceSmoothers;
+using namespace voice_control_math;
+} // namespace
+
+void Voice::beginControlChunk (int numSamples) noexcept
+{
+    lastControlIndex = numSamples - 1;
+    ampCurve = static_cast<int> (parameters.get (P::ampEnvCurve) + 0.5f);
+    reeseLock = parameters.on (P::reeseLock);
+
+    const int subOctave = parameters.choice (P::subOctave);
+    const float subSemitone = parameters.get (P::subSemitone), subFine = parameters.get (P::subFine);
+    if (subOctave != subRatioOctave || subSemitone != subRatioSemitone || subFine != subRatioFine)
+    {
+        subRatioOctave = subOctave;
+        subRatioSemitone = subSemitone;
+        subRatioFine = subFine;
+        subRatio = SubOscillator::pitchRatio (subOctave, subSemitone, subFine);
+    }
+
+    // Targets are only set between chunks: a smoother at rest now rests all chunk long.
+    std::uint64_t movingSmoothers = 0;
+    for (int id = 0; id < S::numLinear; ++id)
+        if (smoothers[static_cast<S::Linear> (id)].isSmoothing())
+            movingSmoothers |= std::uint64_t { 1 } << id;
+    for (int id = 0; id < S::numRatio; ++id)
+        if (smoothers[static_cast<S::Ratio> (id)].isSmoothing())
+            movingSmoothers |= std::uint64_t { 1 } << (S::numLinear + id);
+
+    const std::uint64_t movingDestinations = matrix.movingDestinations (heldModSources);
+    for (int g = 0; g < numVoiceControlGroups; ++g)
+    {
+        const auto& inputs = voiceControlGroupInputs[(std::size_t) g];
+        groupMoving[(std::size_t) g] = ! controlReuse || (inputs.smoothers & movingSmoothers) != 0
+                                       || (inputs.destinations & movingDestinations) != 0;
+    }
+    matrixMoving = ! controlReuse || movingDestinations != 0;
+    lfoHeard = ! controlReuse || matrix.listensTo (sourceLfo1);
+    const auto lfoRateInputs = (std::uint64_t { 1 } << S::lfo1Rate) | (std::uint64_t { 1 } << S::lfo1Phase);
+    lfoControlsHeld = controlReuse && (movingSmoothers & lfoRateInputs) == 0
+                      && (movingDestinations & (std::uint64_t { 1 } << destLfo1Rate)) == 0;
+}
+
+void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
+{
+    const auto& m = modulation;
+    const auto refresh = [this, i] (VoiceControlGroup group) noexcept { return i == 0 || groupMoving[(std::size_t) group]; };
+
+    // 1. Glide.
+    glideNote += (targetNote - glideNote) * glideCoefficient;
+
+    // 2. Envelopes; the amplitude curve.
+    const float filterEnv = filterEnvelope.getNextSample();
+    float amp = ampEnvelope.getNextSample() * ampVelocityScale;
+    if (ampCurve == 1)
+        amp = amp > 0.0f ? std::pow (amp, 0.4f) : 0.0f;
+    else if (ampCurve == 2)
+        amp = amp * amp * amp;
+
+    // 3. Controllers, DCW source envelopes, LFO controls.
+    const float wheel = smoothers.next (S::modWheel);
+    const float aftertouch = smoothers.next (S::pressure);
+    const float dcwA = dcwEnvelopeA.getNextSample();
+    const float dcwB = dcwEnvelopeB.getNextSample();
+    const float rateKnob = smoothers.next (S::lfo1Rate);
+    const float lfoPhase = smoothers.next (S::lfo1Phase);
+
+    // 4. LFO, with last sample's matrix offsets. With its controls at rest the offsets are
+    // this chunk's from the second sample on: the update from the third on would repeat it.
+    if (! lfoControlsHeld || i < 2)
+        updateLfoRate (std::clamp (rateKnob + lfoRateOffset, Lfo::minRate, Lfo::maxRate), rateKnob, lfoPhase);
+    const float lfoDepth = std::clamp (smoothers.next (S::lfo1Depth) + lfoDepthOffset, 0.0f, 1.0f);
+    float lfoValue = 0.0f;
+    if (lfoHeard || i == lastControlIndex) // the display takes the chunk's last value
+        lfoValue = lfo.process() * lfoDepth;
+    else
+        lfo.advance();
+
+    // 5. Smooth random.
+    const float smoothRandomValue = smoothRandom.step();
+
+    // 6. Sources, matrix, live values.
+    sourceValues[sourceOff] = 0.0f;
+    sourceValues[sourceVelocity] = velocity;
+    sourceValues[sourceKey] = key;
+    sourceValues[sourceModWheel] = wheel;
+    sourceValues[sourceAftertouch] = aftertouch;
+    sourceValues[sourceLfo1] = lfoValue;
+    sourceValues[sourceDcwEnvOsc1] = dcwA;
+    sourceValues[sourceDcwEnvOsc2] = dcwB;
+    sourceValues[sourceFilterEnv] = filterEnv;
+    sourceValues[sourceAmpEnv] = amp;
+    sourceValues[sourceNoteRandom] = noteRandom;
+    sourceValues[sourceSmoothRandom] = smoothRandomValue;
+    beatPhaseOfSample = beatPhase;
+    if (beatPhaseRouted)
+        sourceValues[sourceBeatPhase] = std::sin (twoPiF * beatPhase);
+
+    if (i == 0)
+        matrix.beginChunk (sourceValues, heldModSources, modulation);
+    else
+        matrix.evaluateInChunk (sourceValues, modulation);
+    liveFilterEnvelope = filterEnv;
+
+    // 7. Clone: osc 2 takes osc 1's results. While no route moves, the matrix leaves its
+    // result alone and the copies stand.
+    if (clone && (i == 0 || matrixMoving))
+    {
+        modulation.copy (destOsc2Dcw, destOsc1Dcw);
+        modulation.copy (destOsc2PulseWidth, destOsc1PulseWidth);
+        modulation.copy (destOsc2Level, destOsc1Level);
+        modulation.copy (destOsc2Semitone, destOsc1Semitone);
+        modulation.copy (destOsc2Fine, destOsc1Fine);
+        for (int stage = 0; stage < 4; ++stage)
+            modulation.copy (destOsc2DcwAttack + stage, destOsc1DcwAttack + stage);
+    }
+
+    // 8. Kept for the next note-on and the next envelope set-up.
+    if (refresh (controlEnvelopeTimes))
+        refreshEnvelopeTimeControls();
+
+    // 9-12. Pitch, spread and beat, the osc 2 pair (A left, B right), beat phase.
+    if (refresh (controlPitch))
+        refreshPitchControls();
+    if (glideNote != pitchCacheNote)
+    {
+        pitchCacheNote = glideNote;
+        pitchCacheHz = 440.0f * std::exp2 ((glideNote - 69.0f) / 12.0f);
+    }
+    const float f0 = pitchCacheHz * held.bendRatio;
+    float a, b;
+    if (detuneInHertz)
+    {
+        a = f0 + held.detuneHz + held.beat;
+        b = f0 + held.hertzSpread;
+    }
+    else
+    {
+        a = f0 * held.ratioA + held.beat;
+        b = f0 * held.ratioB + held.spreadBeat;
+    }
+    beatPhase += std::abs (a - b) / static_cast<float> (baseRate);
+    beatPhase -= std::floor (beatPhase);
+    if (! (beatPhase >= 0.0f && beatPhase < 1.0f))
+        beatPhase = 0.0f;
+
+    // 13. Drift.
+    if (refresh (controlDrift))
+        held.driftAmount = (m.isSet (destDrift) ? m.set (destDrift) : smoothers.next (S::oscDrift)) + m.sum (destDrift);
+    float driftFactor = 1.0f;
+    if (held.driftAmount > 0.0f)
+        driftFactor = std::exp2 (drift.step() * std::min (held.driftAmount, 1.0f) * 60.0f / 1200.0f);
+
+    // 14-16. Oscillator and sub frequencies.
+    oscillators[osc1Left].frequency = oscillators[osc1Right].frequency = f0 * held.r1 / driftFactor;
+    oscillators[osc2Left].frequency = a * held.r2 * driftFactor;
+    oscillators[osc2Right].frequency = b * held.r2 * driftFactor;
+    for (auto& sub : subs)
+        sub.setFrequency (subRatio * f0);
+
+    // 17-20. DCW depths, morph, sub DCW, pulse widths.
+    if (refresh (controlShape))
+        refreshShapeControls();
+    oscillators[osc1Left].dcwDepth = oscillators[osc1Right].dcwDepth = held.osc1Dcw;
+    oscillators[osc2Left].dcwDepth = oscillators[osc2Right].dcwDepth = held.osc2Dcw;
+    for (auto& osc : oscillators)
+        osc.morph = held.morph;
+    for (auto& sub : subs)
+        sub.amount = held.subDcw;
+    oscillators[osc1Left].pulseWidth = oscillators[osc1Right].pulseWidth = held.width1;
+    oscillators[osc2Left].pulseWidth = oscillators[osc2Right].pulseWidth = held.width2;
+
+    // 21. Levels as linear gains; the sub's drive share (30).
+    if (refresh (controlLevels))
+        refreshLevelControls();
+
+    // 22. Drive. The make-up follows the drive the shaper really applies (at most 24 dB); the
+    // shaper's mode may change within the chunk, when a drive-position fade ends.
+    if (refresh (controlDrive))
+        refreshDriveControls();
+    auto& current = currentSet();
+    if (autoMakeup && (held.drive != makeupDrive || current.drives[left].getMode() != makeupMode))
+    {
+        makeupDrive = held.drive; // a power per sample only while the drive moves
+        makeupMode = current.drives[left].getMode();
+        makeupGain = DriveShaper::autoMakeupGain (makeupMode, held.drive);
+    }
+    const float makeup = autoMakeup ? makeupGain : 1.0f;
+    controls.driveOutputGain = makeup * held.driveGain;
+    if (held.drive != pushedDrive) // the shapers' setter is idempotent: a repeat changes nothing
+    {
+        pushedDrive = held.drive;
+        for (auto& set : sets)
+            for (auto& shaper : set.drives)
+                shaper.setDrive (held.drive); // ignores moves under 0.001 dB
+    }
+
+    // 23. Filter; exp2 only when the modulation moves.
+    if (refresh (controlFilter))
+        refreshFilterControls();
+    const float cutoffSemitones = held.envScale * filterEnv + held.cutoffSum;
+    if (cutoffSemitones == 0.0f)
+        cutoffCacheFactor = 1.0f, cutoffCacheSemitones = 0.0f;
+    else if (cutoffSemitones != cutoffCacheSemitones)
+        cutoffCacheFactor = std::exp2 (cutoffSemitones / 12.0f), cutoffCacheSemitones = cutoffSemitones;
+    const float cutoff = std::clamp (held.cutoffBase * cutoffCacheFactor, 20.0f, 20000.0f);
+    // Every filter setter is idempotent, so values equal to the last ones pushed are skipped.
+    const std::array<float, 5> filterControls { cutoff, held.resonance, held.phaseMix, held.phaseNotch, held.phaseStereo };
+    if (filterControls != pushedFilterControls)
+    {
+        pushedFilterControls = filterControls;
+        for (auto& set : sets)
+        {
+            for (int side = 0; side < 2; ++side)
+            {
+                auto& filter = set.filters[(std::size_t) side];
+                filter.setCutoff (cutoff);
+                filter.setResonance (held.resonance);
+                filter.setPhaseMix (held.phaseMix);
+                filter.setPhaseNotchDepth (held.phaseNotch);
+                const float offset = side == left ? -held.phaseStereo : held.phaseStereo;
+                if (std::abs (filter.getPhaseSpread() - offset) >= 1.0e-5f)
+                    filter.setPhaseSpread (offset);
+            }
+        }
+    }
+
+    // 24. Multiband drives.
+    if (! multibandIdle)
+        pushMultiband (refresh (controlMultiband));
+
+    // 25, 26. Modulation effects and post equalisers: what they took on the chunk's first
+    // sample stands while their group rests.
+    if (! effectsIdle && refresh (controlEffects))
+    {
+        const float rate = std::clamp ((m.isSet (destModFxRate) ? logMap (m.set (destModFxRate), 0.05f, 8.0f) : smoothers.next (S::modFxRate))
+                                           + m.sum (destModFxRate),
+                                       0.05f, 8.0f);
+        const float depth = std::clamp ((m.isSet (destModFxDepth) ? m.set (destModFxDepth) : smoothers.next (S::modFxDepth))
+                                            + m.sum (destModFxDepth),
+                                        0.0f, 1.0f);
+        const float notchBase = m.isSet (destEqNotchHz) ? logMap (m.set (destEqNotchHz), 80.0f, 8000.0f) : smoothers.next (S::postEqNotchHz);
+        const float notchSum = m.sum (destEqNotchHz);
+        const float notch = std::clamp (notchBase * (notchSum == 0.0f ? 1.0f : std::exp2 (notchSum / 12.0f)), 50.0f, 12000.0f);
+        pushModFxAndPostEq (rate, depth, notch);
+    }
+
+    // 27. Amplitude of this sample.
+    if (refresh (controlOutput))
+        refreshOutputControls();
+    ampGains[(std::size_t) i] = held.outputGain * amp * held.ampSet * held.ampFactor;
+
+    // 28. LFO offsets for the next sample.
+    lfoRateOffset = m.sum (destLfo1Rate) + (m.isSet (destLfo1Rate) ? logMap (m.set (destLfo1Rate), 0.05f, 20.0f) - rateKnob : 0.0f);
+    lfoDepthOffset = m.sum (destLfo1Depth) + (m.isSet (destLfo1Depth) ? m.set (destLfo1Depth) - lfoDepth : 0.0f);
+
+    // 29. Noise: the post-filter share now, the pre-filter share in the sub-samples.
+    if (refresh (controlNoise))
+        refreshNoiseControls();
+    postNoiseLeft[(std::size_t) i] = postNoiseHighPasses[left].process (noise[left].nextSample()) * held.postNoiseGain;
+    postNoiseRight[(std::size_t) i] = postNoiseHighPasses[right].process (noise[right].nextSample()) * held.postNoiseGain;
+
+    // 31. Feedback.
+    if (refresh (controlFeedback))
+        refreshFeedbackControls();
+
+    // 32. The two oversampled sub-samples.
+    renderSubSample (upLeft, upRight, 2 * i);
+    renderSubSample (upLeft, upRight, 2 * i + 1);
+}
+} // namespace quarlow::dsp

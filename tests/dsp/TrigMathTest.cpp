@@ -1,0 +1,82 @@
+#include "dsp/TrigMath.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using quarlow::dsp::fastTan;
+using quarlow::dsp::tanBelowHalfPi;
+using quarlow::dsp::tanWithinQuarterPi;
+
+namespace
+{
+constexpr double quarterPi = 0.78539816339744830962;
+constexpr double halfPi = 1.57079632679489661923;
+
+template <typename T>
+bool sameBits (T a, T b)
+{
+    return std::memcmp (&a, &b, sizeof (T)) == 0;
+}
+
+double relativeError (double value, double reference)
+{
+    return reference == 0.0 ? std::abs (value) : std::abs (value - reference) / std::abs (reference);
+}
+} // namespace
+
+// The unreduced tangent is fastTan to the bit within +-pi/4 (edges, tiny and signed zeros
+// included) and within a few 1e-16 of the library's.
+TEST (TrigMath, TangentWithinQuarterPiIsFastTanAndMatchesTheLibrary)
+{
+    const double edges[] = { 0.0, -0.0, 1.0e-300, -1.0e-300, 4.9e-324, 1.0e-8, -1.0e-8, 0.1, -0.3, 0.5,
+                             quarterPi, -quarterPi, std::nextafter (quarterPi, 0.0), -0.2 * 3.14159265358979 };
+    for (const double x : edges)
+    {
+        EXPECT_TRUE (sameBits (tanWithinQuarterPi (x), fastTan (x))) << x;
+        EXPECT_LE (relativeError (tanWithinQuarterPi (x), std::tan (x)), 4.0e-16) << x;
+        EXPECT_EQ (std::signbit (tanWithinQuarterPi (x)), std::signbit (x)) << x;
+    }
+
+    constexpr int steps = 200000;
+    double worst = 0.0;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const double x = -quarterPi + 2.0 * quarterPi * i / steps;
+        ASSERT_TRUE (sameBits (tanWithinQuarterPi (x), fastTan (x))) << x;
+        worst = std::max (worst, relativeError (tanWithinQuarterPi (x), std::tan (x)));
+    }
+    EXPECT_LE (worst, 4.0e-16);
+}
+
+// The prewarp tangent is fastTan (float) to the bit on [0, pi/2): zero, the smallest floats,
+// both sides of pi/4 and up to the float just below pi/2; and within float rounding of the
+// library's tangent of the same float (relative error below 2e-7 in all these cases).
+TEST (TrigMath, TangentBelowHalfPiIsFastTanAndMatchesTheLibrary)
+{
+    const float belowHalfPi = std::nextafter (1.5707964f, 0.0f); // 1.5707964f itself lies above pi/2
+    ASSERT_LT (belowHalfPi, halfPi);
+    const float edges[] = { 0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(), 1.0e-6f,
+                            static_cast<float> (quarterPi), std::nextafter (static_cast<float> (quarterPi), 0.0f),
+                            std::nextafter (static_cast<float> (quarterPi), 1.0f), 1.4137167f, 1.5f, belowHalfPi };
+    for (const float x : edges)
+    {
+        EXPECT_TRUE (sameBits (tanBelowHalfPi (x), fastTan (x))) << x;
+        EXPECT_LE (relativeError (tanBelowHalfPi (x), std::tan (static_cast<double> (x))), 2.0e-7) << x;
+    }
+
+    constexpr int steps = 400000;
+    double worst = 0.0;
+    for (int i = 0; i < steps; ++i)
+    {
+        const auto x = static_cast<float> (halfPi * i / steps);
+        if (! (x < halfPi))
+            continue;
+        ASSERT_TRUE (sameBits (tanBelowHalfPi (x), fastTan (x))) << x;
+        worst = std::max (worst, relativeError (tanBelowHalfPi (x), std::tan (static_cast<double> (x))));
+    }
+    EXPECT_LE (worst, 6.0e-8); // half a float unit in the last place: correctly rounded
+}

@@ -1,0 +1,151 @@
+// The control loop works a setting out once a chunk while nothing it reads moves, and skips the
+// LFO's waveform while nobody listens to it. A voice doing so must give exactly the samples
+// and live values of one that works everything out on every sample: each case below moves
+// one group of settings (by a knob, a controller or a route from a moving source) while the
+// others rest.
+#include "VoiceTestRig.h"
+
+#include "dsp/ModMatrixTypes.h"
+#include "dsp/Voice.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace quarlow::test;
+using namespace quarlow::dsp;
+
+namespace
+{
+struct ReuseCase
+{
+    const char* name;
+    std::function<void (VoiceRig&)> patch;           // before the first note
+    std::function<void (VoiceRig&, Voice&)> change;  // between blocks, partway through the note
+};
+
+struct Pair
+{
+    explicit Pair (VoiceRig& rig) : source (rig.processor.apvts), reusing (source, rig.processor), fresh (source, rig.processor)
+    {
+        fresh.setControlReuseForTesting (false);
+        for (auto* v : { &reusing, &fresh })
+            v->prepare (48000.0, 256);
+    }
+
+    ApvtsVoiceParameterSource source;
+    Voice reusing, fresh;
+};
+
+// Renders both voices through the same events in blocks of varying length and counts the
+// samples and live values that differ.
+void expectSameRender (const ReuseCase& c)
+{
+    VoiceRig rig;
+    c.patch (rig);
+    Pair pair (rig);
+
+    const int blocks[] = { 256, 100, 1, 37, 256, 255, 64 };
+    int differingSamples = 0, differingLive = 0, block = 0, first = -1, rendered = 0;
+    juce::AudioBuffer<float> a (2, 256), b (2, 256);
+
+    const auto render = [&] (int numSamples)
+    {
+        for (int done = 0; done < numSamples;)
+        {
+            const int n = std::min (blocks[block++ % 7], numSamples - done);
+            a.clear();
+            b.clear();
+            pair.reusing.render (a, 0, n);
+            pair.fresh.render (b, 0, n);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                    if (a.getSample (ch, i) != b.getSample (ch, i))
+                    {
+                        ++differingSamples;
+                        if (first < 0)
+                            first = rendered + i;
+                    }
+            for (int v = 0; v < LiveModulationValues::numValues; ++v)
+                differingLive += pair.reusing.getLiveModulationValues().get (v) != pair.fresh.getLiveModulationValues().get (v);
+            done += n;
+            rendered += n;
+        }
+    };
+
+    for (auto* v : { &pair.reusing, &pair.fresh })
+        v->noteOn (40, 0.7f, false);
+    render (6000);
+    c.change (rig, pair.reusing);
+    c.change (rig, pair.fresh);
+    render (6000);
+    for (auto* v : { &pair.reusing, &pair.fresh })
+        v->noteOn (47, 0.9f, true); // legato: glides
+    render (4000);
+    for (auto* v : { &pair.reusing, &pair.fresh })
+        v->noteOff();
+    render (12000);
+
+    EXPECT_EQ (differingSamples, 0) << c.name << ": first at sample " << first;
+    EXPECT_EQ (differingLive, 0) << c.name;
+    EXPECT_GT (rendered, 0);
+}
+
+const auto none = [] (VoiceRig&) {};
+const auto unchanged = [] (VoiceRig&, Voice&) {};
+const auto knob = [] (const char* id, float value) { return [=] (VoiceRig& r, Voice&) { r.set (id, value); }; };
+} // namespace
+
+TEST (VoiceControlReuse, MovingKnobsGiveTheSameSamples)
+{
+    const ReuseCase cases[] = {
+        { "pitch: semitones and detune", [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("osc2Detune", 9.0f); }, knob ("osc1Semitone", 5.0f) },
+        { "pitch: spread in hertz", [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("detuneMode", 1.0f); r.set ("osc2DetuneHz", 2.0f); },
+          knob ("reeseSpread", 0.6f) },
+        { "drift", none, knob ("oscDrift", 0.5f) },
+        { "shape under reese lock", [] (VoiceRig& r) { r.set ("reeseLock", 1.0f); r.set ("osc1Wave", 2.0f); }, knob ("osc1PulseWidth", 0.2f) },
+        { "morph and sub dcw", [] (VoiceRig& r) { r.set ("subLevel", -6.0f); }, knob ("pdMorphAmount", 0.7f) },
+        { "levels and sub send", [] (VoiceRig& r) { r.set ("subLevel", -6.0f); }, knob ("subDriveSend", 0.3f) },
+        { "drive with make-up", [] (VoiceRig& r) { r.set ("driveAutoMakeup", 1.0f); r.set ("drive", 4.0f); }, knob ("drive", 14.0f) },
+        { "filter cutoff", [] (VoiceRig& r) { r.set ("filterCutoff", 400.0f); r.set ("filterEnvAmount", 24.0f); }, knob ("filterCutoff", 2000.0f) },
+        { "multiband", [] (VoiceRig& r) { r.set ("mbdEnable", 1.0f); r.set ("mbdLowAmount", 6.0f); }, knob ("mbdMidAmount", 12.0f) },
+        { "effects", [] (VoiceRig& r) { r.set ("modFxEnable", 1.0f); r.set ("postEqEnable", 1.0f); }, knob ("postEqTilt", 6.0f) },
+        { "noise", [] (VoiceRig& r) { r.set ("noiseLevel", -20.0f); }, knob ("noiseRouting", 0.8f) },
+        { "feedback", [] (VoiceRig& r) { r.set ("feedbackAmount", 0.3f); }, knob ("feedbackTone", 600.0f) },
+        { "lfo rate and phase, heard", [] (VoiceRig& r) { r.route (2, sourceLfo1, destCutoff, 0.2f); r.set ("lfo1Depth", 1.0f); },
+          knob ("lfo1Rate", 9.0f) },
+        { "sample-and-hold lfo, unheard", [] (VoiceRig& r) { r.set ("lfo1Shape", 3.0f); r.set ("lfo1Rate", 15.0f); }, knob ("lfo1Phase", 90.0f) },
+        { "mod wheel and bend", [] (VoiceRig& r) { r.route (2, sourceModWheel, destDrive, 0.5f); },
+          [] (VoiceRig&, Voice& v) { v.setModWheel (0.8f); v.setPitchBend (1.5f); } },
+    };
+    for (const auto& c : cases)
+        expectSameRender (c);
+}
+
+TEST (VoiceControlReuse, MovingRoutesGiveTheSameSamples)
+{
+    // Each route moves one group from a source that changes every sample; abs routes set.
+    const ReuseCase cases[] = {
+        { "filter envelope to pitch", [] (VoiceRig& r) { r.route (2, sourceFilterEnv, destPitch, 0.1f); }, knob ("reeseBeat", 3.0f) },
+        { "lfo to osc 1 dcw under clone", [] (VoiceRig& r) { r.set ("oscRelation", 2.0f); r.set ("lfo1Depth", 0.8f); r.route (2, sourceLfo1, destOsc1Dcw, 0.5f); },
+          knob ("osc1DcwDepth", 0.4f) },
+        { "amp envelope to amp and output", [] (VoiceRig& r) { r.route (2, sourceAmpEnv, destAmp, 0.5f); r.route (3, sourceDcwEnvOsc1, destOutput, -0.2f); },
+          unchanged },
+        { "smooth random sets resonance (abs)", [] (VoiceRig& r) { r.route (2, sourceSmoothRandom, destResonance, 1.0f, 3); }, unchanged },
+        { "envelope to lfo rate and depth", [] (VoiceRig& r) { r.set ("lfo1Depth", 0.5f); r.route (2, sourceFilterEnv, destLfo1Rate, 0.3f);
+                                                               r.route (3, sourceFilterEnv, destLfo1Depth, 0.4f, 3); r.route (4, sourceLfo1, destPdMorph, 0.5f); },
+          unchanged },
+        { "beat phase to drift and noise", [] (VoiceRig& r) { r.set ("osc2Detune", 20.0f); r.route (2, sourceBeatPhase, destDrift, 0.5f);
+                                                              r.route (3, sourceBeatPhase, destNoiseLevel, 0.5f); },
+          unchanged },
+        { "lfo to multiband, effects and feedback", [] (VoiceRig& r) { r.set ("mbdEnable", 1.0f); r.set ("modFxEnable", 1.0f); r.set ("lfo1Depth", 1.0f);
+                                                                       r.route (2, sourceLfo1, destMbdMid, 0.5f); r.route (2, sourceLfo1, destModFxRate, 0.3f, 0, 0, 2);
+                                                                       r.route (2, sourceLfo1, destFeedback, 0.4f, 0, 0, 3); },
+          unchanged },
+        { "envelope times and osc 2 phase", [] (VoiceRig& r) { r.route (2, sourceFilterEnv, destAmpAttack + 1, 0.5f); r.route (3, sourceLfo1, destOsc2Phase, 0.5f); },
+          unchanged },
+        { "a held route beside a moving one on a shared destination", [] (VoiceRig& r) { r.route (2, sourceKey, destCutoff, 0.3f); r.route (3, sourceAmpEnv, destCutoff, -0.2f); },
+          [] (VoiceRig& r, Voice&) { r.processor.setMacroValue (0, 0.6f, 1); } },
+    };
+    for (const auto& c : cases)
+        expectSameRender (c);
+}
