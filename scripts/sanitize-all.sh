@@ -125,10 +125,8 @@ stage_tsan() {
             --gtest_filter='ConcurrentEditing.*:RenderSweep.*'
     )
     # The CLAP module with the host's audio and main threads: automation applied on one, told to
-    # the listeners and saved on the other. Left out: a single-threaded stream-length test that
-    # reads its whole endless stream, over ten minutes under this sanitizer.
-    timed "tsan: clap threads" "$dir/tests/quarlow_clap_tests" \
-        --gtest_filter='-ClapState.AnEndlessStreamIsRefused'
+    # the listeners and saved on the other.
+    timed "tsan: clap threads" "$dir/tests/quarlow_clap_tests"
 }
 
 stage_rtsan() {
