@@ -16,11 +16,11 @@ bool CharacterStage::setup (float k, float bias) noexcept
     enabled = driveK > 1.0e-4f;
     if (enabled)
     {
-        const double bk = static_cast<double> (biasB) * driveK;
+        const double bk = biasB * driveK;
         const double c = std::cosh (bk);
         offset = fastTanh (bk);
         outputGain = c * c / driveK;
-        inverseDrive = 1.0 / static_cast<double> (driveK);
+        inverseDrive = 1.0 / driveK;
     }
     cacheValid = false;
     return enabled;
@@ -35,8 +35,7 @@ bool CharacterStage::hasSameStateAs (const CharacterStage& o) const noexcept
 
 inline double CharacterStage::antiderivative (double v) const noexcept
 {
-    const double k = driveK;
-    return (logCosh ((biasB + v) * k) * inverseDrive - offset * v) * outputGain;
+    return (logCosh ((biasB + v) * driveK) * inverseDrive - offset * v) * outputGain;
 }
 
 // Out of line: a second inline copy of log-cosh for the rare cache miss would only bloat

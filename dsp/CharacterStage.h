@@ -24,16 +24,17 @@ public:
     bool hasSameStateAs (const CharacterStage& other) const noexcept;
 
     bool isEnabled() const noexcept { return enabled; }
-    float getDrive() const noexcept { return driveK; }
-    float getBias() const noexcept { return biasB; }
+    float getDrive() const noexcept { return static_cast<float> (driveK); }
+    float getBias() const noexcept { return static_cast<float> (biasB); }
 
 private:
     double antiderivative (double v) const noexcept;
     double antiderivativeUncached (double v) const noexcept;
 
     float lastInput = 0.0f;
-    float driveK = 0.0f;
-    float biasB = 0.0f;
+    // Floats held in double (exactly), so that the per-sample path need not convert them.
+    double driveK = 0.0;
+    double biasB = 0.0;
     // Double, so that the curve passes exactly through zero and small amounts keep their
     // precision: the output gain is about 1/k and multiplies tiny differences.
     double offset = 0.0;

@@ -46,10 +46,6 @@ double solveDiode (double v) noexcept
 // so that silence stays silent and drive changes cannot move the DC level.
 const double diodeRestingLevel = solveDiode (0.0);
 
-// The soft curve's cache misses call this rather than a second inline copy, which would make
-// the curve too large to inline where it is used.
-__attribute__ ((noinline)) double logCoshOutOfLine (double v) noexcept { return logCosh (v); }
-
 constexpr float modeMakeupExponents[DriveShaper::numModes] = { 0.5f, 0.55f, 0.4f };
 } // namespace
 
@@ -119,22 +115,14 @@ void DriveShaper::setDrive (float driveDb) noexcept
     driveGain = std::pow (10.0f, clamped / 20.0f);
 }
 
-// tanh(a x) / a, averaged over the step from the last input through its antiderivative
-// log(cosh(a x)) / a^2. In double: the divided difference of nearly equal logs loses every
-// digit float has at small steps.
-inline float DriveShaper::softCurve (double a, float x) const noexcept
+// The soft curve's rare paths: steps too small for the divided difference, and cache misses.
+// Out of line, so that the inline curve stays small where it is used.
+__attribute__ ((noinline)) float DriveShaper::softCurveAtPoint (double a, double u) noexcept
 {
-    const double u = a * x;
-    const double u1 = a * lastInput;
-    if (std::abs (u - u1) < 0.001)
-        return static_cast<float> (fastTanh (u) / a);
-
-    // The previous sample usually computed log(cosh(u1)) already.
-    const double previous = u1 == softCache.argument ? softCache.value : logCoshOutOfLine (u1);
-    const double current = logCosh (u);
-    softCache = { u, current };
-    return static_cast<float> ((current - previous) / (a * (u - u1)));
+    return static_cast<float> (fastTanh (u) / a);
 }
+
+__attribute__ ((noinline)) double DriveShaper::logCoshOutOfLine (double v) noexcept { return logCosh (v); }
 
 float DriveShaper::shape (int curveMode, float x) const noexcept
 {
@@ -170,13 +158,7 @@ float DriveShaper::foldCurve (double a, float x) const noexcept
     return static_cast<float> (0.7 * std::sin (0.5 * (u + u1)) * std::sin (half) / half);
 }
 
-float DriveShaper::processSoft (double a, float x) noexcept
-{
-    const float y = softCurve (a, x);
-    lastOutput = y;
-    lastInput = x;
-    return y;
-}
+float DriveShaper::processSoft (double a, float x) noexcept { return processSoftInline (a, x); }
 
 float DriveShaper::processOther (float x) noexcept
 {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "DriveMode.h"
+#include "HyperbolicMath.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace quarlow::dsp
@@ -50,6 +52,16 @@ public:
         return processOther (x);
     }
 
+    // The same with the soft curve's common path inline, for a caller that runs several shapers
+    // in one body (the multiband drive's bands); elsewhere the call keeps the caller small.
+    float processInline (float x) noexcept
+    {
+        const double a = driveGain;
+        if (crossfadeRemaining <= 0 && mode == DriveMode::soft && a > 1.000001)
+            return processSoftInline (a, x);
+        return processOther (x);
+    }
+
     // The automatic make-up gain for a mode at a drive, 1 at 0.01 dB and below.
     static float autoMakeupGain (DriveMode curveMode, float driveDb) noexcept;
 
@@ -68,8 +80,34 @@ public:
 
 private:
     float processSoft (double a, float x) noexcept;
+    float processSoftInline (double a, float x) noexcept
+    {
+        const float y = softCurve (a, x);
+        lastOutput = y;
+        lastInput = x;
+        return y;
+    }
+
+    // tanh(a x) / a, averaged over the step from the last input through its antiderivative
+    // log(cosh(a x)) / a^2. In double: the divided difference of nearly equal logs loses every
+    // digit float has at small steps.
+    float softCurve (double a, float x) const noexcept
+    {
+        const double u = a * x;
+        const double u1 = a * lastInput;
+        if (std::abs (u - u1) < 0.001)
+            return softCurveAtPoint (a, u);
+
+        // The previous sample usually computed log(cosh(u1)) already.
+        const double previous = u1 == softCache.argument ? softCache.value : logCoshOutOfLine (u1);
+        const double current = logCosh (u);
+        softCache = { u, current };
+        return static_cast<float> ((current - previous) / (a * (u - u1)));
+    }
+
+    static float softCurveAtPoint (double a, double u) noexcept;
+    static double logCoshOutOfLine (double v) noexcept;
     float processOther (float x) noexcept;
-    float softCurve (double a, float x) const noexcept;
     float diodeCurve (double a, float x) const noexcept;
     float foldCurve (double a, float x) const noexcept;
     void makeWeightsOneHot() noexcept;

@@ -66,45 +66,6 @@ void Envelope::noteOff() noexcept
     }
 }
 
-float Envelope::getNextSample() noexcept
-{
-    switch (stage)
-    {
-        case Stage::idle:
-            return 0.0f;
-
-        case Stage::attack:
-            level += attackRate;
-            if (level >= 1.0)
-            {
-                level = 1.0;
-                goToNextStage();
-            }
-            break;
-
-        case Stage::decay:
-            level -= decayRate;
-            if (level <= parameters.sustain)
-            {
-                level = parameters.sustain;
-                goToNextStage();
-            }
-            break;
-
-        case Stage::sustain:
-            level = parameters.sustain;
-            break;
-
-        case Stage::release:
-            level -= releaseRate;
-            if (level <= 0.0)
-                goToNextStage();
-            break;
-    }
-
-    return static_cast<float> (level);
-}
-
 void Envelope::recalculateRates() noexcept
 {
     attackRate = stageRate (1.0, parameters.attack, sampleRate);

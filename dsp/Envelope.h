@@ -34,8 +34,45 @@ public:
     // Linear release from the present level over the release time; with no release time, idle.
     void noteOff() noexcept;
 
-    // One sample at the envelope's rate.
-    float getNextSample() noexcept;
+    // One sample at the envelope's rate. Inline: the voice steps four envelopes per sample.
+    float getNextSample() noexcept
+    {
+        switch (stage)
+        {
+            case Stage::idle:
+                return 0.0f;
+
+            case Stage::attack:
+                level += attackRate;
+                if (level >= 1.0)
+                {
+                    level = 1.0;
+                    goToNextStage();
+                }
+                break;
+
+            case Stage::decay:
+                level -= decayRate;
+                if (level <= parameters.sustain)
+                {
+                    level = parameters.sustain;
+                    goToNextStage();
+                }
+                break;
+
+            case Stage::sustain:
+                level = parameters.sustain;
+                break;
+
+            case Stage::release:
+                level -= releaseRate;
+                if (level <= 0.0)
+                    goToNextStage();
+                break;
+        }
+
+        return static_cast<float> (level);
+    }
 
 private:
     enum class Stage

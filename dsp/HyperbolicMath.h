@@ -83,9 +83,11 @@ inline double logCosh (double v) noexcept
     if (! (a < softplus::tableEnd)) // also infinity and NaN
         return a - hyperbolic::ln2;
 
-    const int piece = static_cast<int> ((a - softplus::tableStart) * softplus::piecesPerUnit);
-    // Exact: a lies within a quarter of the piece's centre, which is a multiple of 1/8.
-    const double x = (a - (softplus::tableStart + (piece + 0.5) / softplus::piecesPerUnit)) * (2.0 * softplus::piecesPerUnit);
+    // x = (a - centre) * 2 * piecesPerUnit, in [-1, 1]. Every step is exact: a - tableStart and
+    // t - piece keep a's last bit, and the scalings are powers of two.
+    const double t = (a - softplus::tableStart) * softplus::piecesPerUnit;
+    const int piece = static_cast<int> (t);
+    const double x = (t - piece) * 2.0 - 1.0;
     return a + explog::estrin11 (x, softplus::table[piece]) - hyperbolic::ln2;
 }
 } // namespace quarlow::dsp

@@ -2,6 +2,7 @@
 
 #include "DspMath.h"
 #include "HyperbolicMath.h"
+#include "TanLanes.h"
 #include "TrigMath.h"
 
 #include <algorithm>
@@ -122,16 +123,23 @@ float ModFx::processPhaser (float x, float lfo) noexcept
     const double centre = std::exp (1.2450001 * depth * lfo + 6.7650003); // about 867 Hz
     float u = x + feedback * phaserFeedbackState;
 
-    for (std::size_t i = 0; i < phaserStages.size(); ++i)
+    // (1 - tan w) / (1 + tan w), the allpass coefficient for the prewarped w, is tan(pi/4 - w):
+    // one tangent with a single division. With w in (0, 0.45 pi] the angle lies within
+    // +-pi/4, where the tangent needs no reduction. Two stages' tangents at a time.
+    for (std::size_t i = 0; i < phaserStages.size(); i += 2)
     {
-        auto& stage = phaserStages[i];
-        const double f = std::min (std::max (phaserStageRatios[i] * centre, 20.0), phaserTopFrequency);
-        // (1 - tan w) / (1 + tan w), the allpass coefficient for the prewarped w, is tan(pi/4 - w):
-        // one tangent with a single division. With w in (0, 0.45 pi] the angle lies within
-        // +-pi/4, where the tangent needs no reduction.
-        const double w = f * phaserRadiansPerHertz;
-        stage.coefficient = static_cast<float> (tanWithinQuarterPi (trig::quarterPi - w));
+        const auto angleOf = [this, centre] (std::size_t k) noexcept
+        {
+            const double f = std::min (std::max (phaserStageRatios[k] * centre, 20.0), phaserTopFrequency);
+            return trig::quarterPi - f * phaserRadiansPerHertz;
+        };
+        const DoubleLanes t = tanWithinQuarterPiLanes (DoubleLanes { angleOf (i), angleOf (i + 1) });
+        phaserStages[i].coefficient = static_cast<float> (t[0]);
+        phaserStages[i + 1].coefficient = static_cast<float> (t[1]);
+    }
 
+    for (auto& stage : phaserStages)
+    {
         const float b = stage.coefficient;
         const float y = flushTiny (stage.x1 - b * u + b * stage.y1);
         stage.x1 = u;

@@ -102,7 +102,7 @@ ModMatrix::Route ModMatrix::compact (const Route& route) noexcept
     return result;
 }
 
-void ModMatrix::applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept
+float ModMatrix::mappedSource (const Route& route, float sourceValue) noexcept
 {
     float k = sourceValue;
     const bool bipolar = isBipolarSource (route.source);
@@ -113,10 +113,20 @@ void ModMatrix::applyRoute (const Route& route, float sourceValue, float* slotSu
 
     if (route.curve == curveExponential)
         k = k * std::abs (k);
+    return k;
+}
 
-    // A source at 0 adds nothing: every q below would be 0. An abs route still sets its
+bool ModMatrix::addsNothing (const Route& route, float k) noexcept
+{
+    // A source at 0 adds nothing: every contribution would be 0. An abs route still sets its
     // destinations, and an amp target still scales (a soft note plays softer).
-    if (k == 0.0f && route.mode != matrixAbsolute && ! route.hasAmpTarget)
+    return k == 0.0f && route.mode != matrixAbsolute && ! route.hasAmpTarget;
+}
+
+void ModMatrix::applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept
+{
+    const float k = mappedSource (route, sourceValue);
+    if (addsNothing (route, k))
         return;
 
     float live = 0.0f;
@@ -241,6 +251,13 @@ void ModMatrix::beginChunk (const std::array<float, numModSources>& sourceValues
         return source >= 0 && source < numModSources && (heldSources & (std::uint32_t { 1 } << source)) != 0;
     };
 
+    // A held route that adds nothing in this chunk's first sample adds nothing in any of them,
+    // and touches nothing: it shares no destination with a moving route.
+    const auto heldReach = [&sourceValues] (const Route& route) noexcept
+    {
+        return addsNothing (route, mappedSource (route, valueOf (sourceValues, route.source))) ? std::uint64_t { 0 } : destinationsOf (route);
+    };
+
     std::uint64_t heldDestinations = 0, movingDestinations = 0;
     numMovingSlots = 0;
     for (int n = 0; n < numSlots; ++n)
@@ -250,7 +267,7 @@ void ModMatrix::beginChunk (const std::array<float, numModSources>& sourceValues
             continue;
         if (isHeld (route.source))
         {
-            heldDestinations |= destinationsOf (route);
+            heldDestinations |= heldReach (route);
         }
         else
         {
@@ -259,8 +276,14 @@ void ModMatrix::beginChunk (const std::array<float, numModSources>& sourceValues
         }
     }
     for (const auto& route : macroRoutes)
-        if (route.numActiveTargets > 0)
-            (isHeld (route.source) ? heldDestinations : movingDestinations) |= destinationsOf (route);
+    {
+        if (route.numActiveTargets == 0)
+            continue;
+        if (isHeld (route.source))
+            heldDestinations |= heldReach (route);
+        else
+            movingDestinations |= destinationsOf (route);
+    }
 
     bool macrosHeld = true;
     for (const auto& route : macroRoutes)

@@ -85,8 +85,9 @@ public:
     // The same result over a stretch of samples (a render chunk) at less cost: beginChunk
     // takes the first sample's values and the sources that hold still for the whole stretch
     // (a bit per ModSource); the routes from those are evaluated once, and evaluateInChunk
-    // then redoes only the others. Where a held and a moving route share a destination, every
-    // sample is evaluated in full, so that the sums keep their order and their rounding.
+    // then redoes only the others. Where a held route that adds something (its source is not
+    // at 0) and a moving route share a destination, every sample is evaluated in full, so that
+    // the sums keep their order and their rounding.
     // Both leave in result exactly what evaluate would.
     void beginChunk (const std::array<float, numModSources>& sourceValues, std::uint32_t heldSources, ModMatrixResult& result) noexcept;
     void evaluateInChunk (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept;
@@ -127,6 +128,8 @@ private:
     static void clear (ModMatrixResult& result) noexcept;
     void copyHeldPart (ModMatrixResult& result) const noexcept;
     static void readTargets (const RoutePointers& pointers, Route& route) noexcept;
+    static float mappedSource (const Route& route, float sourceValue) noexcept;
+    static bool addsNothing (const Route& route, float mappedValue) noexcept;
     static void applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept;
 
     std::array<RoutePointers, numSlots> slotPointers {};

@@ -110,15 +110,6 @@ DriveMode MultibandDrive::resolveBandMode (int bandModeChoice, DriveMode mainMod
     }
 }
 
-MultibandDrive::Bands MultibandDrive::splitBands (float x) noexcept
-{
-    const auto first = crossover1.split (x);
-    const auto second = crossover2.split (first.high);
-    return { static_cast<float> (crossover2.allpass (first.low)),
-             static_cast<float> (second.low),
-             static_cast<float> (second.high) };
-}
-
 float MultibandDrive::process (float x) noexcept
 {
     if (! enabled)
@@ -128,9 +119,9 @@ float MultibandDrive::process (float x) noexcept
     // states instead of stale ones.
     const auto bands = splitBands (x);
     const float dry = bands.low + bands.mid + bands.high;
-    const float wet = shapers[lowBand].process (bands.low)
-                      + shapers[midBand].process (bands.mid)
-                      + shapers[highBand].process (bands.high);
+    const float wet = shapers[lowBand].processInline (bands.low)
+                      + shapers[midBand].processInline (bands.mid)
+                      + shapers[highBand].processInline (bands.high);
     return dry + (wet - dry) * mix;
 }
 } // namespace quarlow::dsp

@@ -69,7 +69,14 @@ public:
     static DriveMode resolveBandMode (int bandModeChoice, DriveMode mainMode) noexcept;
 
     // Low (phase-matched to the other two), mid and high.
-    Bands splitBands (float x) noexcept;
+    Bands splitBands (float x) noexcept
+    {
+        const auto first = crossover1.split (x);
+        const auto second = crossover2.split (first.high);
+        return { static_cast<float> (crossover2.allpass (first.low)),
+                 static_cast<float> (second.low),
+                 static_cast<float> (second.high) };
+    }
 
     // Off: x. On: band sum + (driven band sum - band sum) * mix; the crossovers and shapers run
     // at every mix, so moving the mix never meets stale states.

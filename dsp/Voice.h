@@ -163,6 +163,7 @@ private:
     void refreshLevelControls() noexcept;
     void refreshDriveControls() noexcept;
     void refreshFilterControls() noexcept;
+    void refreshCutoffModulation() noexcept;
     void refreshMultibandControls() noexcept;
     void refreshOutputControls() noexcept;
     void refreshNoiseControls() noexcept;
@@ -287,8 +288,11 @@ private:
     // What the control loop last handed the shapers and filters, whose setters are idempotent:
     // a repeat is skipped. NaN forces the first push.
     float pushedDrive = std::numeric_limits<float>::quiet_NaN();
-    std::array<float, 5> pushedFilterControls { std::numeric_limits<float>::quiet_NaN() }; // cutoff, reso, mix, notch, stereo
+    // cutoff, reso, mix, notch, stereo; each is pushed on its own, so each starts as NaN.
+    static constexpr float unpushed = std::numeric_limits<float>::quiet_NaN();
+    std::array<float, 5> pushedFilterControls { unpushed, unpushed, unpushed, unpushed, unpushed };
     std::array<float, 9> pushedMultiband { std::numeric_limits<float>::quiet_NaN() }; // mix, crossovers, amounts, modes
+    DriveMode multibandMainMode = DriveMode::soft; // the main drive's mode the band modes last followed
     std::array<float, 5> pushedModFx { std::numeric_limits<float>::quiet_NaN() };     // mode, rate, depth, feedback, mix
     std::array<float, 3> pushedPostEq { std::numeric_limits<float>::quiet_NaN() };    // tilt, notch frequency, notch depth
     float makeupDrive = std::numeric_limits<float>::quiet_NaN(), makeupGain = 1.0f;
@@ -316,6 +320,7 @@ private:
     std::array<bool, numVoiceControlGroups> groupMoving {};
     bool controlReuse = true;
     bool matrixMoving = true;     // some route's source moves: the clone copies are redone
+    bool cutoffRouteOnly = false; // of the filter group, only the cutoff destination moves
     bool lfoHeard = true;         // a slot listens to the LFO: its value is needed every sample
     bool lfoControlsHeld = false; // rate, phase and rate routes rest: one LFO update a chunk does
     int lastControlIndex = 0;

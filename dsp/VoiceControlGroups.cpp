@@ -134,6 +134,16 @@ void Voice::refreshFilterControls() noexcept
     held.phaseStereo = std::clamp (smoothers.next (S::phaseStereo), 0.0f, 1.0f);
 }
 
+void Voice::refreshCutoffModulation() noexcept
+{
+    // What refreshFilterControls works out from the cutoff destination; an abs route sets it on
+    // every sample of the chunk or on none, and the rest of the group holds still.
+    const auto& m = modulation;
+    if (m.isSet (destCutoff))
+        held.cutoffBase = logMap (m.set (destCutoff), 20.0f, 20000.0f);
+    held.cutoffSum = m.sum (destCutoff);
+}
+
 void Voice::refreshMultibandControls() noexcept
 {
     const auto& m = modulation;
@@ -162,8 +172,12 @@ void Voice::pushMultiband (bool refresh) noexcept
         return;
     }
 
-    // The band modes follow the main drive's mode, which may change within the chunk.
+    // The band modes follow the main drive's mode, which may change within the chunk; with it
+    // unchanged since the chunk's last push, nothing pushed below has moved.
     const auto mainMode = currentSet().drives[left].getMode();
+    if (! refresh && mainMode == multibandMainMode)
+        return;
+    multibandMainMode = mainMode;
     const int modes[3] = { static_cast<int> (MultibandDrive::resolveBandMode (multibandModeChoices[0], mainMode)),
                            static_cast<int> (MultibandDrive::resolveBandMode (multibandModeChoices[1], mainMode)),
                            static_cast<int> (MultibandDrive::resolveBandMode (multibandModeChoices[2], mainMode)) };

@@ -2,6 +2,7 @@
 // the oscillated path takes, then the two oversampled sub-samples.
 #include "Voice.h"
 
+#include "SameBits.h"
 #include "VoiceControlMath.h"
 
 #include <algorithm>
@@ -48,6 +49,11 @@ void Voice::beginControlChunk (int numSamples) noexcept
         groupMoving[(std::size_t) g] = ! controlReuse || (inputs.smoothers & movingSmoothers) != 0
                                        || (inputs.destinations & movingDestinations) != 0;
     }
+    // The cutoff route alone moving the filter group (an LFO or envelope on the cutoff): only
+    // the cutoff's modulation is worked out again.
+    const auto& filterInputs = voiceControlGroupInputs[controlFilter];
+    cutoffRouteOnly = controlReuse && (filterInputs.smoothers & movingSmoothers) == 0
+                      && (filterInputs.destinations & movingDestinations) == (std::uint64_t { 1 } << destCutoff);
     matrixMoving = ! controlReuse || movingDestinations != 0;
     lfoHeard = ! controlReuse || matrix.listensTo (sourceLfo1);
     const auto lfoRateInputs = (std::uint64_t { 1 } << S::lfo1Rate) | (std::uint64_t { 1 } << S::lfo1Phase);
@@ -210,7 +216,9 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     }
 
     // 23. Filter; exp2 only when the modulation moves.
-    if (refresh (controlFilter))
+    if (i > 0 && cutoffRouteOnly)
+        refreshCutoffModulation();
+    else if (refresh (controlFilter))
         refreshFilterControls();
     const float cutoffSemitones = held.envScale * filterEnv + held.cutoffSum;
     if (cutoffSemitones == 0.0f)
@@ -218,22 +226,30 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     else if (cutoffSemitones != cutoffCacheSemitones)
         cutoffCacheFactor = std::exp2 (cutoffSemitones / 12.0f), cutoffCacheSemitones = cutoffSemitones;
     const float cutoff = std::clamp (held.cutoffBase * cutoffCacheFactor, 20.0f, 20000.0f);
-    // Every filter setter is idempotent, so values equal to the last ones pushed are skipped.
+    // Every filter setter is idempotent, so values equal to the last ones pushed are skipped,
+    // each on its own: the cutoff often moves alone.
     const std::array<float, 5> filterControls { cutoff, held.resonance, held.phaseMix, held.phaseNotch, held.phaseStereo };
     if (filterControls != pushedFilterControls)
     {
+        std::array<bool, 5> moved {};
+        for (std::size_t k = 0; k < moved.size(); ++k)
+            moved[k] = ! sameBits (filterControls[k], pushedFilterControls[k]);
         pushedFilterControls = filterControls;
         for (auto& set : sets)
         {
             for (int side = 0; side < 2; ++side)
             {
                 auto& filter = set.filters[(std::size_t) side];
-                filter.setCutoff (cutoff);
-                filter.setResonance (held.resonance);
-                filter.setPhaseMix (held.phaseMix);
-                filter.setPhaseNotchDepth (held.phaseNotch);
+                if (moved[0])
+                    filter.setCutoff (cutoff);
+                if (moved[1])
+                    filter.setResonance (held.resonance);
+                if (moved[2])
+                    filter.setPhaseMix (held.phaseMix);
+                if (moved[3])
+                    filter.setPhaseNotchDepth (held.phaseNotch);
                 const float offset = side == left ? -held.phaseStereo : held.phaseStereo;
-                if (std::abs (filter.getPhaseSpread() - offset) >= 1.0e-5f)
+                if (moved[4] && std::abs (filter.getPhaseSpread() - offset) >= 1.0e-5f)
                     filter.setPhaseSpread (offset);
             }
         }

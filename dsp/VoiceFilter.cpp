@@ -3,6 +3,7 @@
 #include "DspMath.h"
 #include "HyperbolicMath.h"
 #include "SameBits.h"
+#include "TanLanes.h"
 #include "TrigMath.h"
 
 #include <algorithm>
@@ -76,12 +77,6 @@ float VoiceFilter::spacingForRatioFour() noexcept
     return std::pow (four, 0.2f);
 }
 
-float VoiceFilter::clampCutoff (float hz) const noexcept
-{
-    // max before min, so that even an absurdly low rate cannot invert the bounds.
-    return std::min (std::max (hz, 20.0f), cutoffCeiling);
-}
-
 float VoiceFilter::prewarp (float hz) noexcept
 {
     ++tangentCount;
@@ -127,37 +122,6 @@ void VoiceFilter::reset() noexcept
     crossfadeRemaining = 0;
     pending = false;
     pendingModel = FilterModel::ladder;
-}
-
-void VoiceFilter::setCutoff (float hz) noexcept
-{
-    if (! std::isfinite (hz) || std::abs (lastCutoff - hz) < 0.001f)
-        return;
-
-    lastCutoff = hz;
-    phaseCutoff = clampCutoff (hz);
-    markStale();
-}
-
-void VoiceFilter::setResonance (float amount) noexcept
-{
-    if (! std::isfinite (amount))
-        return;
-
-    const float r = std::clamp (amount, 0.0f, 1.0f);
-    if (std::abs (lastResonance - r) < 1.0e-6f)
-        return;
-
-    lastResonance = r;
-    mapResonance();
-}
-
-void VoiceFilter::mapResonance() noexcept
-{
-    ladderK = 3.95f * lastResonance;
-    diodeK = 4.2f * lastResonance; // the diode's stronger resonance
-    stateK = 0.95f * lastResonance;
-    phaseFeedback = 0.95f * lastResonance;
 }
 
 void VoiceFilter::setPhaseSpread (float octaves) noexcept
@@ -215,11 +179,6 @@ bool VoiceFilter::modelRuns (FilterModel m) const noexcept
     return model == m || (crossfadeRemaining > 0 && oldModel == m);
 }
 
-void VoiceFilter::markStale() noexcept
-{
-    cascadeStale = allpassStale = refreshNeeded = true;
-}
-
 void VoiceFilter::refreshCoefficients() noexcept
 {
     if (cascadeStale && (modelRuns (FilterModel::ladder) || modelRuns (FilterModel::diode) || modelRuns (FilterModel::state)))
@@ -257,23 +216,29 @@ void VoiceFilter::computeAllpassCoefficients() noexcept
     // so is the spacing: the power is only taken for the rare lower c.
     const float base = c >= 1.0f ? usualStageSpacing : std::pow (2.0f * f * a, 0.2f);
 
+    // The prewarp of each stage as `prewarp` takes it, with the six tangents taken two at a time.
+    std::array<float, numAllpassStages> angles;
     float fi = c;
-    for (auto& coefficient : allpassCoefficients)
+    for (auto& angle : angles)
     {
-        const float t = prewarp (fi);
-        coefficient = (1.0f - t) / (1.0f + t);
+        angle = clampCutoff (fi) * pi / floatSampleRate;
         fi *= base;
+    }
+    tangentCount += numAllpassStages;
+
+    for (std::size_t i = 0; i < numAllpassStages; i += 2)
+    {
+        const DoubleLanes t = tanBelowHalfPiLanes (DoubleLanes { angles[i], angles[i + 1] });
+        for (std::size_t lane = 0; lane < 2; ++lane)
+        {
+            const auto tf = static_cast<float> (t[lane]);
+            allpassCoefficients[i + lane] = (1.0f - tf) / (1.0f + tf);
+        }
     }
 }
 
-float VoiceFilter::process (float x) noexcept
+float VoiceFilter::processCrossfade (float x) noexcept
 {
-    if (refreshNeeded)
-        refreshCoefficients();
-
-    if (crossfadeRemaining <= 0)
-        return runModel (model, x);
-
     const float a = (1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength)) * halfPi;
     const float yc = runModel (model, x);
     const float yo = runModel (oldModel, x);

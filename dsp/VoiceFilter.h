@@ -2,7 +2,9 @@
 
 #include "FilterModel.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace quarlow::dsp
@@ -28,8 +30,28 @@ public:
 
     // Cheap enough to call every control sample: a value within 0.001 Hz (cutoff) or 1e-6
     // (resonance) of the last one is ignored, and so is a non-finite one.
-    void setCutoff (float hz) noexcept;
-    void setResonance (float amount) noexcept;
+    void setCutoff (float hz) noexcept
+    {
+        if (! std::isfinite (hz) || std::abs (lastCutoff - hz) < 0.001f)
+            return;
+
+        lastCutoff = hz;
+        phaseCutoff = clampCutoff (hz);
+        markStale();
+    }
+
+    void setResonance (float amount) noexcept
+    {
+        if (! std::isfinite (amount))
+            return;
+
+        const float r = std::clamp (amount, 0.0f, 1.0f);
+        if (std::abs (lastResonance - r) < 1.0e-6f)
+            return;
+
+        lastResonance = r;
+        mapResonance();
+    }
 
     // Phaser controls. The spread shifts the allpass stages by that many octaves.
     void setPhaseSpread (float octaves) noexcept;
@@ -44,7 +66,15 @@ public:
     // Note-on: ends any crossfade on the model that was fading in and drops a pending request.
     void snapToCurrentModel() noexcept;
 
-    float process (float x) noexcept;
+    float process (float x) noexcept
+    {
+        if (refreshNeeded)
+            refreshCoefficients();
+
+        if (crossfadeRemaining <= 0)
+            return runModel (model, x);
+        return processCrossfade (x);
+    }
 
     // Whether this filter is in exactly the state of another (its tangent count aside, and the
     // spreads compared by value), so that the same inputs give both the same outputs from here
@@ -93,17 +123,28 @@ private:
     static constexpr int numAllpassStages = 6;
 
     static float spacingForRatioFour() noexcept;
-    float clampCutoff (float hz) const noexcept;
+    float clampCutoff (float hz) const noexcept
+    {
+        // max before min, so that even an absurdly low rate cannot invert the bounds.
+        return std::min (std::max (hz, 20.0f), cutoffCeiling);
+    }
     float prewarp (float hz) noexcept;
 
     void clearModelStates() noexcept;
-    void mapResonance() noexcept;
+    void mapResonance() noexcept
+    {
+        ladderK = 3.95f * lastResonance;
+        diodeK = 4.2f * lastResonance; // the diode's stronger resonance
+        stateK = 0.95f * lastResonance;
+        phaseFeedback = 0.95f * lastResonance;
+    }
     void refreshCoefficients() noexcept;
     void computeCascadeCoefficients() noexcept;
     void computeAllpassCoefficients() noexcept;
-    void markStale() noexcept;
+    void markStale() noexcept { cascadeStale = allpassStale = refreshNeeded = true; }
     bool modelRuns (FilterModel m) const noexcept;
 
+    float processCrossfade (float x) noexcept;
     float runModel (FilterModel m, float x) noexcept;
     float runLadder (float x) noexcept;
     float runDiode (float x) noexcept;
