@@ -1,6 +1,7 @@
 // Over a chunk, beginChunk and evaluateInChunk must leave exactly what evaluate leaves on every
 // sample: each case moves some sources per sample while the others hold, with routes from
 // both kinds sharing destinations (the held one at rest at 0, or not).
+#include "MapParameterSource.h"
 #include "dsp/ModMatrix.h"
 
 #include <gtest/gtest.h>
@@ -13,32 +14,7 @@ using namespace quarlow::dsp;
 
 namespace
 {
-// Parameters over plain atomics, for the macro routes.
-class MapSource final : public VoiceParameterSource
-{
-public:
-    void set (const juce::String& id, float value)
-    {
-        auto& slot = values[id];
-        if (slot == nullptr)
-            slot = std::make_unique<std::atomic<float>> (0.0f);
-        slot->store (value);
-    }
-
-    std::atomic<float>* getRawParameterValue (juce::StringRef id) const override
-    {
-        const auto it = values.find (juce::String (id));
-        return it != values.end() ? it->second.get() : nullptr;
-    }
-
-    juce::NormalisableRange<float> getParameterRange (juce::StringRef, juce::NormalisableRange<float> fallback) const override
-    {
-        return fallback;
-    }
-
-private:
-    std::map<juce::String, std::unique_ptr<std::atomic<float>>> values;
-};
+using MapSource = quarlow::test::MapParameterSource;
 
 struct SlotRoute
 {

@@ -1,3 +1,4 @@
+#include "MapParameterSource.h"
 #include "dsp/ModMatrix.h"
 
 #include <gtest/gtest.h>
@@ -8,32 +9,7 @@ using namespace quarlow::dsp;
 
 namespace
 {
-// A parameter source over plain atomics, for driving the matrix without a processor.
-class MapSource final : public VoiceParameterSource
-{
-public:
-    void set (const juce::String& id, float value)
-    {
-        auto& slot = values[id];
-        if (slot == nullptr)
-            slot = std::make_unique<std::atomic<float>> (0.0f);
-        slot->store (value);
-    }
-
-    std::atomic<float>* getRawParameterValue (juce::StringRef id) const override
-    {
-        const auto it = values.find (juce::String (id));
-        return it != values.end() ? it->second.get() : nullptr;
-    }
-
-    juce::NormalisableRange<float> getParameterRange (juce::StringRef, juce::NormalisableRange<float> fallback) const override
-    {
-        return fallback;
-    }
-
-private:
-    std::map<juce::String, std::unique_ptr<std::atomic<float>>> values;
-};
+using MapSource = quarlow::test::MapParameterSource;
 
 std::array<float, numModSources> sources (int source, float value)
 {

@@ -1,23 +1,20 @@
 #include "dsp/TanLanes.h"
+#include "dsp/SameBits.h"
+
+#include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 using quarlow::dsp::DoubleLanes;
 
 namespace
 {
-constexpr double quarterPi = 0.78539816339744830962;
-constexpr double halfPi = 1.57079632679489661923;
-
-template <typename T>
-bool sameBits (T a, T b)
-{
-    return std::memcmp (&a, &b, sizeof (T)) == 0;
-}
+constexpr double quarterPi = juce::MathConstants<double>::pi / 4.0;
+constexpr double halfPi = juce::MathConstants<double>::halfPi;
+using quarlow::dsp::sameBits;
 } // namespace
 
 // Each lane is the scalar tangent to the bit, whatever the other lane holds: the edges of both

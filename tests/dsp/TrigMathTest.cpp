@@ -1,10 +1,12 @@
 #include "dsp/TrigMath.h"
+#include "dsp/SameBits.h"
+
+#include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 using quarlow::dsp::fastTan;
@@ -13,14 +15,9 @@ using quarlow::dsp::tanWithinQuarterPi;
 
 namespace
 {
-constexpr double quarterPi = 0.78539816339744830962;
-constexpr double halfPi = 1.57079632679489661923;
-
-template <typename T>
-bool sameBits (T a, T b)
-{
-    return std::memcmp (&a, &b, sizeof (T)) == 0;
-}
+constexpr double quarterPi = juce::MathConstants<double>::pi / 4.0;
+constexpr double halfPi = juce::MathConstants<double>::halfPi;
+using quarlow::dsp::sameBits;
 
 double relativeError (double value, double reference)
 {
