@@ -76,7 +76,9 @@ inline double fastExp (double x) noexcept
     const double k = shifted - roundingShift;
     const std::int64_t n = bitsOf (shifted) - bitsOf (roundingShift);
     const double r = (x - k * ln2High) - k * ln2Low;
-    const double scale = fromBits ((n + 1023) << 52);
+    // Shifted as unsigned: a NaN argument makes n meaningless (the result is NaN anyway), and a
+    // signed shift of it would be undefined.
+    const double scale = fromBits (static_cast<std::int64_t> (static_cast<std::uint64_t> (n + 1023) << 52));
     return estrin13 (r, c) * scale;
 }
 

@@ -506,6 +506,8 @@ TEST (KnobPulse, TheFlashLastsASecondAndOutlivesDisarming)
 {
     Knob knob (1, false, false);
     knob.setMidiLearnActive (true);
+    // Timed from the flash itself: painting below can be slow (a sanitizer build) and must not count.
+    const auto start = juce::Time::getMillisecondCounter();
     knob.flash();
     knob.setMidiLearnActive (false);
     EXPECT_TRUE (knob.isTimerRunning()) << "the flash keeps the timer";
@@ -514,9 +516,8 @@ TEST (KnobPulse, TheFlashLastsASecondAndOutlivesDisarming)
     const auto flashing = quarlow::test::paintComponent (knob);
     EXPECT_GT (alphaAt (flashing, 22.0f, 3.0f * juce::MathConstants<float>::halfPi), 0); // the ring pulses while flashing
 
-    const auto start = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return ! knob.isTimerRunning(); }, 3000));
     EXPECT_FALSE (knob.isFlashing());
-    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 900u);
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 1000u);
 }
 } // namespace
