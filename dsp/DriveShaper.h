@@ -47,7 +47,7 @@ public:
     {
         // The common case, soft and steady, goes straight to its curve.
         const double a = driveGain;
-        if (crossfadeRemaining <= 0 && mode == DriveMode::soft && a > 1.000001)
+        if (isSoftAndSteady (a))
             return processSoft (a, x);
         return processOther (x);
     }
@@ -57,7 +57,7 @@ public:
     float processInline (float x) noexcept
     {
         const double a = driveGain;
-        if (crossfadeRemaining <= 0 && mode == DriveMode::soft && a > 1.000001)
+        if (isSoftAndSteady (a))
             return processSoftInline (a, x);
         return processOther (x);
     }
@@ -79,6 +79,7 @@ public:
     std::int32_t getCrossfadeRemaining() const noexcept { return crossfadeRemaining; }
 
 private:
+    bool isSoftAndSteady (double a) const noexcept { return crossfadeRemaining <= 0 && mode == DriveMode::soft && a > 1.000001; }
     float processSoft (double a, float x) noexcept;
     float processSoftInline (double a, float x) noexcept
     {

@@ -219,12 +219,14 @@ std::uint64_t ModMatrix::destinationsOf (const Route& route) noexcept
     return mask;
 }
 
+bool ModMatrix::isHeldSource (std::uint32_t heldSources, int source) noexcept
+{
+    return source >= 0 && source < numModSources && (heldSources & (std::uint32_t { 1 } << source)) != 0;
+}
+
 std::uint64_t ModMatrix::movingDestinations (std::uint32_t heldSources) const noexcept
 {
-    const auto isHeld = [heldSources] (int source) noexcept
-    {
-        return source >= 0 && source < numModSources && (heldSources & (std::uint32_t { 1 } << source)) != 0;
-    };
+    const auto isHeld = [heldSources] (int source) noexcept { return isHeldSource (heldSources, source); };
     std::uint64_t mask = 0;
     for (const auto& route : slots)
         if (slotActs (route) && ! isHeld (route.source))
@@ -246,10 +248,7 @@ bool ModMatrix::listensTo (int source) const noexcept
 void ModMatrix::beginChunk (const std::array<float, numModSources>& sourceValues, std::uint32_t heldSources,
                             ModMatrixResult& result) noexcept
 {
-    const auto isHeld = [heldSources] (int source) noexcept
-    {
-        return source >= 0 && source < numModSources && (heldSources & (std::uint32_t { 1 } << source)) != 0;
-    };
+    const auto isHeld = [heldSources] (int source) noexcept { return isHeldSource (heldSources, source); };
 
     // A held route that adds nothing in this chunk's first sample adds nothing in any of them,
     // and touches nothing: it shares no destination with a moving route.

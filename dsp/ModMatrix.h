@@ -128,6 +128,7 @@ private:
     static void clear (ModMatrixResult& result) noexcept;
     void copyHeldPart (ModMatrixResult& result) const noexcept;
     static void readTargets (const RoutePointers& pointers, Route& route) noexcept;
+    static bool isHeldSource (std::uint32_t heldSources, int source) noexcept;
     static float mappedSource (const Route& route, float sourceValue) noexcept;
     static bool addsNothing (const Route& route, float mappedValue) noexcept;
     static void applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept;

@@ -10,14 +10,7 @@ namespace quarlow::dsp
 // per control sample (allpass stages) halve their instruction count this way.
 using DoubleLanes = double __attribute__ ((vector_size (16)));
 
-inline DoubleLanes tanKernelLanes (DoubleLanes x) noexcept
-{
-    const DoubleLanes z = x * x;
-    const DoubleLanes p = (-1.30936939181383777646e4 * z + 1.15351664838587416140e6) * z - 1.79565251976484877988e7;
-    const DoubleLanes q = (((z + 1.36812963470692954678e4) * z - 1.32089234440210967447e6) * z + 2.50083801823357915839e7) * z
-                          - 5.38695755929454629881e7;
-    return x + x * (z * p / q);
-}
+inline DoubleLanes tanKernelLanes (DoubleLanes x) noexcept { return trig::tanKernel (x); }
 
 // tanWithinQuarterPi per lane.
 inline DoubleLanes tanWithinQuarterPiLanes (DoubleLanes x) noexcept { return tanKernelLanes (x); }

@@ -36,12 +36,14 @@ inline double cosKernel (double x) noexcept
 }
 
 // tan on [0, pi/4] as x + x^3 P(x^2) / Q(x^2).
-inline double tanKernel (double x) noexcept
+// A template, so that the two-lane form (TanLanes.h) runs exactly these operations per lane.
+template <typename Real>
+inline Real tanKernel (Real x) noexcept
 {
-    const double z = x * x;
-    const double p = (-1.30936939181383777646e4 * z + 1.15351664838587416140e6) * z - 1.79565251976484877988e7;
-    const double q = (((z + 1.36812963470692954678e4) * z - 1.32089234440210967447e6) * z + 2.50083801823357915839e7) * z
-                     - 5.38695755929454629881e7;
+    const Real z = x * x;
+    const Real p = (-1.30936939181383777646e4 * z + 1.15351664838587416140e6) * z - 1.79565251976484877988e7;
+    const Real q = (((z + 1.36812963470692954678e4) * z - 1.32089234440210967447e6) * z + 2.50083801823357915839e7) * z
+                   - 5.38695755929454629881e7;
     return x + x * (z * p / q);
 }
 

@@ -41,7 +41,7 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
 {
     const auto& c = controls;
 
-    // 1-3. Sources and their mix. A source at zero gain contributes exactly nothing, so it only
+    // Sources and their mix. A source at zero gain contributes exactly nothing, so it only
     // steps on (its phase, sync and envelopes stay where they would be) without its waveform.
     const auto source = [] (PdOscillator& osc, float gain) noexcept
     {
@@ -90,12 +90,12 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
         mixR = c.osc2Gain * o2R + c.osc1Gain * o1R;
     }
 
-    // 4, 5. The pre-filter noise share; its generators and high-passes run on both sides
+    // The pre-filter noise share; its generators and high-passes run on both sides
     // always, so that they carry on unchanged whatever the sides do.
     const float noiseL = preNoiseHighPasses[left].process (noise[left].nextSample());
     const float noiseR = preNoiseHighPasses[right].process (noise[right].nextSample());
 
-    // 6. Sub shares, faded while the sub routing changes.
+    // Sub shares, faded while the sub routing changes.
     SideShares shares;
     shares.driveShare = c.subSend;
     float postShare = 1.0f - c.subSend;
@@ -108,7 +108,7 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
         --subRouting.remaining;
     }
 
-    // 7. Where the feedback re-enters: 0 before the drive, 1 after filter and drive.
+    // Where the feedback re-enters: 0 before the drive, 1 after filter and drive.
     shares.w = static_cast<float> (feedbackPosition.current);
     if (feedbackPosition.isFading())
     {
@@ -127,7 +127,7 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
         shares.sa = std::sin (a);
     }
 
-    // 8-12. The two sides; one for both while they agree.
+    // The two sides; one for both while they agree.
     if (sidesLockstep && ! sidesGetTheSameInputs())
         leaveSideLockstep();
     const float outL = renderSide (left, mixL, noiseL, subL, shares);
@@ -139,7 +139,7 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
         drivePosition.old = drivePosition.current;
     }
 
-    // 13. Into the up-sampled block, with the clean sub share.
+    // Into the up-sampled block, with the clean sub share.
     upLeft[index] = outL + postShare * subL;
     upRight[index] = outR + postShare * subR;
 }
@@ -149,27 +149,27 @@ float Voice::renderSide (int side, float mix, float noiseValue, float sub, const
     const auto& c = controls;
     const auto i = (std::size_t) side;
 
-    // 4, 5. Character stage 1, the noise share, the DC blocker.
+    // Character stage 1, the noise share, the DC blocker.
     mix = characterStages[0][i].process (mix);
     const float x = preFilterDcBlockers[i].process (mix + noiseValue * c.preNoiseGain);
 
-    // 8, 9. Input to filter and drive (the sides add the same terms in their own orders),
+    // Input to filter and drive (the sides add the same terms in their own orders),
     // character stage 2.
     float& fed = feedbackSignals[i];
     float u = side == left ? c.feedbackGain * fed * (1.0f - s.w) + s.driveShare * sub + x
                            : s.driveShare * sub + x + c.feedbackGain * fed * (1.0f - s.w);
     u = characterStages[1][i].process (u);
 
-    // 10. Filter and drive.
+    // Filter and drive.
     float out = s.fading ? s.ca * filterAndDrive (currentSet(), side, drivePosition.old, u)
                                + s.sa * filterAndDrive (nextSet(), side, drivePosition.current, u)
                          : filterAndDrive (currentSet(), side, drivePosition.current, u);
 
-    // 11. Feedback: low-passed output, soft-limited so the loop cannot run away.
+    // Feedback: low-passed output, soft-limited so the loop cannot run away.
     out += c.feedbackGain * fed * s.w;
     fed = limitFeedback (fed + (out - fed) * c.toneCoefficient);
 
-    // 12. Multiband drive.
+    // Multiband drive.
     auto& multiband = multibandDrives[i];
     if (multiband.isEnabled() && multiband.getMix() > 0.0f)
         out = multiband.process (out);

@@ -41,29 +41,18 @@ namespace voice_control_detail
 {
 using S = VoiceSmoothers;
 
-constexpr std::uint64_t linear (std::initializer_list<S::Linear> ids)
+template <typename Id>
+constexpr std::uint64_t bitsOf (std::initializer_list<Id> ids, int offset = 0)
 {
     std::uint64_t mask = 0;
     for (const auto id : ids)
-        mask |= std::uint64_t { 1 } << id;
+        mask |= std::uint64_t { 1 } << (offset + static_cast<int> (id));
     return mask;
 }
 
-constexpr std::uint64_t ratio (std::initializer_list<S::Ratio> ids)
-{
-    std::uint64_t mask = 0;
-    for (const auto id : ids)
-        mask |= std::uint64_t { 1 } << (S::numLinear + id);
-    return mask;
-}
-
-constexpr std::uint64_t destinations (std::initializer_list<int> ids)
-{
-    std::uint64_t mask = 0;
-    for (const auto id : ids)
-        mask |= std::uint64_t { 1 } << id;
-    return mask;
-}
+constexpr std::uint64_t linear (std::initializer_list<S::Linear> ids) { return bitsOf (ids); }
+constexpr std::uint64_t ratio (std::initializer_list<S::Ratio> ids) { return bitsOf (ids, S::numLinear); }
+constexpr std::uint64_t destinations (std::initializer_list<int> ids) { return bitsOf (ids); }
 
 constexpr std::uint64_t destinationRange (int first, int count)
 {

@@ -66,10 +66,10 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     const auto& m = modulation;
     const auto refresh = [this, i] (VoiceControlGroup group) noexcept { return i == 0 || groupMoving[(std::size_t) group]; };
 
-    // 1. Glide.
+    // Glide.
     glideNote += (targetNote - glideNote) * glideCoefficient;
 
-    // 2. Envelopes; the amplitude curve.
+    // Envelopes; the amplitude curve.
     const float filterEnv = filterEnvelope.getNextSample();
     float amp = ampEnvelope.getNextSample() * ampVelocityScale;
     if (ampCurve == 1)
@@ -77,7 +77,7 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     else if (ampCurve == 2)
         amp = amp * amp * amp;
 
-    // 3. Controllers, DCW source envelopes, LFO controls.
+    // Controllers, DCW source envelopes, LFO controls.
     const float wheel = smoothers.next (S::modWheel);
     const float aftertouch = smoothers.next (S::pressure);
     const float dcwA = dcwEnvelopeA.getNextSample();
@@ -85,7 +85,7 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     const float rateKnob = smoothers.next (S::lfo1Rate);
     const float lfoPhase = smoothers.next (S::lfo1Phase);
 
-    // 4. LFO, with last sample's matrix offsets. With its controls at rest the offsets are
+    // LFO, with last sample's matrix offsets. With its controls at rest the offsets are
     // this chunk's from the second sample on: the update from the third on would repeat it.
     if (! lfoControlsHeld || i < 2)
         updateLfoRate (std::clamp (rateKnob + lfoRateOffset, Lfo::minRate, Lfo::maxRate), rateKnob, lfoPhase);
@@ -96,10 +96,10 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     else
         lfo.advance();
 
-    // 5. Smooth random.
+    // Smooth random.
     const float smoothRandomValue = smoothRandom.step();
 
-    // 6. Sources, matrix, live values.
+    // Sources, matrix, live values.
     sourceValues[sourceOff] = 0.0f;
     sourceValues[sourceVelocity] = velocity;
     sourceValues[sourceKey] = key;
@@ -122,7 +122,7 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
         matrix.evaluateInChunk (sourceValues, modulation);
     liveFilterEnvelope = filterEnv;
 
-    // 7. Clone: osc 2 takes osc 1's results. While no route moves, the matrix leaves its
+    // Clone: osc 2 takes osc 1's results. While no route moves, the matrix leaves its
     // result alone and the copies stand.
     if (clone && (i == 0 || matrixMoving))
     {
@@ -135,11 +135,11 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
             modulation.copy (destOsc2DcwAttack + stage, destOsc1DcwAttack + stage);
     }
 
-    // 8. Kept for the next note-on and the next envelope set-up.
+    // Kept for the next note-on and the next envelope set-up.
     if (refresh (controlEnvelopeTimes))
         refreshEnvelopeTimeControls();
 
-    // 9-12. Pitch, spread and beat, the osc 2 pair (A left, B right), beat phase.
+    // Pitch, spread and beat, the osc 2 pair (A left, B right), beat phase.
     if (refresh (controlPitch))
         refreshPitchControls();
     if (glideNote != pitchCacheNote)
@@ -164,21 +164,21 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     if (! (beatPhase >= 0.0f && beatPhase < 1.0f))
         beatPhase = 0.0f;
 
-    // 13. Drift.
+    // Drift.
     if (refresh (controlDrift))
         held.driftAmount = (m.isSet (destDrift) ? m.set (destDrift) : smoothers.next (S::oscDrift)) + m.sum (destDrift);
     float driftFactor = 1.0f;
     if (held.driftAmount > 0.0f)
         driftFactor = std::exp2 (drift.step() * std::min (held.driftAmount, 1.0f) * 60.0f / 1200.0f);
 
-    // 14-16. Oscillator and sub frequencies.
+    // Oscillator and sub frequencies.
     oscillators[osc1Left].frequency = oscillators[osc1Right].frequency = f0 * held.r1 / driftFactor;
     oscillators[osc2Left].frequency = a * held.r2 * driftFactor;
     oscillators[osc2Right].frequency = b * held.r2 * driftFactor;
     for (auto& sub : subs)
         sub.setFrequency (subRatio * f0);
 
-    // 17-20. DCW depths, morph, sub DCW, pulse widths.
+    // DCW depths, morph, sub DCW, pulse widths.
     if (refresh (controlShape))
         refreshShapeControls();
     oscillators[osc1Left].dcwDepth = oscillators[osc1Right].dcwDepth = held.osc1Dcw;
@@ -190,11 +190,11 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     oscillators[osc1Left].pulseWidth = oscillators[osc1Right].pulseWidth = held.width1;
     oscillators[osc2Left].pulseWidth = oscillators[osc2Right].pulseWidth = held.width2;
 
-    // 21. Levels as linear gains; the sub's drive share (30).
+    // Levels as linear gains; the sub's drive share.
     if (refresh (controlLevels))
         refreshLevelControls();
 
-    // 22. Drive. The make-up follows the drive the shaper really applies (at most 24 dB); the
+    // Drive. The make-up follows the drive the shaper really applies (at most 24 dB); the
     // shaper's mode may change within the chunk, when a drive-position fade ends.
     if (refresh (controlDrive))
         refreshDriveControls();
@@ -215,7 +215,7 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
                 shaper.setDrive (held.drive); // ignores moves under 0.001 dB
     }
 
-    // 23. Filter; exp2 only when the modulation moves.
+    // Filter; exp2 only when the modulation moves.
     if (i > 0 && cutoffRouteOnly)
         refreshCutoffModulation();
     else if (refresh (controlFilter))
@@ -255,11 +255,11 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
         }
     }
 
-    // 24. Multiband drives.
+    // Multiband drives.
     if (! multibandIdle)
         pushMultiband (refresh (controlMultiband));
 
-    // 25, 26. Modulation effects and post equalisers: what they took on the chunk's first
+    // Modulation effects and post equalisers: what they took on the chunk's first
     // sample stands while their group rests.
     if (! effectsIdle && refresh (controlEffects))
     {
@@ -275,26 +275,26 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
         pushModFxAndPostEq (rate, depth, notch);
     }
 
-    // 27. Amplitude of this sample.
+    // Amplitude of this sample.
     if (refresh (controlOutput))
         refreshOutputControls();
     ampGains[(std::size_t) i] = held.outputGain * amp * held.ampSet * held.ampFactor;
 
-    // 28. LFO offsets for the next sample.
+    // LFO offsets for the next sample.
     lfoRateOffset = m.sum (destLfo1Rate) + (m.isSet (destLfo1Rate) ? logMap (m.set (destLfo1Rate), 0.05f, 20.0f) - rateKnob : 0.0f);
     lfoDepthOffset = m.sum (destLfo1Depth) + (m.isSet (destLfo1Depth) ? m.set (destLfo1Depth) - lfoDepth : 0.0f);
 
-    // 29. Noise: the post-filter share now, the pre-filter share in the sub-samples.
+    // Noise: the post-filter share now, the pre-filter share in the sub-samples.
     if (refresh (controlNoise))
         refreshNoiseControls();
     postNoiseLeft[(std::size_t) i] = postNoiseHighPasses[left].process (noise[left].nextSample()) * held.postNoiseGain;
     postNoiseRight[(std::size_t) i] = postNoiseHighPasses[right].process (noise[right].nextSample()) * held.postNoiseGain;
 
-    // 31. Feedback.
+    // Feedback.
     if (refresh (controlFeedback))
         refreshFeedbackControls();
 
-    // 32. The two oversampled sub-samples.
+    // The two oversampled sub-samples.
     renderSubSample (upLeft, upRight, 2 * i);
     renderSubSample (upLeft, upRight, 2 * i + 1);
 }
