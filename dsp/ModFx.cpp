@@ -126,6 +126,7 @@ float ModFx::processPhaser (float x, float lfo) noexcept
     // (1 - tan w) / (1 + tan w), the allpass coefficient for the prewarped w, is tan(pi/4 - w):
     // one tangent with a single division. With w in (0, 0.45 pi] the angle lies within
     // +-pi/4, where the tangent needs no reduction. Two stages' tangents at a time.
+    static_assert (std::tuple_size_v<decltype (phaserStages)> % 2 == 0, "the tangents are taken in pairs");
     for (std::size_t i = 0; i < phaserStages.size(); i += 2)
     {
         const auto angleOf = [this, centre] (std::size_t k) noexcept

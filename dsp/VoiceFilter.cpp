@@ -226,6 +226,7 @@ void VoiceFilter::computeAllpassCoefficients() noexcept
     }
     tangentCount += numAllpassStages;
 
+    static_assert (numAllpassStages % 2 == 0, "the tangents are taken in pairs");
     for (std::size_t i = 0; i < numAllpassStages; i += 2)
     {
         const DoubleLanes t = tanBelowHalfPiLanes (DoubleLanes { angles[i], angles[i + 1] });
