@@ -182,11 +182,16 @@ private:
         bool fading = false;
         float ca = 1.0f, sa = 0.0f;
     };
-    float renderSide (int side, float mix, float noiseValue, float sub, const SideShares& shares) noexcept;
+    // One value per side; with one side rendered (the sides in lockstep) only the left is used.
+    using SideValues = std::array<float, 2>;
+    template <std::size_t numSides>
+    void renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& shares,
+                      SideValues& out) noexcept;
     bool sidePathsMatch() const noexcept;
     bool sidesGetTheSameInputs() const noexcept;
     void leaveSideLockstep() noexcept;
-    float filterAndDrive (FilterDriveSet& set, int side, int position, float u) noexcept;
+    template <std::size_t numSides>
+    void filterAndDrive (FilterDriveSet& set, int position, const SideValues& u, SideValues& out) noexcept;
     void renderPostStage (int numSamples, bool tail) noexcept;
     void pushTailParameters() noexcept;
     void publishLiveValues() noexcept;

@@ -15,26 +15,39 @@ namespace
 using S = VoiceSmoothers;
 } // namespace
 
-float Voice::filterAndDrive (FilterDriveSet& set, int side, int position, float u) noexcept
+template <std::size_t numSides>
+void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues& u, SideValues& out) noexcept
 {
-    auto& filter = set.filters[(std::size_t) side];
-    auto& drive = set.drives[(std::size_t) side];
     const float af = controls.filterAmount;
     const float mix = controls.driveMix;
     const float g = controls.driveOutputGain;
+    SideValues y {}, z {};
 
+    // Stage by stage across the sides: their chains are independent, so the processor can
+    // overlap one side's divisions and table look-ups with the other's.
     if (position == 1) // post filter
     {
-        float y = filter.process (u);
-        y = (y - u) * af + u;
-        const float z = drive.process (y);
-        return (z * g - y) * mix + y;
+        for (std::size_t i = 0; i < numSides; ++i)
+            y[i] = set.filters[i].process (u[i]);
+        for (std::size_t i = 0; i < numSides; ++i)
+        {
+            y[i] = (y[i] - u[i]) * af + u[i];
+            z[i] = set.drives[i].process (y[i]);
+        }
+        for (std::size_t i = 0; i < numSides; ++i)
+            out[i] = (z[i] * g - y[i]) * mix + y[i];
+        return;
     }
 
-    float z = drive.process (u);
-    z = (z * g - u) * mix + u;
-    const float y = filter.process (z);
-    return (y - z) * af + z;
+    for (std::size_t i = 0; i < numSides; ++i)
+        z[i] = set.drives[i].process (u[i]);
+    for (std::size_t i = 0; i < numSides; ++i)
+    {
+        z[i] = (z[i] * g - u[i]) * mix + u[i];
+        y[i] = set.filters[i].process (z[i]);
+    }
+    for (std::size_t i = 0; i < numSides; ++i)
+        out[i] = (y[i] - z[i]) * af + z[i];
 }
 
 void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
@@ -130,8 +143,17 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
     // The two sides; one for both while they agree.
     if (sidesLockstep && ! sidesGetTheSameInputs())
         leaveSideLockstep();
-    const float outL = renderSide (left, mixL, noiseL, subL, shares);
-    const float outR = sidesLockstep ? outL : renderSide (right, mixR, noiseR, subR, shares);
+    SideValues out {};
+    if (sidesLockstep)
+    {
+        renderSides<1> ({ mixL, 0.0f }, { noiseL, 0.0f }, { subL, 0.0f }, shares, out);
+        out[right] = out[left];
+    }
+    else
+    {
+        renderSides<2> ({ mixL, mixR }, { noiseL, noiseR }, { subL, subR }, shares, out);
+    }
+    const float outL = out[left], outR = out[right];
 
     if (shares.fading && drivePosition.remaining-- == 1)
     {
@@ -144,36 +166,59 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
     upRight[index] = outR + postShare * subR;
 }
 
-float Voice::renderSide (int side, float mix, float noiseValue, float sub, const SideShares& s) noexcept
+template <std::size_t numSides>
+void Voice::renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& s,
+                         SideValues& out) noexcept
 {
     const auto& c = controls;
-    const auto i = (std::size_t) side;
+    SideValues x {}, u {};
 
     // Character stage 1, the noise share, the DC blocker.
-    mix = characterStages[0][i].process (mix);
-    const float x = preFilterDcBlockers[i].process (mix + noiseValue * c.preNoiseGain);
+    for (std::size_t i = 0; i < numSides; ++i)
+        x[i] = characterStages[0][i].process (mix[i]);
+    for (std::size_t i = 0; i < numSides; ++i)
+        x[i] = preFilterDcBlockers[i].process (x[i] + noiseValue[i] * c.preNoiseGain);
 
     // Input to filter and drive (the sides add the same terms in their own orders),
     // character stage 2.
-    float& fed = feedbackSignals[i];
-    float u = side == left ? c.feedbackGain * fed * (1.0f - s.w) + s.driveShare * sub + x
-                           : s.driveShare * sub + x + c.feedbackGain * fed * (1.0f - s.w);
-    u = characterStages[1][i].process (u);
+    for (std::size_t i = 0; i < numSides; ++i)
+    {
+        const float fed = feedbackSignals[i];
+        u[i] = i == left ? c.feedbackGain * fed * (1.0f - s.w) + s.driveShare * sub[i] + x[i]
+                         : s.driveShare * sub[i] + x[i] + c.feedbackGain * fed * (1.0f - s.w);
+    }
+    for (std::size_t i = 0; i < numSides; ++i)
+        u[i] = characterStages[1][i].process (u[i]);
 
     // Filter and drive.
-    float out = s.fading ? s.ca * filterAndDrive (currentSet(), side, drivePosition.old, u)
-                               + s.sa * filterAndDrive (nextSet(), side, drivePosition.current, u)
-                         : filterAndDrive (currentSet(), side, drivePosition.current, u);
+    if (s.fading)
+    {
+        SideValues outgoing {}, incoming {};
+        filterAndDrive<numSides> (currentSet(), drivePosition.old, u, outgoing);
+        filterAndDrive<numSides> (nextSet(), drivePosition.current, u, incoming);
+        for (std::size_t i = 0; i < numSides; ++i)
+            out[i] = s.ca * outgoing[i] + s.sa * incoming[i];
+    }
+    else
+    {
+        filterAndDrive<numSides> (currentSet(), drivePosition.current, u, out);
+    }
 
     // Feedback: low-passed output, soft-limited so the loop cannot run away.
-    out += c.feedbackGain * fed * s.w;
-    fed = limitFeedback (fed + (out - fed) * c.toneCoefficient);
+    for (std::size_t i = 0; i < numSides; ++i)
+    {
+        float& fed = feedbackSignals[i];
+        out[i] += c.feedbackGain * fed * s.w;
+        fed = limitFeedback (fed + (out[i] - fed) * c.toneCoefficient);
+    }
 
     // Multiband drive.
-    auto& multiband = multibandDrives[i];
-    if (multiband.isEnabled() && multiband.getMix() > 0.0f)
-        out = multiband.process (out);
-    return out;
+    for (std::size_t i = 0; i < numSides; ++i)
+    {
+        auto& multiband = multibandDrives[i];
+        if (multiband.isEnabled() && multiband.getMix() > 0.0f)
+            out[i] = multiband.process (out[i]);
+    }
 }
 
 bool Voice::sidePathsMatch() const noexcept
