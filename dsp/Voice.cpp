@@ -119,6 +119,8 @@ void Voice::prepare (double sampleRate, int maxBlockSize)
 
     for (auto* vector : { &ampGains, &postNoiseLeft, &postNoiseRight })
         vector->assign (static_cast<std::size_t> (blockSize), 0.0f);
+    for (auto* vector : { &postTermsLeft, &postTermsRight })
+        vector->assign (static_cast<std::size_t> (2 * blockSize), 0.0f);
 
     fadeLength = std::max (1, static_cast<int> (sr * 0.003 + 0.5));
     fadeRemaining = 0;

@@ -170,6 +170,7 @@ private:
     void refreshFeedbackControls() noexcept;
     void refreshEnvelopeTimeControls() noexcept;
     void pushMultiband (bool refresh) noexcept;
+    void runPendingMultiband() noexcept;
     void renderSubSample (float* upLeft, float* upRight, int index) noexcept;
     void leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept;
     void finishLockstep() noexcept;
@@ -233,6 +234,12 @@ private:
 
     RoutingSwitch drivePosition, subRouting, feedbackPosition;
     std::vector<float> ampGains, postNoiseLeft, postNoiseRight;
+    // The multiband drive sits after the feedback tap, so nothing in the per-sample loop waits
+    // on it: the sub-samples meet it in one pass per stretch of unchanged settings, where the
+    // processor can overlap consecutive samples' curves. Until then the up-sampled block holds
+    // them undriven, and these hold the clean sub shares still to be added.
+    std::vector<float> postTermsLeft, postTermsRight;
+    int renderedSubSamples = 0, multibandDoneSubSamples = 0;
     juce::AudioBuffer<float> scratch;
 
     // Prepared values.

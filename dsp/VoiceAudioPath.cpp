@@ -161,9 +161,12 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
         drivePosition.old = drivePosition.current;
     }
 
-    // Into the up-sampled block, with the clean sub share.
-    upLeft[index] = outL + postShare * subL;
-    upRight[index] = outR + postShare * subR;
+    // Into the up-sampled block; the multiband drive and the clean sub share follow.
+    upLeft[index] = outL;
+    upRight[index] = outR;
+    postTermsLeft[(std::size_t) index] = postShare * subL;
+    postTermsRight[(std::size_t) index] = postShare * subR;
+    renderedSubSamples = index + 1;
 }
 
 template <std::size_t numSides>
@@ -211,13 +214,46 @@ void Voice::renderSides (const SideValues& mix, const SideValues& noiseValue, co
         out[i] += c.feedbackGain * fed * s.w;
         fed = limitFeedback (fed + (out[i] - fed) * c.toneCoefficient);
     }
+}
 
-    // Multiband drive.
-    for (std::size_t i = 0; i < numSides; ++i)
+void Voice::runPendingMultiband() noexcept
+{
+    const int begin = multibandDoneSubSamples, end = renderedSubSamples;
+    if (begin >= end)
+        return;
+    multibandDoneSubSamples = end;
+
+    float* const upLeft = decimator.getSubSamples (left);
+    float* const upRight = decimator.getSubSamples (right);
+    const float* const postLeft = postTermsLeft.data();
+    const float* const postRight = postTermsRight.data();
+    auto& multibandLeft = multibandDrives[left];
+    auto& multibandRight = multibandDrives[right];
+
+    // Nothing changes the settings or the lockstep within a stretch: each change runs the
+    // stretch before it first.
+    if (! (multibandLeft.isEnabled() && multibandLeft.getMix() > 0.0f))
     {
-        auto& multiband = multibandDrives[i];
-        if (multiband.isEnabled() && multiband.getMix() > 0.0f)
-            out[i] = multiband.process (out[i]);
+        for (int i = begin; i < end; ++i)
+            upLeft[i] += postLeft[i];
+        for (int i = begin; i < end; ++i)
+            upRight[i] += postRight[i];
+    }
+    else if (sidesLockstep) // the right side takes the left one's driven samples
+    {
+        for (int i = begin; i < end; ++i)
+        {
+            const float driven = multibandLeft.process (upLeft[i]);
+            upLeft[i] = driven + postLeft[i];
+            upRight[i] = driven + postRight[i];
+        }
+    }
+    else
+    {
+        for (int i = begin; i < end; ++i)
+            upLeft[i] = multibandLeft.process (upLeft[i]) + postLeft[i];
+        for (int i = begin; i < end; ++i)
+            upRight[i] = multibandRight.process (upRight[i]) + postRight[i];
     }
 }
 
@@ -250,6 +286,7 @@ bool Voice::sidesGetTheSameInputs() const noexcept
 
 void Voice::leaveSideLockstep() noexcept
 {
+    runPendingMultiband(); // the samples so far, still in lockstep
     // The right side takes the left one's state; each filter keeps its own phase spread (equal
     // in value while the sides agreed).
     feedbackSignals[right] = feedbackSignals[left];

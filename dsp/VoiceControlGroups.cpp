@@ -163,6 +163,8 @@ void Voice::pushMultiband (bool refresh) noexcept
     if (refresh)
     {
         refreshMultibandControls();
+        if (multibandDrives[left].isEnabled() != multibandOn)
+            runPendingMultiband(); // the samples so far, with the drive as it was
         for (auto& unit : multibandDrives)
             unit.setEnabled (multibandOn);
     }
@@ -188,6 +190,7 @@ void Voice::pushMultiband (bool refresh) noexcept
     if (values == pushedMultiband)
         return;
     pushedMultiband = values;
+    runPendingMultiband(); // the samples so far, with the settings they had
     for (auto& unit : multibandDrives)
     {
         unit.setMix (held.multibandMix);

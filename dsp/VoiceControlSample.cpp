@@ -20,6 +20,8 @@ using namespace voice_control_math;
 void Voice::beginControlChunk (int numSamples) noexcept
 {
     lastControlIndex = numSamples - 1;
+    renderedSubSamples = 0;
+    multibandDoneSubSamples = 0;
     ampCurve = static_cast<int> (parameters.get (P::ampEnvCurve) + 0.5f);
     reeseLock = parameters.on (P::reeseLock);
 
@@ -160,7 +162,8 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
         b = f0 * held.ratioB + held.spreadBeat;
     }
     beatPhase += std::abs (a - b) / static_cast<float> (baseRate);
-    beatPhase -= std::floor (beatPhase);
+    if (beatPhase >= 1.0f) // below one the floor is zero: skip its cost on most samples
+        beatPhase -= std::floor (beatPhase);
     if (! (beatPhase >= 0.0f && beatPhase < 1.0f))
         beatPhase = 0.0f;
 

@@ -150,6 +150,7 @@ void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int 
         for (int i = 0; i < numSamples; ++i)
             renderControlSample (i, upLeft, upRight);
 
+        runPendingMultiband();
         finishLockstep();
         publishLiveValues();
         decimator.process (scratch.getWritePointer (0), scratch.getWritePointer (1), numSamples);
