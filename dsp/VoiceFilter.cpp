@@ -89,6 +89,7 @@ void VoiceFilter::prepare (double newSampleRate) noexcept
 
     sampleRate = (std::isfinite (newSampleRate) && newSampleRate > 0.0) ? newSampleRate : 44100.0;
     floatSampleRate = static_cast<float> (sampleRate);
+    radiansPerHertz = (twoPi / 2.0) / sampleRate;
     cutoffCeiling = static_cast<float> (0.45 * sampleRate);
 
     clearModelStates();
@@ -216,12 +217,15 @@ void VoiceFilter::computeAllpassCoefficients() noexcept
     // so is the spacing: the power is only taken for the rare lower c.
     const float base = c >= 1.0f ? usualStageSpacing : std::pow (2.0f * f * a, 0.2f);
 
-    // The prewarp of each stage as `prewarp` takes it, with the six tangents taken two at a time.
-    std::array<float, numAllpassStages> angles;
+    // The allpass coefficient (1 - tan w) / (1 + tan w) of a stage prewarped to w is tan(pi/4 - w):
+    // one tangent without the quotient, and with w in (0, 0.45 pi] the folded angle stays within
+    // +-pi/4, where the tangent needs neither reduction nor a reciprocal. In double throughout, so
+    // each coefficient is the correctly rounded float; the tangents are taken two at a time.
+    std::array<double, numAllpassStages> angles;
     float fi = c;
     for (auto& angle : angles)
     {
-        angle = clampCutoff (fi) * pi / floatSampleRate;
+        angle = trig::quarterPi - static_cast<double> (clampCutoff (fi)) * radiansPerHertz;
         fi *= base;
     }
     tangentCount += numAllpassStages;
@@ -229,12 +233,9 @@ void VoiceFilter::computeAllpassCoefficients() noexcept
     static_assert (numAllpassStages % 2 == 0, "the tangents are taken in pairs");
     for (std::size_t i = 0; i < numAllpassStages; i += 2)
     {
-        const DoubleLanes t = tanBelowHalfPiLanes (DoubleLanes { angles[i], angles[i + 1] });
-        for (std::size_t lane = 0; lane < 2; ++lane)
-        {
-            const auto tf = static_cast<float> (t[lane]);
-            allpassCoefficients[i + lane] = (1.0f - tf) / (1.0f + tf);
-        }
+        const DoubleLanes t = tanWithinQuarterPiLanes (DoubleLanes { angles[i], angles[i + 1] });
+        allpassCoefficients[i] = static_cast<float> (t[0]);
+        allpassCoefficients[i + 1] = static_cast<float> (t[1]);
     }
 }
 

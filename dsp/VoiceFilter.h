@@ -100,6 +100,10 @@ public:
     // a coefficient update, counted so that tests can prove updates happen only when needed.
     std::uint64_t getTangentCount() const noexcept { return tangentCount; }
 
+    // The phaser's allpass stages, lowest first, and their coefficients as last computed.
+    static constexpr int numAllpassStages = 6;
+    const std::array<float, numAllpassStages>& getAllpassCoefficients() const noexcept { return allpassCoefficients; }
+
 private:
     struct CascadeState
     {
@@ -119,8 +123,6 @@ private:
             return { stageGain, stageGain * stageGain, stageGain * stageGain * stageGain, 1.0f / (1.0f + g) };
         }
     };
-
-    static constexpr int numAllpassStages = 6;
 
     static float spacingForRatioFour() noexcept;
     float clampCutoff (float hz) const noexcept
@@ -158,6 +160,7 @@ private:
     // The rate as the prewarp divides by it and the highest cutoff, kept from `prepare`.
     float floatSampleRate = 44100.0f;
     float cutoffCeiling = static_cast<float> (0.45 * 44100.0);
+    double radiansPerHertz = 3.14159265358979323846 / 44100.0; // pi / rate, for the allpass angles
 
     // Ladder, diode and state share their integrator coefficients: the cutoff maps the same way.
     CascadeCoefficients cascade;

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
+#include <utility>
 
 using quarlow::dsp::FilterModel;
 using quarlow::dsp::VoiceFilter;
@@ -138,11 +140,13 @@ private:
     {
         const float a = std::exp2 (spread), f = phaseCutoff, c = 0.5f * f * a;
         const float base = std::pow (2.0f * f * a / std::max (1.0f, c), 0.2f);
+        // (1 - tan w) / (1 + tan w) taken as tan(pi/4 - w), in double.
         float fi = c;
         for (auto& b : apCoef)
         {
-            const float t = tanFc (fi);
-            b = (1.0f - t) / (1.0f + t);
+            ++tangents;
+            const double w = static_cast<double> (clampFc (fi)) * (3.14159265358979323846 / rate);
+            b = static_cast<float> (quarlow::dsp::tanWithinQuarterPi (quarlow::dsp::trig::quarterPi - w));
             fi *= base;
         }
     }
@@ -336,4 +340,99 @@ TEST (VoiceFilterCoefficients, OnlyTheRunningModelsCoefficientsFollowTheCutoff)
     EXPECT_EQ (tangentsForSweep (idle, 0), 0u);
     idle.process (0.1f);
     EXPECT_EQ (idle.getTangentCount() - afterPrepare, 1u);
+}
+
+namespace
+{
+// The allpass coefficient (1 - tan w) / (1 + tan w) for a stage prewarped to w, in long double.
+long double exactAllpassCoefficient (long double w)
+{
+    const long double t = std::tan (w);
+    return (1.0L - t) / (1.0L + t);
+}
+
+// Half a unit in the last place of the float nearest v: the error of a correctly rounded float.
+double halfFloatUlpAt (long double v)
+{
+    const float f = std::abs (static_cast<float> (v));
+    return 0.5 * static_cast<double> (std::nextafter (f, std::numeric_limits<float>::infinity()) - f);
+}
+} // namespace
+
+// The stages' coefficients come from tan(pi/4 - w) in double, so each is the correctly rounded
+// float of the exact coefficient: over every prewarp the filter uses, w in (0, 0.45 pi], the
+// error stays within half a float unit (under 3e-8) plus 1e-15 for the double tangent. That
+// moves a stage's corner by a relative 1e-7 at most, thousands of times below a just audible
+// pitch or notch shift.
+TEST (VoiceFilterCoefficients, FoldedTangentIsTheAllpassCoefficientWithinHalfAFloatUnit)
+{
+    constexpr long double pi = 3.141592653589793238462643383279502884L;
+    const auto check = [&] (double w)
+    {
+        const auto b = static_cast<float> (quarlow::dsp::tanWithinQuarterPi (quarlow::dsp::trig::quarterPi - w));
+        const long double exact = exactAllpassCoefficient (w);
+        return std::make_pair (static_cast<double> (std::abs (b - exact)), halfFloatUlpAt (exact) + 1.0e-15);
+    };
+
+    // The ends of the range (20 Hz at 192 kHz, 0.45 of the rate) and both sides of pi/4, where
+    // the coefficient crosses zero and a float unit is smallest.
+    const double rows[] { 3.2724923474893679e-4, 1.0e-3, 0.0327249, 0.5, std::nextafter (0.78539816339744831, 0.0),
+                          0.78539816339744831, std::nextafter (0.78539816339744831, 1.0), 1.0, 1.4137166941154069 };
+    for (const double w : rows)
+    {
+        const auto [error, bound] = check (w);
+        EXPECT_LE (error, bound) << "w " << w;
+    }
+
+    constexpr int steps = 300000;
+    double worst = 0.0;
+    for (int i = 1; i <= steps; ++i)
+    {
+        const auto w = static_cast<double> (0.45L * pi * i / steps);
+        const auto [error, bound] = check (w);
+        ASSERT_LE (error, bound) << "w " << w;
+        worst = std::max (worst, error);
+    }
+    EXPECT_LT (worst, 3.0e-8);
+}
+
+// What the filter holds after a cutoff and spread: six stages spaced by 4^(1/5) from half to
+// twice the spread-shifted (clamped) cutoff, each clamped to [20 Hz, 0.45 rate] and prewarped. The
+// expected values are the exact coefficients of those nominal frequencies; the tolerance
+// allows the float products that step from stage to stage (a relative 1e-6 in frequency, which
+// moves a coefficient by at most 2 w 1e-6) and the final rounding.
+TEST (VoiceFilterCoefficients, AllpassStagesSitWhereTheCutoffAndSpreadPutThem)
+{
+    constexpr long double pi = 3.141592653589793238462643383279502884L;
+    struct Row
+    {
+        double rate;
+        float cutoff, spread;
+    };
+    const Row rows[] { { 96000.0, 1000.0f, 0.0f },   { 96000.0, 1000.0f, 1.0f },    { 96000.0, 1000.0f, -1.0f },
+                       { 88200.0, 350.0f, 0.25f },    { 88200.0, 20.0f, -1.0f },     { 44100.0, 20000.0f, 1.0f },
+                       { 44100.0, 5000.0f, -0.4f },  { 192000.0, 20.0f, 0.0f },     { 48000.0, 9000.0f, 0.6f } };
+    for (const auto& row : rows)
+    {
+        VoiceFilter f;
+        f.prepare (row.rate);
+        f.selectModel (FilterModel::phase);
+        f.snapToCurrentModel();
+        f.setCutoff (row.cutoff);
+        f.setPhaseSpread (row.spread);
+        f.process (0.0f);
+
+        const auto& b = f.getAllpassCoefficients();
+        const long double cutoff = std::clamp (static_cast<long double> (row.cutoff), 20.0L, 0.45L * row.rate);
+        const long double lowest = 0.5L * cutoff * std::exp2 (static_cast<long double> (row.spread));
+        for (std::size_t k = 0; k < b.size(); ++k)
+        {
+            const long double hz = std::clamp (lowest * std::pow (4.0L, k / 5.0L), 20.0L, 0.45L * row.rate);
+            const long double w = pi * hz / row.rate;
+            const long double exact = exactAllpassCoefficient (w);
+            const auto tolerance = static_cast<double> (2.0L * w * 1.0e-6L) + 3.0e-8;
+            EXPECT_NEAR (b[k], static_cast<double> (exact), tolerance)
+                << "rate " << row.rate << " cutoff " << row.cutoff << " spread " << row.spread << " stage " << k;
+        }
+    }
 }
