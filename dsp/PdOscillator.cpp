@@ -82,10 +82,12 @@ void PdOscillator::restartPhase (float startPhase) noexcept
     phase = wrapUnitPhase (startPhase);
 }
 
-float PdOscillator::evaluateShaped (int waveIndex, float p, float amount, float width, float waveGain, bool polyBlep) const noexcept
+template <typename WaveAt>
+float PdOscillator::evaluateShapedWith (const WaveAt& waveAt, int slot, int waveIndex, float p, float width, float waveGain,
+                                        bool polyBlep) const noexcept
 {
     if (waveIndex != static_cast<int> (PdWave::pwm))
-        return evaluatePdWave (waveIndex, warpedPhase (p, width), amount, kPdResonanceRatio) * waveGain;
+        return waveAt (slot, waveIndex, warpedPhase (p, width)) * waveGain;
 
     const float naive = p < width ? 1.0f : -1.0f;
     if (! polyBlep)
@@ -103,7 +105,9 @@ float PdOscillator::evaluateShaped (int waveIndex, float p, float amount, float 
     return value * waveGain;
 }
 
-float PdOscillator::evaluateMorphed (float p, float amount, const WaveSettings& settings, bool polyBlep) const noexcept
+template <typename WaveAt>
+float PdOscillator::evaluateMorphedWith (const WaveAt& waveAt, float p, float amount, const WaveSettings& settings,
+                                         bool polyBlep) const noexcept
 {
     const int waveIndex = static_cast<int> (settings.wave);
 
@@ -116,17 +120,36 @@ float PdOscillator::evaluateMorphed (float p, float amount, const WaveSettings& 
         return v + (w - v) * settings.morph;
     }
 
-    const float v = evaluateShaped (waveIndex, p, amount, settings.pulseWidth, settings.gain, polyBlep);
+    const float v = evaluateShapedWith (waveAt, 0, waveIndex, p, settings.pulseWidth, settings.gain, polyBlep);
 
     const bool inRange = static_cast<unsigned int> (waveIndex) < static_cast<unsigned int> (kNumPdWaves);
     if (settings.morph > 0.0f && inRange && settings.wave != PdWave::pwm)
     {
         const int next = (waveIndex + 1) % kNumPdWaves;
-        const float w = evaluateShaped (next, p, amount, settings.pulseWidth, normalisationGains[next], polyBlep);
+        const float w = evaluateShapedWith (waveAt, 1, next, p, settings.pulseWidth, normalisationGains[next], polyBlep);
         return v + (w - v) * settings.morph;
     }
 
     return v;
+}
+
+float PdOscillator::evaluateShaped (int waveIndex, float p, float amount, float width, float waveGain, bool polyBlep) const noexcept
+{
+    const auto waveAt = [amount] (int, int w, float q) noexcept { return evaluatePdWave (w, q, amount, kPdResonanceRatio); };
+    return evaluateShapedWith (waveAt, 0, waveIndex, p, width, waveGain, polyBlep);
+}
+
+float PdOscillator::evaluateMorphed (float p, float amount, const WaveSettings& settings, bool polyBlep) const noexcept
+{
+    const auto waveAt = [amount] (int, int w, float q) noexcept { return evaluatePdWave (w, q, amount, kPdResonanceRatio); };
+    return evaluateMorphedWith (waveAt, p, amount, settings, polyBlep);
+}
+
+float PdOscillator::evaluateRunning (float p, float amount) noexcept
+{
+    const auto waveAt = [this, amount] (int slot, int w, float q) noexcept
+    { return evaluatePdWave (shapeCache[slot], w, q, amount, kPdResonanceRatio); };
+    return evaluateMorphedWith (waveAt, p, amount, { wave, gain, pulseWidth, morph }, true);
 }
 
 bool PdOscillator::hasSameStateAs (const PdOscillator& o) const noexcept
@@ -170,10 +193,9 @@ float PdOscillator::step() noexcept
     if (syncEnabled && syncMaster != nullptr && syncMaster->wrapped)
     {
         const float w = std::clamp (syncMaster->wrapFraction, 0.0f, 1.0f);
-        const WaveSettings current { wave, gain, pulseWidth, morph };
-        const float before = evaluateMorphed (phase, lastDcwAmount, current, true);
+        const float before = evaluateRunning (phase, lastDcwAmount);
         phase = wrapUnitPhase ((1.0f - w) * increment);
-        const float after = evaluateMorphed (phase, lastDcwAmount, current, true);
+        const float after = evaluateRunning (phase, lastDcwAmount);
         syncStep = after - before;
         synced = true;
     }
@@ -186,7 +208,7 @@ float PdOscillator::step() noexcept
 
     float out = 0.0f;
     if constexpr (audible)
-        out = evaluateMorphed (phase, lastDcwAmount, { wave, gain, pulseWidth, morph }, true);
+        out = evaluateRunning (phase, lastDcwAmount);
 
     // PolyBLEP of a sync jump of height h: h/2 times the residual on each side of it (the residual
     // spans a step of 2). The sample before the jump has already gone out, so the jump is held

@@ -81,6 +81,18 @@ public:
 private:
     const float* normalisationGains = nullptr; // the shared table, looked up once
 
+    // The shapes of the running wave and of the one it morphs toward, kept while wave and
+    // amount stay the same (the amount changes only while the DCW envelope moves).
+    PdWaveShape shapeCache[2];
+
+    // waveAt (slot, wave, phase) gives a wave's value; slot 0 is the running wave, 1 the next.
+    template <typename WaveAt>
+    float evaluateShapedWith (const WaveAt& waveAt, int slot, int wave, float phase, float width, float gain, bool polyBlep) const noexcept;
+    template <typename WaveAt>
+    float evaluateMorphedWith (const WaveAt& waveAt, float phase, float amount, const WaveSettings& settings, bool polyBlep) const noexcept;
+    // evaluateMorphed of the running settings, its shapes taken from the cache.
+    float evaluateRunning (float phase, float amount) noexcept;
+
     template <bool audible>
     float step() noexcept;
     void advancePhase() noexcept;

@@ -1,5 +1,6 @@
 #include "PdWave.h"
 
+#include "SameBits.h"
 #include "TrigMath.h"
 
 #include <algorithm>
@@ -13,12 +14,6 @@ namespace
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;
 constexpr float kFourPi = 12.566371f;
-
-// Two-segment phase: 0..0.5 over [0, m), 0.5..1 over [m, 1).
-inline float twoSegmentPhase (float p, float m) noexcept
-{
-    return p + std::min ((0.5f - m) / (1.0f - m) * (1.0f - p), (0.5f - m) / m * p);
-}
 
 // The resonant waves' fast phase for a clamped amount.
 inline float resonantPhaseOf (float p, float a, float resonanceRatio) noexcept
@@ -65,47 +60,87 @@ std::array<float, kNumPdWaves> computeNormalisationGains() noexcept
     }
     return gains;
 }
-} // namespace
 
-float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noexcept
+inline PdWaveShape makeShape (int wave, float amount, float resonanceRatio) noexcept
 {
     const float a = std::clamp (amount, 0.0f, 1.0f);
-    // The resonant waves' fast phase; only they pay for it.
-    const auto resonantPhase = [a, p, resonanceRatio] () noexcept { return resonantPhaseOf (p, a, resonanceRatio); };
+    PdWaveShape shape;
+    shape.wave = wave;
+    shape.amount = amount;
+    shape.resonanceRatio = resonanceRatio;
+
+    // The two slopes of a two-segment phase with its knee at m.
+    const auto twoSegment = [&shape] (float m) noexcept
+    {
+        shape.first = (0.5f - m) / (1.0f - m);
+        shape.second = (0.5f - m) / m;
+    };
 
     switch (static_cast<unsigned int> (wave))
     {
         case 0: // saw
-        {
-            const float m = std::clamp (0.5f - 0.5f * a, 0.01f, 0.5f);
-            return fastCos (kTwoPi * twoSegmentPhase (p, m));
-        }
+            twoSegment (std::clamp (0.5f - 0.5f * a, 0.01f, 0.5f));
+            break;
         case 1: // square
         {
             const float s = std::clamp (std::sqrt (std::sqrt (a)), 0.0f, 0.999f); // a^(1/4), without a power
+            shape.first = s / (1.0f - s);
+            break;
+        }
+        case 2: // pulse
+        {
+            const float t = std::clamp (a, 0.0f, 0.99f);
+            shape.first = t / (1.0f - t);
+            break;
+        }
+        case 3: // sinepulse
+            twoSegment (std::clamp (0.5f - 0.49f * a, 0.01f, 0.5f));
+            break;
+        case 4: // halfsine
+            shape.first = std::clamp (0.5f - 0.5f * a, 0.01f, 0.5f);
+            break;
+        case 5: // the resonant waves: their fast phase's ratio
+        case 6:
+        case 7:
+        case 9:
+            shape.first = std::max (1.0f + (resonanceRatio - 1.0f) * a, 1.0f);
+            break;
+        default:
+            break;
+    }
+    return shape;
+}
+
+inline float evaluateShape (const PdWaveShape& shape, float p) noexcept
+{
+    // The resonant waves' fast phase; only they pay for it.
+    const auto resonantPhase = [&shape, p] () noexcept
+    {
+        const float k = shape.first * p;
+        return k - std::floor (k);
+    };
+
+    switch (static_cast<unsigned int> (shape.wave))
+    {
+        case 0: // saw
+            return fastCos (kTwoPi * (p + std::min (shape.first * (1.0f - p), shape.second * p)));
+        case 1: // square
+        {
             const float u = (2.0f * p + 1.0f) - std::floor (2.0f * p + 1.0f);
-            float q = u - std::min (s / (1.0f - s) * (1.0f - u), u);
+            float q = u - std::min (shape.first * (1.0f - u), u);
             if (p >= 0.5f)
                 q += 1.0f;
             return fastCos (kPi * q);
         }
         case 2: // pulse
-        {
-            const float t = std::clamp (a, 0.0f, 0.99f);
-            const float q = p - std::min (t / (1.0f - t) * (1.0f - p), p);
-            return fastCos (kTwoPi * q);
-        }
+            return fastCos (kTwoPi * (p - std::min (shape.first * (1.0f - p), p)));
         case 3: // sinepulse
-        {
-            const float m = std::clamp (0.5f - 0.49f * a, 0.01f, 0.5f);
-            return fastCos (kFourPi * twoSegmentPhase (p, m));
-        }
+            return fastCos (kFourPi * (p + std::min (shape.first * (1.0f - p), shape.second * p)));
         case 4: // halfsine
         {
             if (p < 0.5f)
                 return fastCos (kTwoPi * p);
-            const float m = std::clamp (0.5f - 0.5f * a, 0.01f, 0.5f);
-            const float q = std::min (0.5f + 0.5f * (p - 0.5f) / m, 1.0f);
+            const float q = std::min (0.5f + 0.5f * (p - 0.5f) / shape.first, 1.0f);
             return fastCos (kTwoPi * q);
         }
         case 5: // ressaw
@@ -124,6 +159,29 @@ float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noe
         default:
             return 0.0f;
     }
+}
+
+} // namespace
+
+float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noexcept
+{
+    return evaluateShape (makeShape (wave, amount, resonanceRatio), p);
+}
+
+float evaluatePdWave (PdWaveShape& held, int wave, float p, float amount, float resonanceRatio) noexcept
+{
+    if (held.wave == wave && sameBits (held.amount, amount) && sameBits (held.resonanceRatio, resonanceRatio))
+        return evaluateShape (held, p);
+    const PdWaveShape shape = makeShape (wave, amount, resonanceRatio);
+    const float value = evaluateShape (shape, p);
+    // Field by field, after the value: copied whole, the fresh shape goes through the stack as one
+    // wide load of narrow stores, which the processor cannot forward (a stall on every change).
+    held.wave = shape.wave;
+    held.amount = shape.amount;
+    held.resonanceRatio = shape.resonanceRatio;
+    held.first = shape.first;
+    held.second = shape.second;
+    return value;
 }
 
 ResonantSawAndTriangle evaluateResonantSawAndTriangle (float p, float amount, float resonanceRatio) noexcept

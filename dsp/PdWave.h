@@ -26,6 +26,20 @@ constexpr float kPdResonanceRatio = 16.0f;
 // resonance ratio. Pure; safe from any thread. Waves outside 0..9 give silence.
 float evaluatePdWave (int wave, float phase, float amount, float resonanceRatio) noexcept;
 
+// What a wave takes from its amount and resonance ratio alone, held between samples: a run
+// of samples at one amount (a held or silent envelope, the sub's per-block amount) then pays
+// only for the phase, not for the amount's divisions and roots.
+struct PdWaveShape
+{
+    int wave = -1; // -1: nothing held yet
+    float amount = 0.0f, resonanceRatio = 0.0f; // as given, unclamped: what decides whether it still holds
+    float first = 0.0f, second = 0.0f;          // the wave's own constants
+};
+
+// evaluatePdWave to the bit, with `held` reused while wave, amount and ratio stay the same
+// and worked out anew (and kept) when one of them changes.
+float evaluatePdWave (PdWaveShape& held, int wave, float phase, float amount, float resonanceRatio) noexcept;
+
 // The resonant saw and the resonant triangle at one phase and amount, exactly as
 // evaluatePdWave gives them, for the price of one: they share their fast phase's cosine.
 struct ResonantSawAndTriangle

@@ -52,21 +52,21 @@ void SubOscillator::restartPhase() noexcept
     phase = 0.0f;
 }
 
-float SubOscillator::evaluate (int waveMode, PdWave waveShape, float p, float dcwAmount, float waveGain) noexcept
+float SubOscillator::evaluate (int slot, int waveMode, PdWave waveShape, float p, float dcwAmount, float waveGain) noexcept
 {
     if (waveMode == sine)
         return fastSin (6.2831855f * p);
 
-    return evaluatePdWave (static_cast<int> (waveShape), p, dcwAmount, kPdResonanceRatio) * waveGain;
+    return evaluatePdWave (shapeCache[slot], static_cast<int> (waveShape), p, dcwAmount, kPdResonanceRatio) * waveGain;
 }
 
 float SubOscillator::renderSample() noexcept
 {
-    float value = evaluate (mode, wave, phase, amount, gain);
+    float value = evaluate (0, mode, wave, phase, amount, gain);
 
     if (crossfadeRemaining > 0)
     {
-        const float old = evaluate (oldMode, oldWave, oldPhase, oldAmount, oldGain);
+        const float old = evaluate (1, oldMode, oldWave, oldPhase, oldAmount, oldGain);
         oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
         const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
         const float s = x * x * (3.0f - 2.0f * x);

@@ -71,6 +71,10 @@ public:
     float oldGain = 1.0f;
 
 private:
-    static float evaluate (int mode, PdWave wave, float phase, float amount, float gain) noexcept;
+    // The shapes of the running wave (0) and of the faded-out one (1), kept while their wave
+    // and amount stay the same.
+    PdWaveShape shapeCache[2];
+
+    float evaluate (int slot, int mode, PdWave wave, float phase, float amount, float gain) noexcept;
 };
 } // namespace quarlow::dsp

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace quarlow::dsp
 {
@@ -20,19 +22,26 @@ constexpr double quarterPi = 0.78539816339744830962;
 constexpr double roundingShifter = 6755399441055744.0;
 constexpr double halfPi = 1.57079632679489661923;
 
-// sin and cos on [-pi/4, pi/4].
+// sin and cos on [-pi/4, pi/4]. The polynomials in z = x^2 go by pairs of terms in z^2
+// rather than term by term, so the chain of dependent operations is about half as long.
 inline double sinKernel (double x) noexcept
 {
     const double z = x * x;
-    return x + x * z * (-1.66666666666666324348e-01 + z * (8.33333333332248946124e-03 + z * (-1.98412698298579493134e-04
-                        + z * (2.75573137070700676789e-06 + z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)))));
+    const double z2 = z * z;
+    const double low = -1.66666666666666324348e-01 + z * 8.33333333332248946124e-03;
+    const double mid = -1.98412698298579493134e-04 + z * 2.75573137070700676789e-06;
+    const double high = -2.50507602534068634195e-08 + z * 1.58969099521155010221e-10;
+    return x + x * z * (low + z2 * (mid + z2 * high));
 }
 
 inline double cosKernel (double x) noexcept
 {
     const double z = x * x;
-    return 1.0 - 0.5 * z + z * z * (4.16666666666666019037e-02 + z * (-1.38888888888741095749e-03 + z * (2.48015872894767294178e-05
-                                    + z * (-2.75573143513906633035e-07 + z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
+    const double z2 = z * z;
+    const double low = 4.16666666666666019037e-02 + z * -1.38888888888741095749e-03;
+    const double mid = 2.48015872894767294178e-05 + z * -2.75573143513906633035e-07;
+    const double high = 2.08757232129817482790e-09 + z * -1.13596475577881948265e-11;
+    return 1.0 - 0.5 * z + z2 * (low + z2 * (mid + z2 * high));
 }
 
 // tan on [0, pi/4] as x + x^3 P(x^2) / Q(x^2).
@@ -47,6 +56,22 @@ inline Real tanKernel (Real x) noexcept
     return x + x * (z * p / q);
 }
 
+// `second` if pick is 1 else `first`, with its sign flipped if negate is 1 (both 0 or 1), by bit
+// operations: an audio-rate phase crosses quadrants too irregularly for a branch to be
+// predicted, and both kernels together cost less than one misprediction. A flipped sign bit
+// is exactly unary minus, zeros included.
+inline double pickAndNegate (double first, double second, std::uint64_t pick, std::uint64_t negate) noexcept
+{
+    std::uint64_t a, b;
+    std::memcpy (&a, &first, sizeof a);
+    std::memcpy (&b, &second, sizeof b);
+    const std::uint64_t mask = 0u - pick;
+    const std::uint64_t bits = ((a & ~mask) | (b & mask)) ^ (negate << 63);
+    double result;
+    std::memcpy (&result, &bits, sizeof result);
+    return result;
+}
+
 // Beyond this the two-part reduction loses accuracy; the library takes over (never reached
 // by the phases and angles passed here).
 constexpr double reductionLimit = 1.0e5;
@@ -58,13 +83,9 @@ inline double fastSin (double x) noexcept
         return std::sin (x);
     const double k = (x * trig::twoOverPi + trig::roundingShifter) - trig::roundingShifter;
     const double r = (x - k * trig::halfPiHigh) - k * trig::halfPiLow;
-    switch (static_cast<int> (static_cast<long long> (k) & 3))
-    {
-        case 0: return trig::sinKernel (r);
-        case 1: return trig::cosKernel (r);
-        case 2: return -trig::sinKernel (r);
-        default: return -trig::cosKernel (r);
-    }
+    // Quadrants 1 and 3 take the cosine, 2 and 3 the negated value.
+    const auto q = static_cast<std::uint64_t> (static_cast<long long> (k));
+    return trig::pickAndNegate (trig::sinKernel (r), trig::cosKernel (r), q & 1u, (q >> 1) & 1u);
 }
 
 inline double fastCos (double x) noexcept
@@ -73,13 +94,9 @@ inline double fastCos (double x) noexcept
         return std::cos (x);
     const double k = (x * trig::twoOverPi + trig::roundingShifter) - trig::roundingShifter;
     const double r = (x - k * trig::halfPiHigh) - k * trig::halfPiLow;
-    switch (static_cast<int> (static_cast<long long> (k) & 3))
-    {
-        case 0: return trig::cosKernel (r);
-        case 1: return -trig::sinKernel (r);
-        case 2: return -trig::cosKernel (r);
-        default: return trig::sinKernel (r);
-    }
+    // Quadrants 1 and 3 take the sine, 1 and 2 the negated value.
+    const auto q = static_cast<std::uint64_t> (static_cast<long long> (k));
+    return trig::pickAndNegate (trig::cosKernel (r), trig::sinKernel (r), q & 1u, ((q + 1u) >> 1) & 1u);
 }
 
 inline float fastSin (float x) noexcept { return static_cast<float> (fastSin (static_cast<double> (x))); }

@@ -370,3 +370,37 @@ TEST (PdOscillator, RenderingAllocatesNothing)
     EXPECT_TRUE (std::isfinite (sink));
 }
 } // namespace
+
+// The oscillator keeps what its wave (and the wave it morphs toward) takes from the amount
+// between samples: each sample must still be the wave of that sample's own settings and DCW
+// amount, when the wave, the morph or the amount (through the DCW depth) changes, or changes back.
+TEST (PdOscillator, WaveMorphAndAmountChangesTakeEffectAtTheNextSample)
+{
+    struct Step
+    {
+        PdWave wave;
+        float morph, dcwDepth;
+    };
+    const Step steps[] = { { PdWave::square, 0.5f, 0.0f }, { PdWave::square, 0.5f, 0.0f }, { PdWave::square, 0.5f, 0.6f },
+                           { PdWave::saw, 0.5f, 0.6f },    { PdWave::saw, 0.0f, 0.6f },    { PdWave::saw, 0.0f, 0.3f },
+                           { PdWave::pulse, 0.25f, 0.3f }, { PdWave::sinepulse, 1.0f, 0.9f }, { PdWave::halfsine, 0.5f, 0.9f },
+                           { PdWave::ressaw, 0.5f, 0.9f }, { PdWave::restrapezoid, 0.5f, 0.4f }, { PdWave::respulse, 0.5f, 0.4f },
+                           { PdWave::square, 0.5f, 0.4f } };
+
+    PdOscillator osc;
+    startNote (osc, PdWave::square, 97.0);
+    osc.pulseWidth = 0.4f;
+    render (osc, 30000); // into the DCW sustain, where the amount holds still
+    for (int repeat = 0; repeat < 40; ++repeat)
+        for (const auto& s : steps)
+        {
+            osc.wave = s.wave;
+            osc.gain = getPdWaveNormalisationGains()[static_cast<int> (s.wave)];
+            osc.morph = s.morph;
+            osc.dcwDepth = s.dcwDepth;
+            const float p = osc.phase;
+            const float out = osc.renderSample();
+            const float expected = osc.evaluateMorphed (p, osc.lastDcwAmount, { s.wave, osc.gain, osc.pulseWidth, s.morph }, true);
+            ASSERT_EQ (out, expected) << static_cast<int> (s.wave) << " " << s.morph << " " << s.dcwDepth << " at " << p;
+        }
+}

@@ -193,3 +193,30 @@ TEST (SubOscillator, RenderingAllocatesNothing)
     EXPECT_TRUE (std::isfinite (sink));
 }
 } // namespace
+
+// The sub keeps what its wave takes from the amount between samples: a change of wave or
+// amount alone, and a change back, must each be heard from the very next sample on.
+TEST (SubOscillator, WaveAndAmountChangesTakeEffectAtTheNextSample)
+{
+    struct Step
+    {
+        PdWave wave;
+        float amount;
+    };
+    const Step steps[] = { { PdWave::saw, 0.0f },    { PdWave::saw, 0.0f },    { PdWave::saw, 0.7f },    { PdWave::square, 0.7f },
+                           { PdWave::square, 0.2f }, { PdWave::pulse, 0.2f },  { PdWave::saw, 0.2f },    { PdWave::saw, 0.0f },
+                           { PdWave::sinepulse, 0.9f }, { PdWave::halfsine, 0.9f }, { PdWave::ressaw, 0.9f }, { PdWave::ressaw, 0.3f },
+                           { PdWave::respulse, 0.3f }, { PdWave::saw, 0.3f } };
+
+    SubOscillator sub;
+    sub.prepare (kRate);
+    sub.setFrequency (97.0f);
+    for (int repeat = 0; repeat < 40; ++repeat)
+        for (const auto& s : steps)
+        {
+            setPdWave (sub, s.wave, s.amount);
+            const float p = sub.phase;
+            ASSERT_EQ (sub.renderSample(), evaluatePdWave (static_cast<int> (s.wave), p, s.amount, 16.0f) * sub.gain)
+                << static_cast<int> (s.wave) << " " << s.amount << " at " << p;
+        }
+}

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+using quarlow::dsp::fastCos;
+using quarlow::dsp::fastSin;
 using quarlow::dsp::fastTan;
 using quarlow::dsp::tanBelowHalfPi;
 using quarlow::dsp::tanWithinQuarterPi;
@@ -76,4 +78,62 @@ TEST (TrigMath, TangentBelowHalfPiIsFastTanAndMatchesTheLibrary)
         worst = std::max (worst, relativeError (tanBelowHalfPi (x), std::tan (static_cast<double> (x))));
     }
     EXPECT_LE (worst, 6.0e-8); // half a float unit in the last place: correctly rounded
+}
+
+// Sine and cosine pick their kernel and sign from the quadrant without branching; a wrong
+// pick or sign shows at once against the library. Rows at and around the quadrant edges
+// (odd multiples of pi/4), both signs, and the largest arguments reduced inline. The worst
+// absolute error of 2.5e-16 is some 60 dB below the rounding of the float results.
+TEST (TrigMath, SineAndCosineMatchTheLibraryInEveryQuadrant)
+{
+    struct Row
+    {
+        double x, tolerance;
+    };
+    const double pi = juce::MathConstants<double>::pi;
+    const Row rows[] = { { 0.0, 0.0 }, { -0.0, 0.0 }, { 1.0e-300, 0.0 }, { quarterPi, 2.5e-16 }, { std::nextafter (quarterPi, 1.0), 2.5e-16 },
+                         { halfPi, 2.5e-16 }, { 3.0 * quarterPi, 2.5e-16 }, { std::nextafter (3.0 * quarterPi, 0.0), 2.5e-16 },
+                         { pi, 2.5e-16 }, { 5.0 * quarterPi, 2.5e-16 }, { 1.5 * pi, 2.5e-16 }, { 7.0 * quarterPi, 2.5e-16 },
+                         { 2.0 * pi, 2.5e-16 }, { 6.2831855, 2.5e-16 }, { -1.0, 2.5e-16 }, { -2.5, 2.5e-16 }, { -4.0, 2.5e-16 },
+                         { -5.5, 2.5e-16 }, { 12.566371, 2.5e-16 }, { 1234.5678, 2.5e-16 }, { -99999.0, 2.5e-16 } };
+    for (const auto& row : rows)
+    {
+        EXPECT_LE (std::abs (fastSin (row.x) - std::sin (row.x)), row.tolerance) << row.x;
+        EXPECT_LE (std::abs (fastCos (row.x) - std::cos (row.x)), row.tolerance) << row.x;
+    }
+    EXPECT_TRUE (sameBits (fastCos (0.0), 1.0));
+
+    // A dense sweep over four turns each way: within the same bound, odd and even to the bit
+    // (but for the sign of a zero sine).
+    constexpr int steps = 400000;
+    double worst = 0.0;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const double x = -8.0 * pi + 16.0 * pi * i / steps;
+        worst = std::max ({ worst, std::abs (fastSin (x) - std::sin (x)), std::abs (fastCos (x) - std::cos (x)) });
+        if (x != 0.0)
+        {
+            ASSERT_TRUE (sameBits (fastSin (-x), -fastSin (x))) << x;
+        }
+        ASSERT_TRUE (sameBits (fastCos (-x), fastCos (x))) << x;
+    }
+    EXPECT_LE (worst, 2.5e-16);
+}
+
+// The float forms, as the oscillators call them on 2 pi times a phase in cycles, give the
+// library's double result rounded to float (an error of at most half a float unit).
+TEST (TrigMath, FloatSineAndCosineOfAPhaseAreCorrectlyRounded)
+{
+    constexpr int steps = 1 << 20;
+    int differing = 0;
+    for (int i = 0; i < steps; ++i)
+    {
+        const float x = 6.2831855f * (static_cast<float> (i) / static_cast<float> (steps));
+        const auto s = static_cast<float> (std::sin (static_cast<double> (x)));
+        const auto c = static_cast<float> (std::cos (static_cast<double> (x)));
+        differing += (fastSin (x) != s) + (fastCos (x) != c);
+        ASSERT_LE (std::abs (fastSin (x) - s), std::nextafter (std::abs (s), 2.0f) - std::abs (s)) << x;
+        ASSERT_LE (std::abs (fastCos (x) - c), std::nextafter (std::abs (c), 2.0f) - std::abs (c)) << x;
+    }
+    EXPECT_LE (differing, 2) << "only exact ties may round the other way";
 }
