@@ -1,6 +1,7 @@
 #include "ModFx.h"
 
 #include "DspMath.h"
+#include "ExpLogMath.h"
 #include "HyperbolicMath.h"
 #include "TanLanes.h"
 #include "TrigMath.h"
@@ -45,8 +46,6 @@ void ModFx::prepare (double newSampleRate)
     delayLine.mask = static_cast<std::int32_t> (size - 1);
     delayLine.writeIndex = 0;
 
-    for (auto& stage : phaserStages)
-        stage = { 0.0f, 0.0f, 0.0f };
     phaserRadiansPerHertz = 0.5 * twoPi / sampleRate;
     phaserTopFrequency = 0.45 * sampleRate;
     updateLfoIncrement();
@@ -59,8 +58,10 @@ void ModFx::reset() noexcept
 {
     std::fill (delayLine.samples.begin(), delayLine.samples.end(), 0.0f);
     delayLine.writeIndex = 0;
-    for (auto& stage : phaserStages)
-        stage.x1 = stage.y1 = 0.0f;
+    phaserX1.fill (0.0f);
+    phaserY1.fill (0.0f);
+    phaserCountdown = 0;
+    phaserPrimed = false;
     lfoPhase = 0.0;
     phaserFeedbackState = 0.0f;
     toneState = 0.0f;
@@ -74,6 +75,16 @@ void ModFx::setEnabled (bool shouldBeOn) noexcept
     enabled = shouldBeOn;
     if (! enabled)
         reset();
+}
+
+void ModFx::setMode (int newMode) noexcept
+{
+    if (newMode == mode)
+        return;
+    mode = newMode;
+    // The coefficients left from an earlier phaser run belong to another LFO position.
+    phaserCountdown = 0;
+    phaserPrimed = false;
 }
 
 void ModFx::setRate (float hz) noexcept
@@ -118,38 +129,62 @@ void ModFx::writeDelay (float value) noexcept
     delayLine.writeIndex = (delayLine.writeIndex + 1) & delayLine.mask;
 }
 
-float ModFx::processPhaser (float x, float lfo) noexcept
+ModFx::PhaserQuad ModFx::phaserCoefficientsAt (double lfo) const noexcept
 {
-    const double centre = std::exp (1.2450001 * depth * lfo + 6.7650003); // about 867 Hz
-    float u = x + feedback * phaserFeedbackState;
+    const double centre = fastExp (1.2450001 * depth * lfo + 6.7650003); // about 867 Hz
 
     // (1 - tan w) / (1 + tan w), the allpass coefficient for the prewarped w, is tan(pi/4 - w):
     // one tangent with a single division. With w in (0, 0.45 pi] the angle lies within
     // +-pi/4, where the tangent needs no reduction. Two stages' tangents at a time.
-    static_assert (std::tuple_size_v<decltype (phaserStages)> % 2 == 0, "the tangents are taken in pairs");
-    for (std::size_t i = 0; i < phaserStages.size(); i += 2)
+    const auto angleOf = [this, centre] (std::size_t k) noexcept
     {
-        const auto angleOf = [this, centre] (std::size_t k) noexcept
-        {
-            const double f = std::min (std::max (phaserStageRatios[k] * centre, 20.0), phaserTopFrequency);
-            return trig::quarterPi - f * phaserRadiansPerHertz;
-        };
-        const DoubleLanes t = tanWithinQuarterPiLanes (DoubleLanes { angleOf (i), angleOf (i + 1) });
-        phaserStages[i].coefficient = static_cast<float> (t[0]);
-        phaserStages[i + 1].coefficient = static_cast<float> (t[1]);
-    }
+        const double f = std::min (std::max (phaserStageRatios[k] * centre, 20.0), phaserTopFrequency);
+        return trig::quarterPi - f * phaserRadiansPerHertz;
+    };
+    const DoubleLanes low = tanWithinQuarterPiLanes (DoubleLanes { angleOf (0), angleOf (1) });
+    const DoubleLanes high = tanWithinQuarterPiLanes (DoubleLanes { angleOf (2), angleOf (3) });
+    return { static_cast<float> (low[0]), static_cast<float> (low[1]), static_cast<float> (high[0]),
+             static_cast<float> (high[1]) };
+}
 
-    for (auto& stage : phaserStages)
-    {
-        const float b = stage.coefficient;
-        const float y = flushTiny (stage.x1 - b * u + b * stage.y1);
-        stage.x1 = u;
-        stage.y1 = y;
-        u = y;
-    }
+void ModFx::startPhaserSegment (double lfoPhaseNow) noexcept
+{
+    // Each segment starts on exact values, so the steps' rounding never accumulates.
+    phaserCoefficients = phaserPrimed ? phaserTargets : phaserCoefficientsAt (fastSin (lfoPhaseNow));
+    phaserPrimed = true;
+    phaserTargets = phaserCoefficientsAt (fastSin (lfoPhaseNow + phaserSegmentLength * lfoIncrement));
+    constexpr float perSample = 1.0f / static_cast<float> (phaserSegmentLength);
+    for (std::size_t k = 0; k < 4; ++k)
+        phaserSteps[k] = (phaserTargets[k] - phaserCoefficients[k]) * perSample;
+    phaserCountdown = phaserSegmentLength;
+}
 
-    phaserFeedbackState = u;
-    return u + x;
+float ModFx::processPhaser (float x, double lfoPhaseNow) noexcept
+{
+    if (phaserCountdown == 0)
+        startPhaserSegment (lfoPhaseNow);
+    --phaserCountdown;
+
+    const PhaserQuad& b = phaserCoefficients;
+    // y = x1 - b (u - y1): the parts that need only last sample's state are taken for all four
+    // stages first, so that the chain from stage to stage is a multiply and a subtraction.
+    PhaserQuad held;
+    for (std::size_t k = 0; k < 4; ++k)
+        held[k] = phaserX1[k] + b[k] * phaserY1[k];
+
+    const float u0 = x + feedback * phaserFeedbackState;
+    const float y0 = flushTiny (held[0] - b[0] * u0);
+    const float y1 = flushTiny (held[1] - b[1] * y0);
+    const float y2 = flushTiny (held[2] - b[2] * y1);
+    const float y3 = flushTiny (held[3] - b[3] * y2);
+    phaserX1 = { u0, y0, y1, y2 };
+    phaserY1 = { y0, y1, y2, y3 };
+
+    for (std::size_t k = 0; k < 4; ++k)
+        phaserCoefficients[k] += phaserSteps[k];
+
+    phaserFeedbackState = y3;
+    return y3 + x;
 }
 
 float ModFx::process (float x) noexcept
@@ -167,7 +202,7 @@ float ModFx::process (float x) noexcept
     if (audible)
         tailLevel = std::max (tailLevel, std::abs (x));
 
-    const float lfo = static_cast<float> (fastSin (lfoPhase + lfoPhaseOffset));
+    const double phaseNow = lfoPhase + lfoPhaseOffset;
     lfoPhase += lfoIncrement;
     if (lfoPhase >= twoPi)
         lfoPhase -= twoPi;
@@ -178,6 +213,7 @@ float ModFx::process (float x) noexcept
     {
         case chorus:
         {
+            const auto lfo = static_cast<float> (fastSin (phaseNow));
             const float r = readDelay ((8.0f * depth * lfo + 18.0f) * msToSamples); // 18 ms +- 8 ms
             writeDelay (x);
             toneState = flushTiny (toneState + (r - toneState) * toneCoefficient);
@@ -186,13 +222,14 @@ float ModFx::process (float x) noexcept
         }
         case flanger:
         {
+            const auto lfo = static_cast<float> (fastSin (phaseNow));
             wet = readDelay ((3.5f * depth * lfo + 4.0f) * msToSamples); // 4 ms +- 3.5 ms
             // tanh bounds what goes round the loop, so feedback up to 0.95 cannot build up.
             writeDelay (fastTanh (wet * feedback) + x);
             break;
         }
         case phaser:
-            wet = processPhaser (x, lfo);
+            wet = processPhaser (x, phaseNow);
             break;
         default:
             break;

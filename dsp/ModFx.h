@@ -29,9 +29,17 @@ public:
     // Clears the delay line, the phaser, the LFO phase, the tone state and the tail level.
     void reset() noexcept;
 
+    // The phaser computes its allpass coefficients exactly once per this many samples and moves
+    // them in straight lines in between: the LFO is slow enough that even its fastest, deepest
+    // sweep bends the coefficients by only about 1e-5 over a segment at 48 kHz (a fraction of a
+    // cent in the notch frequencies), while the exponential and the tangents per sample cost
+    // more than the filter itself.
+    static constexpr int phaserSegmentLength = 8;
+
     // Switching off resets.
     void setEnabled (bool shouldBeOn) noexcept;
-    void setMode (int newMode) noexcept { mode = newMode; }
+    // A change of mode makes the phaser start from exact coefficients when it next runs.
+    void setMode (int newMode) noexcept;
 
     // Clamped to [0.05, 8] Hz, [0, 1], [0, 0.95] and [0, 1]; stored on a move of 1e-6 or more;
     // non-finite values are ignored.
@@ -50,8 +58,6 @@ public:
     // The line's content delaySamples before the sample about to be written, linearly
     // interpolated; 0 when the line is empty.
     float readDelay (float delaySamples) const noexcept;
-
-    float processPhaser (float x, float lfo) noexcept;
 
     float getTailLevel() const noexcept { return tailLevel; }
     bool isEnabled() const noexcept { return enabled; }
@@ -73,12 +79,13 @@ private:
         std::int32_t mask = 0;
     };
 
-    struct PhaserStage
-    {
-        float coefficient = 0.0f;
-        float x1 = 0.0f;
-        float y1 = 0.0f;
-    };
+    using PhaserQuad = std::array<float, 4>;
+
+    // lfoPhaseNow is this sample's LFO angle, offset included.
+    float processPhaser (float x, double lfoPhaseNow) noexcept;
+    // The four allpass coefficients for one LFO value at the present depth.
+    PhaserQuad phaserCoefficientsAt (double lfo) const noexcept;
+    void startPhaserSegment (double lfoPhaseNow) noexcept;
 
     void writeDelay (float value) noexcept;
     void updateLfoIncrement() noexcept;
@@ -101,6 +108,14 @@ private:
     float tailLevel = 0.0f;
     float toneCoefficient = 1.0f;
     DelayLine delayLine;
-    std::array<PhaserStage, 4> phaserStages;
+    // Per allpass stage, side by side so that the state-only parts of the four stages are
+    // computed together: the coefficient and its step per sample, the last input and output.
+    PhaserQuad phaserCoefficients {};
+    PhaserQuad phaserSteps {};
+    PhaserQuad phaserTargets {}; // the exact coefficients at the end of the present segment
+    PhaserQuad phaserX1 {};
+    PhaserQuad phaserY1 {};
+    int phaserCountdown = 0;    // samples left in the present segment
+    bool phaserPrimed = false;  // false: the next segment starts from coefficients computed anew
 };
 } // namespace quarlow::dsp

@@ -170,6 +170,70 @@ TEST (ModFx, PhaserAtRestMatchesDryPlusFourAllpasses)
         << "a notch near " << deepestFrequency << " Hz";
 }
 
+// The swept phaser against a model that takes its four coefficients exactly, in double, at
+// every sample. The unit computes them exactly only every few samples and moves them in
+// straight lines in between, and runs in float: the bound per row is what that may cost at
+// most, 70 dB and more below the signal and far below hearing (a coefficient off by 1e-5
+// moves a notch by a small fraction of a cent). Rows cover the slow sweep of a bass patch, the
+// fastest and deepest sweep at low and high rates, full feedback (which amplifies any
+// coefficient error), the right unit's quarter-cycle lead, and a unit that runs as a chorus
+// for a while between phaser stretches, whose coefficients must then be taken anew.
+TEST (ModFx, SweptPhaserFollowsExactCoefficientsPerSample)
+{
+    struct Row
+    {
+        double rate;
+        float lfoHz, depth, feedback, phaseOffset;
+        int chorusFrom, chorusTo; // the samples in which the unit runs as a chorus
+        double maxError;
+    };
+    const Row rows[] = {
+        { 48000.0, 0.6f, 0.5f, 0.0f, 0.0f, 0, 0, 4.0e-6 },
+        { 48000.0, 8.0f, 1.0f, 0.0f, 0.0f, 0, 0, 3.0e-5 },
+        { 22050.0, 8.0f, 1.0f, 0.0f, 0.0f, 0, 0, 2.0e-4 },
+        { 96000.0, 8.0f, 1.0f, 0.0f, 0.0f, 0, 0, 6.0e-6 },
+        { 44100.0, 8.0f, 1.0f, 0.95f, 0.0f, 0, 0, 1.5e-3 },
+        { 48000.0, 2.0f, 1.0f, 0.5f, 1.5707964f, 0, 0, 5.0e-6 },
+        { 48000.0, 8.0f, 1.0f, 0.0f, 1.5707964f, 1001, 7003, 3.0e-5 },
+    };
+
+    for (const auto& row : rows)
+    {
+        auto unit = makeUnit (qd::ModFx::phaser, row.rate, row.depth, row.feedback, 1.0f, row.lfoHz);
+        unit.setPhaseOffset (row.phaseOffset);
+        unsigned seed = 5u;
+        double x1[4] {}, y1[4] {}, fed = 0.0, worst = 0.0;
+        const int length = static_cast<int> (row.rate * 0.6);
+        for (int n = 0; n < length; ++n)
+        {
+            const double x = 0.5 * quarlow::test::drivefx::noiseSample (seed);
+            const bool chorus = n >= row.chorusFrom && n < row.chorusTo;
+            unit.setMode (chorus ? qd::ModFx::chorus : qd::ModFx::phaser);
+            const float y = unit.process (static_cast<float> (x));
+            if (chorus)
+                continue;
+
+            const double lfo = std::sin (row.phaseOffset + 2.0 * pi * row.lfoHz * n / row.rate);
+            const double centre = std::exp (1.245 * row.depth * lfo + 6.765);
+            double u = x + row.feedback * fed;
+            for (int k = 0; k < 4; ++k)
+            {
+                constexpr double ratios[4] = { 0.5, 0.85, 1.2, 1.6 };
+                const double t = std::tan (pi * std::clamp (ratios[k] * centre, 20.0, 0.45 * row.rate) / row.rate);
+                const double b = (1.0 - t) / (1.0 + t);
+                const double v = x1[k] - b * u + b * y1[k];
+                x1[k] = u;
+                y1[k] = v;
+                u = v;
+            }
+            fed = u;
+            worst = std::max (worst, std::abs (y - (u + x)));
+        }
+        EXPECT_LT (worst, row.maxError) << row.rate << " Hz, LFO " << row.lfoHz << " Hz, feedback " << row.feedback
+                                        << ", offset " << row.phaseOffset << ", chorus from " << row.chorusFrom;
+    }
+}
+
 TEST (ModFx, PhaserWithFullFeedbackStaysBounded)
 {
     auto unit = makeUnit (qd::ModFx::phaser, 44100.0, 1.0f, 0.95f, 1.0f, 8.0f);
