@@ -14,14 +14,4 @@ inline DoubleLanes tanKernelLanes (DoubleLanes x) noexcept { return trig::tanKer
 
 // tanWithinQuarterPi per lane.
 inline DoubleLanes tanWithinQuarterPiLanes (DoubleLanes x) noexcept { return tanKernelLanes (x); }
-
-// tanBelowHalfPi per lane, for angles in [0, pi/2) held in double. Both branches of the scalar
-// form are taken in every lane and the wanted one kept: the unwanted reciprocal may be infinite,
-// which is harmless (exceptions are masked) and never selected.
-inline DoubleLanes tanBelowHalfPiLanes (DoubleLanes a) noexcept
-{
-    const auto near = a <= trig::quarterPi;
-    const DoubleLanes k = tanKernelLanes (near ? a : trig::halfPi - a);
-    return near ? k : 1.0 / k;
-}
 } // namespace quarlow::dsp
