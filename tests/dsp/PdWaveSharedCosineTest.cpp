@@ -1,20 +1,18 @@
 #include "dsp/PdOscillator.h"
 #include "dsp/PdWave.h"
+#include "dsp/SameBits.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 using quarlow::dsp::evaluatePdWave;
 using quarlow::dsp::evaluateResonantSawAndTriangle;
 using quarlow::dsp::getPdWaveNormalisationGains;
 using quarlow::dsp::PdOscillator;
 using quarlow::dsp::PdWave;
+using quarlow::dsp::sameBits;
 
 namespace
 {
-bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; }
-
 // Phases from 0 to just below 1, edges and the points where the fast phase wraps included.
 constexpr float phases[] = { 0.0f, 1.0e-7f, 0.03125f, 0.1f, 0.2499999f, 0.25f, 0.3f, 0.4999999f, 0.5f,
                              0.53125f, 0.6f, 0.75f, 0.9f, 0.9999999f };
