@@ -207,10 +207,17 @@ void Voice::renderSides (const SideValues& mix, const SideValues& noiseValue, co
         filterAndDrive<numSides> (currentSet(), drivePosition.current, u, out);
     }
 
-    // Feedback: low-passed output, soft-limited so the loop cannot run away.
+    // Feedback: low-passed output, soft-limited so the loop cannot run away. While it is off
+    // nothing listens to it, so it rests at zero (the limiter's root and division took a tenth
+    // of a plain voice's time) and comes back from silence, through its low-pass, without a step.
     for (std::size_t i = 0; i < numSides; ++i)
     {
         float& fed = feedbackSignals[i];
+        if (c.feedbackGain == 0.0f)
+        {
+            fed = 0.0f;
+            continue;
+        }
         out[i] += c.feedbackGain * fed * s.w;
         fed = limitFeedback (fed + (out[i] - fed) * c.toneCoefficient);
     }

@@ -90,6 +90,49 @@ TEST (VoiceFeedback, ModerateFeedbackSoundsAsTheLoopSays)
     EXPECT_NEAR (levels[1] - levels[0], -20.0 * std::log10 (1.0 - 0.35), 0.15);
 }
 
+// Feedback switched off rests at zero; switched on again during a note it comes in without a
+// step, through its own low-pass, and settles on the sound of feedback that was on all along.
+TEST (VoiceFeedback, SwitchedOnFeedbackComesInWithoutAStepAndSettles)
+{
+    const auto largestStep = [] (const std::vector<float>& x)
+    {
+        float largest = 0.0f;
+        for (size_t n = 1; n < x.size(); ++n)
+            largest = std::max (largest, std::abs (x[n] - x[n - 1]));
+        return largest;
+    };
+    for (float tone : { 200.0f, 12000.0f })
+    {
+        std::vector<float> outputs[2];
+        for (int alwaysOn = 0; alwaysOn < 2; ++alwaysOn)
+        {
+            VoiceRig rig;
+            rig.set ("character", 0.0f);
+            rig.set ("osc1Level", -12.0f);
+            rig.set ("feedbackTone", tone);
+            rig.set ("feedbackAmount", static_cast<float> (alwaysOn));
+            rig.engine().noteOn (45, 1.0f, false);
+            auto before = rig.renderVoice (0.3).mono();
+            rig.set ("feedbackAmount", 1.0f);
+            const auto after = rig.renderVoice (0.3).mono();
+            before.insert (before.end(), after.begin(), after.end());
+            outputs[alwaysOn] = std::move (before);
+        }
+        const auto& switched = outputs[0];
+        const auto& reference = outputs[1];
+        const double rate = 48000.0;
+        EXPECT_LE (largestStep (slice (switched, 0.3, 0.35, rate)), 1.02f * largestStep (slice (reference, 0.3, 0.35, rate)))
+            << tone << " Hz tone";
+        float settled = 0.0f;
+        for (const auto n : { slice (switched, 0.55, 0.6, rate), slice (reference, 0.55, 0.6, rate) })
+            settled = std::max (settled, peak (n));
+        float difference = 0.0f;
+        for (auto n = static_cast<size_t> (0.55 * rate); n < switched.size(); ++n)
+            difference = std::max (difference, std::abs (switched[n] - reference[n]));
+        EXPECT_LT (difference, 1.0e-3f * settled) << tone << " Hz tone";
+    }
+}
+
 // A non-finite value in any state is caught at the end of its chunk: that chunk is dropped,
 // the voice starts clean, and the next note plays normally.
 TEST (VoiceRecovery, NonFiniteStateIsCaughtAndCleared)
