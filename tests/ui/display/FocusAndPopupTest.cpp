@@ -189,8 +189,9 @@ TEST_F (DisplayTest, DropdownPopupOpensInsideTheWindowAndIgnoresResultsAfterItsB
     auto empty = std::make_unique<ChoiceDropdown> ("Nothing");
     window->addAndMakeVisible (*empty);
     empty->setBounds (20, 20, 160, 32);
+    // The menu opens at once; asked before any message runs, because a loaded machine can let
+    // the menu's own timer see a focus change and close it.
     empty->getComboBox().showPopup();
-    pumpMessagesUntil ([] { return false; }, 50);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     pumpMessagesUntil ([] { return false; }, 50);
     EXPECT_EQ (empty->getSelectedId(), 0);
