@@ -10,8 +10,6 @@ namespace quarlow::dsp
 // per control sample (allpass stages) halve their instruction count this way.
 using DoubleLanes = double __attribute__ ((vector_size (16)));
 
-inline DoubleLanes tanKernelLanes (DoubleLanes x) noexcept { return trig::tanKernel (x); }
-
 // tanWithinQuarterPi per lane.
-inline DoubleLanes tanWithinQuarterPiLanes (DoubleLanes x) noexcept { return tanKernelLanes (x); }
+inline DoubleLanes tanWithinQuarterPiLanes (DoubleLanes x) noexcept { return trig::tanKernel (x); }
 } // namespace quarlow::dsp
