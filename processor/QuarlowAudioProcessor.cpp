@@ -1,7 +1,7 @@
 #include "QuarlowAudioProcessor.h"
 #include "ParameterLayout.h"
 #include "PerformanceGenerator.h"
-#include "ui/Editor.h"
+#include "EditorFactory.h"
 
 #include <cmath>
 
@@ -181,9 +181,14 @@ void QuarlowAudioProcessor::timerCallback()
     passControllerValuesToHost();
 }
 
+bool QuarlowAudioProcessor::hasEditor() const
+{
+    return quarlow::editorIsAvailable();
+}
+
 juce::AudioProcessorEditor* QuarlowAudioProcessor::createEditor()
 {
-    return new quarlow::ui::Editor (*this);
+    return quarlow::createEditorFor (*this);
 }
 
 bool QuarlowAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
