@@ -143,6 +143,13 @@ const Performance performances[] = {
       // Released a sample before step 3: it plays as written; a key a sample before step 4
       // transposes it, its release a sample before step 7 ends that; the loop ends at its wrap.
       { { 30000, 50 }, { 48000, 65 }, { 54000, 69 }, { 66000, 72 }, { 72000, 71 }, { 78000, -1 } } },
+    { "sequencer finishing its loop under a new key",
+      [] (QuarlowAudioProcessor& p) { eightStepSequencer (p, 1, false); },
+      { { 24000, 50, true }, { 47999, 50, false }, { 53999, 62, true }, { 100000, 62, false } },
+      110000,
+      // The key held through the wrap does not cancel the stop there; it starts the pattern
+      // again at that sample, step 0 one step later.
+      { { 30000, 50 }, { 48000, 65 }, { 54000, 69 }, { 72000, 73 }, { 78000, -1 }, { 84000, 62 }, { 90000, 64 } } },
     { "arp chord of three messages on one sample",
       [] (QuarlowAudioProcessor& p) {
           arpUpTwoOctaves (p);
