@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The scripted bass line through every factory sound as it loads (its own legato, glide and
@@ -18,20 +19,13 @@ namespace
 {
 using namespace quarlow::bench;
 
-struct FactorySound
+std::vector<std::pair<juce::String, std::unique_ptr<juce::XmlElement>>> factorySounds()
 {
-    juce::String file;
-    std::unique_ptr<juce::XmlElement> xml;
-};
-
-std::vector<FactorySound> factorySounds()
-{
-    std::vector<FactorySound> sounds;
+    std::vector<std::pair<juce::String, std::unique_ptr<juce::XmlElement>>> sounds;
     const quarlow::presets::Catalogue catalogue;
-    for (const auto& category : catalogue.categories)
-        for (const auto& entry : category.presets)
-            if (auto xml = quarlow::presets::loadFactoryPresetXml (entry.xml))
-                sounds.push_back ({ entry.xml, std::move (xml) });
+    for (const auto* entry : catalogue.getAllPresets())
+        if (auto xml = quarlow::presets::loadFactoryPresetXml (entry->xml))
+            sounds.emplace_back (entry->xml, std::move (xml));
     return sounds;
 }
 
@@ -60,25 +54,25 @@ void factorySoundsBenchmark (benchmark::State& state)
         tailRatios.clear();
         totalSeconds = 0.0;
         checksum = 0.0f;
-        for (const auto& sound : sounds)
+        for (const auto& [file, xml] : sounds)
         {
             QuarlowAudioProcessor processor;
             processor.setRateAndBufferSizeDetails (hostRate, blockSize);
             processor.prepareToPlay (hostRate, blockSize);
-            processor.applyPresetXml (*sound.xml, false);
+            processor.applyPresetXml (*xml, false);
             const auto times = playBassLine (processor, numBlocks);
 
             realtimes.push_back (times.realtime());
             totalSeconds += times.totalSeconds;
             checksum += times.checksum;
             if (times.realtime() <= *std::min_element (realtimes.begin(), realtimes.end()))
-                slowestName = sound.file;
+                slowestName = file;
             const double tailRatio = times.quantile (0.999) / times.quantile (0.5);
             tailRatios.push_back (tailRatio);
             if (tailRatio > worstTailRatio)
             {
                 worstTailRatio = tailRatio;
-                worstTailName = sound.file;
+                worstTailName = file;
             }
         }
         state.SetIterationTime (totalSeconds);

@@ -132,43 +132,43 @@ TEST (FactorySoundSamples, EveryFactorySoundPlaysTheBassLineAsStored)
     int rendered = 0;
     double worstDb = -400.0;
     const quarlow::presets::Catalogue catalogue;
-    for (const auto& category : catalogue.categories)
-        for (const auto& entry : category.presets)
+    for (const auto* listed : catalogue.getAllPresets())
+    {
+        const auto& entry = *listed;
+        const auto xml = quarlow::presets::loadFactoryPresetXml (entry.xml);
+        ASSERT_NE (xml, nullptr) << entry.xml;
+        const auto samples = renderBassLine (*xml);
+        const auto hash = hashOf (samples);
+        ++rendered;
+        table << "    { \"" << entry.xml << "\", 0x" << juce::String::toHexString ((juce::int64) hash).paddedLeft ('0', 16) << "ull },\n";
+
+        const auto rawName = entry.xml.upToLastOccurrenceOf (".", false, false) + ".f32";
+        if (saveDir.isNotEmpty())
         {
-            const auto xml = quarlow::presets::loadFactoryPresetXml (entry.xml);
-            ASSERT_NE (xml, nullptr) << entry.xml;
-            const auto samples = renderBassLine (*xml);
-            const auto hash = hashOf (samples);
-            ++rendered;
-            table << "    { \"" << entry.xml << "\", 0x" << juce::String::toHexString ((juce::int64) hash).paddedLeft ('0', 16) << "ull },\n";
-
-            const auto rawName = entry.xml.upToLastOccurrenceOf (".", false, false) + ".f32";
-            if (saveDir.isNotEmpty())
-            {
-                juce::File (saveDir).createDirectory();
-                juce::File (saveDir).getChildFile (rawName).replaceWithData (samples.data(), samples.size() * sizeof (float));
-            }
-
-            if (compareDir.isNotEmpty())
-            {
-                juce::MemoryBlock before;
-                ASSERT_TRUE (juce::File (compareDir).getChildFile (rawName).loadFileAsData (before)) << entry.xml;
-                ASSERT_EQ (before.getSize(), samples.size() * sizeof (float)) << entry.xml;
-                std::vector<float> previous (samples.size());
-                std::memcpy (previous.data(), before.getData(), before.getSize());
-                const double db = largestDifferenceDb (samples, previous);
-                worstDb = std::max (worstDb, db);
-                EXPECT_LT (db, -120.0) << entry.xml;
-            }
-            else
-            {
-                const auto found = stored.find (entry.xml.toStdString());
-                if (found == stored.end())
-                    ADD_FAILURE() << entry.xml << " has no stored checksum";
-                else
-                    EXPECT_EQ (found->second, hash) << entry.xml << " sounds different from its stored render";
-            }
+            juce::File (saveDir).createDirectory();
+            juce::File (saveDir).getChildFile (rawName).replaceWithData (samples.data(), samples.size() * sizeof (float));
         }
+
+        if (compareDir.isNotEmpty())
+        {
+            juce::MemoryBlock before;
+            ASSERT_TRUE (juce::File (compareDir).getChildFile (rawName).loadFileAsData (before)) << entry.xml;
+            ASSERT_EQ (before.getSize(), samples.size() * sizeof (float)) << entry.xml;
+            std::vector<float> previous (samples.size());
+            std::memcpy (previous.data(), before.getData(), before.getSize());
+            const double db = largestDifferenceDb (samples, previous);
+            worstDb = std::max (worstDb, db);
+            EXPECT_LT (db, -120.0) << entry.xml;
+        }
+        else
+        {
+            const auto found = stored.find (entry.xml.toStdString());
+            if (found == stored.end())
+                ADD_FAILURE() << entry.xml << " has no stored checksum";
+            else
+                EXPECT_EQ (found->second, hash) << entry.xml << " sounds different from its stored render";
+        }
+    }
 
     EXPECT_EQ (rendered, 128);
     EXPECT_EQ (stored.size(), 128u);
