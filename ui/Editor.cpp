@@ -1,5 +1,6 @@
 #include "Editor.h"
 
+#include "EditorLayout.h"
 #include "LayoutGrid.h"
 #include "ThemeTokens.h"
 #include "processor/QuarlowAudioProcessor.h"
@@ -8,14 +9,7 @@
 
 namespace quarlow::ui
 {
-namespace
-{
-const juce::Rectangle<int> headerBounds { 16, 16, 1336, 32 };
-const juce::Rectangle<int> workspaceBounds { 16, 64, 1336, 776 };
-const juce::Rectangle<int> footerBounds { 16, 856, 1336, 32 };
-const juce::Rectangle<int> settingsPanelBounds { 912, 64, 440, 776 };
-const juce::Rectangle<int> helpPanelBounds { 932, 64, 420, 776 };
-} // namespace
+using namespace layout;
 
 // Tooltips above every part of the editor, without ever taking the focus.
 class Editor::TooltipLayer : public juce::TooltipWindow
@@ -189,77 +183,10 @@ void Editor::setTooltipsEnabled (bool shouldShow)
     storeValue ("showTooltips", showTooltips);
 }
 
-void Editor::showPage (MainPage page)
+void Editor::bringTooltipsToFront()
 {
-    page = toMainPage (page);
-    if (activeTutorialId.isNotEmpty() && page != pageSound)
-        dismissCoach (false);
-
-    activePage = page;
-    if (workspace != nullptr)
-        workspace->showPage (page);
-
-    processor.activeView = page;
-    storeValue ("activePage", static_cast<int> (page));
-
     if (tooltipLayer != nullptr)
         tooltipLayer->toFront (false);
-    repaint();
-}
-
-void Editor::showOverlay (OverlayKind kind)
-{
-    const bool overlayWasShown = overlay != overlayNone;
-    if (kind != overlayNone && ! overlayWasShown)
-        focusBeforeOverlay = getCurrentlyFocusedComponent();
-
-    overlay = kind;
-    for (auto candidate : { overlayBrowser, overlaySettings, overlayHelp })
-        if (auto* component = getOverlayComponent (candidate))
-            component->setVisible (candidate == kind);
-
-    if (auto* shown = getOverlayComponent (kind))
-    {
-        shown->toFront (false);
-        if (shown->isShowing())
-            shown->grabKeyboardFocus();
-    }
-    else
-    {
-        returnFocusAfterOverlay (overlayWasShown);
-    }
-    finishOverlayChange();
-}
-
-void Editor::closeSidePanel()
-{
-    const bool overlayWasShown = overlay != overlayNone;
-    overlay = overlayNone;
-    for (auto candidate : { overlayBrowser, overlaySettings, overlayHelp })
-        if (auto* component = getOverlayComponent (candidate))
-            component->setVisible (false);
-    returnFocusAfterOverlay (overlayWasShown);
-    finishOverlayChange();
-}
-
-void Editor::returnFocusAfterOverlay (bool overlayWasShown)
-{
-    if (overlayWasShown && focusBeforeOverlay != nullptr && focusBeforeOverlay->isShowing())
-        focusBeforeOverlay->grabKeyboardFocus();
-    else if (workspace != nullptr)
-        workspace->focusCurrentPage();
-
-    if (overlayWasShown)
-        focusBeforeOverlay = nullptr;
-}
-
-void Editor::finishOverlayChange()
-{
-    settingsPanel->setBounds (settingsPanelBounds);
-    helpPanel->setBounds (helpPanelBounds);
-    if (tooltipLayer != nullptr)
-        tooltipLayer->toFront (false);
-    repaint();
 }
 
 void Editor::exitRoutingMode()

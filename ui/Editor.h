@@ -89,6 +89,7 @@ private:
     void storeValue (const juce::String& key, const juce::var& value);
     void returnFocusAfterOverlay (bool overlayWasShown);
     void finishOverlayChange();
+    void bringTooltipsToFront();
     bool handleEscape();
     bool handleCommandKey (const juce::KeyPress& key);
 
