@@ -36,6 +36,23 @@ float scaleForSize (int width, int height) noexcept
     return clampScale (s);
 }
 
+float scaleFittingWithin (int width, int height) noexcept
+{
+    const float s = juce::jmin (static_cast<float> (width) / static_cast<float> (baseWidth),
+                                static_cast<float> (height) / static_cast<float> (baseHeight));
+    // Rounding may make one side a pixel larger than offered; step down until both fit.
+    float fitted = clampScale (s);
+    const auto size = sizeForScale (fitted);
+    if ((size.x > width || size.y > height) && fitted > minScale)
+        fitted = clampScale (fitted - 1.0f / static_cast<float> (baseWidth));
+    return fitted;
+}
+
+juce::Point<int> sizeFittingWithin (int width, int height) noexcept
+{
+    return sizeForScale (scaleFittingWithin (width, height));
+}
+
 float nextScaleStepUp (float scale) noexcept
 {
     for (float step : scaleSteps)

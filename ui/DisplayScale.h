@@ -19,6 +19,11 @@ juce::Point<int> sizeForScale (float scale) noexcept;
 // The scale a window size stands for: the mean of both sides' factors, clamped.
 float scaleForSize (int width, int height) noexcept;
 
+// The largest exact scale whose window fits inside the given size (never below the smallest
+// scale), and that window's size: what a host that offers a size may take.
+float scaleFittingWithin (int width, int height) noexcept;
+juce::Point<int> sizeFittingWithin (int width, int height) noexcept;
+
 // The steps of the zoom keys (0.75, 1, 1.25, 1.5): the first step above the scale, or the last
 // step below it; the end steps stay.
 float nextScaleStepUp (float scale) noexcept;

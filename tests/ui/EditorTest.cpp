@@ -185,3 +185,26 @@ TEST (Editor, TooltipsSwitchIsStoredAndTheGridFollowsItsEnvironmentVariable)
     }
 }
 } // namespace
+
+namespace
+{
+TEST (DisplayScale, SizesFittingInsideAnOfferedSize)
+{
+    namespace display = quarlow::ui::display;
+    struct Case
+    {
+        int width, height, expectedWidth, expectedHeight;
+    };
+    const Case cases[] = { { 3000, 1000, 1513, 1000 }, { 500, 400, 1026, 678 }, { 1368, 904, 1368, 904 },
+                           { 5000, 5000, 2052, 1356 }, { 1710, 2000, 1710, 1130 }, { 1513, 1000, 1513, 1000 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + "x" + juce::String (c.height));
+        const auto size = display::sizeFittingWithin (c.width, c.height);
+        EXPECT_EQ (size.x, c.expectedWidth);
+        EXPECT_EQ (size.y, c.expectedHeight);
+        // Every result is a window size of its own scale.
+        EXPECT_EQ (display::sizeForScale (display::scaleForSize (size.x, size.y)), size);
+    }
+}
+} // namespace
