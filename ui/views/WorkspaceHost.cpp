@@ -42,6 +42,12 @@ void WorkspaceHost::focusCurrentPage()
         page->grabKeyboardFocus();
 }
 
+juce::Rectangle<int> WorkspaceHost::getCutoffKnobBounds() const
+{
+    // The placeholder Sound page has no knobs yet.
+    return {};
+}
+
 void WorkspaceHost::resized()
 {
     for (auto& page : pages)

@@ -26,6 +26,10 @@ public:
 
     juce::Component* getPage (MainPage page) const;
 
+    // The Sound page's cutoff knob in this host's coordinates (where the tutorial points), or an
+    // empty rectangle while the Sound page has none.
+    juce::Rectangle<int> getCutoffKnobBounds() const;
+
     void resized() override;
 
 private:
