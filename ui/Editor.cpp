@@ -105,8 +105,9 @@ juce::Component* Editor::getOverlayComponent (OverlayKind kind) const
         case overlayBrowser: return browser.get();
         case overlaySettings: return settingsPanel.get();
         case overlayHelp: return helpPanel.get();
-        default: return nullptr;
+        case overlayNone: break;
     }
+    return nullptr;
 }
 
 void Editor::setDisplayScale (float scale)

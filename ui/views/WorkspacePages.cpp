@@ -12,8 +12,10 @@ juce::String pageDisplayName (MainPage page)
         case pagePattern: return "Pattern";
         case pageEffects: return "Effects";
         case pageMatrix: return "Matrix";
-        default: return "Sound";
+        case pageSound:
+        case mainPageCount: break;
     }
+    return "Sound";
 }
 
 std::unique_ptr<juce::Component> makeWorkspacePage (MainPage page, QuarlowAudioProcessor&)

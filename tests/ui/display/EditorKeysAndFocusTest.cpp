@@ -95,7 +95,9 @@ TEST_F (EditorWindowTest, ZoomKeysStepThroughTheScalesAndStoreEachAtOnce)
         EXPECT_FLOAT_EQ (editor->getDisplayScale(), c.to);
         EXPECT_EQ (editor->getWidth(), quarlow::ui::display::sizeForScale (c.to).x);
         if (! juce::approximatelyEqual (c.from, c.to))
+        {
             EXPECT_FLOAT_EQ (folder.read ("displayScale").getFloatValue(), c.to);
+        }
     }
     // Without the command modifier the same keys are not the editor's.
     EXPECT_FALSE (press (juce::KeyPress ('+', {}, '+')));
