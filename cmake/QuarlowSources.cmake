@@ -24,6 +24,8 @@ file(GLOB QUARLOW_CLAP_SOURCES CONFIGURE_DEPENDS
 file(GLOB_RECURSE QUARLOW_RESOURCE_FILES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/presets/*.xml
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/manifest.xml
+    ${CMAKE_CURRENT_SOURCE_DIR}/resources/learning.xml
+    ${CMAKE_CURRENT_SOURCE_DIR}/resources/previews/*.png
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/fonts/*.ttf
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/fonts/*.otf
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/*.svg)
