@@ -129,7 +129,8 @@ public:
     std::unique_ptr<juce::XmlElement> createPresetXml();
     void sanitiseParameterState (juce::ValueTree& tree);
     void pushRawValuesToParameters();
-    void applyPresetXml (const juce::XmlElement& preset, bool keepPattern);
+    // False, changing nothing, when the XML is not this synth's sound.
+    bool applyPresetXml (const juce::XmlElement& preset, bool keepPattern);
     void loadPresetXml (const juce::XmlElement& preset);
     juce::String getPresetName() const;
     juce::String getPresetSource() const;
