@@ -5,6 +5,7 @@ file(GLOB QUARLOW_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/dsp/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tessik/*/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/matrix/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/widgets/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/views/*.cpp)
 
