@@ -300,3 +300,26 @@ TEST (ControlRegistry, SourceMenusListTheLiveWiredControls)
     EXPECT_EQ (registry.routingSource, 0);
 }
 } // namespace
+
+namespace
+{
+TEST (ControlRegistry, DraggedSourcesLightOnlyControlsThatTakeThem)
+{
+    ControlRegistry registry;
+    Knob knob (1, false, false);
+    tessik::widgets::ScrubField field (1, false);
+    registry.registerKnob (knob, 3);
+    registry.registerScrubField (field, 4);
+
+    for (const auto& [source, fieldLit] : { std::pair { 1, true }, { 7, true }, { 8, false }, { 13, false }, { 0, false } })
+    {
+        SCOPED_TRACE (source);
+        highlightDropTargets (registry, source, juce::Colours::orange);
+        EXPECT_TRUE (knob.isSourceHighlighted());
+        EXPECT_EQ (field.isSourceHighlighted(), fieldLit);
+        clearDropHighlights (registry);
+        EXPECT_FALSE (knob.isSourceHighlighted());
+        EXPECT_FALSE (field.isSourceHighlighted());
+    }
+}
+} // namespace

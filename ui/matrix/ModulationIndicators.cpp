@@ -78,6 +78,20 @@ void refreshModulationIndicators (QuarlowAudioProcessor& processor, ControlRegis
         }
 }
 
+void highlightDropTargets (ControlRegistry& registry, int source, juce::Colour colour)
+{
+    registry.pruneKnobs();
+    registry.pruneScrubFields();
+    for (auto& entry : registry.knobs)
+        if (auto* knob = dynamic_cast<tessik::widgets::Knob*> (entry.component.getComponent()))
+            knob->setSourceHighlight (true, colour);
+    if (source < 1 || source > 7)
+        return;
+    for (auto& entry : registry.scrubFields)
+        if (auto* field = dynamic_cast<tessik::widgets::ScrubField*> (entry.component.getComponent()))
+            field->setSourceHighlight (true, colour);
+}
+
 void clearDropHighlights (ControlRegistry& registry)
 {
     registry.pruneKnobs();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <array>
 
 class QuarlowAudioProcessor;
@@ -26,6 +28,10 @@ struct DestinationModulation
 // The editor timer's step: every wired knob of the registry shows whether it is modulated and
 // where its modulation ring sits. Scrub fields are left alone.
 void refreshModulationIndicators (QuarlowAudioProcessor& processor, ControlRegistry& registry);
+
+// Every wired control of the registry that would take a drop of the source lights in its colour:
+// every knob, and the scrub fields for sources 1 to 7, the only ones they accept.
+void highlightDropTargets (ControlRegistry& registry, int source, juce::Colour colour);
 
 // Every wired control of the registry drops the highlight of a dragged source.
 void clearDropHighlights (ControlRegistry& registry);

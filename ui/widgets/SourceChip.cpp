@@ -1,7 +1,5 @@
 #include "SourceChip.h"
 
-#include "tessik/widgets/Knob.h"
-#include "tessik/widgets/ScrubField.h"
 #include "ui/ThemeTokens.h"
 #include "ui/matrix/ControlRegistry.h"
 #include "ui/matrix/ModSources.h"
@@ -15,17 +13,10 @@ SourceChip::SourceChip (juce::String sourceId, juce::String label) : tessik::wid
     tessik::widgets::SourceChip::setSource (sourceId, label, {}, colourFor (sourceId), false);
     tessik::widgets::SourceChip::setOnActivate ([this] { activated(); });
     setHoverCallbacks (
-        [this] (const juce::String&, juce::Colour colour)
+        [this] (const juce::String& id, juce::Colour colour)
         {
-            auto& registry = matrix::ControlRegistry::forComponent (this);
-            registry.pruneKnobs();
-            registry.pruneScrubFields();
-            for (auto& entry : registry.knobs)
-                if (auto* knob = dynamic_cast<tessik::widgets::Knob*> (entry.component.getComponent()))
-                    knob->setSourceHighlight (true, colour);
-            for (auto& entry : registry.scrubFields)
-                if (auto* field = dynamic_cast<tessik::widgets::ScrubField*> (entry.component.getComponent()))
-                    field->setSourceHighlight (true, colour);
+            const auto* row = matrix::findModSource (id);
+            matrix::highlightDropTargets (matrix::ControlRegistry::forComponent (this), row != nullptr ? row->index : 0, colour);
         },
         [this] { matrix::clearDropHighlights (matrix::ControlRegistry::forComponent (this)); });
 }

@@ -132,12 +132,7 @@ StatusFooter::FooterButton& StatusFooter::tabForPage (int page)
 
 void StatusFooter::selectPage (int page)
 {
-    const bool changed = page != activePage;
-    activePage = page;
-    for (int p = 0; p < 5; ++p)
-        tabForPage (p).setToggleState (p == activePage, juce::dontSendNotification);
-    if (changed)
-        repaint();
+    setActivePage (page);
     if (onPageSelected)
         onPageSelected (page);
 }
