@@ -11,6 +11,65 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+namespace
+{
+using quarlow::ui::matrix::ControlRegistry;
+
+TEST (ControlRegistry, NewestOpenRegistryIsCurrentWhicheverCloses)
+{
+    ControlRegistry& fallback = ControlRegistry::instance();
+
+    auto a = std::make_unique<ControlRegistry>();
+    auto b = std::make_unique<ControlRegistry>();
+    ControlRegistry::setCurrent (a.get());
+    ControlRegistry::setCurrent (b.get());
+    EXPECT_EQ (&ControlRegistry::instance(), b.get());
+
+    // Clearing "none" is not a way to close: the open editors keep a registry.
+    ControlRegistry::setCurrent (nullptr);
+    EXPECT_EQ (&ControlRegistry::instance(), b.get());
+
+    b.reset();
+    EXPECT_EQ (&ControlRegistry::instance(), a.get());
+
+    // The older one closing first leaves the newer one current.
+    auto c = std::make_unique<ControlRegistry>();
+    ControlRegistry::setCurrent (c.get());
+    ControlRegistry::withdraw (*a);
+    EXPECT_EQ (&ControlRegistry::instance(), c.get());
+    a.reset();
+    c.reset();
+    EXPECT_EQ (&ControlRegistry::instance(), &fallback);
+}
+
+TEST (ControlRegistry, SelectedSlotIsClampedAndReportedOnlyOnChange)
+{
+    ControlRegistry registry;
+    std::vector<int> reported;
+    registry.setOnSelectedSlotChanged ([&] (int slot) { reported.push_back (slot); });
+    EXPECT_EQ (reported, (std::vector<int> { 1 }));
+
+    registry.setSelectedSlot (0);
+    registry.setSelectedSlot (12);
+    registry.setSelectedSlot (8);
+    registry.setSelectedSlot (3);
+    EXPECT_EQ (reported, (std::vector<int> { 1, 8, 3 }));
+}
+
+TEST (ControlRegistry, RevealRunsTheMatrixHandlerThenTheEditor)
+{
+    ControlRegistry registry;
+    std::vector<int> order;
+    registry.setOnRevealDestination ([&] (int destination) { order.push_back (100 + destination); return true; });
+    registry.onReveal = [&] (int destination) { order.push_back (200 + destination); };
+    registry.revealDestination (7);
+    EXPECT_EQ (order, (std::vector<int> { 107, 207 }));
+}
+} // namespace
+
 namespace
 {
 using namespace quarlow::ui::matrix;
@@ -18,24 +77,6 @@ using quarlow::test::ClearedMatrix;
 using quarlow::test::HostGestureLog;
 using quarlow::test::setPlain;
 using tessik::widgets::Knob;
-
-TEST (ControlRegistry, SelectedSlotIsClampedAndReportedOnlyWhenItChanges)
-{
-    ControlRegistry registry;
-    std::vector<int> reported;
-    registry.setOnSelectedSlotChanged ([&] (int slot) { reported.push_back (slot); });
-    registry.setSelectedSlot (0);
-    registry.setSelectedSlot (12);
-    registry.setSelectedSlot (12);
-    registry.setSelectedSlot (3);
-    EXPECT_EQ (reported, (std::vector<int> { 1, 8, 3 }));
-
-    std::vector<int> order;
-    registry.setOnRevealDestination ([&] (int d) { order.push_back (d); return true; });
-    registry.onReveal = [&] (int d) { order.push_back (-d); };
-    registry.revealDestination (7);
-    EXPECT_EQ (order, (std::vector<int> { 7, -7 }));
-}
 
 TEST (ControlRegistry, KeepsOneEntryPerControlAndForgetsDeletedOnes)
 {
@@ -83,8 +124,6 @@ TEST (ControlRegistry, EachEditorKeepsItsOwnRegistry)
     EXPECT_EQ (&ControlRegistry::forComponent (&knobA), a.get());
     EXPECT_EQ (&ControlRegistry::forComponent (&knobB), b.get());
 
-    a->resignCurrent(); // A closing first must not unregister B
-    EXPECT_EQ (&ControlRegistry::instance(), b.get());
 
     ClearedMatrix m;
     a->registerKnob (knobA, m.cutoff);
@@ -95,7 +134,7 @@ TEST (ControlRegistry, EachEditorKeepsItsOwnRegistry)
     editorB.removeChildComponent (&holderB);
     holderB.removeChildComponent (&knobB);
     b.reset();
-    EXPECT_NE (&ControlRegistry::instance(), b.get());
+    EXPECT_EQ (&ControlRegistry::instance(), a.get());
 
     refreshModulationIndicators (m.processor, *a);
     EXPECT_TRUE (knobA.isModulated());
@@ -295,9 +334,9 @@ TEST (ControlRegistry, SourceMenusListTheLiveWiredControls)
     EXPECT_FALSE (first.isInRoutingMode());
     applySourceAssignment (m.processor.apvts, registry, 5, list, routingModeItem);
     EXPECT_TRUE (first.isInRoutingMode());
-    EXPECT_EQ (registry.routingSource, 5);
+    EXPECT_EQ (registry.getRoutingSource(), 5);
     exitRoutingMode (registry);
-    EXPECT_EQ (registry.routingSource, 0);
+    EXPECT_EQ (registry.getRoutingSource(), 0);
 }
 } // namespace
 

@@ -1,42 +1,36 @@
 #include "ControlRegistry.h"
 
-#include "RouteOperations.h"
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/ScrubField.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quarlow::ui::matrix
 {
 namespace
 {
-ControlRegistry* currentRegistry = nullptr;
+// Registered registries, oldest first; the last one is current.
+std::vector<ControlRegistry*>& openRegistries()
+{
+    static std::vector<ControlRegistry*> registries;
+    return registries;
+}
+
+void remove (ControlRegistry* registry)
+{
+    auto& open = openRegistries();
+    open.erase (std::remove (open.begin(), open.end(), registry), open.end());
+}
 } // namespace
 
 ControlRegistry::~ControlRegistry()
 {
-    // Knobs still in routing mode hold callbacks that point here.
     closeRoutingGesture();
     for (auto& entry : knobs)
         if (auto* knob = dynamic_cast<tessik::widgets::Knob*> (entry.component.getComponent()))
             knob->clearRoutingMode();
-    resignCurrent();
-}
-
-ControlRegistry& ControlRegistry::instance()
-{
-    if (currentRegistry != nullptr)
-        return *currentRegistry;
-    static ControlRegistry fallback;
-    return fallback;
-}
-
-void ControlRegistry::setCurrent (ControlRegistry* registry) { currentRegistry = registry; }
-
-void ControlRegistry::resignCurrent()
-{
-    if (currentRegistry == this)
-        currentRegistry = nullptr;
+    withdraw (*this);
 }
 
 ControlRegistry& ControlRegistry::forComponent (const juce::Component* component)
@@ -45,6 +39,59 @@ ControlRegistry& ControlRegistry::forComponent (const juce::Component* component
         if (auto* owner = dynamic_cast<Owner*> (const_cast<juce::Component*> (c)))
             return owner->getControlRegistry();
     return instance();
+}
+
+ControlRegistry& ControlRegistry::instance()
+{
+    auto& open = openRegistries();
+    if (! open.empty())
+        return *open.back();
+
+    static ControlRegistry fallback;
+    return fallback;
+}
+
+void ControlRegistry::setCurrent (ControlRegistry* registry)
+{
+    if (registry == nullptr)
+        return;
+    remove (registry);
+    openRegistries().push_back (registry);
+}
+
+void ControlRegistry::withdraw (ControlRegistry& registry)
+{
+    remove (&registry);
+}
+
+void ControlRegistry::revealDestination (int destination)
+{
+    if (revealHandler)
+        revealHandler (destination);
+    if (onReveal)
+        onReveal (destination);
+}
+
+void ControlRegistry::setSelectedSlot (int slot)
+{
+    const int clamped = std::clamp (slot, 1, 8);
+    if (clamped == selectedSlot)
+        return;
+    selectedSlot = clamped;
+    if (slotChangedHandler)
+        slotChangedHandler (selectedSlot);
+}
+
+void ControlRegistry::setOnRevealDestination (std::function<bool (int)> handler)
+{
+    revealHandler = std::move (handler);
+}
+
+void ControlRegistry::setOnSelectedSlotChanged (std::function<void (int)> handler)
+{
+    slotChangedHandler = std::move (handler);
+    if (slotChangedHandler)
+        slotChangedHandler (selectedSlot);
 }
 
 void ControlRegistry::add (std::vector<Entry>& entries, juce::Component& control, int destination)
@@ -75,33 +122,6 @@ void ControlRegistry::prune (std::vector<Entry>& entries)
 
 void ControlRegistry::pruneKnobs() { prune (knobs); }
 void ControlRegistry::pruneScrubFields() { prune (scrubFields); }
-
-void ControlRegistry::revealDestination (int destination)
-{
-    if (revealHandler)
-        revealHandler (destination);
-    if (onReveal)
-        onReveal (destination);
-}
-
-void ControlRegistry::setSelectedSlot (int slot)
-{
-    slot = juce::jlimit (1, numSlots, slot);
-    if (slot == selectedSlot)
-        return;
-    selectedSlot = slot;
-    if (slotChangedHandler)
-        slotChangedHandler (slot);
-}
-
-void ControlRegistry::setOnRevealDestination (std::function<bool (int)> handler) { revealHandler = std::move (handler); }
-
-void ControlRegistry::setOnSelectedSlotChanged (std::function<void (int)> handler)
-{
-    slotChangedHandler = std::move (handler);
-    if (slotChangedHandler)
-        slotChangedHandler (selectedSlot);
-}
 
 void ControlRegistry::openRoutingGesture (juce::AudioProcessorParameter& parameter)
 {

@@ -24,7 +24,7 @@ juce::RangedAudioParameter* routeDepthParameter (QuarlowAudioProcessor& processo
 void exitRoutingMode (ControlRegistry& registry)
 {
     registry.closeRoutingGesture();
-    registry.routingSource = 0;
+    registry.setRoutingSource (0);
     registry.pruneKnobs();
     for (auto& entry : registry.knobs)
         if (auto* knob = dynamic_cast<tessik::widgets::Knob*> (entry.component.getComponent()))
@@ -40,7 +40,7 @@ void enterRoutingMode (QuarlowAudioProcessor& processor, int source, ControlRegi
     }
 
     registry.closeRoutingGesture();
-    registry.routingSource = source;
+    registry.setRoutingSource (source);
     const auto colour = sourceColour (source);
     registry.pruneKnobs();
     auto* registryPtr = &registry;
