@@ -75,7 +75,7 @@ QuarlowAudioProcessor::BlockTempo QuarlowAudioProcessor::readBlockTempo() const 
             // A host that reports a zero, negative or non-finite tempo would stall or run away
             // every tempo-synced stage; the parameter's tempo stands in for it.
             if (const auto hostBpm = position->getBpm(); hostBpm.hasValue() && std::isfinite (*hostBpm) && *hostBpm > 0.0)
-                tempo.bpm = *hostBpm;
+                tempo.bpm = tempo.hostBpm = *hostBpm;
             if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
                 tempo.ppq = *ppq;
             tempo.playing = position->getIsPlaying();
@@ -100,6 +100,8 @@ void QuarlowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     latchMacroValues();
 
     const auto tempo = readBlockTempo();
+    static_assert (std::atomic<double>::is_always_lock_free);
+    hostTempoBpm.store (tempo.hostBpm, std::memory_order_relaxed);
     engine.setHostBpm (static_cast<float> (tempo.bpm));
     quarlow::setPerformTransport (performState, std::max (tempo.bpm, 20.0), tempo.ppq, tempo.playing);
     quarlow::updatePerformParameters (performState, performParameters.read());

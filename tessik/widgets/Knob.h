@@ -75,6 +75,7 @@ public:
     void flash();
     bool isFlashing() const noexcept { return flashing; }
     void setSourceHighlight (bool on, juce::Colour colour);
+    bool isSourceHighlighted() const noexcept { return sourceHighlightOn; }
     void setAcceptsModulationDrops (bool accepts);
     bool isDropHovering() const noexcept { return dropHover; }
     void setMidiLearnActive (bool active);

@@ -1,5 +1,8 @@
 #include "ControlRegistry.h"
 
+#include "tessik/widgets/Knob.h"
+#include "tessik/widgets/ScrubField.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -23,7 +26,19 @@ void remove (ControlRegistry* registry)
 
 ControlRegistry::~ControlRegistry()
 {
+    closeRoutingGesture();
+    for (auto& entry : knobs)
+        if (auto* knob = dynamic_cast<tessik::widgets::Knob*> (entry.component.getComponent()))
+            knob->clearRoutingMode();
     withdraw (*this);
+}
+
+ControlRegistry& ControlRegistry::forComponent (const juce::Component* component)
+{
+    for (auto* c = component; c != nullptr; c = c->getParentComponent())
+        if (auto* owner = dynamic_cast<Owner*> (const_cast<juce::Component*> (c)))
+            return owner->getControlRegistry();
+    return instance();
 }
 
 ControlRegistry& ControlRegistry::instance()
@@ -77,5 +92,47 @@ void ControlRegistry::setOnSelectedSlotChanged (std::function<void (int)> handle
     slotChangedHandler = std::move (handler);
     if (slotChangedHandler)
         slotChangedHandler (selectedSlot);
+}
+
+void ControlRegistry::add (std::vector<Entry>& entries, juce::Component& control, int destination)
+{
+    prune (entries);
+    for (auto& entry : entries)
+        if (entry.component.getComponent() == &control)
+        {
+            entry.destination = destination;
+            return;
+        }
+    entries.push_back ({ &control, destination });
+}
+
+void ControlRegistry::registerKnob (tessik::widgets::Knob& knob, int destination) { add (knobs, knob, destination); }
+
+void ControlRegistry::registerScrubField (tessik::widgets::ScrubField& field, int destination)
+{
+    add (scrubFields, field, destination);
+}
+
+void ControlRegistry::prune (std::vector<Entry>& entries)
+{
+    entries.erase (std::remove_if (entries.begin(), entries.end(),
+                                   [] (const Entry& e) { return e.component == nullptr || e.destination <= 0; }),
+                   entries.end());
+}
+
+void ControlRegistry::pruneKnobs() { prune (knobs); }
+void ControlRegistry::pruneScrubFields() { prune (scrubFields); }
+
+void ControlRegistry::openRoutingGesture (juce::AudioProcessorParameter& parameter)
+{
+    closeRoutingGesture();
+    parameter.beginChangeGesture();
+    routingGesture = &parameter;
+}
+
+void ControlRegistry::closeRoutingGesture()
+{
+    if (auto* parameter = std::exchange (routingGesture, nullptr))
+        parameter->endChangeGesture();
 }
 } // namespace quarlow::ui::matrix

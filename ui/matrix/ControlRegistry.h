@@ -1,6 +1,16 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <functional>
+#include <vector>
+
+namespace tessik::widgets
+{
+class Knob;
+class ScrubField;
+} // namespace tessik::widgets
 
 namespace quarlow::ui::matrix
 {
@@ -11,9 +21,28 @@ namespace quarlow::ui::matrix
 class ControlRegistry
 {
 public:
+    // One wired control: a weak reference and its destination.
+    struct Entry
+    {
+        juce::Component::SafePointer<juce::Component> component;
+        int destination = 0;
+    };
+
+    // Implemented by the component that owns a registry (the editor), so that its descendants find it.
+    struct Owner
+    {
+        virtual ~Owner() = default;
+        virtual ControlRegistry& getControlRegistry() = 0;
+    };
+
     ControlRegistry() = default;
-    // Withdraws this registry if it is registered, so it can never be left current.
+    // Withdraws this registry if it is registered, so it can never be left current; closes an
+    // open routing gesture and takes its knobs out of routing mode, whose callbacks point here.
     ~ControlRegistry();
+
+    // The registry of the editor that holds the component, else instance(): code inside an
+    // editor works on that editor's controls whichever editor opened last.
+    static ControlRegistry& forComponent (const juce::Component* component);
 
     // The current registry: the newest registered one, else the fallback (never null).
     static ControlRegistry& instance();
@@ -42,11 +71,32 @@ public:
     int getRoutingSource() const noexcept { return routingSource; }
     void setRoutingSource (int source) noexcept { routingSource = source > 0 ? source : 0; }
 
+    // Registering a control again only replaces its destination.
+    void registerKnob (tessik::widgets::Knob& knob, int destination);
+    void registerScrubField (tessik::widgets::ScrubField& field, int destination);
+
+    // Drops entries whose control is gone or whose destination is 0 or less; the rest keep order.
+    void pruneKnobs();
+    void pruneScrubFields();
+
+    // The one depth gesture routing mode holds open, on a parameter of the processor, which
+    // outlives the registry. Opening another closes the earlier one first.
+    void openRoutingGesture (juce::AudioProcessorParameter& parameter);
+    void closeRoutingGesture();
+    bool isRoutingGestureOpen() const noexcept { return routingGesture != nullptr; }
+
     // Set by the editor.
     std::function<void (int destination)> onReveal;
     std::function<void (int destination)> onDestinationHover;
 
+    std::vector<Entry> knobs;
+    std::vector<Entry> scrubFields;
+
 private:
+    static void prune (std::vector<Entry>& entries);
+    static void add (std::vector<Entry>& entries, juce::Component& control, int destination);
+
+    juce::AudioProcessorParameter* routingGesture = nullptr;
     std::function<void (int)> slotChangedHandler;
     std::function<bool (int)> revealHandler;
     int selectedSlot = 1;
