@@ -1,5 +1,7 @@
 #include "PageHeaderLayout.h"
 
+#include "ui/PackLeft.h"
+
 namespace quarlow::ui::primitives
 {
 namespace
@@ -36,17 +38,7 @@ PageHeaderRects layoutPageHeader (int w, int h, const std::vector<int>& actionWi
         bandHeight = juce::jmin (maxActionHeight, h);
         bandY = (h - bandHeight) / 2;
     }
-    int x = bandX, remaining = bandWidth;
-    for (auto width : actionWidths)
-    {
-        const int aw = juce::jmin (juce::jmax (0, width), remaining);
-        rects.actions.emplace_back (x, bandY, aw, bandHeight);
-        x += aw;
-        remaining -= aw;
-        const int gap = juce::jmin (actionGap, remaining);
-        x += gap;
-        remaining -= gap;
-    }
+    rects.actions = packLeft ({ bandX, bandY, bandWidth, bandHeight }, actionWidths, actionGap);
 
     int textWidth = w - bandWidth;
     if (! actionWidths.empty())

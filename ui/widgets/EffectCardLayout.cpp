@@ -1,5 +1,7 @@
 #include "EffectCardLayout.h"
 
+#include "ui/PackLeft.h"
+
 namespace quarlow::ui::widgets
 {
 namespace
@@ -19,25 +21,6 @@ constexpr int modeBoxGap = 8;
 juce::Rectangle<int> takeTop (juce::Rectangle<int>& area, int amount)
 {
     return area.removeFromTop (juce::jmin (amount, area.getHeight()));
-}
-
-// Widths from the left of a strip: each item min(width, what remains), then min(gap, what remains).
-std::vector<juce::Rectangle<int>> packLeft (juce::Rectangle<int> strip, int count, int itemWidth, int gap)
-{
-    std::vector<juce::Rectangle<int>> placed;
-    int x = strip.getX();
-    int remaining = strip.getWidth();
-    for (int i = 0; i < count; ++i)
-    {
-        const int w = juce::jmin (itemWidth, remaining);
-        placed.emplace_back (x, strip.getY(), w, strip.getHeight());
-        x += w;
-        remaining -= w;
-        const int g = juce::jmin (gap, remaining);
-        x += g;
-        remaining -= g;
-    }
-    return placed;
 }
 
 juce::Rectangle<int> centredWidth (juce::Rectangle<int> area, int width)
@@ -64,7 +47,7 @@ EffectCardRects layoutEffectCard (juce::Rectangle<int> bounds, const EffectCardL
         {
             const auto row = centredWidth (band, modeRowWidth);
             if (row.getWidth() > 0 && row.getHeight() > 0)
-                rects.boxes = packLeft (row, boxCount, modeBoxWidth, modeBoxGap);
+                rects.boxes = packLeft (row, std::vector<int> ((size_t) juce::jmax (0, boxCount), modeBoxWidth), modeBoxGap);
         }
         takeTop (area, bandGap);
     }
@@ -72,7 +55,7 @@ EffectCardRects layoutEffectCard (juce::Rectangle<int> bounds, const EffectCardL
     const auto strip = takeTop (area, knobHeight);
     auto box = centredWidth (content, spec.knobBoxWidth);
     box = { box.getX(), strip.getY() + (strip.getHeight() - knobHeight) / 2, box.getWidth(), knobHeight };
-    rects.knobs = packLeft (box, knobCount, knobWidth, knobGap);
+    rects.knobs = packLeft (box, std::vector<int> ((size_t) juce::jmax (0, knobCount), knobWidth), knobGap);
     return rects;
 }
 } // namespace quarlow::ui::widgets
