@@ -14,17 +14,17 @@ std::unique_ptr<FooterPart> makeFooter (QuarlowAudioProcessor&)
 
 std::unique_ptr<SettingsPanelPart> makeSettingsPanel()
 {
-    return std::make_unique<PlaceholderPanel> ("Settings");
+    return std::make_unique<PlaceholderPanel> ("Settings", Token::bgSurface3);
 }
 
 std::unique_ptr<HelpPanelPart> makeHelpPanel()
 {
-    return std::make_unique<PlaceholderPanel> ("Help");
+    return std::make_unique<PlaceholderPanel> ("Help", Token::bgSurface3);
 }
 
 std::unique_ptr<BrowserPart> makeBrowser (QuarlowAudioProcessor&)
 {
-    return std::make_unique<PlaceholderPanel> ("Preset browser");
+    return std::make_unique<PlaceholderPanel> ("Preset browser", Token::bgSurface2);
 }
 
 std::unique_ptr<CoachPart> makeCoach()

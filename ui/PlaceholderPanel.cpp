@@ -1,11 +1,10 @@
 #include "PlaceholderPanel.h"
 
-#include "ThemeTokens.h"
 #include "TypeScale.h"
 
 namespace quarlow::ui
 {
-PlaceholderPanel::PlaceholderPanel (const juce::String& partName)
+PlaceholderPanel::PlaceholderPanel (const juce::String& partName, Token fillToken) : fill (fillToken)
 {
     setName (partName);
     setTitle (partName);
@@ -15,7 +14,7 @@ PlaceholderPanel::PlaceholderPanel (const juce::String& partName)
 void PlaceholderPanel::paint (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat().reduced (0.5f);
-    g.setColour (token (Token::bgSurface));
+    g.setColour (token (fill));
     g.fillRoundedRectangle (area, 6.0f);
     g.setColour (token (Token::borderHair));
     g.drawRoundedRectangle (area, 6.0f, 1.0f);

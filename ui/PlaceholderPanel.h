@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ThemeTokens.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quarlow::ui
@@ -9,8 +11,12 @@ namespace quarlow::ui
 class PlaceholderPanel : public juce::Component
 {
 public:
-    explicit PlaceholderPanel (const juce::String& partName);
+    // Side panels take a fill of their own, so that they stand apart from the page below them.
+    explicit PlaceholderPanel (const juce::String& partName, Token fill = Token::bgSurface);
 
     void paint (juce::Graphics& g) override;
+
+private:
+    Token fill;
 };
 } // namespace quarlow::ui
