@@ -35,6 +35,11 @@ bool isFactoryPresetFileName (const juce::String& fileName)
     return stem.containsOnly ("abcdefghijklmnopqrstuvwxyz0123456789_");
 }
 
+bool isUserPresetFileKey (const juce::String& presetKey)
+{
+    return presetKey.isNotEmpty() && juce::File::isAbsolutePath (presetKey);
+}
+
 juce::String resourceNameFor (const juce::String& fileName)
 {
     return fileName.replaceCharacter ('.', '_');

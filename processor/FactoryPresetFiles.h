@@ -13,6 +13,10 @@ namespace quarlow::presets
 // both "a_b_xml", "init_clean_xml" already is one) or a resource that is no preset.
 bool isFactoryPresetFileName (const juce::String& fileName);
 
+// True when a preset key names a user preset file: only an absolute path does. A bare name such as
+// "init_clean.xml" is a factory key even when a file of that name sits in the working folder.
+bool isUserPresetFileKey (const juce::String& presetKey);
+
 // The embedded resource name of a file: every "." replaced by "_".
 juce::String resourceNameFor (const juce::String& fileName);
 

@@ -74,3 +74,13 @@ TEST (FactoryPresetFiles, GivesNullForEmptyOrBrokenResources)
     EXPECT_EQ (loadFactoryPresetXml ("a_b.xml", quarlow::presets::ResourceLookup {}), nullptr);
     EXPECT_TRUE (log.lines.isEmpty());
 }
+
+TEST (FactoryPresetFiles, OnlyAbsolutePathsAreUserPresetKeys)
+{
+    const std::pair<const char*, bool> rows[] = {
+        { "/home/user/.config/Quarlow/User/Mine.xml", true }, { "init_clean.xml", false }, { "User/Mine.xml", false },
+        { "./init_clean.xml", false },                        { "", false },
+    };
+    for (const auto& [key, isFile] : rows)
+        EXPECT_EQ (quarlow::presets::isUserPresetFileKey (key), isFile) << key;
+}
