@@ -336,3 +336,45 @@ TEST_F (BrowserFixture, FavouriteButtonStoresAndCountsAndTheListStarFollows)
     EXPECT_EQ (star.getTooltip(), "Remove from favourites");
     EXPECT_EQ (impl().getRail().getItems()[1].count, 1);
 }
+
+TEST_F (BrowserFixture, RescanDuringAUserPreviewGivesTheSoundBack)
+{
+    folder.writePreset ("mine.xml", "displayName=\"Mine\" tags=\"lead\"", quarlow::test::param ("drive", 9));
+    view->refreshPresets();
+    const auto before = quarlow::test::saveState (processor);
+    selectKey (folder.child ("mine.xml").getFullPathName());
+    detail().getPreviewButton().onClick();
+    ASSERT_EQ (detail().getPreview().getState(), 2);
+    EXPECT_EQ (detail().getPreview().getNote(), 60);
+
+    folder.writePreset ("another.xml");
+    view->refreshPresets(); // the user entries are rebuilt: the old candidate is gone
+    EXPECT_EQ (detail().getPreview().getState(), 1);
+    EXPECT_EQ (quarlow::test::saveState (processor), before);
+}
+
+TEST (CategoryRailScroll, WheelMovesByWholeStepsAndStopsAtTheLastRow)
+{
+    CategoryRail rail;
+    rail.setSize (328, 400); // 288 pixels of rows for 15 items of 48
+    std::vector<BrowseCategory> items (15, BrowseCategory { "id", "LABEL", 1 });
+    rail.setItems (items, 0);
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = -0.5f;
+    rail.mouseWheelMove (quarlow::test::mouseEventAt (rail, { 100, 100 }), wheel);
+    EXPECT_EQ (rail.getScrollOffset(), 80);
+    wheel.deltaY = -10.0f;
+    rail.mouseWheelMove (quarlow::test::mouseEventAt (rail, { 100, 100 }), wheel);
+    EXPECT_EQ (rail.getScrollOffset(), 15 * 48 - 288);
+    EXPECT_EQ (rail.rowAtPoint ({ 100, 88 + 288 - 1 }), 14);
+    EXPECT_EQ (rail.rowAtPoint ({ 10, 200 }), -1);
+    wheel.deltaY = 10.0f;
+    rail.mouseWheelMove (quarlow::test::mouseEventAt (rail, { 100, 100 }), wheel);
+    EXPECT_EQ (rail.getScrollOffset(), 0);
+
+    int chosen = -1;
+    rail.onSelect = [&] (int row) { chosen = row; };
+    rail.mouseDown (quarlow::test::mouseEventAt (rail, { 100, 88 + 48 * 2 + 10 }));
+    EXPECT_EQ (chosen, 2);
+    EXPECT_EQ (rail.getSelectedRow(), 2);
+}

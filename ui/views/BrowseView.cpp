@@ -111,7 +111,11 @@ BrowseView::Impl::Impl (BrowseView& o, QuarlowAudioProcessor& p, const presets::
     showModel();
 }
 
-BrowseView::Impl::~Impl() = default;
+BrowseView::Impl::~Impl()
+{
+    // The preview gives the user's sound back now, while the entries it points at still exist.
+    detail.setEntry (nullptr, {}, false, false);
+}
 
 void BrowseView::Impl::refreshPresets()
 {

@@ -18,7 +18,7 @@ PresetPreviewController::~PresetPreviewController()
 
 int PresetPreviewController::idleState() const noexcept
 {
-    return entry != nullptr && entry->available ? ready : none;
+    return entryAvailable ? ready : none;
 }
 
 void PresetPreviewController::setEntry (const presets::PresetEntry* newEntry)
@@ -26,6 +26,7 @@ void PresetPreviewController::setEntry (const presets::PresetEntry* newEntry)
     if (newEntry != entry)
         stop();
     entry = newEntry;
+    entryAvailable = entry != nullptr && entry->available;
     noteStarted = false;
     state = idleState();
 }
@@ -59,7 +60,7 @@ void PresetPreviewController::start()
 {
     if (state == playing)
         stop();
-    if (entry == nullptr || ! entry->available)
+    if (entry == nullptr || ! entryAvailable)
     {
         state = none;
         return;

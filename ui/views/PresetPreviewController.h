@@ -51,6 +51,8 @@ private:
     QuarlowAudioProcessor& processor;
     Clock clock;
     const presets::PresetEntry* entry = nullptr;
+    // Taken when the entry is set: a rescan may free the old entry before the next one comes.
+    bool entryAvailable = false;
     int state = none;
     int token = 0;
     double startTime = 0.0;
