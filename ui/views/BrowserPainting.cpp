@@ -87,17 +87,4 @@ tessik::svg_icon::IconPainter browserIconPainter (int icon, float inset)
     };
 }
 
-int rowAt (int y, int listTop, int listBottom, int rowStep, int scroll, int rowCount)
-{
-    if (y < listTop || y >= listBottom || rowStep <= 0)
-        return -1;
-    const int row = (scroll + y - listTop) / rowStep;
-    return row >= 0 && row < rowCount ? row : -1;
-}
-
-int scrolledBy (int scroll, float deltaY, int rowStep, int rowCount, int viewport)
-{
-    const int next = scroll - static_cast<int> (deltaY * 160.0f);
-    return next < 0 ? 0 : juce::jmin (next, juce::jmax (0, rowStep * rowCount - viewport));
-}
 } // namespace quarlow::ui::views

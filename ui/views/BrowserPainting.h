@@ -15,8 +15,4 @@ void paintFavouriteStar (juce::Graphics& g, juce::Rectangle<float> area, juce::C
 void paintBrowserIcon (juce::Graphics& g, int icon, juce::Rectangle<float> area, juce::Colour colour, float inset);
 tessik::svg_icon::IconPainter browserIconPainter (int icon, float inset);
 
-// The rows the browser's lists paint: row i at top + step * i - scroll. The row under y, or -1.
-int rowAt (int y, int listTop, int listBottom, int rowStep, int scroll, int rowCount);
-// The scroll offset after a wheel move, kept within 0 .. rowStep * rowCount - viewport.
-int scrolledBy (int scroll, float deltaY, int rowStep, int rowCount, int viewport);
 } // namespace quarlow::ui::views

@@ -1,6 +1,5 @@
 #include "CategoryRail.h"
 
-#include "BrowserPainting.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
 #include "ui/ControlSurface.h"
@@ -9,7 +8,7 @@
 
 namespace quarlow::ui::views
 {
-CategoryRail::CategoryRail() { setTitle ("Preset categories"); }
+CategoryRail::CategoryRail() : BrowserRowList (rowHeight) { setTitle ("Preset categories"); }
 CategoryRail::~CategoryRail() = default;
 
 void CategoryRail::setItems (std::vector<BrowseCategory> newItems, int selectedRow)
@@ -17,15 +16,6 @@ void CategoryRail::setItems (std::vector<BrowseCategory> newItems, int selectedR
     items = std::move (newItems);
     selected = selectedRow;
     repaint();
-}
-
-juce::Rectangle<int> CategoryRail::listArea() const { return { 24, 88, getWidth() - 48, viewport() }; }
-
-int CategoryRail::rowAtPoint (juce::Point<int> p) const
-{
-    if (p.x < 24 || p.x >= getWidth() - 24)
-        return -1;
-    return rowAt (p.y, 88, getHeight() > 112 ? getHeight() - 24 : 88, rowHeight, scroll, static_cast<int> (items.size()));
 }
 
 void CategoryRail::paint (juce::Graphics& g)
@@ -75,22 +65,6 @@ void CategoryRail::paint (juce::Graphics& g)
     }
 }
 
-void CategoryRail::mouseMove (const juce::MouseEvent& e)
-{
-    const int row = rowAtPoint (e.getPosition());
-    if (row != hovered)
-    {
-        hovered = row;
-        repaint();
-    }
-}
-
-void CategoryRail::mouseExit (const juce::MouseEvent&)
-{
-    hovered = -1;
-    repaint();
-}
-
 void CategoryRail::mouseDown (const juce::MouseEvent& e)
 {
     const int row = rowAtPoint (e.getPosition());
@@ -102,21 +76,10 @@ void CategoryRail::mouseDown (const juce::MouseEvent& e)
         scroll = top;
     if (viewport() + scroll < top + rowHeight)
         scroll = top + rowHeight - viewport();
-    scroll = scroll >= 0 ? juce::jmin (scroll, juce::jmax (0, rowHeight * static_cast<int> (items.size()) - viewport())) : 0;
+    scroll = scroll >= 0 ? juce::jmin (scroll, maxScroll()) : 0;
     repaint();
     if (onSelect)
         onSelect (row);
 }
 
-void CategoryRail::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
-{
-    scroll = scrolledBy (scroll, wheel.deltaY, rowHeight, static_cast<int> (items.size()), viewport());
-    hovered = -1;
-    repaint();
-}
-
-juce::MouseCursor CategoryRail::getMouseCursor()
-{
-    return rowAtPoint (getMouseXYRelative()) >= 0 ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor;
-}
 } // namespace quarlow::ui::views

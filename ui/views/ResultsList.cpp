@@ -9,7 +9,7 @@
 
 namespace quarlow::ui::views
 {
-ResultsList::ResultsList()
+ResultsList::ResultsList() : BrowserRowList (rowHeight)
 {
     setTitle ("Preset results");
     emptyState.setTitle ("No matching presets");
@@ -56,13 +56,6 @@ void ResultsList::setHeaderText (const juce::String& text)
 {
     headerText = text;
     repaint();
-}
-
-int ResultsList::rowAtPoint (juce::Point<int> p) const
-{
-    if (p.x < 24 || p.x >= getWidth() - 24)
-        return -1;
-    return rowAt (p.y, 88, getHeight() > 112 ? getHeight() - 24 : 88, rowHeight, scroll, static_cast<int> (entries.size()));
 }
 
 void ResultsList::resized() { emptyState.setBounds (listArea()); }
@@ -133,22 +126,6 @@ void ResultsList::paintRow (juce::Graphics& g, int index, juce::Rectangle<int> r
                     token (available ? Token::textSecondary : Token::textDisabled), juce::Justification::centredLeft);
 }
 
-void ResultsList::mouseMove (const juce::MouseEvent& e)
-{
-    const int row = rowAtPoint (e.getPosition());
-    if (row != hovered)
-    {
-        hovered = row;
-        repaint();
-    }
-}
-
-void ResultsList::mouseExit (const juce::MouseEvent&)
-{
-    hovered = -1;
-    repaint();
-}
-
 void ResultsList::mouseDown (const juce::MouseEvent& e)
 {
     const int row = rowAtPoint (e.getPosition());
@@ -159,15 +136,4 @@ void ResultsList::mouseDown (const juce::MouseEvent& e)
         onActivate (row);
 }
 
-void ResultsList::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
-{
-    scroll = scrolledBy (scroll, wheel.deltaY, rowHeight, static_cast<int> (entries.size()), viewport());
-    hovered = -1;
-    repaint();
-}
-
-juce::MouseCursor ResultsList::getMouseCursor()
-{
-    return rowAtPoint (getMouseXYRelative()) >= 0 ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor;
-}
 } // namespace quarlow::ui::views

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrowserRowList.h"
 #include "processor/PresetEntry.h"
 #include "tessik/widgets/EmptyState.h"
 
@@ -10,7 +11,7 @@
 namespace quarlow::ui::views
 {
 // The browser's middle column: a header line and one 76-pixel row per result.
-class ResultsList : public juce::Component
+class ResultsList : public BrowserRowList
 {
 public:
     static constexpr int rowHeight = 76;
@@ -30,29 +31,20 @@ public:
     void setHeaderText (const juce::String& text);
 
     int getSelectedRow() const noexcept { return selected; }
-    int getScrollOffset() const noexcept { return scroll; }
     const juce::String& getHeaderText() const noexcept { return headerText; }
     const tessik::widgets::EmptyState& getEmptyState() const noexcept { return emptyState; }
-    int rowAtPoint (juce::Point<int> p) const;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void mouseMove (const juce::MouseEvent& e) override;
-    void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
-    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
-    juce::MouseCursor getMouseCursor() override;
 
 private:
-    juce::Rectangle<int> listArea() const { return { 24, 88, getWidth() - 48, viewport() }; }
-    int viewport() const { return juce::jmax (0, getHeight() - 112); }
+    int rowCount() const override { return static_cast<int> (entries.size()); }
     void paintRow (juce::Graphics& g, int index, juce::Rectangle<int> row);
 
     std::vector<const presets::PresetEntry*> entries;
     int selected = -1;
     juce::String loadedKey;
-    int scroll = 0;
-    int hovered = -1;
     juce::String headerText { "RESULTS" };
     tessik::widgets::EmptyState emptyState;
 };
