@@ -105,6 +105,16 @@ TEST_F (Audition, SecondAuditionAndStaleTokensRestoreTheUserSoundOnce)
     EXPECT_EQ (saveState (*processor), before);
 }
 
+TEST_F (Audition, PresetLoadedMeanwhileEndsItWithoutRestoring)
+{
+    const int token = processor->beginAudition (*candidate());
+    processor->applyPresetXml (*candidate ("init_pad.xml"), false);
+    EXPECT_FALSE (processor->isAuditionRunning (token));
+    const auto loaded = saveState (*processor);
+    processor->endAudition (token);
+    EXPECT_EQ (saveState (*processor), loaded);
+}
+
 TEST_F (Audition, HostLoadEndsItWithoutRestoringAndForeignXmlChangesNothing)
 {
     setParameter ("drive", 5.0f);
