@@ -5,6 +5,7 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "support/StateBytes.h"
 #include "tessik/widgets/Toast.h"
+#include "ui/TypeScale.h"
 #include "ui/views/BrowseViewImpl.h"
 
 #include <gtest/gtest.h>
@@ -377,4 +378,24 @@ TEST (CategoryRailScroll, WheelMovesByWholeStepsAndStopsAtTheLastRow)
     rail.mouseDown (quarlow::test::mouseEventAt (rail, { 100, 88 + 48 * 2 + 10 }));
     EXPECT_EQ (chosen, 2);
     EXPECT_EQ (rail.getSelectedRow(), 2);
+}
+
+TEST (PresetDetailLayout, ChipsFitTheirLabelsWrapAndStopAtTheRowLimit)
+{
+    for (const char* text : { "NEURO", "SUB", "DISTORTED", "TEXTURES AND PADS" })
+        EXPECT_GE (chipWidthFor (text), static_cast<int> (quarlow::ui::type::font (5).getStringWidthFloat (text)) + 16) << text;
+
+    const std::vector<juce::String> chips { "BASS", "REESE", "NEURO", "DISTORTED", "WIDE", "DARK", "HEAVY", "GRIT", "DNB" };
+    const auto placed = layoutChips (chips, { 10, 20, 200, 200 }, 4, 2);
+    ASSERT_FALSE (placed.empty());
+    for (const auto& chip : placed)
+    {
+        EXPECT_GE (chip.bounds.getX(), 10);
+        EXPECT_LE (chip.bounds.getRight(), 210);
+        EXPECT_TRUE (chip.bounds.getY() == 20 || chip.bounds.getY() == 48) << chip.text;
+    }
+    EXPECT_LT (placed.size(), chips.size());
+    EXPECT_EQ (tagChipRows (chips, 200), 2);
+    EXPECT_EQ (tagChipRows ({ "SUB" }, 200), 1);
+    EXPECT_EQ (tagChipRows ({}, 200), 0);
 }

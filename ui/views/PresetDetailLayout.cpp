@@ -1,16 +1,26 @@
 #include "PresetDetailLayout.h"
 
 #include "tessik/type/ChipWidth.h"
+#include "ui/TypeScale.h"
+
+#include <cmath>
 
 namespace quarlow::ui::views
 {
+int chipWidthFor (const juce::String& text)
+{
+    // The chip grid's width, widened when the label's own style needs more than the grid gives.
+    const int labelWidth = static_cast<int> (std::ceil (type::font (5).getStringWidthFloat (text))) + 16 + 2;
+    return juce::jmax (48, tessik::type::chipTextWidth (text), labelWidth);
+}
+
 std::vector<PlacedChip> layoutChips (const std::vector<juce::String>& texts, juce::Rectangle<int> area, int gap, int maxRows)
 {
     std::vector<PlacedChip> placed;
     int x = area.getX(), y = area.getY(), row = 0;
     for (const auto& text : texts)
     {
-        const int width = juce::jmax (48, juce::jmin (area.getWidth(), tessik::type::chipTextWidth (text)));
+        const int width = juce::jmax (48, juce::jmin (area.getWidth(), chipWidthFor (text)));
         if (x > area.getX() && x + width > area.getRight())
         {
             x = area.getX();

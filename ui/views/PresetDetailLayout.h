@@ -12,6 +12,9 @@ struct PlacedChip
     juce::String text;
 };
 
+// A chip's width for its text: the chip grid's width, or more when the label needs it.
+int chipWidthFor (const juce::String& text);
+
 // Chips 24 pixels tall, each max(48, min(area width, its text's chip width)) wide, gap apart,
 // left to right; one that would pass the right edge starts a new row 28 pixels lower; rows past
 // the area's bottom or beyond maxRows are left out.

@@ -125,11 +125,15 @@ TEST_F (BrowserDisplay, ArrowsAndEscapeReachTheFocusedView)
 
     if (const char* dir = std::getenv ("QUARLOW_SNAPSHOT_DIR"))
     {
-        impl().getDetail().setEntry (impl().getModel().candidate(), "INIT", true, false);
+        // A rich candidate: tags, try-this actions, routes and macros.
+        impl().getSearchField().setText ("neuro reese", juce::sendNotification);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return impl().getModel().getSearchText() == "neuro reese"; }));
+        impl().getDetail().getPreviewButton().onClick();
         const auto image = window->createComponentSnapshot (window->getLocalBounds());
         juce::FileOutputStream out (juce::File (dir).getChildFile ("browse_view.png"));
         out.setPosition (0);
         out.truncate();
         juce::PNGImageFormat().writeImageToStream (image, out);
+        impl().getDetail().stopPreview();
     }
 }
