@@ -13,12 +13,21 @@ namespace quarlow::presets
 // both "a_b_xml", "init_clean_xml" already is one) or a resource that is no preset.
 bool isFactoryPresetFileName (const juce::String& fileName);
 
-// True when a preset key names a user preset file: only an absolute path does. A bare name such as
-// "init_clean.xml" is a factory key even when a file of that name sits in the working folder.
-bool isUserPresetFileKey (const juce::String& presetKey);
-
 // The embedded resource name of a file: every "." replaced by "_".
 juce::String resourceNameFor (const juce::String& fileName);
+
+// The user preset file that a preset key names, or a default File when the key names none. Only
+// an absolute path is a file: a factory key ("init_clean.xml") read as a file would be found in
+// whatever folder is current and load a stray file of that name.
+juce::File presetFileForKey (const juce::String& key);
+
+// True when the key is an absolute path of an existing file (a user preset), false for a
+// factory key and anything else.
+bool keyNamesPresetFile (const juce::String& key);
+
+// The embedded resource name of a preset's preview image source ("acid_squelch_preview.png"
+// becomes "acid_squelch_preview_png"), or empty text for a source that names no preview image.
+juce::String previewResourceName (const juce::String& previewSource);
 
 // True when fileName is a factory preset file name whose resource exists with some bytes.
 bool isFactoryPresetEmbedded (const juce::String& fileName, const ResourceLookup& resources);

@@ -5,6 +5,7 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "support/StateBytes.h"
 #include "tessik/widgets/Toast.h"
+#include "ui/SettingsFile.h"
 #include "ui/TypeScale.h"
 #include "ui/views/BrowseViewImpl.h"
 
@@ -398,4 +399,41 @@ TEST (PresetDetailLayout, ChipsFitTheirLabelsWrapAndStopAtTheRowLimit)
     EXPECT_EQ (tagChipRows (chips, 200), 2);
     EXPECT_EQ (tagChipRows ({ "SUB" }, 200), 1);
     EXPECT_EQ (tagChipRows ({}, 200), 0);
+}
+
+TEST (BrowserFavouritesOnDisk, ToggleWritesTheSharedSettingsFileAtOnceAndKeepsOtherKeys)
+{
+    QuarlowAudioProcessor processor;
+    TemporaryFolder folder;
+    auto editorStore = quarlow::ui::openSettingsFile ("Quarlow", "settings");
+    const auto file = quarlow::ui::settingsFileLocation ("Quarlow", "settings");
+
+    BrowseView::Options options;
+    options.userFolder = folder.get();
+    BrowseView view (processor, factoryCatalogue(), options);
+    view.setBounds (0, 0, 1336, 776);
+    view.refreshPresets();
+    auto& impl = view.getImpl();
+    const auto key = impl.getModel().candidate()->xml;
+    const int before = impl.getRail().getItems()[1].count;
+
+    editorStore->setValue ("showTooltips", false); // the editor writes meanwhile
+    editorStore->saveIfNeeded();
+    impl.getDetail().getFavouriteButton().onClick();
+    EXPECT_EQ (impl.getRail().getItems()[1].count, before + 1);
+
+    const auto onDisk = juce::parseXML (file);
+    ASSERT_NE (onDisk, nullptr);
+    const auto valueOf = [&] (const juce::String& name) {
+        for (const auto* value : onDisk->getChildWithTagNameIterator ("VALUE"))
+            if (value->getStringAttribute ("name") == name)
+                return value->getStringAttribute ("val");
+        return juce::String ("absent");
+    };
+    EXPECT_EQ (valueOf ("fav_" + key), "1");
+    EXPECT_EQ (valueOf ("showTooltips"), "0");
+
+    impl.getDetail().getFavouriteButton().onClick();
+    EXPECT_EQ (quarlow::ui::SettingsStore (file).getValue ("fav_" + key), "0"); // stored false, not removed
+    EXPECT_EQ (impl.getRail().getItems()[1].count, before);
 }

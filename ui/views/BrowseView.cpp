@@ -1,6 +1,7 @@
 #include "BrowseViewImpl.h"
 
 #include "PresetXmlSource.h"
+#include "SettingsFavourites.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/widgets/Toast.h"
 #include "ui/ThemeTokens.h"
@@ -57,7 +58,8 @@ BrowseView::Impl::Impl (BrowseView& o, QuarlowAudioProcessor& p, const presets::
       processor (p),
       catalogue (c),
       detail (p, std::move (options.clock)),
-      favourites (std::move (options.favourites)),
+      favourites (options.favourites != nullptr ? std::move (options.favourites)
+                                                : std::make_shared<SettingsFavourites> (openSettingsFile ("Quarlow", "settings"))),
       model (c, favourites.get(), std::move (options.userFolder))
 {
     addAndMakeVisible (rail);

@@ -22,7 +22,7 @@ class BrowseView : public juce::Component
 public:
     struct Options
     {
-        std::shared_ptr<FavouritesStore> favourites; // null: favourites are not kept
+        std::shared_ptr<FavouritesStore> favourites; // default: the shared settings file
         juce::File userFolder;                       // default: the editor's user preset folder
         PresetPreviewController::Clock clock;        // default: the high-resolution counter
     };

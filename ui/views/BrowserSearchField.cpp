@@ -1,6 +1,6 @@
 #include "BrowserSearchField.h"
 
-#include "BrowserPainting.h"
+#include "ui/Icons.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/widgets/TextEditorStyle.h"
 #include "ui/ThemeTokens.h"
@@ -55,6 +55,6 @@ void SearchIcon::setFocused (bool isFocused)
 
 void SearchIcon::paint (juce::Graphics& g)
 {
-    paintBrowserIcon (g, 0, getLocalBounds().toFloat(), token (focused ? Token::accentPrimary : Token::textTertiary), 4.0f);
+    icons::draw (g, icons::IconId::search, getLocalBounds().toFloat(), token (focused ? Token::accentPrimary : Token::textTertiary), 4.0f);
 }
 } // namespace quarlow::ui::views

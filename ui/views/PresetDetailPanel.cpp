@@ -1,6 +1,7 @@
 #include "PresetDetailPanel.h"
 
 #include "BrowserPainting.h"
+#include "ui/Icons.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
 #include "ui/ControlSurface.h"
@@ -70,7 +71,7 @@ void FavouriteButton::setOn (bool shouldBeOn)
 
 PreviewPlayButton::PreviewPlayButton()
     : IconButton ("Preview", [this] (juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour colour) {
-          paintBrowserIcon (g, state == PresetPreviewController::playing ? 9 : 8, area, colour, 4.0f);
+          icons::draw (g, state == PresetPreviewController::playing ? icons::IconId::pause : icons::IconId::play, area, colour, 4.0f);
       })
 {
     setState (0);
@@ -86,12 +87,12 @@ void PreviewPlayButton::setState (int newState)
 
 //==============================================================================
 PresetDetailPanel::PresetDetailPanel (QuarlowAudioProcessor& p, PresetPreviewController::Clock clock)
-    : processor (p), preview (p, std::move (clock)), closeButton ("Close browser", browserIconPainter (3, 16.0f))
+    : processor (p), preview (p, std::move (clock)), closeButton ("Close browser", icons::painter (icons::IconId::x, 16))
 {
     setTitle ("Preset detail");
     closeButton.setTooltip ("Close browser");
     closeButton.onClick = [this] { if (onClose) onClose(); };
-    loadButton.setIcon (browserIconPainter (15, 16.0f), 16);
+    loadButton.setIcon (icons::painter (icons::IconId::folderOpen, 16), 16);
     loadButton.onClick = [this] { if (onLoad) onLoad(); };
     favouriteButton.onClick = [this] { if (onFavourite) onFavourite(); };
     previewButton.onClick = [this] {
@@ -105,7 +106,7 @@ PresetDetailPanel::PresetDetailPanel (QuarlowAudioProcessor& p, PresetPreviewCon
     };
     emptyState.setTitle ("Select a preset");
     emptyState.setMessage ("Choose a preset from the results list to inspect it.");
-    emptyState.setIcon (browserIconPainter (15, 32.0f));
+    emptyState.setIcon (icons::painter (icons::IconId::folderOpen, 32));
 
     for (juce::Component* child : { static_cast<juce::Component*> (&closeButton), static_cast<juce::Component*> (&loadButton),
                                     static_cast<juce::Component*> (&favouriteButton), static_cast<juce::Component*> (&previewButton) })

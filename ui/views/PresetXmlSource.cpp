@@ -37,12 +37,8 @@ std::unique_ptr<juce::XmlElement> readUserPresetFileXml (const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> loadPresetXmlForKey (const juce::String& presetKey)
 {
-    if (presets::isUserPresetFileKey (presetKey))
-    {
-        const juce::File file (presetKey);
-        if (file.existsAsFile())
-            return readUserPresetFileXml (file);
-    }
+    if (presets::keyNamesPresetFile (presetKey))
+        return readUserPresetFileXml (presets::presetFileForKey (presetKey));
     return presets::loadFactoryPresetXml (presetKey);
 }
 } // namespace quarlow::ui::views

@@ -1,6 +1,7 @@
 #include "ResultsList.h"
 
 #include "BrowserPainting.h"
+#include "ui/Icons.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
 #include "ui/ControlSurface.h"
@@ -14,7 +15,7 @@ ResultsList::ResultsList() : BrowserRowList (rowHeight)
     setTitle ("Preset results");
     emptyState.setTitle ("No matching presets");
     emptyState.setMessage ("Clear the search or choose another category.");
-    emptyState.setIcon (browserIconPainter (0, 32.0f));
+    emptyState.setIcon (icons::painter (icons::IconId::search, 32));
     addChildComponent (emptyState);
 }
 
