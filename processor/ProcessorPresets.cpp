@@ -20,6 +20,11 @@ bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
     if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
         return false;
 
+    // A sound chosen while an audition runs replaces the lent one; giving the user's sound back
+    // afterwards would undo the choice.
+    const juce::ScopedLock lock (auditionLock);
+    dropAudition();
+
     sanitiseParameterState (tree);
     const bool wasPreviewLooping = previewLoop.load();
 

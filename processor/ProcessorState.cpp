@@ -62,6 +62,18 @@ std::unique_ptr<juce::XmlElement> QuarlowAudioProcessor::createPresetXml()
 
 void QuarlowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // During an audition the sound on the parameters is only lent: the user's is the one to keep.
+    const juce::ScopedLock lock (auditionLock);
+    if (runningAudition.load() != 0)
+    {
+        destData = auditionUserState;
+        return;
+    }
+    writeStateInformation (destData);
+}
+
+void QuarlowAudioProcessor::writeStateInformation (juce::MemoryBlock& destData)
+{
     auto tree = createStateTree();
 
     removeChildrenOfType (tree, "MIDILEARN");
@@ -101,6 +113,11 @@ void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInByt
     auto tree = juce::ValueTree::fromXml (*xml);
     if (! tree.isValid())
         return;
+
+    // A loaded state replaces whatever an audition lent; giving the user's sound back afterwards
+    // would undo the host's load.
+    const juce::ScopedLock lock (auditionLock);
+    dropAudition();
 
     sanitiseParameterState (tree);
     replaceParameterTree (tree);

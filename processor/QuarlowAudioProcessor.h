@@ -144,6 +144,16 @@ public:
     void setPresetNameAndSource (const juce::String& name, const juce::String& source);
     void loadInitPreset();
 
+    // A preview of another sound that gives the user's sound back exactly (message thread).
+    // beginAudition applies the preset without touching the undo history, the dirty flag, the
+    // preset name or its source, and returns the audition's token (0 when the XML is no sound of
+    // this synth; nothing changes then). endAudition restores the user's sound, undo history
+    // included, when that audition still runs. Meanwhile a state save stores the user's sound,
+    // and a state load ends the audition without restoring over the loaded state.
+    int beginAudition (const juce::XmlElement& preset);
+    void endAudition (int token);
+    bool isAuditionRunning (int token) const noexcept { return token != 0 && runningAudition.load() == token; }
+
     // Marks the preset dirty on every parameter change that is not part of a load.
     class DirtyTracker final : public juce::AudioProcessorValueTreeState::Listener
     {
@@ -223,8 +233,12 @@ private:
 
     void pushUiEvent (UiEventType type, int note, float value) noexcept;
     juce::ValueTree createStateTree();
+    void writeStateInformation (juce::MemoryBlock& destData);
     void replaceParameterTree (const juce::ValueTree& tree);
     void takeMacroValuesFromParameters();
+    void swapParameterTree (const juce::ValueTree& tree);
+    void restoreAuditionedSound();
+    void dropAudition();
     void writeMacroParameter (int macro, float value, int phase);
 
     std::vector<juce::RangedAudioParameter*> rangedParameters;
@@ -253,6 +267,18 @@ private:
     // the dirty tracker on whichever thread reports a change, the audio thread under automation.
     std::atomic<bool> restoringState { false };
     DirtyTracker dirtyTracker { *this };
+
+    // The running audition: the user's own parameter tree (the very object, so that the undo
+    // history's actions find their targets again), its saved bytes for host saves, and what lives
+    // beside the tree. The lock serialises the audition with the host's state calls.
+    juce::CriticalSection auditionLock;
+    std::atomic<int> runningAudition { 0 };
+    int lastAuditionToken = 0;
+    juce::ValueTree auditionUserTree;
+    juce::ValueTree auditionUserExtras;
+    juce::MemoryBlock auditionUserState;
+    std::array<float, quarlow::numMacros> auditionMacroValues {};
+    bool auditionPreviewLoop = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarlowAudioProcessor)
 };

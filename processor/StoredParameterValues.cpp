@@ -17,11 +17,16 @@ StoredParameterValues::StoredParameterValues (const juce::ValueTree& tree, juce:
     }
 }
 
+void StoredParameterValues::storeRawValues() const noexcept
+{
+    for (const auto& [id, entry] : entries)
+        entry.raw->store (entry.value, std::memory_order_relaxed);
+}
+
 void StoredParameterValues::restore (juce::AudioProcessorValueTreeState& parameters) const
 {
     // The raw values first: the tree then reports values its parameters already hold.
-    for (const auto& [id, entry] : entries)
-        entry.raw->store (entry.value, std::memory_order_relaxed);
+    storeRawValues();
 
     for (auto child : parameters.state)
     {

@@ -19,6 +19,10 @@ public:
     // entry of that id, should the sound list one twice), exactly as stored.
     void restore (juce::AudioProcessorValueTreeState& parameters) const;
 
+    // Only the raw values. Done before a tree is put in place, its parameters find the values
+    // they are handed already held and write nothing back into the tree.
+    void storeRawValues() const noexcept;
+
 private:
     struct Entry
     {

@@ -44,7 +44,8 @@ Editor::Editor (QuarlowAudioProcessor& p)
     content.addAndMakeVisible (*footer);
 
     workspace = std::make_unique<views::WorkspaceHost> (p);
-    browser = makeBrowser (p);
+    browser = makeBrowser (p, presetCatalogue);
+    wireBrowser();
     coach = makeCoach();
 
     content.addAndMakeVisible (*workspace);

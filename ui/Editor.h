@@ -93,8 +93,12 @@ private:
     bool handleEscape();
     bool handleCommandKey (const juce::KeyPress& key);
 
+    void wireBrowser();
+    void recordBrowserLoad (const juce::String& presetKey);
+
     QuarlowAudioProcessor& processor;
     matrix::ControlRegistry controlRegistry;
+    presets::Catalogue presetCatalogue;
     LookAndFeel lookAndFeel;
     std::unique_ptr<TooltipLayer> tooltipLayer;
     juce::Component content;

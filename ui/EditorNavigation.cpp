@@ -31,6 +31,9 @@ void Editor::showOverlay (OverlayKind kind)
     const bool overlayWasShown = overlay != overlayNone;
     if (kind != overlayNone && ! overlayWasShown)
         focusBeforeOverlay = getCurrentlyFocusedComponent();
+    // Opening the browser rescans the user's folder and starts at the first result.
+    if (kind == overlayBrowser && overlay != overlayBrowser && browser != nullptr)
+        browser->refreshPresets();
 
     overlay = kind;
     for (auto candidate : { overlayBrowser, overlaySettings, overlayHelp })

@@ -22,9 +22,9 @@ std::unique_ptr<HelpPanelPart> makeHelpPanel()
     return std::make_unique<PlaceholderPanel> ("Help", Token::bgSurface3);
 }
 
-std::unique_ptr<BrowserPart> makeBrowser (QuarlowAudioProcessor&)
+std::unique_ptr<BrowserPart> makeBrowser (QuarlowAudioProcessor& processor, const presets::Catalogue& catalogue)
 {
-    return std::make_unique<PlaceholderPanel> ("Preset browser", Token::bgSurface2);
+    return std::make_unique<views::BrowseView> (processor, catalogue);
 }
 
 std::unique_ptr<CoachPart> makeCoach()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlaceholderPanel.h"
+#include "views/BrowseView.h"
 
 #include <memory>
 
@@ -15,13 +16,13 @@ using HeaderPart = PlaceholderPanel;       // preset navigator, menus, readouts
 using FooterPart = PlaceholderPanel;       // page tabs, help, audio readout, source chips
 using SettingsPanelPart = PlaceholderPanel;
 using HelpPanelPart = PlaceholderPanel;
-using BrowserPart = PlaceholderPanel;      // preset browser overlay
+using BrowserPart = views::BrowseView;      // preset browser overlay
 using CoachPart = juce::Component;         // guided tutorial overlay over the whole editor
 
 std::unique_ptr<HeaderPart> makeHeader (QuarlowAudioProcessor& processor);
 std::unique_ptr<FooterPart> makeFooter (QuarlowAudioProcessor& processor);
 std::unique_ptr<SettingsPanelPart> makeSettingsPanel();
 std::unique_ptr<HelpPanelPart> makeHelpPanel();
-std::unique_ptr<BrowserPart> makeBrowser (QuarlowAudioProcessor& processor);
+std::unique_ptr<BrowserPart> makeBrowser (QuarlowAudioProcessor& processor, const presets::Catalogue& catalogue);
 std::unique_ptr<CoachPart> makeCoach();
 } // namespace quarlow::ui

@@ -1,0 +1,83 @@
+// Auditions: another sound lent to the parameters for a moment, the user's given back exactly.
+#include "QuarlowAudioProcessor.h"
+#include "ScopedAtomicFlag.h"
+#include "StateMigration.h"
+#include "StoredParameterValues.h"
+
+void QuarlowAudioProcessor::swapParameterTree (const juce::ValueTree& tree)
+{
+    // Not replaceState: that clears the undo history. The raw values go first so that the
+    // parameters, taking their values from the new tree, find them held and write nothing into
+    // either tree (a write there would be an undoable action).
+    const quarlow::ScopedAtomicFlag restoring (restoringState);
+    const quarlow::StoredParameterValues stored (tree, apvts);
+    stored.storeRawValues();
+    apvts.state = tree;
+    pushRawValuesToParameters();
+    stored.restore (apvts);
+}
+
+int QuarlowAudioProcessor::beginAudition (const juce::XmlElement& preset)
+{
+    auto tree = juce::ValueTree::fromXml (preset);
+    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
+        return 0;
+    sanitiseParameterState (tree);
+    // A preset starts with its macros at rest.
+    for (int m = 1; m <= quarlow::numMacros; ++m)
+        if (auto param = quarlow::presets::findStateParam (tree, "macro" + juce::String (m) + "Value"); param.isValid())
+            param.setProperty ("value", 0.0f, nullptr);
+
+    const juce::ScopedLock lock (auditionLock);
+    if (runningAudition.load() != 0)
+        restoreAuditionedSound();
+
+    writeStateInformation (auditionUserState);
+    auditionUserExtras = juce::ValueTree ("AUDITIONED");
+    writeMacrosState (auditionUserExtras);
+    writePatternState (auditionUserExtras);
+    for (size_t m = 0; m < macroValues.size(); ++m)
+        auditionMacroValues[m] = macroValues[m].load();
+    auditionPreviewLoop = previewLoop.load();
+    auditionUserTree = apvts.state;
+
+    swapParameterTree (tree);
+    for (auto& value : macroValues)
+        value.store (0.0f);
+    readMacrosState (apvts.state);
+    readPatternState (apvts.state);
+    macroChangeBroadcaster.sendChangeMessage();
+    patternChangeBroadcaster.sendChangeMessage();
+
+    lastAuditionToken = lastAuditionToken >= std::numeric_limits<int>::max() ? 1 : lastAuditionToken + 1;
+    runningAudition.store (lastAuditionToken);
+    return lastAuditionToken;
+}
+
+void QuarlowAudioProcessor::endAudition (int token)
+{
+    const juce::ScopedLock lock (auditionLock);
+    if (token != 0 && runningAudition.load() == token)
+        restoreAuditionedSound();
+}
+
+void QuarlowAudioProcessor::restoreAuditionedSound()
+{
+    swapParameterTree (auditionUserTree);
+    readMacrosState (auditionUserExtras);
+    for (size_t m = 0; m < macroValues.size(); ++m)
+        macroValues[m].store (auditionMacroValues[m]);
+    readPatternState (auditionUserExtras);
+    previewLoop.store (auditionPreviewLoop);
+    macroChangeBroadcaster.sendChangeMessage();
+    patternChangeBroadcaster.sendChangeMessage();
+    dropAudition();
+}
+
+void QuarlowAudioProcessor::dropAudition()
+{
+    runningAudition.store (0);
+    auditionUserTree = {};
+    auditionUserExtras = {};
+    auditionUserState.reset();
+}

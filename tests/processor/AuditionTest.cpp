@@ -1,0 +1,138 @@
+// Auditions lend another sound to the parameters and give the user's back exactly: parameter
+// values, undo history, dirty flag, preset name and source, macros and pattern.
+#include "ProcessorFixture.h"
+#include "processor/FactoryPresetFiles.h"
+#include "support/StateBytes.h"
+
+namespace quarlow::test
+{
+namespace
+{
+class Audition : public ProcessorFixture
+{
+protected:
+    // An undoable edit as a knob attachment makes one: a new transaction, then the tree write.
+    void editUndoably (const juce::String& id, float plainValue, const juce::String& name)
+    {
+        processor->undoManager.beginNewTransaction (name);
+        auto child = processor->apvts.state.getChildWithProperty ("id", id);
+        ASSERT_TRUE (child.isValid()) << id;
+        child.setProperty ("value", plainValue, &processor->undoManager);
+    }
+
+    juce::StringArray undoDescriptions() const { return processor->undoManager.getUndoDescriptions(); }
+
+    // Every parameter's tree value equals its raw value: the framework's deferred write-back of
+    // parameter values into the tree (an undoable action) then has nothing to write.
+    void expectTreeMatchesParameters()
+    {
+        for (auto* parameter : processor->getRangedParameters())
+        {
+            const auto child = processor->apvts.state.getChildWithProperty ("id", parameter->getParameterID());
+            EXPECT_EQ (static_cast<float> (child.getProperty ("value")), plainValue (parameter->getParameterID()))
+                << parameter->getParameterID();
+        }
+    }
+
+    std::unique_ptr<juce::XmlElement> candidate (const char* fileName = "reese_classic.xml")
+    {
+        auto xml = presets::loadFactoryPresetXml (fileName);
+        EXPECT_NE (xml, nullptr);
+        return xml;
+    }
+};
+} // namespace
+
+TEST_F (Audition, GivesBackTheUserSoundWithItsUndoDirtyFlagNameAndSource)
+{
+    processor->setPresetNameAndSource ("mine", "user:/tmp/mine.xml");
+    const float cutoffBefore = plainValue ("filterCutoff");
+    editUndoably ("filterCutoff", 321.0f, "Cutoff");
+    editUndoably ("drive", 7.0f, "Drive");
+    processor->setMacroValue (1, 0.6f, 0);
+    processor->setPatternStep (3, 50, true, false, 0.5f);
+    ASSERT_TRUE (processor->presetDirty.load());
+
+    const auto before = saveState (*processor);
+    const auto descriptions = undoDescriptions();
+    const int actionsInTransaction = processor->undoManager.getNumActionsInCurrentTransaction();
+    ASSERT_EQ (descriptions.size(), 2);
+
+    const auto xml = candidate();
+    const int token = processor->beginAudition (*xml);
+    ASSERT_NE (token, 0);
+    EXPECT_TRUE (processor->isAuditionRunning (token));
+    EXPECT_NE (plainValue ("filterCutoff"), 321.0f);
+    EXPECT_EQ (processor->getMacroValue (1), 0.0f);
+    EXPECT_EQ (processor->getPatternStepNote (3), -1);
+    // While it runs: a host save stores the user's sound; nothing of the user's bookkeeping moved.
+    EXPECT_EQ (saveState (*processor), before);
+    EXPECT_EQ (undoDescriptions(), descriptions);
+    EXPECT_TRUE (processor->presetDirty.load());
+    EXPECT_EQ (processor->getPresetName(), "mine");
+    EXPECT_EQ (processor->getPresetSource(), "user:/tmp/mine.xml");
+    expectTreeMatchesParameters();
+
+    processor->endAudition (token);
+    EXPECT_FALSE (processor->isAuditionRunning (token));
+    EXPECT_EQ (saveState (*processor), before);
+    EXPECT_EQ (undoDescriptions(), descriptions);
+    EXPECT_EQ (processor->undoManager.getNumActionsInCurrentTransaction(), actionsInTransaction);
+    EXPECT_TRUE (processor->presetDirty.load());
+    EXPECT_FLOAT_EQ (processor->getMacroValue (1), 0.6f);
+    EXPECT_EQ (processor->getPatternStepNote (3), 50);
+    expectTreeMatchesParameters();
+
+    // The history still works on the live sound.
+    ASSERT_TRUE (processor->undoManager.undo());
+    ASSERT_TRUE (processor->undoManager.undo());
+    EXPECT_FLOAT_EQ (plainValue ("filterCutoff"), cutoffBefore);
+    EXPECT_FLOAT_EQ (processor->apvts.getParameter ("filterCutoff")->getValue(),
+                     processor->apvts.getParameter ("filterCutoff")->convertTo0to1 (cutoffBefore));
+}
+
+TEST_F (Audition, SecondAuditionAndStaleTokensRestoreTheUserSoundOnce)
+{
+    editUndoably ("filterCutoff", 400.0f, "Cutoff");
+    const auto before = saveState (*processor);
+    const int first = processor->beginAudition (*candidate());
+    const int second = processor->beginAudition (*candidate ("init_pad.xml"));
+    EXPECT_NE (first, second);
+    EXPECT_FALSE (processor->isAuditionRunning (first));
+    processor->endAudition (first); // stale: nothing
+    EXPECT_TRUE (processor->isAuditionRunning (second));
+    processor->endAudition (second);
+    EXPECT_EQ (saveState (*processor), before);
+}
+
+TEST_F (Audition, PresetLoadedMeanwhileEndsItWithoutRestoring)
+{
+    const int token = processor->beginAudition (*candidate());
+    processor->applyPresetXml (*candidate ("init_pad.xml"), false);
+    EXPECT_FALSE (processor->isAuditionRunning (token));
+    const auto loaded = saveState (*processor);
+    processor->endAudition (token);
+    EXPECT_EQ (saveState (*processor), loaded);
+}
+
+TEST_F (Audition, HostLoadEndsItWithoutRestoringAndForeignXmlChangesNothing)
+{
+    setParameter ("drive", 5.0f);
+    const auto hostState = saveState (*processor);
+    setParameter ("drive", 1.0f);
+    const auto userState = saveState (*processor);
+
+    const int token = processor->beginAudition (*candidate());
+    loadState (*processor, hostState);
+    EXPECT_FALSE (processor->isAuditionRunning (token));
+    const auto loaded = saveState (*processor);
+    processor->endAudition (token);
+    EXPECT_EQ (saveState (*processor), loaded);
+    EXPECT_FLOAT_EQ (plainValue ("drive"), 5.0f);
+
+    loadState (*processor, userState);
+    const auto theme = juce::parseXML ("<theme name=\"dark\"/>");
+    EXPECT_EQ (processor->beginAudition (*theme), 0);
+    EXPECT_EQ (saveState (*processor), userState);
+}
+} // namespace quarlow::test

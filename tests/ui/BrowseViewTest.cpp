@@ -1,0 +1,439 @@
+// The preset browser on screen: layout, painted header and chips, load paths and the preview.
+#include "MouseSimulation.h"
+#include "PresetBrowserTestSupport.h"
+#include "UiTestSupport.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "support/StateBytes.h"
+#include "tessik/widgets/Toast.h"
+#include "ui/SettingsFile.h"
+#include "ui/TypeScale.h"
+#include "ui/views/BrowseViewImpl.h"
+
+#include <gtest/gtest.h>
+
+using namespace quarlow::ui::views;
+using quarlow::test::TemporaryFolder;
+
+namespace
+{
+const quarlow::presets::Catalogue& factoryCatalogue()
+{
+    static const quarlow::presets::Catalogue catalogue;
+    return catalogue;
+}
+
+class BrowserFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { build(); }
+
+    void build()
+    {
+        BrowseView::Options options;
+        options.favourites = favourites;
+        options.userFolder = folder.get();
+        options.clock = [this] { return nowMs; };
+        view = std::make_unique<BrowseView> (processor, factoryCatalogue(), options);
+        view->setBounds (0, 0, 1336, 776);
+        view->refreshPresets();
+    }
+
+    BrowseView::Impl& impl() { return view->getImpl(); }
+    PresetBrowserModel& model() { return impl().getModel(); }
+    PresetDetailPanel& detail() { return impl().getDetail(); }
+
+    int indexOfKey (const juce::String& key)
+    {
+        const auto& results = model().results();
+        for (size_t i = 0; i < results.size(); ++i)
+            if (results[i]->xml == key)
+                return static_cast<int> (i);
+        return -1;
+    }
+
+    void selectKey (const juce::String& key)
+    {
+        const int index = indexOfKey (key);
+        ASSERT_GE (index, 0) << key;
+        impl().getResults().select (index);
+    }
+
+    void editUndoably (const juce::String& id, float value)
+    {
+        processor.undoManager.beginNewTransaction ("edit " + id);
+        processor.apvts.state.getChildWithProperty ("id", id).setProperty ("value", value, &processor.undoManager);
+    }
+
+    TemporaryFolder folder;
+    std::shared_ptr<quarlow::test::MemoryFavourites> favourites = std::make_shared<quarlow::test::MemoryFavourites>();
+    QuarlowAudioProcessor processor;
+    double nowMs = 1000.0;
+    std::unique_ptr<BrowseView> view;
+};
+} // namespace
+
+TEST_F (BrowserFixture, ColumnsSitWhereTheOverlayPutsThemAndTheHeaderShowsBelowTheField)
+{
+    EXPECT_EQ (impl().getRail().getBounds(), juce::Rectangle<int> (0, 0, 328, 776));
+    EXPECT_EQ (impl().getResults().getBounds(), juce::Rectangle<int> (336, 0, 560, 776));
+    EXPECT_EQ (impl().getSearchField().getBounds(), juce::Rectangle<int> (360, 24, 512, 48));
+    EXPECT_EQ (impl().getSearchIcon().getBounds(), juce::Rectangle<int> (368, 36, 24, 24));
+    EXPECT_EQ (detail().getBounds(), juce::Rectangle<int> (904, 0, 432, 776));
+
+    // The header text lands in the band between the field's bottom and the first row.
+    auto& list = impl().getResults();
+    const auto withHeader = quarlow::test::paintComponent (list);
+    list.setHeaderText ({});
+    const auto without = quarlow::test::paintComponent (list);
+    bool differsInBand = false, differsElsewhere = false;
+    for (int y = 0; y < list.getHeight(); ++y)
+        for (int x = 0; x < list.getWidth(); ++x)
+            if (withHeader.getPixelAt (x, y) != without.getPixelAt (x, y))
+                (y >= 72 && y < 88 ? differsInBand : differsElsewhere) = true;
+    EXPECT_TRUE (differsInBand);
+    EXPECT_FALSE (differsElsewhere);
+    EXPECT_GE (72, impl().getSearchField().getBottom() - list.getY());
+}
+
+TEST_F (BrowserFixture, EveryFactoryTagGetsOneClickableChip)
+{
+    for (const auto* entry : factoryCatalogue().getAllPresets())
+    {
+        detail().setEntry (entry, {}, false, false);
+        quarlow::test::paintComponent (detail());
+        const auto& chips = detail().getDetail().chips;
+        const auto& hits = detail().getChipHits();
+        ASSERT_EQ (hits.size(), chips.size()) << entry->xml;
+        for (size_t i = 0; i < hits.size(); ++i)
+        {
+            EXPECT_EQ (hits[i].text, chips[i]);
+            EXPECT_EQ (hits[i].bounds.getHeight(), 24);
+            EXPECT_TRUE (detail().getLocalBounds().reduced (24).contains (hits[i].bounds)) << entry->xml;
+            // Chips stay above the preview button.
+            EXPECT_LT (hits[i].bounds.getBottom(), detail().getPreviewButton().getY()) << entry->xml;
+        }
+    }
+
+    // A click on a chip filters by its tag.
+    selectKey ("sub_808.xml");
+    ASSERT_FALSE (detail().getDetail().chips.empty());
+    quarlow::test::paintComponent (detail());
+    const auto chip = detail().getChipHits().front();
+    detail().mouseDown (quarlow::test::mouseEventAt (detail(), chip.bounds.getCentre().toFloat()));
+    EXPECT_EQ (model().getTagFilter(), chip.text);
+    EXPECT_EQ (impl().getSearchField().getText(), chip.text.toLowerCase());
+    EXPECT_FALSE (model().results().empty());
+}
+
+TEST_F (BrowserFixture, DepthBarsStayOffTheRouteText)
+{
+    folder.writePreset ("routes.xml", "displayName=\"Routes\"",
+                        quarlow::test::param ("mod1Source", 5) + quarlow::test::param ("mod1Target1Dest", 1)
+                            + quarlow::test::param ("mod1Target1Depth", -0.5) + quarlow::test::param ("mod1Target2Dest", 24)
+                            + quarlow::test::param ("mod1Target2Depth", 1.0));
+    view->refreshPresets();
+    selectKey (folder.child ("routes.xml").getFullPathName());
+    quarlow::test::paintComponent (detail());
+    const auto& rows = detail().getRouteRowsAndBars();
+    ASSERT_EQ (rows.size(), 2u);
+    for (const auto& [text, bar] : rows)
+    {
+        EXPECT_FALSE (text.intersects (bar));
+        EXPECT_EQ (bar.getWidth(), 42);
+        EXPECT_EQ (bar.getHeight(), 6);
+    }
+}
+
+TEST_F (BrowserFixture, KeysMoveTheSelectionLoadAndCloseOnlyWithTheHook)
+{
+    auto& results = impl().getResults();
+    ASSERT_EQ (model().getSelectedResult(), 0);
+    EXPECT_TRUE (view->keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_EQ (model().getSelectedResult(), 0);
+    EXPECT_TRUE (view->keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
+    EXPECT_EQ (model().getSelectedResult(), 1);
+    EXPECT_EQ (results.getSelectedRow(), 1);
+    for (int i = 0; i < 200; ++i)
+        view->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (model().getSelectedResult(), static_cast<int> (model().results().size()) - 1);
+    EXPECT_GT (results.getScrollOffset(), 0);
+
+    EXPECT_FALSE (view->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    int closes = 0;
+    view->onCloseRequested = [&] { ++closes; };
+    EXPECT_TRUE (view->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (closes, 1);
+
+    juce::String loaded;
+    view->onPresetLoaded = [&] (const juce::String& key) { loaded = key; };
+    selectKey ("init_square.xml");
+    EXPECT_TRUE (view->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_EQ (loaded, "init_square.xml");
+    EXPECT_EQ (closes, 2);
+
+    EXPECT_FALSE (view->keyPressed (juce::KeyPress ('a')));
+    model().setSearchText ("nothing matches this text");
+    EXPECT_TRUE (view->keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
+}
+
+TEST_F (BrowserFixture, LoadingAsksWhenDirtyKeepsThePatternLockAndSkipsTheLoadedPreset)
+{
+    juce::String loadedKey;
+    int closes = 0;
+    view->onPresetLoaded = [&] (const juce::String& key) {
+        loadedKey = key;
+        processor.setPresetNameAndSource (key, "factory:" + key);
+    };
+    view->onCloseRequested = [&] { ++closes; };
+
+    // Clean: no confirmation hook set, straight in.
+    selectKey ("init_square.xml");
+    detail().getLoadButton().onClick();
+    EXPECT_EQ (loadedKey, "init_square.xml");
+    EXPECT_EQ (processor.getPresetSource(), "factory:init_square.xml");
+    EXPECT_EQ (closes, 1);
+
+    view->refreshPresets();
+    selectKey ("init_square.xml");
+    EXPECT_EQ (detail().getLoadButton().getButtonText(), "CURRENTLY LOADED");
+    EXPECT_FALSE (detail().getLoadButton().isEnabled());
+    std::function<void()> pending;
+    int asked = 0;
+    view->confirmReplace = [&] (std::function<void()> proceed) {
+        ++asked;
+        pending = std::move (proceed);
+    };
+    impl().loadPresetAt (model().getSelectedResult());
+    EXPECT_EQ (asked, 0); // already loaded: nothing at all
+
+    // Dirty with the pattern lock on: asked first, the pattern survives the load.
+    processor.setPatternStep (0, 40, false, false, 0.7f);
+    processor.patternLock.store (true);
+    ASSERT_TRUE (processor.presetDirty.load());
+    selectKey ("init_pad.xml");
+    impl().loadPresetAt (model().getSelectedResult());
+    EXPECT_EQ (asked, 1);
+    EXPECT_EQ (loadedKey, "init_square.xml");
+    pending();
+    EXPECT_EQ (loadedKey, "init_pad.xml");
+    EXPECT_EQ (processor.getPatternStepNote (0), 40);
+
+    // A proceed that arrives after the browser is gone does nothing.
+    selectKey ("init_two_osc.xml");
+    impl().loadPresetAt (model().getSelectedResult());
+    view.reset();
+    pending();
+    EXPECT_EQ (loadedKey, "init_pad.xml");
+}
+
+TEST_F (BrowserFixture, UnreadablePresetIsNotMarkedLoaded)
+{
+    const auto file = folder.writePreset ("gone.xml", "displayName=\"Gone\"");
+    view->refreshPresets();
+    juce::String loadedKey = "none";
+    int closes = 0;
+    view->onPresetLoaded = [&] (const juce::String& key) { loadedKey = key; };
+    view->onCloseRequested = [&] { ++closes; };
+    selectKey (file.getFullPathName());
+    file.replaceWithText ("broken <");
+    impl().loadPresetAt (model().getSelectedResult());
+
+    EXPECT_EQ (loadedKey, "none");
+    EXPECT_EQ (closes, 0);
+    ASSERT_NE (detail().getEntry(), nullptr);
+    EXPECT_EQ (detail().getDetail().chips.back(), "UNAVAILABLE");
+    const tessik::widgets::Toast* toast = nullptr;
+    for (auto* child : view->getChildren())
+        if (auto* t = dynamic_cast<tessik::widgets::Toast*> (child))
+            toast = t;
+    ASSERT_NE (toast, nullptr);
+    EXPECT_EQ (toast->getText(), "Could not read preset file");
+    EXPECT_EQ (toast->getTone(), tessik::widgets::Toast::Tone::warning);
+}
+
+TEST (PresetPreview, NoteFollowsTheFirstMatchingTag)
+{
+    struct Case { juce::StringArray tags; int note; };
+    for (const auto& c : { Case { { "Deep SUB" }, 36 }, Case { { "pluck" }, 60 }, Case { { "texture" }, 48 }, Case { {}, 48 },
+                           Case { { "pad", "bass" }, 48 }, Case { { "dark", "Reese" }, 36 }, Case { { "bell tone" }, 60 } })
+        EXPECT_EQ (PresetPreviewController::noteForTags (c.tags), c.note) << c.tags.joinIntoString (",");
+}
+
+TEST_F (BrowserFixture, PreviewGivesBackSoundUndoAndDirtyFlagOnTheClock)
+{
+    editUndoably ("filterCutoff", 300.0f);
+    ASSERT_TRUE (processor.presetDirty.load());
+    const auto before = quarlow::test::saveState (processor);
+    const auto undo = processor.undoManager.getUndoDescriptions();
+
+    selectKey ("reese_classic.xml");
+    auto& button = detail().getPreviewButton();
+    EXPECT_EQ (button.getState(), 1);
+    EXPECT_EQ (button.getTooltip(), "Preview this preset");
+    button.onClick();
+    EXPECT_EQ (button.getState(), 2);
+    EXPECT_EQ (detail().getPreview().getNote(), 36);
+    EXPECT_NE (processor.apvts.getRawParameterValue ("filterCutoff")->load(), 300.0f);
+
+    nowMs += 899;
+    detail().getPreview().tick();
+    EXPECT_EQ (button.getState(), 2);
+    nowMs += 801;
+    detail().getPreview().tick();
+    EXPECT_EQ (button.getState(), 1);
+    EXPECT_EQ (quarlow::test::saveState (processor), before);
+    EXPECT_EQ (processor.undoManager.getUndoDescriptions(), undo);
+    EXPECT_TRUE (processor.presetDirty.load());
+    ASSERT_TRUE (processor.undoManager.undo());
+    EXPECT_NE (processor.apvts.getRawParameterValue ("filterCutoff")->load(), 300.0f);
+}
+
+TEST_F (BrowserFixture, DirtyLoadMidPreviewAsksAndClosingMidPreviewRestores)
+{
+    editUndoably ("drive", 6.0f);
+    const auto before = quarlow::test::saveState (processor);
+    int asked = 0;
+    view->confirmReplace = [&] (std::function<void()>) { ++asked; };
+
+    selectKey ("init_pad.xml");
+    detail().getPreviewButton().onClick();
+    ASSERT_EQ (detail().getPreview().getState(), 2);
+    impl().loadPresetAt (model().getSelectedResult());
+    EXPECT_EQ (asked, 1);
+    EXPECT_EQ (quarlow::test::saveState (processor), before); // a host save meanwhile: the user's sound
+
+    // Another candidate stops the preview and gives the sound back.
+    view->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (detail().getPreview().getState(), 1);
+    EXPECT_EQ (quarlow::test::saveState (processor), before);
+
+    detail().getPreviewButton().onClick();
+    ASSERT_EQ (detail().getPreview().getState(), 2);
+    view.reset();
+    EXPECT_EQ (quarlow::test::saveState (processor), before);
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("drive")->load(), 6.0f);
+}
+
+TEST_F (BrowserFixture, HostStateLoadEndsThePreviewWithoutRestoring)
+{
+    const auto hostState = quarlow::test::saveState (processor);
+    editUndoably ("drive", 6.0f);
+    selectKey ("init_pad.xml");
+    detail().getPreviewButton().onClick();
+    quarlow::test::loadState (processor, hostState);
+    const auto loaded = quarlow::test::saveState (processor);
+    detail().getPreview().tick();
+    EXPECT_EQ (detail().getPreview().getState(), 1);
+    EXPECT_EQ (quarlow::test::saveState (processor), loaded);
+}
+
+TEST_F (BrowserFixture, FavouriteButtonStoresAndCountsAndTheListStarFollows)
+{
+    selectKey ("init_pad.xml");
+    auto& star = detail().getFavouriteButton();
+    EXPECT_EQ (star.getTooltip(), "Add to favourites");
+    star.onClick();
+    EXPECT_TRUE (favourites->values.at ("fav_init_pad.xml"));
+    EXPECT_TRUE (star.isOn());
+    EXPECT_EQ (star.getTooltip(), "Remove from favourites");
+    EXPECT_EQ (impl().getRail().getItems()[1].count, 1);
+}
+
+TEST_F (BrowserFixture, RescanDuringAUserPreviewGivesTheSoundBack)
+{
+    folder.writePreset ("mine.xml", "displayName=\"Mine\" tags=\"lead\"", quarlow::test::param ("drive", 9));
+    view->refreshPresets();
+    const auto before = quarlow::test::saveState (processor);
+    selectKey (folder.child ("mine.xml").getFullPathName());
+    detail().getPreviewButton().onClick();
+    ASSERT_EQ (detail().getPreview().getState(), 2);
+    EXPECT_EQ (detail().getPreview().getNote(), 60);
+
+    folder.writePreset ("another.xml");
+    view->refreshPresets(); // the user entries are rebuilt: the old candidate is gone
+    EXPECT_EQ (detail().getPreview().getState(), 1);
+    EXPECT_EQ (quarlow::test::saveState (processor), before);
+}
+
+TEST (CategoryRailScroll, WheelMovesByWholeStepsAndStopsAtTheLastRow)
+{
+    CategoryRail rail;
+    rail.setSize (328, 400); // 288 pixels of rows for 15 items of 48
+    std::vector<BrowseCategory> items (15, BrowseCategory { "id", "LABEL", 1 });
+    rail.setItems (items, 0);
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = -0.5f;
+    rail.mouseWheelMove (quarlow::test::mouseEventAt (rail, { 100, 100 }), wheel);
+    EXPECT_EQ (rail.getScrollOffset(), 80);
+    wheel.deltaY = -10.0f;
+    rail.mouseWheelMove (quarlow::test::mouseEventAt (rail, { 100, 100 }), wheel);
+    EXPECT_EQ (rail.getScrollOffset(), 15 * 48 - 288);
+    EXPECT_EQ (rail.rowAtPoint ({ 100, 88 + 288 - 1 }), 14);
+    EXPECT_EQ (rail.rowAtPoint ({ 10, 200 }), -1);
+    wheel.deltaY = 10.0f;
+    rail.mouseWheelMove (quarlow::test::mouseEventAt (rail, { 100, 100 }), wheel);
+    EXPECT_EQ (rail.getScrollOffset(), 0);
+
+    int chosen = -1;
+    rail.onSelect = [&] (int row) { chosen = row; };
+    rail.mouseDown (quarlow::test::mouseEventAt (rail, { 100, 88 + 48 * 2 + 10 }));
+    EXPECT_EQ (chosen, 2);
+    EXPECT_EQ (rail.getSelectedRow(), 2);
+}
+
+TEST (PresetDetailLayout, ChipsFitTheirLabelsWrapAndStopAtTheRowLimit)
+{
+    for (const char* text : { "NEURO", "SUB", "DISTORTED", "TEXTURES AND PADS" })
+        EXPECT_GE (chipWidthFor (text), static_cast<int> (quarlow::ui::type::font (5).getStringWidthFloat (text)) + 16) << text;
+
+    const std::vector<juce::String> chips { "BASS", "REESE", "NEURO", "DISTORTED", "WIDE", "DARK", "HEAVY", "GRIT", "DNB" };
+    const auto placed = layoutChips (chips, { 10, 20, 200, 200 }, 4, 2);
+    ASSERT_FALSE (placed.empty());
+    for (const auto& chip : placed)
+    {
+        EXPECT_GE (chip.bounds.getX(), 10);
+        EXPECT_LE (chip.bounds.getRight(), 210);
+        EXPECT_TRUE (chip.bounds.getY() == 20 || chip.bounds.getY() == 48) << chip.text;
+    }
+    EXPECT_LT (placed.size(), chips.size());
+    EXPECT_EQ (tagChipRows (chips, 200), 2);
+    EXPECT_EQ (tagChipRows ({ "SUB" }, 200), 1);
+    EXPECT_EQ (tagChipRows ({}, 200), 0);
+}
+
+TEST (BrowserFavouritesOnDisk, ToggleWritesTheSharedSettingsFileAtOnceAndKeepsOtherKeys)
+{
+    QuarlowAudioProcessor processor;
+    TemporaryFolder folder;
+    auto editorStore = quarlow::ui::openSettingsFile ("Quarlow", "settings");
+    const auto file = quarlow::ui::settingsFileLocation ("Quarlow", "settings");
+
+    BrowseView::Options options;
+    options.userFolder = folder.get();
+    BrowseView view (processor, factoryCatalogue(), options);
+    view.setBounds (0, 0, 1336, 776);
+    view.refreshPresets();
+    auto& impl = view.getImpl();
+    const auto key = impl.getModel().candidate()->xml;
+    const int before = impl.getRail().getItems()[1].count;
+
+    editorStore->setValue ("showTooltips", false); // the editor writes meanwhile
+    editorStore->saveIfNeeded();
+    impl.getDetail().getFavouriteButton().onClick();
+    EXPECT_EQ (impl.getRail().getItems()[1].count, before + 1);
+
+    const auto onDisk = juce::parseXML (file);
+    ASSERT_NE (onDisk, nullptr);
+    const auto valueOf = [&] (const juce::String& name) {
+        for (const auto* value : onDisk->getChildWithTagNameIterator ("VALUE"))
+            if (value->getStringAttribute ("name") == name)
+                return value->getStringAttribute ("val");
+        return juce::String ("absent");
+    };
+    EXPECT_EQ (valueOf ("fav_" + key), "1");
+    EXPECT_EQ (valueOf ("showTooltips"), "0");
+
+    impl.getDetail().getFavouriteButton().onClick();
+    EXPECT_EQ (quarlow::ui::SettingsStore (file).getValue ("fav_" + key), "0"); // stored false, not removed
+    EXPECT_EQ (impl.getRail().getItems()[1].count, before);
+}

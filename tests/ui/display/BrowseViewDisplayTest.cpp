@@ -1,0 +1,139 @@
+// The preset browser in a real window: keyboard focus between the search field and the view,
+// and the keys that reach each. Without $DISPLAY every test here is skipped. With
+// QUARLOW_SNAPSHOT_DIR set, the browser is also written there as browse_view.png to look at.
+#include "ui/PresetBrowserTestSupport.h"
+#include "ui/UiTestSupport.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/LookAndFeel.h"
+#include "ui/views/BrowseViewImpl.h"
+
+#include <cstdlib>
+
+namespace
+{
+using namespace quarlow::ui::views;
+using quarlow::test::pumpMessagesUntil;
+
+const quarlow::presets::Catalogue& factoryCatalogue()
+{
+    static const quarlow::presets::Catalogue catalogue;
+    return catalogue;
+}
+
+class BrowserWindow : public juce::Component
+{
+public:
+    BrowserWindow (QuarlowAudioProcessor& processor, const juce::File& userFolder)
+    {
+        setLookAndFeel (&lookAndFeel);
+        BrowseView::Options options;
+        options.userFolder = userFolder;
+        options.favourites = std::make_shared<quarlow::test::MemoryFavourites>();
+        view = std::make_unique<BrowseView> (processor, factoryCatalogue(), options);
+        addAndMakeVisible (*view);
+        setSize (1336, 776);
+        view->setBounds (getLocalBounds());
+        view->refreshPresets();
+        addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        setVisible (true);
+        toFront (true);
+    }
+
+    ~BrowserWindow() override
+    {
+        view.reset();
+        removeFromDesktop();
+        setLookAndFeel (nullptr);
+    }
+
+    bool waitUntilFocused()
+    {
+        return pumpMessagesUntil ([this] {
+            if (auto* peer = getPeer(); peer != nullptr && ! peer->isFocused())
+                peer->grabFocus();
+            return getPeer() != nullptr && getPeer()->isFocused();
+        }, 5000);
+    }
+
+    void press (const juce::KeyPress& key)
+    {
+        getPeer()->handleKeyPress (key);
+        pumpMessagesUntil ([] { return false; }, 20);
+    }
+
+    quarlow::ui::LookAndFeel lookAndFeel;
+    std::unique_ptr<BrowseView> view;
+};
+
+class BrowserDisplay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv ("DISPLAY");
+        if (display == nullptr || *display == 0)
+            GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
+        folder.writePreset ("My Sub.xml", "displayName=\"My Sub\" tags=\"Sub Bass, dark\"");
+        window = std::make_unique<BrowserWindow> (processor, folder.get());
+        ASSERT_TRUE (window->waitUntilFocused());
+    }
+
+    BrowseView::Impl& impl() { return window->view->getImpl(); }
+
+    quarlow::test::TemporaryFolder folder;
+    QuarlowAudioProcessor processor;
+    std::unique_ptr<BrowserWindow> window;
+};
+} // namespace
+
+TEST_F (BrowserDisplay, SearchFieldFocusLightsTheIconAndReturnLoadsTheFirstMatch)
+{
+    auto& field = impl().getSearchField();
+    field.grabKeyboardFocus();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return field.hasKeyboardFocus (false); }));
+    EXPECT_TRUE (impl().getSearchIcon().isFocused());
+    EXPECT_TRUE (field.hasFocusOutline());
+
+    juce::String loaded;
+    window->view->onPresetLoaded = [&] (const juce::String& key) { loaded = key; };
+    for (auto c : juce::String ("my sub"))
+        window->press (juce::KeyPress (0, {}, c));
+    EXPECT_EQ (impl().getModel().getSearchText(), "my sub");
+    ASSERT_EQ (impl().getModel().results().size(), 1u);
+    window->press (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (loaded, folder.child ("My Sub.xml").getFullPathName());
+
+    window->view->grabKeyboardFocus();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return window->view->hasKeyboardFocus (false); }));
+    EXPECT_FALSE (impl().getSearchIcon().isFocused());
+}
+
+TEST_F (BrowserDisplay, ArrowsAndEscapeReachTheFocusedView)
+{
+    window->view->grabKeyboardFocus();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return window->view->hasKeyboardFocus (false); }));
+    window->press (juce::KeyPress (juce::KeyPress::downKey));
+    window->press (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (impl().getModel().getSelectedResult(), 2);
+    window->press (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_EQ (impl().getModel().getSelectedResult(), 1);
+
+    int closes = 0;
+    window->view->onCloseRequested = [&] { ++closes; };
+    window->press (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_EQ (closes, 1);
+
+    if (const char* dir = std::getenv ("QUARLOW_SNAPSHOT_DIR"))
+    {
+        // A rich candidate: tags, try-this actions, routes and macros.
+        impl().getSearchField().setText ("neuro reese", juce::sendNotification);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return impl().getModel().getSearchText() == "neuro reese"; }));
+        impl().getDetail().getPreviewButton().onClick();
+        const auto image = window->createComponentSnapshot (window->getLocalBounds());
+        juce::FileOutputStream out (juce::File (dir).getChildFile ("browse_view.png"));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (image, out);
+        impl().getDetail().stopPreview();
+    }
+}

@@ -1,0 +1,219 @@
+#include "BrowseViewImpl.h"
+
+#include "PresetXmlSource.h"
+#include "SettingsFavourites.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "tessik/widgets/Toast.h"
+#include "ui/ThemeTokens.h"
+
+namespace quarlow::ui::views
+{
+BrowseView::BrowseView (QuarlowAudioProcessor& processor, const presets::Catalogue& catalogue)
+    : BrowseView (processor, catalogue, Options {})
+{
+}
+
+BrowseView::BrowseView (QuarlowAudioProcessor& processor, const presets::Catalogue& catalogue, Options options)
+{
+    setTitle ("Preset browser");
+    setWantsKeyboardFocus (true);
+    impl = std::make_unique<Impl> (*this, processor, catalogue, std::move (options));
+    addAndMakeVisible (*impl);
+}
+
+BrowseView::~BrowseView() = default;
+
+void BrowseView::refreshPresets() { impl->refreshPresets(); }
+
+void BrowseView::paint (juce::Graphics& g) { g.fillAll (token (Token::bgGround)); }
+
+void BrowseView::resized() { impl->setBounds (getLocalBounds()); }
+
+bool BrowseView::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+    {
+        if (! onCloseRequested)
+            return false;
+        onCloseRequested();
+        return true;
+    }
+    if (key == juce::KeyPress::upKey || key == juce::KeyPress::downKey)
+    {
+        impl->moveSelection (key == juce::KeyPress::upKey ? -1 : 1);
+        return true;
+    }
+    if (key == juce::KeyPress::returnKey)
+    {
+        if (impl->getModel().getSelectedResult() >= 0)
+            impl->loadPresetAt (impl->getModel().getSelectedResult());
+        return true;
+    }
+    return false;
+}
+
+//==============================================================================
+BrowseView::Impl::Impl (BrowseView& o, QuarlowAudioProcessor& p, const presets::Catalogue& c, Options options)
+    : owner (o),
+      processor (p),
+      catalogue (c),
+      detail (p, std::move (options.clock)),
+      favourites (options.favourites != nullptr ? std::move (options.favourites)
+                                                : std::make_shared<SettingsFavourites> (openSettingsFile ("Quarlow", "settings"))),
+      model (c, favourites.get(), std::move (options.userFolder))
+{
+    addAndMakeVisible (rail);
+    addAndMakeVisible (results);
+    addAndMakeVisible (detail);
+    addAndMakeVisible (search);
+    addAndMakeVisible (searchIcon);
+
+    rail.onSelect = [this] (int index) {
+        model.selectCategory (index);
+        showModel();
+    };
+    search.onTextChange = [this] {
+        model.setSearchText (search.getText());
+        showModel();
+    };
+    search.onReturnKey = [this] {
+        if (model.getSelectedResult() >= 0)
+            loadPresetAt (model.getSelectedResult());
+    };
+    search.onFocusChange = [this] (bool focused) { searchIcon.setFocused (focused); };
+    results.onSelect = [this] (int index) {
+        model.selectResult (index);
+        updateCandidate();
+    };
+    results.onActivate = [this] (int index) { loadPresetAt (index); };
+    results.isFavourite = [this] (const juce::String& key) { return model.isFavourite (key); };
+    detail.onClose = [this] {
+        if (owner.onCloseRequested)
+            owner.onCloseRequested();
+    };
+    detail.onLoad = [this] {
+        if (model.getSelectedResult() >= 0)
+            loadPresetAt (model.getSelectedResult());
+    };
+    detail.onFavourite = [this] {
+        if (model.candidate() == nullptr)
+            return;
+        detail.setFavourite (model.toggleFavourite());
+        rail.setItems (model.categories(), model.getSelectedCategory());
+        results.repaint();
+        if (model.categories()[static_cast<size_t> (model.getSelectedCategory())].id == favouritesCategoryId)
+            showModel();
+    };
+    detail.onTagClicked = [this] (const juce::String& tag) {
+        model.applyTagFilter (tag);
+        search.setText (model.getSearchText(), juce::dontSendNotification);
+        showModel();
+    };
+
+    showModel();
+}
+
+BrowseView::Impl::~Impl()
+{
+    // The preview gives the user's sound back now, while the entries it points at still exist.
+    detail.setEntry (nullptr, {}, false, false);
+}
+
+void BrowseView::Impl::refreshPresets()
+{
+    model.refreshPresets();
+    showModel();
+}
+
+juce::String BrowseView::Impl::loadedPresetKey() const { return loadedPresetKeyFromSource (processor.getPresetSource()); }
+
+void BrowseView::Impl::showModel()
+{
+    rail.setItems (model.categories(), model.getSelectedCategory());
+    results.setEntries (model.results(), model.getSelectedResult());
+    results.setHeaderText (model.resultsHeaderText());
+    results.setLoadedKey (loadedPresetKey());
+    updateCandidate();
+}
+
+void BrowseView::Impl::updateCandidate()
+{
+    const auto* entry = model.candidate();
+    const auto loadedKey = loadedPresetKey();
+    detail.setEntry (entry, model.categoryLabelOf (entry), entry != nullptr && model.isFavourite (entry->xml),
+                     entry != nullptr && loadedKey.isNotEmpty() && entry->xml == loadedKey);
+}
+
+void BrowseView::Impl::moveSelection (int delta)
+{
+    const int count = static_cast<int> (model.results().size());
+    if (count > 0)
+        results.select (juce::jlimit (0, count - 1, model.getSelectedResult() + delta));
+}
+
+bool BrowseView::Impl::isLoadable (int index) const
+{
+    const auto& list = model.results();
+    if (! juce::isPositiveAndBelow (index, static_cast<int> (list.size())))
+        return false;
+    const auto* entry = list[static_cast<size_t> (index)];
+    return entry != nullptr && entry->available && entry->xml != loadedPresetKey();
+}
+
+void BrowseView::Impl::loadPresetAt (int index)
+{
+    if (! isLoadable (index))
+        return;
+    if (owner.confirmReplace)
+    {
+        juce::WeakReference<Impl> self (this);
+        owner.confirmReplace ([self, index] {
+            if (auto* impl = self.get())
+                impl->applyPresetAt (index);
+        });
+        return;
+    }
+    applyPresetAt (index);
+}
+
+void BrowseView::Impl::applyPresetAt (int index)
+{
+    if (! isLoadable (index))
+        return;
+    const auto* entry = model.results()[static_cast<size_t> (index)];
+    const auto key = entry->xml;
+    detail.stopPreview();
+
+    const auto xml = loadPresetXmlForKey (key);
+    // Only this synth's sound is applied; anything else would leave the old sound marked as this one.
+    if (xml == nullptr || ! xml->hasTagName ("PARAMS"))
+    {
+        tessik::widgets::Toast::show (owner, "Could not read preset file", tessik::widgets::Toast::Tone::warning, 1600);
+        updateCandidate();
+        return;
+    }
+    processor.applyPresetXml (*xml, processor.patternLock.load());
+
+    results.setLoadedKey (key);
+    if (owner.onPresetLoaded)
+        owner.onPresetLoaded (key);
+    if (owner.onCloseRequested)
+        owner.onCloseRequested();
+}
+
+void BrowseView::Impl::paint (juce::Graphics& g) { g.fillAll (token (Token::bgGround)); }
+
+void BrowseView::Impl::resized()
+{
+    const auto b = getLocalBounds();
+    const int x = b.getX(), y = b.getY(), h = b.getHeight();
+    rail.setBounds (x, y, 328, h);
+    const juce::Rectangle<int> field (x + 360, y + 24, 512, 48);
+    search.setBounds (field);
+    searchIcon.setBounds (field.getX() + 8, field.getY() + (field.getHeight() - 24) / 2, 24, 24);
+    results.setBounds (x + 336, y, 560, h);
+    search.toFront (false);
+    searchIcon.toFront (false);
+    detail.setBounds (x + 904, y, 432, h);
+}
+} // namespace quarlow::ui::views

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "FavouritesStore.h"
+#include "PresetPreviewController.h"
+#include "processor/PresetCatalogue.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
+#include <memory>
+
+class QuarlowAudioProcessor;
+
+namespace quarlow::ui::views
+{
+class PresetBrowserModel;
+
+// The preset browser overlay (1336 by 776): category rail, search and results, and the detail
+// panel of the candidate with its preview and load. The editor sets the three hooks; each may be
+// unset.
+class BrowseView : public juce::Component
+{
+public:
+    struct Options
+    {
+        std::shared_ptr<FavouritesStore> favourites; // default: the shared settings file
+        juce::File userFolder;                       // default: the editor's user preset folder
+        PresetPreviewController::Clock clock;        // default: the high-resolution counter
+    };
+
+    BrowseView (QuarlowAudioProcessor& processor, const presets::Catalogue& catalogue);
+    BrowseView (QuarlowAudioProcessor& processor, const presets::Catalogue& catalogue, Options options);
+    ~BrowseView() override;
+
+    std::function<void()> onCloseRequested;
+    std::function<void (const juce::String& presetKey)> onPresetLoaded;
+    std::function<void (std::function<void()> proceed)> confirmReplace;
+
+    // Rescans the user folder keeping the category, and starts the results at the first one.
+    void refreshPresets();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    class Impl;
+    Impl& getImpl() noexcept { return *impl; }
+
+private:
+    std::unique_ptr<Impl> impl;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowseView)
+};
+} // namespace quarlow::ui::views

@@ -1,0 +1,72 @@
+#include "UserPresetFiles.h"
+
+#include "PresetXmlSource.h"
+
+namespace quarlow::ui::views
+{
+namespace
+{
+void appendSplitTags (juce::StringArray& tags, const juce::String& text)
+{
+    for (const auto& piece : juce::StringArray::fromTokens (text.replaceCharacter (';', ','), ",", {}))
+        tags.add (piece.trim());
+}
+} // namespace
+
+juce::File defaultUserPresetFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Quarlow").getChildFile ("User");
+}
+
+bool hasPresetFileExtension (const juce::File& file)
+{
+    return file.getFileExtension().equalsIgnoreCase (".xml");
+}
+
+presets::PresetEntry userPresetEntryFromXml (const juce::File& file, const juce::XmlElement& root)
+{
+    presets::PresetEntry entry;
+    entry.xml = file.getFullPathName();
+    entry.displayName = root.getStringAttribute ("displayName", file.getFileNameWithoutExtension());
+    entry.available = true;
+
+    if (const auto* description = root.getChildByName ("description"))
+        entry.description = description->getAllSubText().trim();
+
+    if (const auto attribute = root.getStringAttribute ("tags"); attribute.isNotEmpty())
+        appendSplitTags (entry.tags, attribute);
+
+    if (const auto* tags = root.getChildByName ("tags"))
+    {
+        if (tags->getChildByName ("tag") != nullptr)
+        {
+            for (const auto* tag : tags->getChildWithTagNameIterator ("tag"))
+                entry.tags.add (tag->getStringAttribute ("name", tag->getAllSubText()).trim());
+        }
+        else
+        {
+            appendSplitTags (entry.tags, tags->getAllSubText());
+        }
+    }
+
+    if (const auto* preview = root.getChildByName ("preview"))
+        entry.preview = preview->getStringAttribute ("src");
+    return entry;
+}
+
+std::unique_ptr<juce::XmlElement> readListableUserPreset (const juce::File& file)
+{
+    auto root = readUserPresetFileXml (file);
+    if (root == nullptr || root->getTagName() != "PARAMS")
+        return nullptr;
+    return root;
+}
+
+std::optional<presets::PresetEntry> readUserPresetEntry (const juce::File& file)
+{
+    const auto root = readListableUserPreset (file);
+    if (root == nullptr)
+        return std::nullopt;
+    return userPresetEntryFromXml (file, *root);
+}
+} // namespace quarlow::ui::views

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "processor/PresetEntry.h"
+
+#include <juce_core/juce_core.h>
+#include <optional>
+
+namespace quarlow::ui::views
+{
+// The folder the editor saves user presets to: "Quarlow/User" in the user's application data.
+juce::File defaultUserPresetFolder();
+
+// True for a file the browser lists: its extension is ".xml" in any case.
+bool hasPresetFileExtension (const juce::File& file);
+
+// The entry of a user preset whose root element is already parsed: key = the full path, name =
+// the root's displayName or the file's stem, description, tags and preview from the document.
+presets::PresetEntry userPresetEntryFromXml (const juce::File& file, const juce::XmlElement& root);
+
+// The entry of a user preset file, or nothing when the file is left out of the list: too large,
+// unreadable, not well-formed, or not a sound (root other than "PARAMS").
+std::optional<presets::PresetEntry> readUserPresetEntry (const juce::File& file);
+
+// The root of a user preset file when the browser lists it, else null (the rules above).
+std::unique_ptr<juce::XmlElement> readListableUserPreset (const juce::File& file);
+} // namespace quarlow::ui::views
