@@ -238,7 +238,8 @@ TEST_F (ClapEditorOnDisplay, DestroyClosesAnOpenMenuBeforeTheEditorGoes)
     synth.gui->destroy (synth.plugin->plugin);
     EXPECT_EQ (watch.menusOpenAtDeletion, 0);
     EXPECT_EQ (synth.editor(), nullptr);
-    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus() && juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    // The closed menu's own clean-up runs on the message loop.
     quarlow::test::pumpMessagesFor (50);
 }
 
