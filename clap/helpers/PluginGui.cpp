@@ -25,6 +25,18 @@ struct GuiEntryPoints
         return false;
     }
 
+    // The same for the calls that write a size back.
+    static bool requireCreatedWithSize (const Plugin& self, const char* method, const std::uint32_t* width,
+                                        const std::uint32_t* height) noexcept
+    {
+        if (! requireCreated (self, method))
+            return false;
+        if (width != nullptr && height != nullptr)
+            return true;
+        self.hostMisbehaving (std::string (method) + "() was called with a null pointer");
+        return false;
+    }
+
     static bool isApiSupported (const clap_plugin_t* p, const char* api, bool isFloating)
     {
         auto& self = prologue (p, "clap_plugin_gui.is_api_supported");
@@ -93,14 +105,7 @@ struct GuiEntryPoints
     static bool getSize (const clap_plugin_t* p, std::uint32_t* width, std::uint32_t* height)
     {
         auto& self = prologue (p, "clap_plugin_gui.size");
-        if (! requireCreated (self, "clap_plugin_gui.size"))
-            return false;
-        if (width == nullptr || height == nullptr)
-        {
-            self.hostMisbehaving ("clap_plugin_gui.size() was called with a null pointer");
-            return false;
-        }
-        return self.guiGetSize (width, height);
+        return requireCreatedWithSize (self, "clap_plugin_gui.size", width, height) && self.guiGetSize (width, height);
     }
 
     static bool canResize (const clap_plugin_t* p)
@@ -120,14 +125,8 @@ struct GuiEntryPoints
     static bool adjustSize (const clap_plugin_t* p, std::uint32_t* width, std::uint32_t* height)
     {
         auto& self = prologue (p, "clap_plugin_gui.adjust_size");
-        if (! requireCreated (self, "clap_plugin_gui.adjust_size"))
-            return false;
-        if (width == nullptr || height == nullptr)
-        {
-            self.hostMisbehaving ("clap_plugin_gui.adjust_size() was called with a null pointer");
-            return false;
-        }
-        return self.guiAdjustSize (width, height);
+        return requireCreatedWithSize (self, "clap_plugin_gui.adjust_size", width, height)
+               && self.guiAdjustSize (width, height);
     }
 
     static bool setSize (const clap_plugin_t* p, std::uint32_t width, std::uint32_t height)

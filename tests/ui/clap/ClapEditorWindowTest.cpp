@@ -3,6 +3,7 @@
 #include "HostedSynth.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace quarlow::clap_test;
@@ -255,4 +256,59 @@ TEST (ClapEditorLifetime, DestroyingThePluginWithItsWindowOpenClosesTheWindow)
 
     plugin->destroy (plugin);
     EXPECT_EQ (host.countLogged ("host forgot to destroy the gui"), 1);
+}
+
+TEST_F (ClapEditorWindow, CallsOutOfOrderAreRefusedAndNamed)
+{
+    const auto* p = synth.plugin->plugin;
+    const auto* gui = synth.gui;
+    std::uint32_t width = 1, height = 1;
+    const clap_window_t window { CLAP_WINDOW_API_X11, {} };
+    struct Row
+    {
+        std::function<bool()> call;
+        const char* message;
+    };
+    const auto neverTrue = [] (auto&& f) { return [f] { f(); return false; }; };
+    const Row beforeCreate[] = {
+        { [&] { return gui->set_scale (p, 2.0); }, "clap_plugin_gui.set_scale() was called without a prior call to clap_plugin_gui.create()" },
+        { [&] { return gui->get_size (p, &width, &height); }, "clap_plugin_gui.size() was called without a prior call to clap_plugin_gui.create()" },
+        { [&] { return gui->can_resize (p); }, "clap_plugin_gui.can_resize() was called without a prior call to clap_plugin_gui.create()" },
+        { [&] { return gui->adjust_size (p, &width, &height); }, "clap_plugin_gui.adjust_size() was called without a prior call to clap_plugin_gui.create()" },
+        { [&] { return gui->show (p); }, "clap_plugin_gui.show() was called without a prior call to clap_plugin_gui.create()" },
+        { [&] { return gui->hide (p); }, "clap_plugin_gui.hide() was called without a prior call to clap_plugin_gui.create()" },
+        { [&] { return gui->set_size (p, 1368, 904); }, "clap_plugin_gui.set_size() was called without a prior call to clap_plugin_gui.create()" },
+        { [&] { return gui->set_parent (p, &window); }, "clap_plugin_gui.set_parent() was called while the plugin gui was not created" },
+        { [&] { return gui->set_transient (p, &window); }, "clap_plugin_gui.set_transient() was called while the plugin gui was not created" },
+        { neverTrue ([&] { gui->suggest_title (p, "Quarlow"); }), "clap_plugin_gui.suggest_title() was called without a prior call to clap_plugin_gui.create()" },
+        { neverTrue ([&] { gui->destroy (p); }), "clap_plugin_gui.destroy() was called while the plugin gui not created" },
+        { [&] { return gui->create (p, nullptr, false); }, "clap_plugin_gui.create() was called with a null api and a non floating window" },
+    };
+    const Row afterCreate[] = {
+        { [&] { return gui->create (p, CLAP_WINDOW_API_X11, false); }, "clap_plugin_gui.create() was called while the plugin gui was already created" },
+        { [&] { return gui->set_transient (p, &window); },
+          "clap_plugin_gui.set_transient() was called while the plugin gui isn't a floating window, use set_parent() instead" },
+        { neverTrue ([&] { gui->suggest_title (p, "Quarlow"); }), "clap_plugin_gui.suggest_title() but the gui was not created as a floating window" },
+        { [&] { return gui->get_size (p, nullptr, &height); }, "clap_plugin_gui.size() was called with a null pointer" },
+    };
+    const auto check = [&] (const Row& row) {
+        synth.host.clearLog();
+        EXPECT_FALSE (row.call()) << row.message;
+        EXPECT_EQ (synth.host.countLogged (row.message), 1) << row.message;
+    };
+    for (const auto& row : beforeCreate)
+        check (row);
+    EXPECT_EQ (synth.editor(), nullptr);
+
+    ASSERT_TRUE (synth.create());
+    for (const auto& row : afterCreate)
+        check (row);
+    EXPECT_EQ (synth.size(), Size (1368, 904));
+
+    // What the plug-in leaves to the host.
+    const char* api = nullptr;
+    bool floating = true;
+    clap_gui_resize_hints_t hints {};
+    EXPECT_FALSE (gui->get_preferred_api (p, &api, &floating));
+    EXPECT_FALSE (gui->get_resize_hints (p, &hints));
 }
