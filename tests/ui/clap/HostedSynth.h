@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdlib.h>
 #include <memory>
 #include <utility>
 
@@ -56,6 +57,30 @@ public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
 };
 
+// A settings folder of one's own for as long as it lives: an editor opens at the stored scale
+// and page, and one test's window must not open the next one's at another size.
+class OwnSettingsFolder
+{
+public:
+    OwnSettingsFolder()
+        : previous (juce::SystemStats::getEnvironmentVariable ("TESSIK_SETTINGS_HOME", {})),
+          folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quarlow-clap-settings", {}, false))
+    {
+        folder.createDirectory();
+        ::setenv ("TESSIK_SETTINGS_HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~OwnSettingsFolder()
+    {
+        ::setenv ("TESSIK_SETTINGS_HOME", previous.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+private:
+    juce::String previous;
+    juce::File folder;
+};
+
 struct HostedSynth
 {
     explicit HostedSynth (HostOptions options = windowHostOptions()) : host (options)
@@ -97,6 +122,7 @@ struct HostedSynth
         return nullptr;
     }
 
+    OwnSettingsFolder settingsFolder;
     TestHost host;
     QuarlowAudioProcessor* processor = nullptr;
     std::unique_ptr<PluginUnderTest> plugin;
