@@ -1,6 +1,7 @@
 // The editor inside the host's window: which windows the plug-in accepts, the sizes it reports and
 // takes, the host's scale, and the window's end.
 #include "HostedSynth.h"
+#include "ui/Editor.h"
 
 #include <cmath>
 #include <functional>
@@ -160,24 +161,26 @@ TEST_F (ClapEditorWindow, SetSizeTakesTheHostsSizeAndNamesAnUnadjustedOne)
     EXPECT_TRUE (synth.host.resizeRequests.empty());
 }
 
-TEST_F (ClapEditorWindow, TheEditorResizingItselfAsksTheHostOnce)
+TEST_F (ClapEditorWindow, TheEditorsOwnScaleAsksTheHostOnce)
 {
     ASSERT_TRUE (synth.create());
+    auto* editor = dynamic_cast<quarlow::ui::Editor*> (synth.editor());
+    ASSERT_NE (editor, nullptr);
     struct Row
     {
         double hostScale;
-        int editorWidth, editorHeight;
+        float displayScale;
         Size expected;
     };
-    const Row rows[] = { { 1.0, 1710, 1130, { 1710, 1130 } }, { 2.0, 1026, 678, { 2052, 1356 } } };
+    const Row rows[] = { { 1.0, 1.25f, { 1710, 1130 } }, { 2.0, 0.75f, { 2052, 1356 } }, { 1.5, 1.5f, { 3078, 2034 } } };
     for (const auto& row : rows)
     {
         ASSERT_TRUE (synth.gui->set_scale (synth.plugin->plugin, row.hostScale));
         synth.host.resizeRequests.clear();
-        synth.editor()->setSize (row.editorWidth, row.editorHeight);
-        ASSERT_EQ (synth.host.resizeRequests.size(), 1u) << row.editorWidth;
-        EXPECT_EQ (synth.host.resizeRequests[0], row.expected);
-        EXPECT_EQ (synth.size(), row.expected);
+        editor->setDisplayScale (row.displayScale);
+        ASSERT_EQ (synth.host.resizeRequests.size(), 1u) << row.displayScale;
+        EXPECT_EQ (synth.host.resizeRequests[0], row.expected) << row.displayScale;
+        EXPECT_EQ (synth.size(), row.expected) << row.displayScale;
     }
 }
 
