@@ -1,10 +1,12 @@
 #include "ClapJuceWrapper.h"
 
 #include "ClapDescriptor.h"
+#include "EditorWrapperComponent.h"
 
 ClapJuceWrapper::ClapJuceWrapper (const clap_host_t* host, std::unique_ptr<juce::AudioProcessor> processorToWrap)
     : clap::helpers::Plugin (&quarlowClapDescriptor, host),
-      processor (std::move (processorToWrap))
+      processor (std::move (processorToWrap)),
+      hostEventLoop (hostAccess, [this] { queueForMainThread (taskSyncEventLoopFds); })
 {
     processor->setRateAndBufferSizeDetails (0.0, 0);
     processor->setPlayHead (this);
@@ -14,6 +16,8 @@ ClapJuceWrapper::ClapJuceWrapper (const clap_host_t* host, std::unique_ptr<juce:
 
 ClapJuceWrapper::~ClapJuceWrapper()
 {
+    editorWrapper.reset();
+    hostEventLoop.stop();
     processor->removeListener (this);
     processor->setPlayHead (nullptr);
 }
@@ -31,6 +35,9 @@ bool ClapJuceWrapper::init() noexcept
             if (auto* bus = processor->getBus (isInput, i))
                 layout.getChannelSet (isInput, i) = bus->getDefaultLayout();
     processor->setBusesLayout (layout);
+
+    // The processor's own timer needs the framework's messages running, editor or not.
+    hostEventLoop.start();
     return true;
 }
 
@@ -127,6 +134,9 @@ void ClapJuceWrapper::runMainThreadTask (std::uint32_t task) noexcept
                                                      : CLAP_PARAM_RESCAN_VALUES | CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_INFO);
             }
             break;
+        case taskSyncEventLoopFds:
+            hostEventLoop.syncFds();
+            break;
         case taskMarkDirty:
             if (hostAccess.state != nullptr)
             {
@@ -143,5 +153,30 @@ void ClapJuceWrapper::runMainThreadTask (std::uint32_t task) noexcept
             break;
         default:
             break;
+    }
+}
+
+// The framework's messages run here: whatever one of them throws stops at this boundary.
+void ClapJuceWrapper::onTimer (clap_id timerId) noexcept
+{
+    try
+    {
+        hostEventLoop.onTimer (timerId);
+    }
+    catch (...)
+    {
+        pluginMisbehaving ("a framework message failed with an exception");
+    }
+}
+
+void ClapJuceWrapper::onPosixFd (int fd, clap_posix_fd_flags_t) noexcept
+{
+    try
+    {
+        hostEventLoop.onFd (fd);
+    }
+    catch (...)
+    {
+        pluginMisbehaving ("a framework message failed with an exception");
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HeldKeyTracker.h"
+#include "HostEventLoop.h"
 #include "HostValueNotices.h"
 #include "ParamChangeQueue.h"
 #include "TransportSnapshot.h"
@@ -16,7 +17,8 @@
 #include <vector>
 
 // Makes one framework processor a CLAP plug-in: lifecycle, audio and events, parameters, state,
-// ports, latency, tail, render mode, note names and track information. It talks to the processor
+// ports, latency, tail, render mode, note names, track information and the editor inside the host's
+// window. It talks to the processor
 // through the framework's AudioProcessor interface, and writes the raw parameter values of a
 // processor that offers them (quarlow::RawParameterValueAccess).
 class ClapJuceWrapper final : public clap::helpers::Plugin,
@@ -43,6 +45,13 @@ public:
         std::int16_t channel = 0;
     };
 
+    // The plug-in window inside the host's window, holding the processor's editor.
+    class EditorWrapperComponent;
+
+    // A rectangle in the editor's pixels as the host sees it: times the host's scale, unless
+    // that scale is 1 (within 0.001).
+    juce::Rectangle<int> scaleRectangle (juce::Rectangle<int> rectangle) const noexcept;
+
     // The largest block the processor is prepared for; longer host blocks are processed in parts.
     static constexpr std::uint32_t maxProcessorBlock = 8192;
     // MIDI of one block: room for thousands of events, reserved at activation.
@@ -58,6 +67,7 @@ private:
         taskRescanValues = 1u << 1,
         taskMarkDirty = 1u << 2,
         taskRescanInfo = 1u << 3,
+        taskSyncEventLoopFds = 1u << 4,
     };
 
     // ---- lifecycle and audio (ClapJuceWrapper.cpp, ClapJuceWrapperProcess.cpp) ----
@@ -146,6 +156,22 @@ private:
     void trackInfoChanged() noexcept override;
 
     bool implementsTimerSupport() const noexcept override { return true; }
+    void onTimer (clap_id timerId) noexcept override;
+    bool implementsPosixFdSupport() const noexcept override { return true; }
+    void onPosixFd (int fd, clap_posix_fd_flags_t flags) noexcept override;
+
+    // ---- editor embedding (ClapJuceWrapperGui.cpp) ----
+    bool implementsGui() const noexcept override { return processor->hasEditor(); }
+    bool guiIsApiSupported (const char* api, bool isFloating) noexcept override;
+    bool guiCreate (const char* api, bool isFloating) noexcept override;
+    void guiDestroy() noexcept override;
+    bool guiSetScale (double scale) noexcept override;
+    bool guiGetSize (std::uint32_t* width, std::uint32_t* height) noexcept override;
+    bool guiCanResize() noexcept override;
+    bool guiAdjustSize (std::uint32_t* width, std::uint32_t* height) noexcept override;
+    bool guiSetSize (std::uint32_t width, std::uint32_t height) noexcept override;
+    bool guiSetParent (const clap_window_t* window) noexcept override;
+    bool guiShow() noexcept override;
 
     //==============================================================================
     juce::ScopedJuceInitialiser_GUI frameworkInitialiser;
@@ -176,6 +202,12 @@ private:
     std::vector<clap_id> idsByIndex;
 
     std::vector<NoteName> noteNames;
+
+    float editorScale = 1.0f;
+    bool windowParented = false;
+    std::unique_ptr<EditorWrapperComponent> editorWrapper;
+    // From init to destroy: the framework's messages and timers run on the host's loop.
+    HostEventLoop hostEventLoop;
 
     JUCE_DECLARE_NON_COPYABLE (ClapJuceWrapper)
 };

@@ -26,6 +26,7 @@ inline constexpr char CLAP_EXT_TIMER_SUPPORT[] = "clap.timer-support";
 inline constexpr char CLAP_EXT_GUI[] = "clap.gui";
 inline constexpr char CLAP_EXT_CONTEXT_MENU[] = "clap.context-menu/1";
 inline constexpr char CLAP_EXT_CONTEXT_MENU_COMPAT[] = "clap.context-menu.draft/0";
+inline constexpr char CLAP_EXT_POSIX_FD_SUPPORT[] = "clap.posix-fd-support";
 
 // ---- ids of other extensions, declared only so they can be recognised (and refused) ---------
 inline constexpr char CLAP_EXT_STATE_CONTEXT[] = "clap.state-context/2";
@@ -47,7 +48,6 @@ inline constexpr char CLAP_EXT_PARAM_INDICATION_COMPAT[] = "clap.param-indicatio
 inline constexpr char CLAP_EXT_REMOTE_CONTROLS[] = "clap.remote-controls/2";
 inline constexpr char CLAP_EXT_REMOTE_CONTROLS_COMPAT[] = "clap.remote-controls.draft/2";
 inline constexpr char CLAP_EXT_THREAD_POOL[] = "clap.thread-pool";
-inline constexpr char CLAP_EXT_POSIX_FD_SUPPORT[] = "clap.posix-fd-support";
 inline constexpr char CLAP_EXT_VOICE_INFO[] = "clap.voice-info";
 inline constexpr char CLAP_EXT_EVENT_REGISTRY[] = "clap.event-registry";
 inline constexpr char CLAP_EXT_RESOURCE_DIRECTORY[] = "clap.resource-directory/1";
@@ -231,6 +231,23 @@ typedef struct clap_host_timer_support
     bool (CLAP_ABI* unregister_timer) (const clap_host_t* host, clap_id timer_id);
 } clap_host_timer_support_t;
 
+// ---- posix-fd-support -------------------------------------------------------------------
+// The host watches file descriptors for the plug-in and calls on_fd on its main thread when one
+// is ready; flags are a bit set of CLAP_POSIX_FD_*.
+typedef uint32_t clap_posix_fd_flags_t;
+
+typedef struct clap_plugin_posix_fd_support
+{
+    void (CLAP_ABI* on_fd) (const clap_plugin_t* plugin, int fd, clap_posix_fd_flags_t flags); // main
+} clap_plugin_posix_fd_support_t;
+
+typedef struct clap_host_posix_fd_support
+{
+    bool (CLAP_ABI* register_fd) (const clap_host_t* host, int fd, clap_posix_fd_flags_t flags);   // main
+    bool (CLAP_ABI* modify_fd) (const clap_host_t* host, int fd, clap_posix_fd_flags_t flags);     // main
+    bool (CLAP_ABI* unregister_fd) (const clap_host_t* host, int fd);                             // main
+} clap_host_posix_fd_support_t;
+
 // ---- gui ---------------------------------------------------------------------------------
 // Read the union member that matches `api`.
 typedef struct clap_window
@@ -408,6 +425,10 @@ inline constexpr char CLAP_WINDOW_API_COCOA[] = "cocoa";     // logical pixels, 
 inline constexpr char CLAP_WINDOW_API_X11[] = "x11";         // physical pixels, XEmbed
 inline constexpr char CLAP_WINDOW_API_WAYLAND[] = "wayland"; // floating windows only
 
+inline constexpr clap_posix_fd_flags_t CLAP_POSIX_FD_READ = 1;
+inline constexpr clap_posix_fd_flags_t CLAP_POSIX_FD_WRITE = 2;
+inline constexpr clap_posix_fd_flags_t CLAP_POSIX_FD_ERROR = 4;
+
 inline constexpr uint32_t CLAP_CONTEXT_MENU_TARGET_KIND_GLOBAL = 0;
 inline constexpr uint32_t CLAP_CONTEXT_MENU_TARGET_KIND_PARAM = 1;
 
@@ -534,6 +555,13 @@ QUARLOW_CLAP_ASSERT_OFFSET (clap_plugin_timer_support_t, on_timer, 0);
 QUARLOW_CLAP_ASSERT_SIZE (clap_host_timer_support_t, 16);
 QUARLOW_CLAP_ASSERT_OFFSET (clap_host_timer_support_t, register_timer, 0);
 QUARLOW_CLAP_ASSERT_OFFSET (clap_host_timer_support_t, unregister_timer, 8);
+
+QUARLOW_CLAP_ASSERT_SIZE (clap_plugin_posix_fd_support_t, 8);
+QUARLOW_CLAP_ASSERT_OFFSET (clap_plugin_posix_fd_support_t, on_fd, 0);
+QUARLOW_CLAP_ASSERT_SIZE (clap_host_posix_fd_support_t, 24);
+QUARLOW_CLAP_ASSERT_OFFSET (clap_host_posix_fd_support_t, register_fd, 0);
+QUARLOW_CLAP_ASSERT_OFFSET (clap_host_posix_fd_support_t, modify_fd, 8);
+QUARLOW_CLAP_ASSERT_OFFSET (clap_host_posix_fd_support_t, unregister_fd, 16);
 
 QUARLOW_CLAP_ASSERT_SIZE (clap_window_t, 16);
 QUARLOW_CLAP_ASSERT_ALIGN (clap_window_t, 8);

@@ -38,6 +38,8 @@ void HostAccess::fetchExtensions() noexcept
     trackInfo = fetchWithCompat<clap_host_track_info_t> (clapHost, CLAP_EXT_TRACK_INFO, CLAP_EXT_TRACK_INFO_COMPAT);
     state = fetch<clap_host_state_t> (clapHost, CLAP_EXT_STATE);
     contextMenu = fetchWithCompat<clap_host_context_menu_t> (clapHost, CLAP_EXT_CONTEXT_MENU, CLAP_EXT_CONTEXT_MENU_COMPAT);
+    timerSupport = fetch<clap_host_timer_support_t> (clapHost, CLAP_EXT_TIMER_SUPPORT);
+    posixFdSupport = fetch<clap_host_posix_fd_support_t> (clapHost, CLAP_EXT_POSIX_FD_SUPPORT);
 
     completeLatency = judgeComplete (latency, latency != nullptr && latency->changed != nullptr, "latency");
     completeParams = judgeComplete (params,
@@ -52,6 +54,25 @@ bool HostAccess::judgeComplete (const void* extension, bool complete, const char
     if (extension != nullptr && ! complete)
         sink.log (CLAP_LOG_HOST_MISBEHAVING, std::string ("clap_host_") + name + " is partially implemented");
     return complete;
+}
+
+bool HostAccess::hasCompleteTimerSupport() const noexcept
+{
+    return timerSupport != nullptr && timerSupport->register_timer != nullptr && timerSupport->unregister_timer != nullptr;
+}
+
+bool HostAccess::hasCompletePosixFdSupport() const noexcept
+{
+    return posixFdSupport != nullptr && posixFdSupport->register_fd != nullptr
+           && posixFdSupport->unregister_fd != nullptr;
+}
+
+bool HostAccess::hasCompleteContextMenu() const noexcept
+{
+    return judgeComplete (contextMenu,
+                          contextMenu != nullptr && contextMenu->populate != nullptr && contextMenu->perform != nullptr
+                              && contextMenu->can_popup != nullptr && contextMenu->popup != nullptr,
+                          "context_menu");
 }
 
 bool HostAccess::hasThreadCheck() const noexcept

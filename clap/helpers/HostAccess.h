@@ -35,6 +35,8 @@ public:
     const clap_host_track_info_t* trackInfo = nullptr;
     const clap_host_state_t* state = nullptr;
     const clap_host_context_menu_t* contextMenu = nullptr;
+    const clap_host_timer_support_t* timerSupport = nullptr;
+    const clap_host_posix_fd_support_t* posixFdSupport = nullptr;
 
     bool hasThreadCheck() const noexcept;
     // Both answer true when the host cannot tell: without a thread-check nothing is tested.
@@ -46,6 +48,10 @@ public:
     bool hasCompleteLatency() const noexcept { return completeLatency; }
     bool hasCompleteParams() const noexcept { return completeParams; }
     bool hasCompleteTrackInfo() const noexcept { return completeTrackInfo; }
+    bool hasCompleteTimerSupport() const noexcept;
+    bool hasCompletePosixFdSupport() const noexcept;
+    // Judged at each request, so that every menu the editor asks for reports a partial table.
+    bool hasCompleteContextMenu() const noexcept;
 
     // Host misuse of a plug-in function on the wrong thread: logged, and the call goes on.
     void checkMainThread (const char* method) const noexcept;

@@ -56,6 +56,11 @@ struct EntryPoints
         auto& self = Plugin::from (p, "clap_plugin.destroy");
         self.hostAccess.checkMainThread ("clap_plugin.destroy");
         self.beingDestroyed = true;
+        if (self.guiCreated)
+        {
+            self.hostMisbehaving ("host forgot to destroy the gui");
+            self.destroyGui();
+        }
         if (self.active)
         {
             self.hostMisbehaving ("host forgot to deactivate the plugin before destroying it");

@@ -37,6 +37,13 @@ public:
     bool isBeingDestroyed() const noexcept { return beingDestroyed; }
     double getActiveSampleRate() const noexcept { return sampleRate; }
 
+    // The window the host asked for: between gui create and gui destroy; parented from a
+    // successful set_parent on.
+    bool isGuiCreated() const noexcept { return guiCreated; }
+    bool isGuiFloating() const noexcept { return guiFloating; }
+    bool isGuiParented() const noexcept { return guiParented; }
+    const std::string& getGuiWindowSystem() const noexcept { return guiWindowSystem; }
+
 protected:
     Plugin (const clap_plugin_descriptor_t* descriptor, const clap_host_t* host) noexcept;
     ~Plugin() override;
@@ -94,15 +101,40 @@ protected:
     virtual bool implementsTail() const noexcept { return false; }
     virtual std::uint32_t tailGet() const noexcept { return 0; }
 
+    virtual bool implementsPosixFdSupport() const noexcept { return false; }
+    virtual void onPosixFd (int, clap_posix_fd_flags_t) noexcept {}
+
+    virtual bool implementsGui() const noexcept { return false; }
+    virtual bool guiIsApiSupported (const char*, bool) noexcept { return false; }
+    virtual bool guiGetPreferredApi (const char**, bool*) noexcept { return false; }
+    virtual bool guiCreate (const char*, bool) noexcept { return false; }
+    virtual void guiDestroy() noexcept {}
+    virtual bool guiSetScale (double) noexcept { return false; }
+    virtual bool guiGetSize (std::uint32_t*, std::uint32_t*) noexcept { return false; }
+    virtual bool guiCanResize() noexcept { return false; }
+    virtual bool guiGetResizeHints (clap_gui_resize_hints_t*) noexcept { return false; }
+    virtual bool guiAdjustSize (std::uint32_t*, std::uint32_t*) noexcept { return false; }
+    virtual bool guiSetSize (std::uint32_t, std::uint32_t) noexcept { return false; }
+    virtual bool guiSetParent (const clap_window_t*) noexcept { return false; }
+    virtual bool guiSetTransient (const clap_window_t*) noexcept { return false; }
+    virtual void guiSuggestTitle (const char*) noexcept {}
+    virtual bool guiShow() noexcept { return false; }
+    virtual bool guiHide() noexcept { return false; }
+
     HostAccess hostAccess;
 
 private:
     friend struct EntryPoints;
     friend struct ExtensionEntryPoints;
+    friend struct GuiEntryPoints;
+
+    static const clap_plugin_gui_t guiTable;
 
     static Plugin& from (const clap_plugin_t* plugin, const char* method) noexcept;
     void ensureInitialised (const char* pluginMethod) const noexcept;
     void runTasks (std::uint32_t tasks) noexcept;
+    // The gui destroy hook and the flags it clears, for the entry point and for a forgetful host.
+    void destroyGui() noexcept;
     const void* extension (const char* id) const noexcept;
 
     clap_plugin_t plugin {};
@@ -112,6 +144,10 @@ private:
     bool processing = false;
     bool beingDestroyed = false;
     double sampleRate = 0.0;
+    std::string guiWindowSystem;
+    bool guiCreated = false;
+    bool guiFloating = false;
+    bool guiParented = false;
     std::atomic<std::uint32_t> pendingTasks { 0 };
 };
 } // namespace clap::helpers

@@ -326,6 +326,13 @@ struct ExtensionEntryPoints
         self.onTimer (timerId);
     }
 
+    // ---- posix fd support -------------------------------------------------------------------
+    static void onFd (const clap_plugin_t* p, int fd, clap_posix_fd_flags_t flags)
+    {
+        auto& self = mainThreadPrologue (p, "clap_plugin_posix_fd_support.on_fd");
+        self.onPosixFd (fd, flags);
+    }
+
     static constexpr clap_plugin_state_t state { stateSave, stateLoad };
     static constexpr clap_plugin_render_t render { renderHasHardRealtimeRequirement, renderSet };
     static constexpr clap_plugin_track_info_t trackInfo { trackInfoChanged };
@@ -337,6 +344,7 @@ struct ExtensionEntryPoints
     static constexpr clap_plugin_note_name_t noteName { noteNameCount, noteNameGet };
     static constexpr clap_plugin_timer_support_t timerSupport { onTimer };
     static constexpr clap_plugin_tail_t tail { tailGet };
+    static constexpr clap_plugin_posix_fd_support_t posixFdSupport { onFd };
 };
 
 const void* Plugin::extension (const char* id) const noexcept
@@ -361,8 +369,12 @@ const void* Plugin::extension (const char* id) const noexcept
         return implementsNoteName() ? &ExtensionEntryPoints::noteName : nullptr;
     if (is (CLAP_EXT_TIMER_SUPPORT))
         return implementsTimerSupport() ? &ExtensionEntryPoints::timerSupport : nullptr;
+    if (is (CLAP_EXT_GUI))
+        return implementsGui() ? &guiTable : nullptr;
     if (is (CLAP_EXT_TAIL))
         return implementsTail() ? &ExtensionEntryPoints::tail : nullptr;
+    if (is (CLAP_EXT_POSIX_FD_SUPPORT))
+        return implementsPosixFdSupport() ? &ExtensionEntryPoints::posixFdSupport : nullptr;
     return nullptr;
 }
 } // namespace clap::helpers

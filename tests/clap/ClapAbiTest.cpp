@@ -124,6 +124,7 @@ TEST (ClapIds, TextsAreExact)
         { CLAP_EXT_GUI, "clap.gui" },
         { CLAP_EXT_CONTEXT_MENU, "clap.context-menu/1" },
         { CLAP_EXT_CONTEXT_MENU_COMPAT, "clap.context-menu.draft/0" },
+        { CLAP_EXT_POSIX_FD_SUPPORT, "clap.posix-fd-support" },
         { CLAP_WINDOW_API_X11, "x11" },
         { CLAP_WINDOW_API_WIN32, "win32" },
         { CLAP_WINDOW_API_COCOA, "cocoa" },

@@ -2,6 +2,7 @@
 #include "ClapModule.h"
 #include "PluginUnderTest.h"
 #include "TestHost.h"
+#include "processor/EditorFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,8 @@ TEST (ClapExtensions, OffersTheSupportedExtensionsOnlyAndNoEditorYet)
         { CLAP_EXT_NOTE_NAME, true },
         { CLAP_EXT_TIMER_SUPPORT, true },
         { CLAP_EXT_TAIL, true },
-        { CLAP_EXT_GUI, false },
+        { CLAP_EXT_GUI, quarlow::editorIsAvailable() }, // not in the headless core
+        { CLAP_EXT_POSIX_FD_SUPPORT, true },
         { CLAP_EXT_CONTEXT_MENU, false },
         { CLAP_EXT_PRESET_LOAD, false },
         { CLAP_EXT_VOICE_INFO, false },

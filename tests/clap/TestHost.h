@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace quarlow::clap_test
@@ -22,6 +23,12 @@ struct HostOptions
     bool paramsComplete = true; // false: a params table without request_flush
     bool state = true;
     bool trackInfo = true;
+    // Window and event-loop extensions, off unless a test asks for them.
+    bool gui = false;
+    bool timerSupport = false;
+    bool posixFdSupport = false;
+    bool contextMenu = false;
+    bool contextMenuPopup = true; // false: a context-menu table without popup
 };
 
 // A CLAP host as far as the plug-in can see one: the host record and the extensions it offers,
@@ -64,6 +71,46 @@ public:
     clap_track_info_t trackInfo {};
     int trackInfoCalls = 0;
 
+    // gui: every request_resize, and what it answers.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> resizeRequests;
+    bool resizeAnswer = true;
+
+    // posix-fd-support: the descriptors being watched for the plug-in.
+    std::vector<int> watchedFds;
+    int fdRegistrations = 0;
+    int fdUnregistrations = 0;
+    // Waits up to timeoutMs for a watched descriptor to be ready, then calls the plug-in's on_fd
+    // for each ready one, as a host's loop does; answers how many were ready.
+    int serveFds (const clap_plugin_t* plugin, int timeoutMs);
+
+    // timer-support: the timers registered, by id, with their periods.
+    struct Timer
+    {
+        clap_id id;
+        std::uint32_t periodMs;
+    };
+    std::vector<Timer> timers;
+    int timerUnregistrations = 0;
+    // Calls the plug-in's on_timer for every registered timer, as the host's timer would.
+    void fireTimers (const clap_plugin_t* plugin);
+
+    // context-menu: populate runs this with the builder; every populate, perform and popup.
+    std::function<void (const clap_context_menu_builder_t&)> populateMenu;
+    std::vector<clap_context_menu_target_t> populateTargets;
+    struct Performed
+    {
+        clap_context_menu_target_t target;
+        clap_id actionId;
+    };
+    std::vector<Performed> performed;
+    bool canPopup = true;
+    struct Popup
+    {
+        clap_context_menu_target_t target;
+        std::int32_t screen, x, y;
+    };
+    std::vector<Popup> popups;
+
     bool isMainThread() const { return std::this_thread::get_id() == mainThreadId; }
     bool isAudioThread() const { return std::this_thread::get_id() == audioThreadId.load(); }
 
@@ -79,6 +126,11 @@ private:
     clap_host_params_t paramsExtension {};
     clap_host_state_t stateExtension {};
     clap_host_track_info_t trackInfoExtension {};
+    clap_host_gui_t guiExtension {};
+    clap_host_timer_support_t timerExtension {};
+    clap_host_posix_fd_support_t posixFdExtension {};
+    clap_host_context_menu_t contextMenuExtension {};
+    clap_id nextTimerId = 1;
 
     std::thread::id mainThreadId;
     std::atomic<std::thread::id> audioThreadId {};

@@ -1,0 +1,144 @@
+// The gui extension: the processor's editor inside a window that the host owns.
+#include "ClapJuceWrapper.h"
+
+#include "EditorWrapperComponent.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+juce::Rectangle<int> ClapJuceWrapper::scaleRectangle (juce::Rectangle<int> rectangle) const noexcept
+{
+    if (std::abs (editorScale - 1.0f) < 0.001f)
+        return rectangle;
+    const auto scaled = [this] (int value) { return juce::roundToInt (static_cast<float> (value) * editorScale); };
+    return { scaled (rectangle.getX()), scaled (rectangle.getY()), scaled (rectangle.getWidth()), scaled (rectangle.getHeight()) };
+}
+
+bool ClapJuceWrapper::guiIsApiSupported (const char* api, bool isFloating) noexcept
+{
+    // Embedded only, and on Linux the host's window is an X11 window.
+    return ! isFloating && std::strcmp (api, CLAP_WINDOW_API_X11) == 0;
+}
+
+bool ClapJuceWrapper::guiCreate (const char*, bool isFloating) noexcept
+{
+    if (isFloating)
+        return false;
+    try
+    {
+        const juce::MessageManagerLock lock;
+        if (editorWrapper == nullptr)
+            editorWrapper = std::make_unique<EditorWrapperComponent> (*this, hostAccess);
+
+        // The processor shows one editor at a time; another one open elsewhere keeps it.
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+        if (processor->getActiveEditor() == nullptr)
+            editor.reset (processor->createEditorIfNeeded());
+        editorWrapper->setEditor (std::move (editor));
+        return editorWrapper->getEditor() != nullptr;
+    }
+    catch (...)
+    {
+        pluginMisbehaving ("the editor could not be created");
+        return false;
+    }
+}
+
+void ClapJuceWrapper::guiDestroy() noexcept
+{
+    if (editorWrapper != nullptr)
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        editorWrapper.reset();
+    }
+    windowParented = false;
+}
+
+bool ClapJuceWrapper::guiSetScale (double scale) noexcept
+{
+    // Nothing sensible draws at a zero, negative or undefined scale: refused, nothing changes.
+    if (! std::isfinite (scale) || scale <= 0.0)
+        return false;
+    // Some hosts give percentages.
+    if (scale > 50.0)
+        scale *= 0.01;
+    editorScale = static_cast<float> (scale);
+    if (editorWrapper != nullptr)
+        editorWrapper->applyEditorScale (editorScale);
+    return true;
+}
+
+bool ClapJuceWrapper::guiGetSize (std::uint32_t* width, std::uint32_t* height) noexcept
+{
+    const juce::MessageManagerLock lock;
+    if (editorWrapper != nullptr && editorWrapper->getEditor() != nullptr)
+    {
+        *width = static_cast<std::uint32_t> (editorWrapper->getWidth());
+        *height = static_cast<std::uint32_t> (editorWrapper->getHeight());
+        return true;
+    }
+    *width = 1000;
+    *height = 800;
+    return false;
+}
+
+bool ClapJuceWrapper::guiCanResize() noexcept
+{
+    if (editorWrapper == nullptr || editorWrapper->getEditor() == nullptr)
+        return true;
+    return editorWrapper->getEditor()->isResizable();
+}
+
+bool ClapJuceWrapper::guiAdjustSize (std::uint32_t* width, std::uint32_t* height) noexcept
+{
+    auto* editor = editorWrapper != nullptr ? editorWrapper->getEditor() : nullptr;
+    if (editor == nullptr || ! editor->isResizable())
+        return false;
+    const auto* constrainer = editor->getConstrainer();
+    if (constrainer == nullptr)
+        return true;
+
+    const auto minimum = scaleRectangle ({ constrainer->getMinimumWidth(), constrainer->getMinimumHeight() });
+    const auto maximum = scaleRectangle ({ constrainer->getMaximumWidth(), constrainer->getMaximumHeight() });
+    const auto fit = [] (std::uint32_t value, int low, int high) {
+        const auto asked = static_cast<std::int64_t> (value);
+        if (asked < low)
+            return static_cast<std::uint32_t> (low);
+        return static_cast<std::uint32_t> (std::min<std::int64_t> (asked, high));
+    };
+    *width = fit (*width, minimum.getWidth(), maximum.getWidth());
+    *height = fit (*height, minimum.getHeight(), maximum.getHeight());
+
+    const auto ratio = constrainer->getFixedAspectRatio();
+    if (ratio > 0.0)
+        *width = static_cast<std::uint32_t> (juce::roundToInt (static_cast<float> (*height) * static_cast<float> (ratio)));
+    return true;
+}
+
+bool ClapJuceWrapper::guiSetSize (std::uint32_t width, std::uint32_t height) noexcept
+{
+    auto* editor = editorWrapper != nullptr ? editorWrapper->getEditor() : nullptr;
+    if (editor == nullptr || ! editor->isResizable())
+        return false;
+    const auto toInt = [] (std::uint32_t value) { return static_cast<int> (std::min<std::uint32_t> (value, INT32_MAX)); };
+    editorWrapper->setSize (toInt (width), toInt (height));
+    return true;
+}
+
+bool ClapJuceWrapper::guiSetParent (const clap_window_t* window) noexcept
+{
+    windowParented = true;
+    if (editorWrapper == nullptr)
+        return true;
+    editorWrapper->setVisible (false);
+    editorWrapper->setTopLeftPosition (0, 0);
+    editorWrapper->addToDesktop (0, reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (window->x11)));
+    editorWrapper->setVisible (true);
+    return true;
+}
+
+bool ClapJuceWrapper::guiShow() noexcept
+{
+    return editorWrapper != nullptr && editorWrapper->getEditor() != nullptr && windowParented;
+}

@@ -1,0 +1,105 @@
+#include "EditorWrapperComponent.h"
+
+#include "EditorHostContext.h"
+
+ClapJuceWrapper::EditorWrapperComponent::EditorWrapperComponent (ClapJuceWrapper& wrapper,
+                                                                 const clap::helpers::HostAccess& hostAccess)
+    : access (hostAccess), owner (wrapper)
+{
+    setOpaque (true);
+}
+
+ClapJuceWrapper::EditorWrapperComponent::~EditorWrapperComponent()
+{
+    if (editor == nullptr)
+        return;
+    // A menu left open must not outlive the editor it belongs to.
+    juce::PopupMenu::dismissAllActiveMenus();
+    owner.processor->editorBeingDeleted (editor.get());
+    editor->setHostContext (nullptr);
+    hostContext.reset();
+    editor.reset();
+}
+
+void ClapJuceWrapper::EditorWrapperComponent::setEditor (std::unique_ptr<juce::AudioProcessorEditor> newEditor)
+{
+    editor = std::move (newEditor);
+    if (editor == nullptr)
+        return;
+
+    hostContext = std::make_unique<EditorHostContext> (access, owner.parameterMap, *editor);
+    editor->setHostContext (hostContext.get());
+    editor->setScaleFactor (owner.editorScale);
+    addAndMakeVisible (*editor);
+    editor->setTopLeftPosition (0, 0);
+    lastBounds = editorAreaHere();
+    const juce::ScopedValueSetter<bool> guard (settingOwnBounds, true);
+    setBounds (lastBounds);
+}
+
+void ClapJuceWrapper::EditorWrapperComponent::applyEditorScale (float scale)
+{
+    if (editor == nullptr)
+        return;
+    const auto unscaled = editor->getLocalArea (this, lastBounds);
+    {
+        const juce::ScopedValueSetter<bool> guard (settingEditorBounds, true);
+        editor->setScaleFactor (scale);
+        editor->setBounds (0, 0, unscaled.getWidth(), unscaled.getHeight());
+    }
+    lastBounds = editorAreaHere();
+    resizeHostWindow();
+    repaint();
+}
+
+void ClapJuceWrapper::EditorWrapperComponent::resizeHostWindow()
+{
+    if (editor == nullptr)
+        return;
+    const auto area = editorAreaHere();
+    {
+        const juce::ScopedValueSetter<bool> guard (settingOwnBounds, true);
+        if (access.gui != nullptr && access.gui->request_resize != nullptr)
+        {
+            access.requireMainThreadForHostCall ("gui.request_resize");
+            access.gui->request_resize (access.host(), static_cast<std::uint32_t> (area.getWidth()),
+                                        static_cast<std::uint32_t> (area.getHeight()));
+        }
+    }
+    setBounds (0, 0, area.getWidth(), area.getHeight());
+}
+
+void ClapJuceWrapper::EditorWrapperComponent::paint (juce::Graphics& g)
+{
+    // The editor covers all of it; red shows at once where it does not.
+    g.fillAll (juce::Colour (0xffff0000));
+}
+
+void ClapJuceWrapper::EditorWrapperComponent::resized()
+{
+    if (editor == nullptr || settingOwnBounds)
+        return;
+    {
+        const juce::ScopedValueSetter<bool> guard (settingEditorBounds, true);
+        const auto inEditor = editor->getLocalArea (this, getLocalBounds());
+        editor->setBounds (0, 0, inEditor.getWidth(), inEditor.getHeight());
+    }
+    lastBounds = getLocalBounds();
+}
+
+void ClapJuceWrapper::EditorWrapperComponent::childBoundsChanged (juce::Component*)
+{
+    if (settingEditorBounds)
+        return;
+    const auto area = editorAreaHere();
+    if (area == lastBounds)
+        return;
+    resizeHostWindow();
+    repaint();
+    lastBounds = area;
+}
+
+juce::Rectangle<int> ClapJuceWrapper::EditorWrapperComponent::editorAreaHere() const
+{
+    return editor != nullptr ? getLocalArea (editor.get(), editor->getLocalBounds()) : juce::Rectangle<int>();
+}

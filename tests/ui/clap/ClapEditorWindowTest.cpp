@@ -1,0 +1,317 @@
+// The editor inside the host's window: which windows the plug-in accepts, the sizes it reports and
+// takes, the host's scale, and the window's end.
+#include "HostedSynth.h"
+#include "ui/Editor.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace quarlow::clap_test;
+
+namespace
+{
+struct ClapEditorWindow : public ::testing::Test
+{
+    HostedSynth synth;
+};
+
+struct ClapEditorOnDisplay : public OnDisplay
+{
+    HostedSynth synth;
+};
+} // namespace
+
+TEST_F (ClapEditorWindow, OnlyEmbeddedX11WindowsAreSupported)
+{
+    ASSERT_NE (synth.gui, nullptr);
+    struct Row
+    {
+        const char* api;
+        bool floating;
+        bool supported;
+    };
+    const Row rows[] = {
+        { "x11", false, true },  { "x11", true, false },   { "win32", false, false }, { "cocoa", false, false },
+        { "wayland", false, false }, { "", false, false }, { nullptr, false, false },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ (synth.gui->is_api_supported (synth.plugin->plugin, row.api, row.floating), row.supported)
+            << (row.api != nullptr ? row.api : "null") << (row.floating ? " floating" : "");
+
+    EXPECT_FALSE (synth.gui->create (synth.plugin->plugin, CLAP_WINDOW_API_X11, true));
+    EXPECT_EQ (synth.editor(), nullptr);
+}
+
+TEST_F (ClapEditorWindow, CreateShowsTheEditorAtItsBaseSize)
+{
+    std::uint32_t width = 0, height = 0;
+    EXPECT_FALSE (synth.gui->get_size (synth.plugin->plugin, &width, &height));
+
+    ASSERT_TRUE (synth.create());
+    ASSERT_NE (synth.editor(), nullptr);
+    EXPECT_EQ (synth.size(), Size (1368, 904));
+    EXPECT_EQ (synth.editor()->getBounds(), juce::Rectangle<int> (0, 0, 1368, 904));
+    EXPECT_TRUE (synth.gui->can_resize (synth.plugin->plugin));
+    // Not shown until it has a parent.
+    EXPECT_FALSE (synth.gui->show (synth.plugin->plugin));
+    EXPECT_TRUE (synth.host.resizeRequests.empty());
+}
+
+TEST_F (ClapEditorWindow, AnotherOpenEditorKeepsTheProcessor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> elsewhere (synth.processor->createEditorIfNeeded());
+    ASSERT_NE (elsewhere, nullptr);
+
+    EXPECT_FALSE (synth.create());
+    EXPECT_EQ (synth.editor(), elsewhere.get());
+    EXPECT_EQ (synth.size(), Size (0, 0)); // get_size is refused: no window was created
+
+    synth.processor->editorBeingDeleted (elsewhere.get());
+    elsewhere.reset();
+    EXPECT_TRUE (synth.create());
+    EXPECT_EQ (synth.size(), Size (1368, 904));
+}
+
+TEST_F (ClapEditorWindow, HostScaleAsksOnceForTheScaledSize)
+{
+    ASSERT_TRUE (synth.create());
+    struct Row
+    {
+        double scale;
+        Size expected;
+    };
+    // Percentages (above 50) are taken as such.
+    const Row rows[] = { { 2.0, { 2736, 1808 } }, { 150.0, { 2052, 1356 } }, { 1.25, { 1710, 1130 } }, { 1.0, { 1368, 904 } } };
+    for (const auto& row : rows)
+    {
+        synth.host.resizeRequests.clear();
+        ASSERT_TRUE (synth.gui->set_scale (synth.plugin->plugin, row.scale)) << row.scale;
+        ASSERT_EQ (synth.host.resizeRequests.size(), 1u) << row.scale;
+        EXPECT_EQ (synth.host.resizeRequests[0], row.expected) << row.scale;
+        EXPECT_EQ (synth.size(), row.expected) << row.scale;
+        // The editor keeps its own size; the host's scale only shows it larger.
+        EXPECT_EQ (synth.editor()->getBounds(), juce::Rectangle<int> (0, 0, 1368, 904)) << row.scale;
+    }
+}
+
+TEST_F (ClapEditorWindow, UnusableScalesAreRefusedAndChangeNothing)
+{
+    ASSERT_TRUE (synth.create());
+    ASSERT_TRUE (synth.gui->set_scale (synth.plugin->plugin, 2.0));
+    synth.host.resizeRequests.clear();
+
+    for (const double scale : { 0.0, -1.0, -200.0, std::nan (""), std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity() })
+    {
+        EXPECT_FALSE (synth.gui->set_scale (synth.plugin->plugin, scale)) << scale;
+        EXPECT_TRUE (synth.host.resizeRequests.empty()) << scale;
+        EXPECT_EQ (synth.size(), Size (2736, 1808)) << scale;
+    }
+    // The stored scale is still the last good one: a new window opens at it.
+    synth.gui->destroy (synth.plugin->plugin);
+    ASSERT_TRUE (synth.create());
+    EXPECT_EQ (synth.size(), Size (2736, 1808));
+}
+
+TEST_F (ClapEditorWindow, AdjustSizeKeepsLimitsAndAspectAtTheHostScale)
+{
+    ASSERT_TRUE (synth.create());
+    struct Row
+    {
+        double scale;
+        Size asked, adjusted;
+    };
+    const Row rows[] = {
+        { 1.0, { 3000, 1000 }, { 1513, 1000 } }, { 1.0, { 500, 400 }, { 1026, 678 } },
+        { 1.0, { 1368, 904 }, { 1368, 904 } },   { 1.0, { 5000, 5000 }, { 2052, 1356 } },
+        { 2.0, { 3000, 1000 }, { 2052, 1356 } }, { 2.0, { 5000, 5000 }, { 4104, 2712 } },
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_TRUE (synth.gui->set_scale (synth.plugin->plugin, row.scale));
+        auto width = row.asked.first, height = row.asked.second;
+        ASSERT_TRUE (synth.gui->adjust_size (synth.plugin->plugin, &width, &height));
+        EXPECT_EQ (Size (width, height), row.adjusted) << row.scale << ": " << row.asked.first << "x" << row.asked.second;
+    }
+}
+
+TEST_F (ClapEditorWindow, SetSizeTakesTheHostsSizeAndNamesAnUnadjustedOne)
+{
+    ASSERT_TRUE (synth.create());
+    synth.host.clearLog();
+
+    ASSERT_TRUE (synth.gui->set_size (synth.plugin->plugin, 1500, 1000));
+    EXPECT_EQ (synth.host.countLogged ("clap_plugin_gui.set_size() was called with a size which was not adjusted by "
+                                       "clap_plugin_gui.adjust_size(): 1500x1000 vs 1513x1000"),
+               1);
+    EXPECT_EQ (synth.size(), Size (1500, 1000));
+    EXPECT_EQ (synth.editor()->getWidth(), 1500);
+    EXPECT_EQ (synth.editor()->getHeight(), 1000);
+    EXPECT_TRUE (synth.host.resizeRequests.empty());
+
+    // An adjusted size passes without a word; at scale 2 the editor gets half of it.
+    synth.host.clearLog();
+    ASSERT_TRUE (synth.gui->set_scale (synth.plugin->plugin, 2.0));
+    synth.host.resizeRequests.clear();
+    ASSERT_TRUE (synth.gui->set_size (synth.plugin->plugin, 3632, 2400));
+    EXPECT_FALSE (synth.host.logged ("set_size"));
+    EXPECT_EQ (synth.size(), Size (3632, 2400));
+    EXPECT_EQ (synth.editor()->getBounds(), juce::Rectangle<int> (0, 0, 1816, 1200));
+    EXPECT_TRUE (synth.host.resizeRequests.empty());
+}
+
+TEST_F (ClapEditorWindow, TheEditorsOwnScaleAsksTheHostOnce)
+{
+    ASSERT_TRUE (synth.create());
+    auto* editor = dynamic_cast<quarlow::ui::Editor*> (synth.editor());
+    ASSERT_NE (editor, nullptr);
+    struct Row
+    {
+        double hostScale;
+        float displayScale;
+        Size expected;
+    };
+    const Row rows[] = { { 1.0, 1.25f, { 1710, 1130 } }, { 2.0, 0.75f, { 2052, 1356 } }, { 1.5, 1.5f, { 3078, 2034 } } };
+    for (const auto& row : rows)
+    {
+        ASSERT_TRUE (synth.gui->set_scale (synth.plugin->plugin, row.hostScale));
+        synth.host.resizeRequests.clear();
+        editor->setDisplayScale (row.displayScale);
+        ASSERT_EQ (synth.host.resizeRequests.size(), 1u) << row.displayScale;
+        EXPECT_EQ (synth.host.resizeRequests[0], row.expected) << row.displayScale;
+        EXPECT_EQ (synth.size(), row.expected) << row.displayScale;
+    }
+}
+
+TEST_F (ClapEditorWindow, WithoutAHostGuiTheWindowStillFollowsTheEditor)
+{
+    auto options = windowHostOptions();
+    options.gui = false;
+    HostedSynth bare (options);
+    ASSERT_TRUE (bare.create());
+    ASSERT_TRUE (bare.gui->set_scale (bare.plugin->plugin, 2.0));
+    EXPECT_EQ (bare.size(), Size (2736, 1808));
+    bare.editor()->setSize (1710, 1130);
+    EXPECT_EQ (bare.size(), Size (3420, 2260));
+}
+
+TEST_F (ClapEditorOnDisplay, ParentedWindowShowsInsideTheHostsWindow)
+{
+    HostWindow hostWindow;
+    ASSERT_TRUE (synth.createAndParent (hostWindow));
+    EXPECT_TRUE (synth.gui->show (synth.plugin->plugin));
+    EXPECT_FALSE (synth.gui->hide (synth.plugin->plugin));
+
+    auto* window = synth.pluginWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isOnDesktop());
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (window->getPosition(), juce::Point<int> (0, 0));
+    // Embedded at the host window's top left corner, wherever the host window is.
+    EXPECT_EQ (window->getScreenPosition(), hostWindow.getScreenPosition());
+
+    synth.gui->destroy (synth.plugin->plugin);
+    EXPECT_EQ (synth.editor(), nullptr);
+    EXPECT_FALSE (synth.gui->show (synth.plugin->plugin));
+}
+
+TEST_F (ClapEditorOnDisplay, DestroyClosesAnOpenMenuBeforeTheEditorGoes)
+{
+    HostWindow hostWindow;
+    ASSERT_TRUE (synth.createAndParent (hostWindow));
+    auto* editor = synth.editor();
+
+    // Watches the editor's deletion: how many menus are still open at that moment.
+    struct DeletionWatch : public juce::ComponentListener
+    {
+        int menusOpenAtDeletion = -1;
+        void componentBeingDeleted (juce::Component&) override
+        {
+            menusOpenAtDeletion = juce::ModalComponentManager::getInstance()->getNumModalComponents();
+        }
+    } watch;
+    editor->addComponentListener (&watch);
+
+    juce::PopupMenu menu;
+    menu.addItem (1, "One");
+    menu.addItem (2, "Two");
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (editor));
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 1; }));
+
+    synth.gui->destroy (synth.plugin->plugin);
+    EXPECT_EQ (watch.menusOpenAtDeletion, 0);
+    EXPECT_EQ (synth.editor(), nullptr);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    // The closed menu's own clean-up runs on the message loop.
+    quarlow::test::pumpMessagesFor (50);
+}
+
+TEST (ClapEditorLifetime, DestroyingThePluginWithItsWindowOpenClosesTheWindow)
+{
+    TestHost host (windowHostOptions());
+    auto owned = std::make_unique<QuarlowAudioProcessor>();
+    auto* wrapper = new ClapJuceWrapper (host.host(), std::move (owned));
+    const auto* plugin = wrapper->clapPlugin();
+    ASSERT_TRUE (plugin->init (plugin));
+    const auto* gui = static_cast<const clap_plugin_gui_t*> (plugin->get_extension (plugin, CLAP_EXT_GUI));
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+
+    plugin->destroy (plugin);
+    EXPECT_EQ (host.countLogged ("host forgot to destroy the gui"), 1);
+}
+
+TEST_F (ClapEditorWindow, CallsOutOfOrderAreRefusedAndNamed)
+{
+    const auto* p = synth.plugin->plugin;
+    const auto* gui = synth.gui;
+    std::uint32_t width = 1, height = 1;
+    const clap_window_t window { CLAP_WINDOW_API_X11, {} };
+    struct Row
+    {
+        std::function<bool()> call;
+        const char* message;
+    };
+    const auto neverTrue = [] (auto&& f) { return [f] { f(); return false; }; };
+    const Row beforeCreate[] = {
+        { [&] { return gui->set_scale (p, 2.0); }, "clap_plugin_gui.set_scale() was called without a prior call to clap_plugin_gui.create()" },
+        { [&] { return gui->get_size (p, &width, &height); }, "clap_plugin_gui.size() was called without a prior call to clap_plugin_gui.create()" },
+        { [&] { return gui->can_resize (p); }, "clap_plugin_gui.can_resize() was called without a prior call to clap_plugin_gui.create()" },
+        { [&] { return gui->adjust_size (p, &width, &height); }, "clap_plugin_gui.adjust_size() was called without a prior call to clap_plugin_gui.create()" },
+        { [&] { return gui->show (p); }, "clap_plugin_gui.show() was called without a prior call to clap_plugin_gui.create()" },
+        { [&] { return gui->hide (p); }, "clap_plugin_gui.hide() was called without a prior call to clap_plugin_gui.create()" },
+        { [&] { return gui->set_size (p, 1368, 904); }, "clap_plugin_gui.set_size() was called without a prior call to clap_plugin_gui.create()" },
+        { [&] { return gui->set_parent (p, &window); }, "clap_plugin_gui.set_parent() was called while the plugin gui was not created" },
+        { [&] { return gui->set_transient (p, &window); }, "clap_plugin_gui.set_transient() was called while the plugin gui was not created" },
+        { neverTrue ([&] { gui->suggest_title (p, "Quarlow"); }), "clap_plugin_gui.suggest_title() was called without a prior call to clap_plugin_gui.create()" },
+        { neverTrue ([&] { gui->destroy (p); }), "clap_plugin_gui.destroy() was called while the plugin gui not created" },
+        { [&] { return gui->create (p, nullptr, false); }, "clap_plugin_gui.create() was called with a null api and a non floating window" },
+    };
+    const Row afterCreate[] = {
+        { [&] { return gui->create (p, CLAP_WINDOW_API_X11, false); }, "clap_plugin_gui.create() was called while the plugin gui was already created" },
+        { [&] { return gui->set_transient (p, &window); },
+          "clap_plugin_gui.set_transient() was called while the plugin gui isn't a floating window, use set_parent() instead" },
+        { neverTrue ([&] { gui->suggest_title (p, "Quarlow"); }), "clap_plugin_gui.suggest_title() but the gui was not created as a floating window" },
+        { [&] { return gui->get_size (p, nullptr, &height); }, "clap_plugin_gui.size() was called with a null pointer" },
+    };
+    const auto check = [&] (const Row& row) {
+        synth.host.clearLog();
+        EXPECT_FALSE (row.call()) << row.message;
+        EXPECT_EQ (synth.host.countLogged (row.message), 1) << row.message;
+    };
+    for (const auto& row : beforeCreate)
+        check (row);
+    EXPECT_EQ (synth.editor(), nullptr);
+
+    ASSERT_TRUE (synth.create());
+    for (const auto& row : afterCreate)
+        check (row);
+    EXPECT_EQ (synth.size(), Size (1368, 904));
+
+    // What the plug-in leaves to the host.
+    const char* api = nullptr;
+    bool floating = true;
+    clap_gui_resize_hints_t hints {};
+    EXPECT_FALSE (gui->get_preferred_api (p, &api, &floating));
+    EXPECT_FALSE (gui->get_resize_hints (p, &hints));
+}
