@@ -2,6 +2,7 @@
 #include "MouseSimulation.h"
 #include "UiTestSupport.h"
 #include "ui/matrix/RouteOperations.h"
+#include "ui/ParameterAccess.h"
 #include "ui/widgets/MacroRow.h"
 #include "ui/widgets/MacroRowColumns.h"
 

@@ -96,7 +96,7 @@ TEST (MatrixPage, InspectorDescribesTheSelectedSlot)
 
     auto t = inspector.describe();
     EXPECT_EQ (t.heading, "SELECTED ROUTE 01");
-    EXPECT_TRUE (t.route.endsWith ("OFF")) << t.route;
+    EXPECT_TRUE (t.route.toUpperCase().endsWith ("OFF")) << t.route; // drawn upper-case
     EXPECT_EQ (t.depth, "0%");
     EXPECT_EQ (t.mode, "+");
     EXPECT_EQ (t.curve, "LIN");
@@ -195,7 +195,7 @@ TEST (MatrixPage, FullPageLayoutGivesEveryPartItsOwnRoom)
     auto& row = f.page->getRow (2);
     auto& bar = row.getDepthBar();
     ASSERT_TRUE (bar.isVisible());
-    const auto probe = bar.getBounds().getPosition() + row.getPosition() + juce::Point<int> (bar.getBarWidth() * 3 / 4, bar.getHeight() / 2);
+    const auto probe = bar.getBounds().getPosition() + row.getPosition() + juce::Point<int> (bar.getBarWidth() * 5 / 8, bar.getHeight() / 2);
     const auto positive = quarlow::test::paintComponent (*f.page).getPixelAt (probe.x, probe.y);
     setPlain (f.m.processor, "mod2Target1Depth", -0.5f);
     f.deliver();

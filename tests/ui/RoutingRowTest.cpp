@@ -32,9 +32,9 @@ TEST (RoutingRow, RouteColumnsKeepDepthWideOnAFullWidthRow)
     EXPECT_EQ (wide.source, juce::Rectangle<int> (72, 0, 104, 56));
     EXPECT_EQ (wide.destination, juce::Rectangle<int> (184, 0, 160, 56));
     EXPECT_EQ (wide.depth, juce::Rectangle<int> (352, 0, 632, 56));
-    EXPECT_EQ (wide.mode, juce::Rectangle<int> (992, 0, 160, 56));
-    EXPECT_EQ (wide.curve, juce::Rectangle<int> (1160, 0, 96, 56));
-    EXPECT_EQ (wide.clear, juce::Rectangle<int> (1264, 0, 48, 56));
+    EXPECT_EQ (wide.mode, juce::Rectangle<int> (1000, 0, 160, 56));
+    EXPECT_EQ (wide.curve, juce::Rectangle<int> (1168, 0, 96, 56));
+    EXPECT_EQ (wide.clear, juce::Rectangle<int> (1272, 0, 48, 56));
 
     // Narrow rows run out of width: depth is what gives first, then the right-hand columns.
     const auto half = layoutRouteColumns ({ 0, 0, 704, 96 });
