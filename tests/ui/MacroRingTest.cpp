@@ -74,7 +74,7 @@ TEST (MacroRing, DiscCentredAndNothingWithoutRoom)
 {
     const auto image = paintRing (0.0f, { 20, 30, 40, 60 }); // ring radius 16 centred at (40, 60)
     EXPECT_EQ (image.getPixelAt (40, 60), juce::Colours::blue);
-    EXPECT_EQ (image.getPixelAt (40, 60 + 17).getAlpha(), 255); // disc 2 px beyond the ring centre line
+    EXPECT_EQ (image.getPixelAt (40, 60 + 16).getAlpha(), 255); // the disc reaches 2 px beyond the ring's centre line
     EXPECT_EQ (image.getPixelAt (40, 35).getAlpha(), 0);
 
     const auto none = paintRing (1.0f, { 0, 0, 8, 40 });

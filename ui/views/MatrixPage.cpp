@@ -157,6 +157,8 @@ void MatrixPage::paint (juce::Graphics& g)
 
 void MatrixPage::resized()
 {
+    if (inspector == nullptr) // the frame's own settings lay out before the rows exist
+        return;
     const auto layout = layoutMatrixPage (getContentBounds());
     header.setBounds (layout.header);
     for (size_t i = 0; i < rows.size(); ++i)
