@@ -1,5 +1,6 @@
 #include "WorkspacePages.h"
 
+#include "MatrixPage.h"
 #include "ui/PlaceholderPanel.h"
 
 namespace quarlow::ui::views
@@ -18,8 +19,10 @@ juce::String pageDisplayName (MainPage page)
     return "Sound";
 }
 
-std::unique_ptr<juce::Component> makeWorkspacePage (MainPage page, QuarlowAudioProcessor&)
+std::unique_ptr<juce::Component> makeWorkspacePage (MainPage page, QuarlowAudioProcessor& processor)
 {
+    if (toMainPage (page) == pageMatrix)
+        return std::make_unique<widgets::MatrixPage> (processor);
     return std::make_unique<PlaceholderPanel> (pageDisplayName (page) + " page");
 }
 } // namespace quarlow::ui::views

@@ -1,0 +1,212 @@
+#include "MatrixTestSupport.h"
+#include "MouseSimulation.h"
+#include "UiTestSupport.h"
+#include "ui/matrix/RouteOperations.h"
+#include "ui/views/MacroCardLayout.h"
+#include "ui/views/MacroPerformanceCard.h"
+
+namespace
+{
+using quarlow::test::ClearedMatrix;
+using quarlow::test::HostGestureLog;
+using quarlow::test::MouseDriver;
+using quarlow::test::plainValue;
+using quarlow::test::setPlain;
+using quarlow::ui::widgets::MacroPerformanceCard;
+
+struct CardFixture
+{
+    ClearedMatrix m;
+    std::unique_ptr<MacroPerformanceCard> card;
+
+    explicit CardFixture (int assigned = 0)
+    {
+        for (int k = 1; k <= assigned; ++k)
+            setPlain (m.processor, quarlow::ui::matrix::macroTargetDestId (1, k), (float) (k == 1 ? m.cutoff : m.reso));
+        card = std::make_unique<MacroPerformanceCard> (m.processor, 0);
+        card->setSize (320, 200);
+    }
+    void setValue (float v)
+    {
+        m.processor.setMacroValue (0, v, 0);
+        m.processor.setMacroValue (0, v, 2);
+        card->refresh();
+    }
+    juce::Point<float> valueCentre() const { return card->getValueArea().getCentre().toFloat(); }
+    juce::Point<float> barCentre (int row) const { return card->getTargetBarBounds (row).getCentre().toFloat(); }
+};
+
+TEST (MacroCard, GeometryOfRingNameDiceAndTargetRows)
+{
+    const auto l = quarlow::ui::widgets::layoutMacroCard ({ 0, 0, 320, 200 }, 2);
+    EXPECT_EQ (l.dice, juce::Rectangle<int> (280, 16, 24, 24));
+    EXPECT_EQ (l.name, juce::Rectangle<int> (40, 16, 240, 24));
+    EXPECT_EQ (l.valueColumn, juce::Rectangle<int> (16, 44, 115, 140));
+    EXPECT_EQ (l.valueArea, juce::Rectangle<int> (16, 56, 115, 115));
+    EXPECT_EQ (l.targetArea, juce::Rectangle<int> (147, 44, 157, 140));
+    ASSERT_EQ (l.targetRows.size(), 2u);
+    EXPECT_EQ (l.targetRows[0], juce::Rectangle<int> (147, 88, 157, 24)); // a 52 px stack centred
+    EXPECT_EQ (l.targetRows[1], juce::Rectangle<int> (147, 116, 157, 24));
+    const auto parts = quarlow::ui::widgets::layoutMacroTargetRow (l.targetRows[0]);
+    EXPECT_EQ (parts.value, juce::Rectangle<int> (256, 88, 48, 24));
+    EXPECT_EQ (parts.bar, juce::Rectangle<int> (208, 88, 48, 24));
+    EXPECT_EQ (parts.name, juce::Rectangle<int> (147, 88, 61, 24));
+
+    // No room for targets: nothing negative, one row standing for the empty area.
+    const auto small = quarlow::ui::widgets::layoutMacroCard ({ 0, 0, 100, 20 }, 6);
+    EXPECT_EQ (small.inner.getHeight(), 0);
+    EXPECT_TRUE (small.targetArea.isEmpty());
+    EXPECT_EQ (small.valueColumn.getWidth(), 68);
+    for (auto& row : small.targetRows)
+        EXPECT_GE (row.getWidth(), 0);
+}
+
+TEST (MacroCard, DraggingTheRingPlaysTheMacroInOneGesture)
+{
+    struct Case
+    {
+        bool shift;
+        float expected;
+    };
+    for (auto c : { Case { false, 0.7f }, Case { true, 0.45f } })
+    {
+        CardFixture f (1);
+        f.setValue (0.2f);
+        HostGestureLog log (f.m.processor);
+        MouseDriver mouse (*f.card, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                           c.shift ? juce::ModifierKeys (juce::ModifierKeys::shiftModifier) : juce::ModifierKeys());
+        const auto start = f.valueCentre();
+        mouse.down (start);
+        mouse.drag (start.translated (0, -50));
+        mouse.drag (start.translated (0, -105));
+        mouse.up (start.translated (0, -105));
+        EXPECT_NEAR (f.m.processor.getMacroValue (0), c.expected, 1e-4f) << c.shift;
+        EXPECT_NEAR (f.card->getShownValue(), c.expected, 1e-4f);
+        EXPECT_EQ (log.of ("macro1Value").begins, 1);
+        EXPECT_EQ (log.of ("macro1Value").ends, 1);
+        EXPECT_TRUE (log.balanced()) << log.describe();
+    }
+
+    // Far beyond the range: clamped; a press outside the ring does nothing.
+    CardFixture f (1);
+    MouseDriver mouse (*f.card);
+    mouse.down (f.valueCentre());
+    mouse.drag (f.valueCentre().translated (0, -1000));
+    mouse.up (f.valueCentre().translated (0, -1000));
+    EXPECT_FLOAT_EQ (f.m.processor.getMacroValue (0), 1.0f);
+    HostGestureLog none (f.m.processor);
+    mouse.down ({ 300.0f, 195.0f });
+    mouse.drag ({ 300.0f, 20.0f });
+    mouse.up ({ 300.0f, 20.0f });
+    EXPECT_TRUE (none.byId.empty());
+
+    // Double-click on the ring: back to 0.
+    f.card->mouseDoubleClick (quarlow::test::mouseEventAt (*f.card, f.valueCentre(), {}, f.valueCentre(), 2));
+    EXPECT_FLOAT_EQ (f.m.processor.getMacroValue (0), 0.0f);
+    EXPECT_FLOAT_EQ (f.card->getShownValue(), 0.0f);
+}
+
+TEST (MacroCard, DraggingABarSetsTheTargetDepth)
+{
+    struct Case
+    {
+        float dx;
+        const char* text;
+        float depth;
+    };
+    const Case cases[] = { { 60.0f, "+50%", 0.5f }, { 300.0f, "+100%", 1.0f }, { -60.0f, "-50%", -0.5f } };
+    for (const auto& c : cases)
+    {
+        CardFixture f (1);
+        ASSERT_FALSE (f.card->getTargetBarBounds (0).isEmpty());
+        EXPECT_EQ (f.card->getDepthText (0), "0%");
+        HostGestureLog log (f.m.processor);
+        MouseDriver mouse (*f.card);
+        const auto start = f.barCentre (0);
+        mouse.down (start);
+        mouse.drag (start.translated (c.dx, 0));
+        EXPECT_EQ (f.card->getDepthText (0), c.text); // the card shows its own copy while dragging
+        mouse.up (start.translated (c.dx, 0));
+        EXPECT_EQ (f.card->getDepthText (0), c.text);
+        EXPECT_NEAR (plainValue (f.m.processor, "macro1Target1Depth"), c.depth, 1e-4f);
+        EXPECT_EQ (log.of ("macro1Target1Depth").begins, 1);
+        EXPECT_TRUE (log.balanced()) << log.describe();
+        EXPECT_FLOAT_EQ (f.m.processor.getMacroValue (0), 0.0f); // the value is not touched
+    }
+}
+
+TEST (MacroCard, ShowsTheFirstFourAssignedTargetsOnly)
+{
+    CardFixture five (5);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_FALSE (five.card->getTargetBarBounds (row).isEmpty()) << row;
+    EXPECT_TRUE (five.card->getTargetBarBounds (4).isEmpty());
+
+    // The fourth bar drags target 4; target 5 has no bar.
+    MouseDriver mouse (*five.card);
+    mouse.down (five.barCentre (3));
+    mouse.drag (five.barCentre (3).translated (24, 0));
+    mouse.up (five.barCentre (3).translated (24, 0));
+    EXPECT_NEAR (plainValue (five.m.processor, "macro1Target4Depth"), 0.2f, 1e-4f);
+    EXPECT_EQ (plainValue (five.m.processor, "macro1Target5Depth"), 0.0f);
+
+    CardFixture none (0);
+    EXPECT_TRUE (none.card->getTargetBarBounds (0).isEmpty());
+    EXPECT_FALSE (none.m.processor.isMacroAssigned (0));
+    // "NO TARGETS" is drawn where the bars would be.
+    const auto withText = quarlow::test::paintComponent (*none.card);
+    const auto area = quarlow::ui::widgets::layoutMacroCard (none.card->getLocalBounds(), 0).targetArea;
+    bool ink = false;
+    const auto background = withText.getPixelAt (area.getX() + 2, area.getY() + 2);
+    for (int x = area.getX(); x < area.getRight() && ! ink; ++x)
+        ink = withText.getPixelAt (x, area.getCentreY()) != background;
+    EXPECT_TRUE (ink);
+}
+
+TEST (MacroCard, RefreshFollowsTheProcessorAndSkipsWhatDidNotChange)
+{
+    CardFixture f (1);
+    EXPECT_FALSE (f.card->refresh()); // nothing changed since construction
+
+    f.m.processor.setMacroName (0, "Growl");
+    EXPECT_TRUE (f.card->refresh());
+    EXPECT_EQ (f.card->getNameLabel().getText(), "Growl");
+    EXPECT_FALSE (f.card->refresh());
+
+    setPlain (f.m.processor, "macro1Target1Depth", -0.25f);
+    EXPECT_TRUE (f.card->refresh());
+    EXPECT_EQ (f.card->getDepthText (0), "-25%");
+
+    // An edit committed empty stores an empty name; the card stands in with the macro's number.
+    f.card->getNameLabel().setText ("   ", juce::sendNotificationSync);
+    EXPECT_EQ (f.m.processor.getMacroName (0), "");
+    f.card->refresh();
+    EXPECT_EQ (f.card->getNameLabel().getText(), "M1");
+
+    // Typing is never interrupted by a refresh.
+    f.card->getNameLabel().showEditor();
+    auto* editor = f.card->getNameLabel().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->setText ("Sub", false);
+    f.setValue (0.9f);
+    EXPECT_EQ (f.card->getNameLabel().getCurrentTextEditor(), editor);
+    EXPECT_EQ (editor->getText(), "Sub");
+    f.card->getNameLabel().hideEditor (true);
+}
+
+TEST (MacroCard, DiceMovesTheValueWithinTheVariationAmount)
+{
+    CardFixture f (1);
+    f.card->setVariationAmount (2.0f);
+    EXPECT_FLOAT_EQ (f.card->getVariationAmount(), 1.0f);
+    f.card->setVariationAmount (0.1f);
+    f.setValue (0.5f);
+    HostGestureLog log (f.m.processor);
+    f.card->getDiceButton().onClick();
+    EXPECT_LE (std::abs (f.m.processor.getMacroValue (0) - 0.5f), 0.1f + 1e-4f);
+    EXPECT_EQ (log.of ("macro1Value").begins, 1);
+    EXPECT_TRUE (log.balanced()) << log.describe();
+    EXPECT_EQ (MacroPerformanceCard::depthText (0.004f), "0%");
+    EXPECT_EQ (MacroPerformanceCard::depthText (-0.004f), "0%");
+}
+} // namespace

@@ -1,0 +1,87 @@
+// The routing row's hover and focus relays, driven through a real window's peer so that mouse
+// listeners and the desktop's focus notifications run as they do for a user. Skipped without $DISPLAY.
+#include "ui/MatrixTestSupport.h"
+#include "ui/UiTestSupport.h"
+#include "ui/widgets/RoutingRow.h"
+
+#include <cstdlib>
+
+namespace
+{
+using quarlow::test::pumpMessagesUntil;
+
+class RoutingRow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv ("DISPLAY");
+        if (display == nullptr || *display == 0)
+            GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
+        quarlow::test::setPlain (m.processor, "mod1Source", 5.0f);
+        quarlow::test::setPlain (m.processor, "mod1Target1Dest", (float) m.cutoff);
+        quarlow::test::setPlain (m.processor, "mod1Target1Depth", 0.4f);
+        row = std::make_unique<quarlow::ui::widgets::RoutingRow> (m.processor.apvts, 1);
+        window.setSize (1400, 200);
+        window.addAndMakeVisible (*row);
+        row->setBounds (20, 40, 1336, 56);
+        window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        window.setVisible (true);
+        window.toFront (true);
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return window.getPeer() != nullptr && window.isShowing(); }, 2000));
+    }
+
+    void TearDown() override
+    {
+        row.reset();
+        window.removeFromDesktop();
+        pumpMessagesUntil ([] { return false; }, 20);
+    }
+
+    void mouse (juce::Point<int> inWindow, juce::ModifierKeys mods = {})
+    {
+        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow.toFloat(), mods,
+                                            juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
+    }
+
+    quarlow::test::ClearedMatrix m;
+    juce::Component window;
+    std::unique_ptr<quarlow::ui::widgets::RoutingRow> row;
+};
+
+TEST_F (RoutingRow, HoverReportsTheDestinationOnEveryMoveAndSurvivesChildren)
+{
+    std::vector<int> reported;
+    row->onDestinationHover = [&] (int d) { reported.push_back (d); };
+    const auto origin = row->getPosition();
+    const auto dropdownCentre = origin + row->getDestinationDropdown().getBounds().getCentre();
+
+    mouse (origin + juce::Point<int> (30, 28)); // the slot column
+    EXPECT_TRUE (row->isHovered());
+    mouse (dropdownCentre);
+    mouse (dropdownCentre.translated (5, 0));
+    EXPECT_TRUE (row->isHovered());
+    ASSERT_GE (reported.size(), 3u);
+    for (int d : reported)
+        EXPECT_EQ (d, m.cutoff);
+
+    mouse ({ 5, 5 }); // off the row
+    EXPECT_FALSE (row->isHovered());
+}
+
+TEST_F (RoutingRow, ClickAndFocusActivateTheRow)
+{
+    int activated = 0;
+    row->onActivated = [&] { ++activated; };
+    const auto at = row->getPosition() + juce::Point<int> (30, 28);
+    mouse (at);
+    mouse (at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    mouse (at);
+    EXPECT_GE (activated, 1); // the click, and the focus it may hand to the row's first control
+
+    activated = 0;
+    row->getDestinationDropdown().getComboBox().grabKeyboardFocus();
+    pumpMessagesUntil ([&] { return activated > 0; }, 100);
+    EXPECT_GE (activated, 1);
+}
+} // namespace
