@@ -50,7 +50,7 @@ public:
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    bool hasEditor() const override;
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
@@ -214,10 +214,10 @@ private:
     void handleMidiMessage (const juce::MidiMessage& message) noexcept;
     void handleNoteOn (int note, float velocity) noexcept;
     void handleNoteOff (int note) noexcept;
-    void releaseOnPerformModeChange() noexcept;
+    bool releaseOnPerformModeChange() noexcept;
     void latchMacroValues() noexcept;
     void renderWithEvents (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples,
-                           const quarlow::PerformEventBlock& events, int numEvents) noexcept;
+                           bool splitAtKeys) noexcept;
     void dispatchPerformEvent (const PerformEvent& event) noexcept;
     void updateCpuLoad (juce::int64 startTicks, int numSamples) noexcept;
 
