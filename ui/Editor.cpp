@@ -6,6 +6,8 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/theme/WellTexture.h"
 #include "views/WorkspaceHost.h"
+#include "matrix/ModulationIndicators.h"
+#include "matrix/RoutingMode.h"
 
 namespace quarlow::ui
 {
@@ -79,6 +81,10 @@ Editor::Editor (QuarlowAudioProcessor& p)
         if (activePage != pageMatrix)
             repaint();
     };
+
+    footer->onPageSelected = [this] (int page) { showPage (toMainPage (page)); };
+    footer->onHelp = [this] { showOverlay (overlayHelp); };
+    setUpPresetActions();
 
     showPage (toMainPage (settings->getIntValue ("activePage", processor.activeView)));
     showOverlay (overlayNone);
@@ -193,7 +199,13 @@ void Editor::bringTooltipsToFront()
 
 void Editor::exitRoutingMode()
 {
-    controlRegistry.setRoutingSource (0);
+    matrix::exitRoutingMode (controlRegistry);
+}
+
+void Editor::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details)
+{
+    juce::DragAndDropContainer::dragOperationEnded (details);
+    matrix::clearDropHighlights (controlRegistry);
 }
 
 void Editor::dismissCoach (bool)
@@ -219,7 +231,12 @@ void Editor::paintOverChildren (juce::Graphics& g)
 
 void Editor::timerCallback()
 {
-    // The header readouts, modulation rings, tutorial completion, footer readout and the
-    // preset display join this refresh with their parts.
+    header->refreshBpm();
+    header->setOutputLevel (processor.engine.getOutputLevelDb());
+    matrix::refreshModulationIndicators (processor, controlRegistry);
+    footer->setSampleRate (processor.getSampleRate());
+    footer->setCpuLoad (processor.cpuLoadPercent.load());
+    if (processor.presetDirty.load() != lastPresetDirty)
+        refreshPresetDisplay();
 }
 } // namespace quarlow::ui

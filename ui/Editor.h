@@ -4,6 +4,10 @@
 #include "EditorParts.h"
 #include "LookAndFeel.h"
 #include "MainPage.h"
+#include "PresetActions.h"
+#include "PresetDialogs.h"
+#include "WorkflowActions.h"
+#include "processor/PresetCatalogue.h"
 #include "SettingsFile.h"
 #include "SnapScaleConstrainer.h"
 #include "matrix/ControlRegistry.h"
@@ -29,6 +33,7 @@ class WorkspaceHost;
 // tooltips and the page shown are kept in the shared settings file.
 class Editor : public juce::AudioProcessorEditor,
                public juce::DragAndDropContainer,
+               public matrix::ControlRegistry::Owner,
                private juce::Timer
 {
 public:
@@ -65,7 +70,26 @@ public:
     // Leaves modulation routing mode (the routing source of this editor's registry).
     void exitRoutingMode();
 
-    matrix::ControlRegistry& getControlRegistry() noexcept { return controlRegistry; }
+    matrix::ControlRegistry& getControlRegistry() noexcept override { return controlRegistry; }
+
+    // Preset operations and menus (EditorPresets.cpp), forwarded to the preset actions.
+    void requestPresetReplacement (std::function<void()> proceed);
+    void loadPresetByIndex (int position);
+    void loadInitPreset();
+    void confirmLoadInitPreset();
+    void loadPresetFromFile();
+    void saveCurrentPreset (bool saveAs);
+    void onBrowserPresetLoaded (const juce::String& key);
+    void refreshPresetDisplay();
+    void showGlobalMenu();
+    void showCompareMenu (juce::Component& anchor);
+    void showPresetActionsMenu (juce::Component& anchor);
+    PresetActions& getPresetActions() noexcept { return *presetActions; }
+    WorkflowActions& getWorkflow() noexcept { return *workflow; }
+    HeaderPart& getHeader() noexcept { return *header; }
+    FooterPart& getFooter() noexcept { return *footer; }
+
+    void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details) override;
     views::WorkspaceHost* getWorkspace() const noexcept { return workspace.get(); }
     juce::Component& getContent() noexcept { return content; }
     juce::Component* getOverlayComponent (OverlayKind kind) const;
@@ -83,6 +107,8 @@ private:
     class TooltipLayer;
 
     void timerCallback() override;
+    void setUpPresetActions();
+    bool undoOrRedo (bool redo);
     void applyContentTransform();
     void layoutContent();
     void storeDisplayScale();
@@ -124,6 +150,11 @@ private:
     SnapScaleConstrainer constrainer;
     juce::OpenGLContext openGLContext;
     bool openGLAttached = false;
+    presets::Catalogue presetCatalogue;
+    std::unique_ptr<WorkflowActions> workflow;
+    std::unique_ptr<WidgetPresetDialogs> presetDialogs;
+    std::unique_ptr<PresetActions> presetActions;
+    bool lastPresetDirty = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

@@ -63,6 +63,10 @@ bool Editor::handleCommandKey (const juce::KeyPress& key)
         setDisplayScale (1.0f);
         return true;
     }
+    if (code == 'Z' || code == 'z')
+        return undoOrRedo (key.getModifiers().isShiftDown());
+    if (code == 'Y' || code == 'y')
+        return undoOrRedo (true);
     if (key.getModifiers().isShiftDown() && (code == 'G' || code == 'g' || character == 'G' || character == 'g'))
     {
         debugGridVisible = ! debugGridVisible;
@@ -70,5 +74,12 @@ bool Editor::handleCommandKey (const juce::KeyPress& key)
         return true;
     }
     return false;
+}
+
+bool Editor::undoOrRedo (bool redo)
+{
+    if (redo ? workflow->redo() : workflow->undo())
+        refreshPresetDisplay();
+    return true;
 }
 } // namespace quarlow::ui

@@ -16,8 +16,12 @@ void Editor::showPage (MainPage page)
         dismissCoach (false);
 
     activePage = page;
+    // A routing drag on the page left behind ends here.
+    controlRegistry.closeRoutingGesture();
     if (workspace != nullptr)
         workspace->showPage (page);
+    footer->setActivePage (page);
+    footer->setHelpPage (page);
 
     processor.activeView = page;
     storeValue ("activePage", static_cast<int> (page));

@@ -1,15 +1,22 @@
 #include "EditorParts.h"
 
+#include "Icons.h"
+#include "processor/QuarlowAudioProcessor.h"
+
 namespace quarlow::ui
 {
-std::unique_ptr<HeaderPart> makeHeader (QuarlowAudioProcessor&)
+std::unique_ptr<HeaderPart> makeHeader (QuarlowAudioProcessor& processor)
 {
-    return std::make_unique<PlaceholderPanel> ("Header");
+    auto header = std::make_unique<Header> (processor);
+    header->logoPainter = icons::painter (icons::IconId::productIcon, 0);
+    return header;
 }
 
-std::unique_ptr<FooterPart> makeFooter (QuarlowAudioProcessor&)
+std::unique_ptr<FooterPart> makeFooter (QuarlowAudioProcessor& processor)
 {
-    return std::make_unique<PlaceholderPanel> ("Status footer");
+    auto footer = std::make_unique<widgets::StatusFooter> (&processor.apvts);
+    footer->helpIcon = icons::painter (icons::IconId::info, 0);
+    return footer;
 }
 
 std::unique_ptr<SettingsPanelPart> makeSettingsPanel()

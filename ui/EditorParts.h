@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Header.h"
 #include "PlaceholderPanel.h"
 #include "views/BrowseView.h"
+#include "widgets/StatusFooter.h"
 
 #include <memory>
 
@@ -12,8 +14,8 @@ namespace quarlow::ui
 // The parts of the editor's chrome, each made in one place. Parts still marked as placeholders
 // are replaced here by their real class (and the factory by its real construction); the editor
 // only lays them out, shows, hides and focuses them.
-using HeaderPart = PlaceholderPanel;       // preset navigator, menus, readouts
-using FooterPart = PlaceholderPanel;       // page tabs, help, audio readout, source chips
+using HeaderPart = Header;
+using FooterPart = widgets::StatusFooter;
 using SettingsPanelPart = PlaceholderPanel;
 using HelpPanelPart = PlaceholderPanel;
 using BrowserPart = views::BrowseView;      // preset browser overlay

@@ -35,11 +35,6 @@ PresetActions::PresetActions (QuarlowAudioProcessor& p, WorkflowActions& w, cons
 
 PresetActions::~PresetActions() = default;
 
-bool PresetActions::isUserFileKey (const juce::String& key)
-{
-    return juce::File::isAbsolutePath (key) && juce::File (key).existsAsFile();
-}
-
 //==============================================================================
 void PresetActions::requestPresetReplacement (std::function<void()> proceed)
 {
@@ -132,16 +127,16 @@ void PresetActions::loadInitPreset()
         auto* self = weak.get();
         if (self == nullptr)
             return;
-        auto& processor = self->processor;
-        if (processor.patternLock.load())
+        auto& sound = self->processor;
+        if (sound.patternLock.load())
         {
             if (const auto xml = presets::loadFactoryPresetXml (initPresetKey, self->resources);
-                xml != nullptr && processor.applyPresetXml (*xml, true))
-                processor.setPresetNameAndSource (self->presetDisplayName (initPresetKey), juce::String ("factory:") + initPresetKey);
+                xml != nullptr && sound.applyPresetXml (*xml, true))
+                sound.setPresetNameAndSource (self->presetDisplayName (initPresetKey), juce::String ("factory:") + initPresetKey);
         }
         else
         {
-            processor.loadInitPreset();
+            sound.loadInitPreset();
         }
         self->syncCatalogueIndex (initPresetKey);
         self->refreshPresetDisplay();
@@ -310,7 +305,7 @@ void PresetActions::syncCatalogueIndex (const juce::String& key)
 
 juce::String PresetActions::presetDisplayName (const juce::String& key) const
 {
-    if (isUserFileKey (key))
+    if (presets::keyNamesPresetFile (key))
         if (const auto xml = readUserPresetXml (juce::File (key)))
             return nameInFile (*xml, juce::File (key));
     if (const auto* entry = catalogue.findByXml (key))
@@ -320,7 +315,7 @@ juce::String PresetActions::presetDisplayName (const juce::String& key) const
 
 void PresetActions::onBrowserPresetLoaded (const juce::String& key)
 {
-    const bool userFile = isUserFileKey (key);
+    const bool userFile = presets::keyNamesPresetFile (key);
     if (! userFile)
         syncCatalogueIndex (key);
     processor.setPresetNameAndSource (presetDisplayName (key), (userFile ? "user:" : "factory:") + key);

@@ -58,10 +58,6 @@ public:
     juce::PopupMenu buildCompareMenu();
     juce::PopupMenu buildManageMenu();
 
-    // A key names a user preset file only when it is an absolute path to an existing file: a
-    // relative one would resolve against whatever the current folder is.
-    static bool isUserFileKey (const juce::String& key);
-
 private:
     void loadPresetAtPosition (int position);
     void saveAfterCheck (const juce::String& name, std::function<void()> onSaved);

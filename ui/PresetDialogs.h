@@ -28,7 +28,7 @@ public:
 class WidgetPresetDialogs final : public PresetDialogs
 {
 public:
-    explicit WidgetPresetDialogs (juce::Component& parent) : parent (parent) {}
+    explicit WidgetPresetDialogs (juce::Component& owner) : parent (owner) {}
 
     void confirm (tessik::widgets::ConfirmDialog::Config config, std::function<void()> onConfirm,
                   std::function<void()> onAlternative) override;

@@ -8,15 +8,15 @@
 
 namespace quarlow::ui::widgets
 {
-SourceChip::SourceChip (juce::String sourceId, juce::String label) : tessik::widgets::SourceChip (sourceId, label)
+SourceChip::SourceChip (juce::String id, juce::String text) : tessik::widgets::SourceChip (id, text)
 {
-    tessik::widgets::SourceChip::setSource (sourceId, label, {}, colourFor (sourceId), false);
+    tessik::widgets::SourceChip::setSource (id, text, {}, colourFor (id), false);
     tessik::widgets::SourceChip::setOnActivate ([this] { activated(); });
     setHoverCallbacks (
-        [this] (const juce::String& id, juce::Colour colour)
+        [this] (const juce::String& draggedId, juce::Colour chipColour)
         {
-            const auto* row = matrix::findModSource (id);
-            matrix::highlightDropTargets (matrix::ControlRegistry::forComponent (this), row != nullptr ? row->index : 0, colour);
+            const auto* row = matrix::findModSource (draggedId);
+            matrix::highlightDropTargets (matrix::ControlRegistry::forComponent (this), row != nullptr ? row->index : 0, chipColour);
         },
         [this] { matrix::clearDropHighlights (matrix::ControlRegistry::forComponent (this)); });
 }
@@ -30,11 +30,11 @@ juce::Colour SourceChip::colourFor (const juce::String& sourceId)
     return token (Token::accentPrimary);
 }
 
-void SourceChip::setSource (juce::String sourceId, juce::String label, juce::String detail, bool isEmpty)
+void SourceChip::setSource (juce::String id, juce::String text, juce::String detailText, bool isEmpty)
 {
     // The base chip draws an empty source hollow and muted through its active flag.
-    const auto colour = colourFor (sourceId);
-    tessik::widgets::SourceChip::setSource (std::move (sourceId), std::move (label), std::move (detail), colour, isEmpty);
+    const auto chipColour = colourFor (id);
+    tessik::widgets::SourceChip::setSource (std::move (id), std::move (text), std::move (detailText), chipColour, isEmpty);
 }
 
 void SourceChip::activated()

@@ -12,10 +12,10 @@ namespace quarlow::ui::widgets
 class SourceChip : public tessik::widgets::SourceChip
 {
 public:
-    SourceChip (juce::String sourceId, juce::String label);
+    SourceChip (juce::String id, juce::String text);
     ~SourceChip() override;
 
-    void setSource (juce::String sourceId, juce::String label, juce::String detail, bool isEmpty);
+    void setSource (juce::String id, juce::String text, juce::String detailText, bool isEmpty);
     void setOnActivate (std::function<void()> action) { onActivate = std::move (action); }
     void setParameterTree (juce::AudioProcessorValueTreeState* tree) { parameterTree = tree; }
 

@@ -20,11 +20,11 @@ constexpr int chipAreaWidth = 432;
 juce::Colour widgetColour (ColourRole role) { return tessik::theme::activeTheme().colour (role); }
 } // namespace
 
-StatusFooter::FooterButton::FooterButton (juce::String text) : tessik::widgets::Tab (text)
+StatusFooter::FooterButton::FooterButton (juce::String tabText) : tessik::widgets::Tab (tabText)
 {
     setClickingTogglesState (false);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    tooltipText = text + " workspace";
+    tooltipText = tabText + " workspace";
     setTooltip (tooltipText);
     setHelpText (tooltipText);
     setTitle (tooltipText);

@@ -23,7 +23,7 @@ public:
     class FooterButton : public tessik::widgets::Tab
     {
     public:
-        explicit FooterButton (juce::String text);
+        explicit FooterButton (juce::String tabText);
         void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
         juce::String tooltipText;

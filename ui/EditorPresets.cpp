@@ -1,0 +1,74 @@
+// The editor's preset operations and menus: each forwards to the preset actions, which hold the
+// behaviour and are tested without a window.
+#include "Editor.h"
+
+#include "Header.h"
+#include "PresetActions.h"
+#include "WorkflowActions.h"
+#include "processor/EmbeddedResources.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "widgets/StatusFooter.h"
+
+namespace quarlow::ui
+{
+void Editor::setUpPresetActions()
+{
+    workflow = std::make_unique<WorkflowActions> (processor);
+    presetDialogs = std::make_unique<WidgetPresetDialogs> (*this);
+    presetActions = std::make_unique<PresetActions> (processor, *workflow, presetCatalogue, *presetDialogs,
+                                                     &quarlow::resources::getNamedResource);
+    presetActions->isWarningSuppressed = [this] { return settings != nullptr && settings->getBoolValue ("suppressUnsavedChangesWarning", false); };
+    presetActions->suppressWarning = [this] { storeValue ("suppressUnsavedChangesWarning", true); };
+    presetActions->onDisplayChanged = [this] { refreshPresetDisplay(); };
+    presetActions->showBrowser = [this] { showOverlay (overlayBrowser); };
+    presetActions->showHelp = [this] { showOverlay (overlayHelp); };
+    presetActions->showSettings = [this] { showOverlay (overlaySettings); };
+    presetActions->openMatrix = [this]
+    {
+        closeSidePanel();
+        showPage (pageMatrix);
+    };
+
+    header->onPrevious = [this] { loadPresetByIndex (presetActions->getNavigatorIndex() - 1); };
+    header->onNext = [this] { loadPresetByIndex (presetActions->getNavigatorIndex() + 1); };
+    header->onBrowse = [this] { showOverlay (overlayBrowser); };
+    header->onMenu = [this] { showGlobalMenu(); };
+    header->onCompare = [this] (juce::Component& anchor) { showCompareMenu (anchor); };
+    header->onManage = [this] (juce::Component& anchor) { showPresetActionsMenu (anchor); };
+    header->getNavigator().setOnMenuRequested ([this] (juce::Component& anchor) { showPresetActionsMenu (anchor); });
+    presetActions->syncCatalogueIndex (processor.getPresetSource().fromFirstOccurrenceOf ("factory:", false, false));
+    refreshPresetDisplay();
+}
+
+void Editor::requestPresetReplacement (std::function<void()> proceed) { presetActions->requestPresetReplacement (std::move (proceed)); }
+void Editor::loadPresetByIndex (int position) { presetActions->loadPresetByIndex (position); }
+void Editor::loadInitPreset() { presetActions->loadInitPreset(); }
+void Editor::confirmLoadInitPreset() { presetActions->confirmLoadInitPreset(); }
+void Editor::loadPresetFromFile() { presetActions->loadPresetFromFile(); }
+void Editor::saveCurrentPreset (bool saveAs) { presetActions->saveCurrentPreset (saveAs); }
+void Editor::onBrowserPresetLoaded (const juce::String& key) { presetActions->onBrowserPresetLoaded (key); }
+
+void Editor::refreshPresetDisplay()
+{
+    const auto display = presetActions->presetDisplay();
+    header->setPresetPosition (display.position, display.count);
+    header->setPresetName (display.name);
+    lastPresetDirty = processor.presetDirty.load();
+}
+
+void Editor::showGlobalMenu()
+{
+    presetActions->buildGlobalMenu (activePage == pageMatrix && overlay == overlayNone)
+        .showMenuAsync (juce::PopupMenu::Options().withMousePosition());
+}
+
+void Editor::showCompareMenu (juce::Component& anchor)
+{
+    presetActions->buildCompareMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&anchor));
+}
+
+void Editor::showPresetActionsMenu (juce::Component& anchor)
+{
+    presetActions->buildManageMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&anchor));
+}
+} // namespace quarlow::ui
