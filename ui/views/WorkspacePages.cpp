@@ -1,6 +1,8 @@
 #include "WorkspacePages.h"
 
+#include "SingleCanvasView.h"
 #include "ui/PlaceholderPanel.h"
+#include "ui/widgets/FxPage.h"
 
 namespace quarlow::ui::views
 {
@@ -18,8 +20,17 @@ juce::String pageDisplayName (MainPage page)
     return "Sound";
 }
 
-std::unique_ptr<juce::Component> makeWorkspacePage (MainPage page, QuarlowAudioProcessor&)
+std::unique_ptr<juce::Component> makeWorkspacePage (MainPage page, QuarlowAudioProcessor& processor)
 {
+    switch (toMainPage (page))
+    {
+        case pageSound: return std::make_unique<SingleCanvasView> (processor);
+        case pageEffects: return std::make_unique<widgets::FxPage> (processor);
+        case pagePerform:
+        case pagePattern:
+        case pageMatrix:
+        case mainPageCount: break;
+    }
     return std::make_unique<PlaceholderPanel> (pageDisplayName (page) + " page");
 }
 } // namespace quarlow::ui::views
