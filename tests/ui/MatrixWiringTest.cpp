@@ -105,6 +105,16 @@ struct WiredRate
 
     WiredRate()
     {
+        // The init sound routes some slots: start from an empty matrix.
+        for (int slot = 1; slot <= 8; ++slot)
+        {
+            setPlain (processor, sourceId (slot), 0.0f);
+            for (int target = 1; target <= 8; ++target)
+            {
+                setPlain (processor, destId (slot, target), 0.0f);
+                setPlain (processor, depthId (slot, target), 0.0f);
+            }
+        }
         ControlRegistry::setCurrent (&registry);
         knob->attachToParameter (processor.apvts, "modFxRate");
         quarlow::ui::matrix::wireKnob (*knob, processor, "modFxRate", destination);
