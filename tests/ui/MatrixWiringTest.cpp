@@ -7,6 +7,7 @@
 #include "ui/matrix/ModSources.h"
 #include "ui/matrix/ModulationIndicators.h"
 #include "ui/matrix/ModulationReadout.h"
+#include "ui/matrix/RouteOperations.h"
 #include "ui/widgets/ModFxCard.h"
 
 #include <map>
@@ -440,7 +441,7 @@ TEST (MatrixWiring, ScrubFieldsGetHooksButNoRingOrFlag)
         ASSERT_EQ (registry.scrubFields.size(), 1u);
         EXPECT_TRUE (registry.knobs.empty());
         field.itemDropped (quarlow::test::dropPayload ("lfo1"));
-        EXPECT_NEAR (plain (processor, destId (1, 1)), 32.0f, 0.01f);
+        EXPECT_GT (quarlow::ui::matrix::findRouteSlot (processor, 5, 32), 0);
     }
     ControlRegistry::withdraw (registry);
 }
