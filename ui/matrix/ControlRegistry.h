@@ -104,5 +104,8 @@ private:
 
     ControlRegistry (const ControlRegistry&) = delete;
     ControlRegistry& operator= (const ControlRegistry&) = delete;
+
+    // Wired controls keep a weak reference to the registry they were wired into.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ControlRegistry)
 };
 } // namespace quarlow::ui::matrix

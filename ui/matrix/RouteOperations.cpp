@@ -122,16 +122,22 @@ int findRouteSlot (QuarlowAudioProcessor& processor, int source, int destination
 bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
 {
     auto& tree = processor.apvts;
+    // An existing route from this source is reused wherever it sits (a later slot, or a revived
+    // slot's stale target), so a drop or a menu choice never adds a second route to the same place.
+    const auto reuse = [&] (int n, int k)
+    {
+        if (std::abs (getParameterValue (tree, targetDepthId (n, k))) < 0.001f)
+            setParameterValue (tree, targetDepthId (n, k), newRouteDepth);
+        return true;
+    };
+
+    if (const int n = findRouteSlot (processor, source, destination); n > 0)
+        return reuse (n, findTargetInSlot (processor, n, destination));
+
     for (int n = 1; n <= numSlots; ++n)
     {
         if (sourceOf (processor, n) != source)
             continue;
-        if (const int k = findTargetInSlot (processor, n, destination); k > 0)
-        {
-            if (std::abs (getParameterValue (tree, targetDepthId (n, k))) < 0.001f)
-                setParameterValue (tree, targetDepthId (n, k), newRouteDepth);
-            return true;
-        }
         if (const int k = findFreeTarget (processor, n); k > 0)
         {
             setChoiceIndex (tree, targetDestId (n, k), destination);
@@ -145,6 +151,8 @@ bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
         if (sourceOf (processor, n) != 0)
             continue;
         setChoiceIndex (tree, slotSourceId (n), source);
+        if (const int k = findTargetInSlot (processor, n, destination); k > 0)
+            return reuse (n, k);
         setChoiceIndex (tree, targetDestId (n, 1), destination);
         setParameterValue (tree, targetDepthId (n, 1), newRouteDepth);
         return true;

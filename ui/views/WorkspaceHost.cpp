@@ -1,5 +1,6 @@
 #include "WorkspaceHost.h"
 
+#include "SingleCanvasView.h"
 #include "WorkspacePages.h"
 
 namespace quarlow::ui::views
@@ -44,8 +45,11 @@ void WorkspaceHost::focusCurrentPage()
 
 juce::Rectangle<int> WorkspaceHost::getCutoffKnobBounds() const
 {
-    // The placeholder Sound page has no knobs yet.
-    return {};
+    auto* canvas = dynamic_cast<SingleCanvasView*> (getPage (pageSound));
+    if (canvas == nullptr)
+        return {};
+    const auto knob = canvas->getCutoffKnobBounds();
+    return knob.isEmpty() ? knob : knob + canvas->getPosition();
 }
 
 void WorkspaceHost::resized()

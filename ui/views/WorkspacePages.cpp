@@ -1,7 +1,9 @@
 #include "WorkspacePages.h"
 
 #include "MatrixPage.h"
+#include "SingleCanvasView.h"
 #include "ui/PlaceholderPanel.h"
+#include "ui/widgets/FxPage.h"
 
 namespace quarlow::ui::views
 {
@@ -21,8 +23,15 @@ juce::String pageDisplayName (MainPage page)
 
 std::unique_ptr<juce::Component> makeWorkspacePage (MainPage page, QuarlowAudioProcessor& processor)
 {
-    if (toMainPage (page) == pageMatrix)
-        return std::make_unique<widgets::MatrixPage> (processor);
+    switch (toMainPage (page))
+    {
+        case pageSound: return std::make_unique<SingleCanvasView> (processor);
+        case pageEffects: return std::make_unique<widgets::FxPage> (processor);
+        case pageMatrix: return std::make_unique<widgets::MatrixPage> (processor);
+        case pagePerform:
+        case pagePattern:
+        case mainPageCount: break;
+    }
     return std::make_unique<PlaceholderPanel> (pageDisplayName (page) + " page");
 }
 } // namespace quarlow::ui::views

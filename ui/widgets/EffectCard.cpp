@@ -1,5 +1,8 @@
 #include "EffectCard.h"
 
+#include "dsp/ModDestinationTable.h"
+#include "ui/matrix/ControlWiring.h"
+
 namespace quarlow::ui::widgets
 {
 namespace
@@ -10,7 +13,6 @@ constexpr int enableChipSize = 24;
 EffectCard::EffectCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcessor& processor, const EffectCardSpec& spec)
     : tessik::widgets::BypassablePanel (spec.title), parameters (tree), layoutSpec (spec.layout)
 {
-    juce::ignoreUnused (processor);
     enableChip = installEnableControl (parameters, spec.enable.parameterId, spec.enable.title, spec.enable.help, enableChipSize);
     for (const auto& row : spec.dropdowns)
         addDropdown (row);
@@ -19,7 +21,10 @@ EffectCard::EffectCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioPr
     for (const auto& id : spec.matrixParameterIds)
         for (auto& knob : knobs)
             if (knob->getParameterId() == id)
+            {
+                matrix::wireKnob (*knob, processor, id, dsp::destinationIndexForParameterId (id));
                 matrixKnobs.push_back (knob.get());
+            }
 }
 
 EffectCard::~EffectCard() = default;

@@ -9,7 +9,7 @@
 #include "PostEqCard.h"
 #include "ReverbCard.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "ui/ThemeTokens.h"
+#include "ui/HierarchyTier.h"
 
 namespace quarlow::ui::widgets
 {
@@ -18,19 +18,11 @@ namespace
 constexpr int rackHeight = 304;
 constexpr int rackGap = 16;
 constexpr float cardRadius = 4.0f;
-
-void applySecondaryFrame (tessik::widgets::SectionFrame& frame)
-{
-    frame.getProperties().set ("quarlowHierarchyTier", "secondary");
-    frame.setFillColour (token (Token::bgSurface));
-    frame.setBorderColour (token (Token::borderHair).withAlpha (0.54f));
-    frame.setBorderWidth (1.0f);
-}
 } // namespace
 
 FxPage::FxPage (QuarlowAudioProcessor& p) : processor (p)
 {
-    applySecondaryFrame (*this);
+    setHierarchyTier (*this, HierarchyTier::secondary);
     setPadding (0);
     setTitle ("Effects page");
     header.setTitle ("Effects");
@@ -50,7 +42,7 @@ FxPage::FxPage (QuarlowAudioProcessor& p) : processor (p)
     limiter = std::make_unique<LimiterCard> (tree, processor);
     for (auto* card : getCards())
     {
-        applySecondaryFrame (*card);
+        setHierarchyTier (*card, HierarchyTier::secondary);
         card->setCornerRadius (cardRadius);
     }
 

@@ -1,0 +1,162 @@
+#include "ControlWiring.h"
+
+#include "ControlRegistry.h"
+#include "ModSources.h"
+#include "ModulationReadout.h"
+#include "RouteOperations.h"
+#include "processor/QuarlowAudioProcessor.h"
+
+#include <memory>
+
+namespace quarlow::ui::matrix
+{
+namespace
+{
+juce::StringArray sourceLabels()
+{
+    juce::StringArray labels;
+    for (int source = 1; source <= 16; ++source)
+        labels.add (modSources[(size_t) source].label);
+    return labels;
+}
+
+float plainValue (const juce::RangedAudioParameter& parameter)
+{
+    return parameter.convertFrom0to1 (parameter.getValue());
+}
+
+// The depth parameter that one slider drag edits, found when the drag begins: the drag's writes
+// and its end then reach the same parameter even when the matrix changes under it.
+struct DepthEdit
+{
+    juce::RangedAudioParameter* parameter = nullptr;
+
+    void finish()
+    {
+        if (parameter != nullptr)
+            parameter->endChangeGesture();
+        parameter = nullptr;
+    }
+};
+
+template <typename Control>
+void installDepthCallbacks (Control& control, QuarlowAudioProcessor& processor, int destination)
+{
+    auto edit = std::make_shared<DepthEdit>();
+    auto* p = &processor;
+    control.setDepthCallbacks (
+        [p, destination]
+        {
+            auto* parameter = routeDepthParameter (*p, destination);
+            return parameter != nullptr ? plainValue (*parameter) : 0.0f;
+        },
+        [p, destination, edit]
+        {
+            edit->finish(); // a begin without its end must not leave a gesture open
+            edit->parameter = routeDepthParameter (*p, destination);
+            if (edit->parameter != nullptr)
+                edit->parameter->beginChangeGesture();
+        },
+        [p, destination, edit] (float x)
+        {
+            const float depth = juce::jlimit (-1.0f, 1.0f, x); // signed: an inverted route stays inverted
+            if (edit->parameter != nullptr)
+            {
+                edit->parameter->setValueNotifyingHost (edit->parameter->convertTo0to1 (depth));
+                return;
+            }
+            if (auto* parameter = routeDepthParameter (*p, destination))
+            {
+                parameter->beginChangeGesture();
+                parameter->setValueNotifyingHost (parameter->convertTo0to1 (depth));
+                parameter->endChangeGesture();
+            }
+        },
+        [edit] { edit->finish(); });
+}
+
+// The indicator says what the user asked for: on, the toggle cancels (when still armed for this
+// parameter) and turns it off; off, it arms learning and turns it on.
+template <typename Control>
+std::function<void()> midiLearnToggle (Control& control, QuarlowAudioProcessor& processor, const juce::String& parameterId)
+{
+    juce::Component::SafePointer<Control> safe (&control);
+    auto* p = &processor;
+    return [safe, p, parameterId]
+    {
+        auto* c = safe.getComponent();
+        if (c == nullptr)
+            return;
+        if (c->isMidiLearnActive())
+        {
+            if (p->isMidiLearnArmedFor (parameterId))
+                p->cancelMidiLearn();
+            c->setMidiLearnActive (false);
+            return;
+        }
+        p->beginMidiLearn (parameterId);
+        c->setMidiLearnActive (true);
+    };
+}
+
+// "Reveal in matrix" goes to the registry the control was wired into, while it exists.
+std::function<void()> revealInOwnRegistry (int destination)
+{
+    juce::WeakReference<ControlRegistry> registry (&ControlRegistry::instance());
+    return [registry, destination]
+    {
+        if (auto* r = registry.get())
+            r->revealDestination (destination);
+    };
+}
+
+// The hooks both controls have under the same names.
+template <typename Control>
+void installSharedHooks (Control& control, QuarlowAudioProcessor& processor, const juce::String& parameterId, int destination)
+{
+    auto* p = &processor;
+    control.setAcceptsModulationDrops (true);
+    control.setModulationSources (sourceLabels(), [p, destination] (int source) { assignRoute (*p, source, destination); });
+    control.setModulationInfoCallbacks ([p, destination] { return describeModulation (*p, destination); },
+                                        [p, destination] { removeRoutesTo (*p, destination); });
+    installDepthCallbacks (control, processor, destination);
+    control.setModulationColourProvider ([p, destination] { return modulationColour (*p, destination); });
+    control.setOnMidiLearnToggle (midiLearnToggle (control, processor, parameterId));
+    control.setOnRevealInMatrix (revealInOwnRegistry (destination));
+}
+} // namespace
+
+void wireKnob (tessik::widgets::Knob& knob, QuarlowAudioProcessor& processor, const juce::String& parameterId, int destination)
+{
+    auto& registry = ControlRegistry::instance();
+    registry.pruneKnobs();
+    registry.registerKnob (knob, destination);
+
+    auto* p = &processor;
+    knob.setModulated (findSlotForDestination (processor, destination) > 0);
+    knob.setOnSourceDropped ([p, destination] (int source) { return assignRoute (*p, source, destination); });
+    installSharedHooks (knob, processor, parameterId, destination);
+    knob.setModulationOverlayProvider ([p, destination] { return modulationOverlays (*p, destination); });
+    knob.setSourceDotProvider ([p, destination] { return sourceDots (*p, destination); });
+}
+
+void wireScrubField (tessik::widgets::ScrubField& field, QuarlowAudioProcessor& processor, const juce::String& parameterId,
+                     int destination)
+{
+    auto& registry = ControlRegistry::instance();
+    registry.pruneScrubFields();
+    registry.registerScrubField (field, destination);
+
+    auto* p = &processor;
+    field.setOnSourceDropped ([p, destination] (int source) { assignRoute (*p, source, destination); });
+    installSharedHooks (field, processor, parameterId, destination);
+    field.setSourceDotProvider (
+        [p, destination]
+        {
+            std::vector<tessik::widgets::ScrubField::SourceDot> dots;
+            for (const auto& dot : sourceDots (*p, destination))
+                dots.push_back ({ dot.source, dot.colour });
+            return dots;
+        });
+}
+} // namespace quarlow::ui::matrix

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "tessik/widgets/Knob.h"
+#include "tessik/widgets/ScrubField.h"
+
+class QuarlowAudioProcessor;
+
+namespace quarlow::ui::matrix
+{
+// Makes a card's control a modulation destination: registers it with the current control
+// registry and fills its hooks (source drops, "Modulate from" with its depth slider, "Remove
+// modulation", rings, dots and colour, MIDI learn, "Reveal in matrix"). Wiring the control again
+// replaces all of it. The processor must outlive the control.
+void wireKnob (tessik::widgets::Knob& knob, QuarlowAudioProcessor& processor, const juce::String& parameterId, int destination);
+void wireScrubField (tessik::widgets::ScrubField& field, QuarlowAudioProcessor& processor, const juce::String& parameterId,
+                     int destination);
+} // namespace quarlow::ui::matrix
