@@ -1,6 +1,13 @@
 #include "ThemeTokenFixture.h"
 #include "UiTestSupport.h"
+#include "ui/BuiltInThemes.h"
 #include "ui/ComponentProperties.h"
+#include "ui/LookAndFeel.h"
+#include "ui/ThemePublishing.h"
+#include "ui/ThemeRefresh.h"
+#include "tessik/theme/ThemeContrast.h"
+
+#include <cstdlib>
 #include "ui/widgets/AppearanceValueText.h"
 #include "ui/widgets/SettingsLabel.h"
 #include "ui/widgets/SettingsPanel.h"
@@ -184,4 +191,51 @@ TEST_F (SettingsPanelTest, SettingsLabelIsTaggedWithItsTokenAndIgnoresTheMouse)
     styleSettingsLabel (untagged, "x", juce::Font (12.0f), juce::Colour (0xff010203));
     EXPECT_FALSE (untagged.getProperties().contains (properties::themeLabel));
     EXPECT_EQ (untagged.findColour (juce::Label::textColourId), juce::Colour (0xff010203));
+}
+
+TEST_F (SettingsPanelTest, LabelsStayReadableOnThePanelInEveryVariant)
+{
+    quarlow::ui::LookAndFeel lookAndFeel;
+    SettingsPanel panel ({}, {});
+    panel.setLookAndFeel (&lookAndFeel);
+    panel.setSize (440, 776);
+    panel.showScale (1.0f);
+    panel.showTooltips (true);
+    panel.showAppearanceMode ("dark");
+
+    const auto* pngFolder = std::getenv ("QUARLOW_PNG_DIR");
+    for (int theme = 0; theme < numBuiltInThemes; ++theme)
+        for (bool dark : { true, false })
+        {
+            const juce::String id = builtInThemes[(size_t) theme].id;
+            SCOPED_TRACE (id + (dark ? " dark" : " light"));
+            applyBuiltInTheme (id, dark);
+            publishTokensToTheme();
+            refreshThemedTree (panel);
+            panel.showThemeName (id);
+
+            // The panel's own fill beside each label against the label's colour: secondary labels
+            // read as text; tertiary ones (the version line) are quieter by design, never faint.
+            const auto readable = [&panel] (juce::Label& label, float minimum)
+            {
+                panel.getViewport().setViewPosition (0, label.getY() - 40);
+                const auto image = quarlow::test::paintComponent (panel);
+                const auto at = panel.getLocalPoint (&label, juce::Point<int> (label.getWidth() - 2, 2));
+                const auto ratio = tessik::theme::contrastRatio (label.findColour (juce::Label::textColourId), image.getPixelAt (at.x, at.y));
+                EXPECT_GE (ratio, minimum) << label.getText();
+            };
+            readable (panel.getBody().scaleLabel, 4.5f);
+            readable (panel.getBody().dialogsLabel, 4.5f);
+            readable (panel.getBody().versionLabel, 2.5f);
+            panel.getViewport().setViewPosition (0, 0);
+            const auto image = quarlow::test::paintComponent (panel);
+            if (pngFolder != nullptr)
+            {
+                juce::FileOutputStream out (juce::File (pngFolder).getChildFile ("settings-" + id + (dark ? "-dark" : "-light") + ".png"));
+                out.setPosition (0);
+                out.truncate();
+                juce::PNGImageFormat().writeImageToStream (image, out);
+            }
+        }
+    panel.setLookAndFeel (nullptr);
 }
