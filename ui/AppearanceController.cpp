@@ -60,6 +60,7 @@ void AppearanceController::connectThemeCallbacks (widgets::SettingsPanel& p,
     p.onContrastChanged = [this] (float x) { contrastChanged (x); };
     p.onResetAdjustments = [this] { resetAdjustments(); };
     p.onImportThemeJson = [this, ensureThemesFolder] { chooseThemeJson (ensureThemesFolder); };
+    p.onOpenThemesFolder = [ensureThemesFolder] { openThemesFolder (ensureThemesFolder); };
     p.onThemeFileDropped = [this] (const juce::File& file) { importThemeFile (file); };
 }
 
@@ -138,6 +139,16 @@ void AppearanceController::chooseThemeJson (const std::function<juce::File (cons
                                   return;
                               importThemeFile (fc.getResult());
                           });
+}
+
+void AppearanceController::openThemesFolder (const std::function<juce::File (const juce::String&)>& ensureThemesFolder)
+{
+    // The template always holds the colours of the moment, whether or not the folder is new.
+    if (! ensureThemesFolder)
+        return;
+    const auto folder = ensureThemesFolder (customThemeTemplate());
+    if (folder.isDirectory())
+        folder.revealToUser();
 }
 
 void AppearanceController::themeChosen (const juce::String& id)

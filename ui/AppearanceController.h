@@ -43,6 +43,9 @@ public:
     // The open-file chooser, starting in the themes folder that the function ensures.
     void chooseThemeJson (const std::function<juce::File (const juce::String& templateText)>& ensureThemesFolder);
 
+    // Ensures the themes folder (the template is written only when the folder is new) and shows it.
+    static void openThemesFolder (const std::function<juce::File (const juce::String& templateText)>& ensureThemesFolder);
+
     void themeChosen (const juce::String& id);
     void appearanceModeChosen (const juce::String& mode);
     void brightnessChanged (float brightness);

@@ -253,3 +253,21 @@ TEST_F (AppearanceControllerTest, OnlyAutoFollowsTheDesktopDarkMode)
             EXPECT_EQ (token (Token::bgGround), before);
     }
 }
+
+TEST_F (AppearanceControllerTest, ThemesFolderIsEnsuredWithATemplateOfTheCurrentColours)
+{
+    EditorRig rig (settingsFile.getFile());
+    juce::StringArray templates;
+    rig.controller.connectThemeCallbacks (rig.panel, [&templates] (const juce::String& text)
+                                          {
+                                              templates.add (text);
+                                              return juce::File(); // no folder: nothing to reveal
+                                          });
+    rig.controller.themeChosen ("puttyTerminal");
+    rig.panel.onOpenThemesFolder();
+    rig.controller.themeChosen ("candyShell");
+    rig.panel.onOpenThemesFolder();
+    ASSERT_EQ (templates.size(), 2);
+    EXPECT_TRUE (templates[0].contains ("\"ground\": \"#010805\""));
+    EXPECT_TRUE (templates[1].contains ("\"ground\": \"#180a02\""));
+}
