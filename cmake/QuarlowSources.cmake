@@ -1,16 +1,31 @@
 # The synth's own code: every deliverable and every test program shares it.
 # Globbed per folder so that a new file in a layer needs no list edit; re-run cmake after adding one.
-file(GLOB QUARLOW_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/processor/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/dsp/*.cpp
+
+# Processor and engine: all that the audio path, the plug-in formats and the headless core need.
+file(GLOB QUARLOW_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dsp/*.cpp)
+file(GLOB QUARLOW_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/processor/*.cpp)
+list(APPEND QUARLOW_CORE_SOURCES ${QUARLOW_ENGINE_SOURCES})
+
+# The editor: widget library, shell, matrix wiring, cards and pages.
+file(GLOB QUARLOW_EDITOR_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/tessik/*/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/matrix/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/widgets/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/views/*.cpp)
+
+# Stands in for the editor in the headless core.
+set(QUARLOW_NO_EDITOR_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/processor/headless/NoEditorFactory.cpp)
+
+file(GLOB QUARLOW_CLAP_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/clap/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/clap/helpers/*.cpp)
 
 file(GLOB_RECURSE QUARLOW_RESOURCE_FILES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/presets/*.xml
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/manifest.xml
+    ${CMAKE_CURRENT_SOURCE_DIR}/resources/learning.xml
+    ${CMAKE_CURRENT_SOURCE_DIR}/resources/previews/*.png
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/fonts/*.ttf
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/fonts/*.otf
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/*.svg)

@@ -64,10 +64,8 @@ float BitCrusher::quantise (float x, float& previousDither) noexcept
     return std::clamp (std::round (x * a) / a, -1.0f, 1.0f);
 }
 
-void BitCrusher::process (float& left, float& right) noexcept
+void BitCrusher::processActive (float& left, float& right) noexcept
 {
-    if (! enabled || mix <= 0.0f)
-        return;
 
     float j = 1.0f;
     if (jitter > 0.0f)

@@ -24,9 +24,14 @@ public:
     void update (const Settings& settings) noexcept;
 
     // One stereo sample in place.
-    void process (float& left, float& right) noexcept;
+    void process (float& left, float& right) noexcept
+    {
+        if (enabled && mix > 0.0f)
+            processActive (left, right);
+    }
 
 private:
+    void processActive (float& left, float& right) noexcept;
     float quantise (float x, float& previousDither) noexcept;
     std::uint32_t nextRandom() noexcept;
     static float unitFromRandom (std::uint32_t r) noexcept { return static_cast<float> (r & 0xffffffu) * (1.0f / 16777216.0f); }

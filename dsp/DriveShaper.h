@@ -49,6 +49,8 @@ public:
         const double a = driveGain;
         if (isSoftAndSteady (a))
             return processSoft (a, x);
+        if (isSteadyBypass (a))
+            return passThrough (x);
         return processOther (x);
     }
 
@@ -59,6 +61,8 @@ public:
         const double a = driveGain;
         if (isSoftAndSteady (a))
             return processSoftInline (a, x);
+        if (isSteadyBypass (a))
+            return passThrough (x);
         return processOther (x);
     }
 
@@ -80,6 +84,14 @@ public:
 
 private:
     bool isSoftAndSteady (double a) const noexcept { return crossfadeRemaining <= 0 && mode == DriveMode::soft && a > 1.000001; }
+    // At 0 dB every curve is x: what processOther does then, without the call.
+    bool isSteadyBypass (double a) const noexcept { return crossfadeRemaining <= 0 && a <= 1.000001; }
+    float passThrough (float x) noexcept
+    {
+        lastOutput = x;
+        lastInput = x;
+        return x;
+    }
     float processSoft (double a, float x) noexcept;
     float processSoftInline (double a, float x) noexcept
     {

@@ -187,7 +187,7 @@ float ModFx::processPhaser (float x, double lfoPhaseNow) noexcept
     return y3 + x;
 }
 
-float ModFx::process (float x) noexcept
+float ModFx::processRunning (float x) noexcept
 {
     if (! enabled)
     {

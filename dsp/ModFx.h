@@ -53,7 +53,13 @@ public:
 
     // Off: x, and the tail level decays. On at mix 0: x as well, but the effect keeps running
     // unheard so that raising the mix starts from the present signal.
-    float process (float x) noexcept;
+    float process (float x) noexcept
+    {
+        // Off with its tail gone (the usual case) it only passes x: inline, without a call.
+        if (! enabled && tailLevel == 0.0f)
+            return x;
+        return processRunning (x);
+    }
 
     // The line's content delaySamples before the sample about to be written, linearly
     // interpolated; 0 when the line is empty.
@@ -83,6 +89,7 @@ private:
 
     // lfoPhaseNow is this sample's LFO angle, offset included.
     float processPhaser (float x, double lfoPhaseNow) noexcept;
+    float processRunning (float x) noexcept;
     // The four allpass coefficients for one LFO value at the present depth.
     PhaserQuad phaserCoefficientsAt (double lfo) const noexcept;
     void startPhaserSegment (double lfoPhaseNow) noexcept;

@@ -18,17 +18,8 @@ void NoiseGenerator::reset() noexcept
     brownState = 0.0f;
 }
 
-float NoiseGenerator::nextSample() noexcept
+float NoiseGenerator::colouredSample (float w) noexcept
 {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    const float w = static_cast<float> (static_cast<std::int32_t> (state)) * (1.0f / 2147483648.0f);
-
-    // White first: the colour the voice steps most, unheard or not.
-    if (colour == white)
-        return w;
-
     switch (colour)
     {
         case pink:

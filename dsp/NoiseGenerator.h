@@ -28,8 +28,16 @@ public:
 
     void setColour (int newColour) noexcept { colour = newColour; }
 
-    // One sample of the current colour; silence for a colour outside the list.
-    float nextSample() noexcept;
+    // One sample of the current colour; silence for a colour outside the list. White, the
+    // colour the voice steps most (heard or not), inline.
+    float nextSample() noexcept
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const float w = static_cast<float> (static_cast<std::int32_t> (state)) * (1.0f / 2147483648.0f);
+        return colour == white ? w : colouredSample (w);
+    }
 
     double sampleRate = 44100.0;
     std::uint32_t state = 0xc0ffee13u;
@@ -37,5 +45,9 @@ public:
     std::array<float, 7> pinkState {}; // b0..b6
     float brownState = 0.0f;
     float brownCoefficient = 0.0f;
+
+private:
+    // Pink or brown from the white sample w.
+    float colouredSample (float w) noexcept;
 };
 } // namespace quarlow::dsp

@@ -157,23 +157,8 @@ bool PlateReverb::wroteOnlyZeros (const TankHalf& half) const noexcept
            && half.delay2Written == 0.0f && half.dampingState == 0.0f;
 }
 
-void PlateReverb::advanceLfo() noexcept
+void PlateReverb::processActive (float& left, float& right) noexcept
 {
-    lfoPhase += lfoIncrement;
-    if (lfoPhase >= static_cast<float> (twoPi))
-        lfoPhase -= static_cast<float> (twoPi);
-}
-
-void PlateReverb::process (float& left, float& right) noexcept
-{
-    if (! prepared)
-        return;
-
-    if (idle && ! enabled)
-    {
-        advanceLfo();
-        return;
-    }
     idle = false;
 
     preDelayLine.writeAndAdvance (enabled ? (left + right) * 0.5f : 0.0f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DspMath.h"
 #include "ReverbDelayLine.h"
 
 #include <array>
@@ -33,8 +34,19 @@ public:
     void reset() noexcept;
     void update (const Settings& settings) noexcept;
 
-    // One stereo sample in place. Does nothing before prepare.
-    void process (float& left, float& right) noexcept;
+    // One stereo sample in place. Does nothing before prepare. The resting case is inline: an
+    // idle, switched-off reverb only turns its LFO.
+    void process (float& left, float& right) noexcept
+    {
+        if (! prepared)
+            return;
+        if (idle && ! enabled)
+        {
+            advanceLfo();
+            return;
+        }
+        processActive (left, right);
+    }
 
     float getScale() const noexcept { return scale; }
     int getPreDelaySamples() const noexcept { return preDelaySamples; }
@@ -71,7 +83,13 @@ private:
 
     float runHalf (TankHalf& half, float input, float excursion) noexcept;
     bool wroteOnlyZeros (const TankHalf& half) const noexcept;
-    void advanceLfo() noexcept;
+    void processActive (float& left, float& right) noexcept;
+    void advanceLfo() noexcept
+    {
+        lfoPhase += lfoIncrement;
+        if (lfoPhase >= static_cast<float> (twoPi))
+            lfoPhase -= static_cast<float> (twoPi);
+    }
     void recomputeCoefficients() noexcept;
 
     double sampleRate = 44100.0;

@@ -120,11 +120,8 @@ void PostEq::updateNotch() noexcept
     notch.setCoefficients ((1.0 + alpha * A) / a0, b1, (1.0 - alpha * A) / a0, b1, (1.0 - alpha / A) / a0);
 }
 
-float PostEq::process (float x) noexcept
+float PostEq::processEnabled (float x) noexcept
 {
-    if (! enabled)
-        return x;
-
     double y = x;
     if (std::abs (tilt) > 0.01f)
         y = highShelf.process (lowShelf.process (y));

@@ -33,7 +33,7 @@ public:
     void updateTilt() noexcept;
     void updateNotch() noexcept;
 
-    float process (float x) noexcept;
+    float process (float x) noexcept { return enabled ? processEnabled (x) : x; }
 
     bool isEnabled() const noexcept { return enabled; }
     float getTilt() const noexcept { return tilt; }
@@ -41,6 +41,7 @@ public:
     float getNotchDepth() const noexcept { return notchDepth; }
 
 private:
+    float processEnabled (float x) noexcept;
     bool enabled = false;
     float tilt = 0.0f;
     float notchFrequency = 800.0f;

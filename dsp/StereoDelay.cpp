@@ -108,16 +108,8 @@ float StereoDelay::readLine (const std::vector<float>& line, float delaySamples)
     return line[newer] + (line[older] - line[newer]) * fraction;
 }
 
-void StereoDelay::process (float& left, float& right) noexcept
+void StereoDelay::processActive (float& left, float& right) noexcept
 {
-    if (leftLine.empty())
-        return;
-
-    currentDelayLeft += (targetDelayLeft - currentDelayLeft) * smoothingCoefficient;
-    currentDelayRight += (targetDelayRight - currentDelayRight) * smoothingCoefficient;
-
-    if (idle && ! enabled)
-        return;
     idle = false;
 
     const float a = readLine (leftLine, currentDelayLeft);

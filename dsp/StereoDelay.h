@@ -26,8 +26,20 @@ public:
     void reset() noexcept;
     void update (const Settings& settings) noexcept;
 
-    // One stereo sample in place. Does nothing before prepare.
-    void process (float& left, float& right) noexcept;
+    // One stereo sample in place. Does nothing before prepare. The resting case is inline: an
+    // idle, switched-off delay only glides its delay times.
+    void process (float& left, float& right) noexcept
+    {
+        if (leftLine.empty())
+            return;
+
+        currentDelayLeft += (targetDelayLeft - currentDelayLeft) * smoothingCoefficient;
+        currentDelayRight += (targetDelayRight - currentDelayRight) * smoothingCoefficient;
+
+        if (idle && ! enabled)
+            return;
+        processActive (left, right);
+    }
 
     // Read-outs for tests and meters.
     std::size_t getLineSize() const noexcept { return leftLine.size(); }
@@ -35,6 +47,7 @@ public:
     float getCurrentDelaySamples() const noexcept { return currentDelayLeft; }
 
 private:
+    void processActive (float& left, float& right) noexcept;
     float readLine (const std::vector<float>& line, float delaySamples) const noexcept;
     void applyTime (double seconds) noexcept;
     void recomputeFilterCoefficients() noexcept;

@@ -4,8 +4,8 @@
 
 namespace quarlow::dsp
 {
-SynthEngine::SynthEngine (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcessor& processor)
-    : parameterSource (tree), voice (parameterSource, processor)
+SynthEngine::SynthEngine (juce::AudioProcessorValueTreeState& tree)
+    : parameterSource (tree), voice (parameterSource)
 {
     scope.reset();
     meter.reset();

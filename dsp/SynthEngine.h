@@ -10,8 +10,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <cstdint>
 
-class QuarlowAudioProcessor;
-
 namespace quarlow::dsp
 {
 // The whole sound engine as the processor sees it: the voice, the master effects, the scope
@@ -19,7 +17,7 @@ namespace quarlow::dsp
 class SynthEngine
 {
 public:
-    SynthEngine (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcessor& processor);
+    explicit SynthEngine (juce::AudioProcessorValueTreeState& tree);
 
     void bindMasterFxParameters (juce::AudioProcessorValueTreeState& tree);
 
@@ -37,6 +35,8 @@ public:
     void setModWheel (float value) noexcept;
     void setChannelPressure (float value) noexcept;
     void setHostBpm (float bpm) noexcept { voice.setTempo (bpm); }
+    // Once per block, before rendering: the macro values the voice's matrix reads, each 0..1.
+    void setMacroValues (const std::array<float, 4>& values) noexcept { voice.setMacroValues (values); }
 
     // The controller values as the voice will read them.
     float getPitchBendSemitones() const noexcept { return voice.getPitchBend(); }

@@ -2,7 +2,6 @@
 #include "Voice.h"
 
 #include "EnvelopeModulation.h"
-#include "processor/QuarlowAudioProcessor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +29,8 @@ EnvelopeModulation envelopeModulation (const float* amounts) noexcept
 }
 } // namespace
 
-Voice::Voice (VoiceParameterSource& source, QuarlowAudioProcessor& owner)
-    : parameterSource (source), processor (owner)
+Voice::Voice (VoiceParameterSource& source)
+    : parameterSource (source)
 {
     wireSyncPartners();
     for (auto& n : noise)

@@ -30,8 +30,6 @@
 #include <limits>
 #include <vector>
 
-class QuarlowAudioProcessor;
-
 namespace quarlow::dsp
 {
 // The one monophonic stereo voice. Sources, character, filter, drive, feedback and multiband
@@ -41,7 +39,7 @@ namespace quarlow::dsp
 class Voice
 {
 public:
-    Voice (VoiceParameterSource& source, QuarlowAudioProcessor& processor);
+    explicit Voice (VoiceParameterSource& source);
 
     // Message thread (never concurrent with rendering): rates, buffers, parameter binding.
     void prepare (double sampleRate, int maxBlockSize);
@@ -68,6 +66,8 @@ public:
     void setModWheel (float value) noexcept { modWheel.exchange (value); }
     void setChannelPressure (float value) noexcept { channelPressure.exchange (value); }
     void setTempo (float bpm) noexcept { tempo = bpm; }
+    // The four macro values (0..1) as latched for the coming block.
+    void setMacroValues (const std::array<float, 4>& values) noexcept { macroValues = values; }
     float getPitchBend() const noexcept { return pitchBendSemitones; }
     float getModWheel() const noexcept { return modWheel.load (std::memory_order_relaxed); }
     float getChannelPressure() const noexcept { return channelPressure.load (std::memory_order_relaxed); }
@@ -201,7 +201,7 @@ private:
     void recoverFromNonFinite() noexcept;
 
     VoiceParameterSource& parameterSource;
-    QuarlowAudioProcessor& processor;
+    std::array<float, 4> macroValues {};
 
     std::array<PdOscillator, 4> oscillators;
     std::array<SubOscillator, 2> subs;

@@ -2,7 +2,6 @@
 #include "Voice.h"
 
 #include "VoiceControlMath.h"
-#include "processor/QuarlowAudioProcessor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +91,7 @@ void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int 
         // The macros are latched once per block; the beat-phase sine is only worked out per
         // sample when a slot listens to it.
         for (int macro = 0; macro < 4; ++macro)
-            sourceValues[(std::size_t) (sourceMacro1 + macro)] = processor.getMacroValue (macro);
+            sourceValues[(std::size_t) (sourceMacro1 + macro)] = macroValues[(std::size_t) macro];
         beatPhaseRouted = false;
         for (int slot = 0; slot < ModMatrix::numSlots; ++slot)
             beatPhaseRouted = beatPhaseRouted

@@ -40,6 +40,30 @@ juce::String resourceNameFor (const juce::String& fileName)
     return fileName.replaceCharacter ('.', '_');
 }
 
+juce::File presetFileForKey (const juce::String& key)
+{
+    // "~" paths count as absolute to the framework but are the home folder of whoever runs us.
+    if (key.isEmpty() || ! juce::File::isAbsolutePath (key) || key.startsWithChar ('~'))
+        return {};
+    return juce::File (key);
+}
+
+bool keyNamesPresetFile (const juce::String& key)
+{
+    const auto file = presetFileForKey (key);
+    return file != juce::File() && file.existsAsFile();
+}
+
+juce::String previewResourceName (const juce::String& previewSource)
+{
+    if (! previewSource.endsWith ("_preview.png"))
+        return {};
+    const auto stem = previewSource.dropLastCharacters (4);
+    if (stem.isEmpty() || ! stem.containsOnly ("abcdefghijklmnopqrstuvwxyz0123456789_"))
+        return {};
+    return resourceNameFor (previewSource);
+}
+
 bool isFactoryPresetEmbedded (const juce::String& fileName, const ResourceLookup& resources)
 {
     int size = 0;

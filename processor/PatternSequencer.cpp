@@ -81,13 +81,14 @@ void runSequencerBlock (PerformState& s, PerformEventWriter& out, int n, const H
     }
 
     if (s.running)
-        runPattern (s, out, n, top >= 0 ? top - s.patternRoot : 0, topVelocity);
+        runPattern (s, out, n, top >= 0 ? top - s.patternRoot : 0, topVelocity, keepPlaying);
 
     s.lastHeldCount = heldCount;
     s.lastTriggerNote = top;
 }
 
-void runPattern (PerformState& s, PerformEventWriter& out, int n, int transpose, float velocityScale) noexcept
+void runPattern (PerformState& s, PerformEventWriter& out, int n, int transpose, float velocityScale,
+                 bool startAgainAfterFinish) noexcept
 {
     const double stepSamples = syncStepSamples (s.patternDivision, s.sampleRate, s.bpm);
     if (! (stepSamples >= 1.0))
@@ -106,6 +107,15 @@ void runPattern (PerformState& s, PerformEventWriter& out, int n, int transpose,
             {
                 // The step that ends the loop does not sound; the playhead keeps the last one played.
                 out.stopSoundingNote (s, offset);
+                if (startAgainAfterFinish)
+                {
+                    // A key held through the end starts the pattern again right here, as a key
+                    // starts it: step 0 one step later. At this sample, not at the next block's
+                    // start, so the restart does not move with the host's block size.
+                    s.stepIndex = -1;
+                    s.finishCounter = 0;
+                    return stepSamples;
+                }
                 s.running = false;
                 return std::nullopt;
             }

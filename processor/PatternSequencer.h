@@ -12,7 +12,8 @@ class PerformEventWriter;
 void runSequencerBlock (PerformState& state, PerformEventWriter& out, int numSamples,
                         const HeldNote* heldNotes, int heldCount) noexcept;
 
-// Plays the pattern steps that fall into the next numSamples samples.
+// Plays the pattern steps that fall into the next numSamples samples. When a finishing loop
+// ends and startAgainAfterFinish holds (a key is still down), the pattern starts over there.
 void runPattern (PerformState& state, PerformEventWriter& out, int numSamples,
-                 int transpose, float velocityScale) noexcept;
+                 int transpose, float velocityScale, bool startAgainAfterFinish) noexcept;
 } // namespace quarlow

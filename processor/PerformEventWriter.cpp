@@ -33,7 +33,7 @@ void PerformEventWriter::append (std::uint8_t kind, int offset, int note, float 
         return;
     auto& e = list[static_cast<size_t> (used++)];
     e.kind = kind;
-    e.sampleOffset = offset;
+    e.sampleOffset = stretchStart + offset;
     e.note = note;
     e.velocity = velocity;
 }

@@ -70,11 +70,17 @@ void alignToHost (PerformState& s, int mode) noexcept
 int generatePerformEvents (PerformState& s, int n, const HeldNote* held, int heldCount,
                            PerformEventBlock& events) noexcept
 {
+    PerformEventWriter out (events);
+    return generatePerformEvents (s, n, held, heldCount, out);
+}
+
+int generatePerformEvents (PerformState& s, int n, const HeldNote* held, int heldCount,
+                           PerformEventWriter& out) noexcept
+{
     if (n < 1)
-        return 0;
+        return out.count();
 
     const int count = held != nullptr ? std::clamp (heldCount, 0, 128) : 0;
-    PerformEventWriter out (events);
 
     const int mode = effectiveMode (s);
     if (mode != s.lastMode)

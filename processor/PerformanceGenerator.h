@@ -6,6 +6,7 @@
 namespace quarlow
 {
 struct PerformState;
+class PerformEventWriter;
 
 // Audio thread, once per block before anything is rendered: turns the held notes into the
 // arpeggiator's or the sequencer's note events for the next numSamples samples, each at its
@@ -13,4 +14,9 @@ struct PerformState;
 // they must be played, with offsets rising. Allocates nothing and takes no lock.
 int generatePerformEvents (PerformState& state, int numSamples, const HeldNote* heldNotes, int heldCount,
                            PerformEventBlock& events) noexcept;
+
+// The same for one stretch of a block: appends the events of the next numSamples samples
+// through the block's writer, from its stretch start, and returns the block's count so far.
+int generatePerformEvents (PerformState& state, int numSamples, const HeldNote* heldNotes, int heldCount,
+                           PerformEventWriter& out) noexcept;
 } // namespace quarlow

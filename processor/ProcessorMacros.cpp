@@ -29,6 +29,12 @@ void QuarlowAudioProcessor::latchMacroValues() noexcept
         if (std::abs (v - macroValues[m].load (std::memory_order_relaxed)) > 1.0e-6f)
             macroValues[m].store (v, std::memory_order_relaxed);
     }
+
+    // The voice reads them from the engine for the whole block.
+    std::array<float, quarlow::numMacros> latched {};
+    for (size_t m = 0; m < latched.size(); ++m)
+        latched[m] = macroValues[m].load (std::memory_order_relaxed);
+    engine.setMacroValues (latched);
 }
 
 float QuarlowAudioProcessor::getMacroValue (int macro) const noexcept

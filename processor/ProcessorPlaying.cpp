@@ -189,7 +189,7 @@ void QuarlowAudioProcessor::handleNoteOff (int note) noexcept
     }
 }
 
-void QuarlowAudioProcessor::releaseOnPerformModeChange() noexcept
+bool QuarlowAudioProcessor::releaseOnPerformModeChange() noexcept
 {
     // A note started by one mode would otherwise never get its note-off from the other: keys
     // played straight to the voice are not released by the arpeggiator, and its notes are not
@@ -198,6 +198,7 @@ void QuarlowAudioProcessor::releaseOnPerformModeChange() noexcept
     if (active != wasPerformActive)
         engine.noteOff();
     wasPerformActive = active;
+    return active;
 }
 
 void QuarlowAudioProcessor::resetPerformance() noexcept

@@ -12,13 +12,13 @@ void QuarlowAudioProcessor::DirtyTracker::parameterChanged (const juce::String&,
         processor.presetDirty.store (true);
 }
 
-void QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool keepPattern)
+bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool keepPattern)
 {
     // Anything but this synth's parameter tree changes nothing: taking its root would give the
     // live tree another type, and no saved state of the synth would load after that.
     auto tree = juce::ValueTree::fromXml (preset);
     if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
-        return;
+        return false;
 
     sanitiseParameterState (tree);
     const bool wasPreviewLooping = previewLoop.load();
@@ -72,6 +72,7 @@ void QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
     if (keepPattern)
         previewLoop.store (wasPreviewLooping);
     patternChangeBroadcaster.sendChangeMessage();
+    return true;
 }
 
 void QuarlowAudioProcessor::loadPresetXml (const juce::XmlElement& preset) { applyPresetXml (preset, false); }

@@ -129,6 +129,17 @@ void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInByt
     canvasDisclosure = ui.getProperty ("canvasDisclosure", 0);
 
     readMacrosState (apvts.state);
+    takeMacroValuesFromParameters();
+    macroChangeBroadcaster.sendChangeMessage();
+
+    readPatternState (apvts.state);
+    patternChangeBroadcaster.sendChangeMessage();
+
+    resetPending.store (true);
+}
+
+void QuarlowAudioProcessor::takeMacroValuesFromParameters()
+{
     for (size_t m = 0; m < macroValues.size(); ++m)
     {
         float v = 0.0f;
@@ -138,12 +149,48 @@ void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInByt
             v = macroRawValues[m]->load();
         macroValues[m].store (juce::jlimit (0.0f, 1.0f, v));
     }
-    macroChangeBroadcaster.sendChangeMessage();
+}
 
+juce::ValueTree QuarlowAudioProcessor::captureSound() { return createStateTree(); }
+
+bool QuarlowAudioProcessor::recallSound (const juce::ValueTree& sound)
+{
+    if (! sound.isValid() || ! sound.hasType (apvts.state.getType()))
+        return false;
+
+    auto tree = sound.createCopy();
+    sanitiseParameterState (tree);
+
+    // Hosts record a recall as edits: each parameter it moves gets a gesture around its change.
+    std::vector<juce::RangedAudioParameter*> moved;
+    for (auto* parameter : rangedParameters)
+    {
+        if (parameter == nullptr)
+            continue;
+        const auto stored = quarlow::presets::findStateParam (tree, parameter->getParameterID());
+        const float normalised = parameter->convertTo0to1 (static_cast<float> (stored.getProperty ("value")));
+        if (! nearlyEqual (normalised, parameter->getValue()))
+            moved.push_back (parameter);
+    }
+    const auto current = createStateTree();
+    const bool otherPartsDiffer = ! tree.getChildWithName ("MACROS").isEquivalentTo (current.getChildWithName ("MACROS"))
+                                  || ! tree.getChildWithName ("PATTERN").isEquivalentTo (current.getChildWithName ("PATTERN"));
+
+    for (auto* parameter : moved)
+        parameter->beginChangeGesture();
+    replaceParameterTree (tree);
+    for (auto* parameter : moved)
+        parameter->endChangeGesture();
+    undoManager.clearUndoHistory();
+    if (! moved.empty() || otherPartsDiffer)
+        presetDirty.store (true);
+
+    readMacrosState (apvts.state);
+    takeMacroValuesFromParameters();
+    macroChangeBroadcaster.sendChangeMessage();
     readPatternState (apvts.state);
     patternChangeBroadcaster.sendChangeMessage();
-
-    resetPending.store (true);
+    return true;
 }
 
 //==============================================================================

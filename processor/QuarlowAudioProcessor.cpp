@@ -1,14 +1,13 @@
 #include "QuarlowAudioProcessor.h"
 #include "ParameterLayout.h"
-#include "PerformanceGenerator.h"
-#include "ui/Editor.h"
+#include "EditorFactory.h"
 
 #include <cmath>
 
 QuarlowAudioProcessor::QuarlowAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, &undoManager, "PARAMS", quarlow::createParameterLayout()),
-      engine (apvts, *this)
+      engine (apvts)
 {
     for (auto* parameter : getParameters())
     {
@@ -76,7 +75,7 @@ QuarlowAudioProcessor::BlockTempo QuarlowAudioProcessor::readBlockTempo() const 
             // A host that reports a zero, negative or non-finite tempo would stall or run away
             // every tempo-synced stage; the parameter's tempo stands in for it.
             if (const auto hostBpm = position->getBpm(); hostBpm.hasValue() && std::isfinite (*hostBpm) && *hostBpm > 0.0)
-                tempo.bpm = *hostBpm;
+                tempo.bpm = tempo.hostBpm = *hostBpm;
             if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
                 tempo.ppq = *ppq;
             tempo.playing = position->getIsPlaying();
@@ -101,62 +100,17 @@ void QuarlowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     latchMacroValues();
 
     const auto tempo = readBlockTempo();
+    static_assert (std::atomic<double>::is_always_lock_free);
+    hostTempoBpm.store (tempo.hostBpm, std::memory_order_relaxed);
     engine.setHostBpm (static_cast<float> (tempo.bpm));
     quarlow::setPerformTransport (performState, std::max (tempo.bpm, 20.0), tempo.ppq, tempo.playing);
     quarlow::updatePerformParameters (performState, performParameters.read());
 
-    releaseOnPerformModeChange();
-    quarlow::PerformEventBlock events;
-    const int numEvents = numSamples > 0 ? quarlow::generatePerformEvents (performState, numSamples, heldNotes.notes(),
-                                                                          heldNotes.count(), events)
-                                         : 0;
-    renderWithEvents (buffer, midi, numSamples, events, numEvents);
+    const bool performing = releaseOnPerformModeChange();
+    renderWithEvents (buffer, midi, numSamples, performing);
 
     engine.processMasterEffects (buffer, getSampleRate());
     updateCpuLoad (startTicks, numSamples);
-}
-
-void QuarlowAudioProcessor::renderWithEvents (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
-                                              int numSamples, const quarlow::PerformEventBlock& events,
-                                              int numEvents) noexcept
-{
-    // The voice is rendered in stretches between events so that each takes effect at its exact
-    // sample. At equal positions the performance events come before the host's MIDI.
-    int pos = 0;
-    int next = 0;
-    const auto renderUpTo = [&] (int position) {
-        const int at = juce::jlimit (0, numSamples, position);
-        if (at > pos)
-        {
-            engine.renderVoice (buffer, pos, at - pos);
-            pos = at;
-        }
-    };
-    const auto dispatchPerformEventsUpTo = [&] (int position) {
-        while (next < numEvents && juce::jlimit (0, numSamples, events[static_cast<size_t> (next)].sampleOffset) <= position)
-        {
-            renderUpTo (events[static_cast<size_t> (next)].sampleOffset);
-            dispatchPerformEvent (events[static_cast<size_t> (next++)]);
-        }
-    };
-
-    for (const auto metadata : midi)
-    {
-        const int at = juce::jlimit (0, numSamples, metadata.samplePosition);
-        dispatchPerformEventsUpTo (at);
-        renderUpTo (at);
-        handleMidiMessage (metadata.getMessage());
-    }
-    dispatchPerformEventsUpTo (numSamples);
-    renderUpTo (numSamples);
-}
-
-void QuarlowAudioProcessor::dispatchPerformEvent (const PerformEvent& event) noexcept
-{
-    if (event.kind == PerformEvent::noteOn)
-        engine.noteOn (juce::jlimit (0, 127, static_cast<int> (event.note)), juce::jlimit (0.05f, 1.0f, event.velocity), false);
-    else
-        engine.noteOff();
 }
 
 void QuarlowAudioProcessor::updateCpuLoad (juce::int64 startTicks, int numSamples) noexcept
@@ -181,9 +135,14 @@ void QuarlowAudioProcessor::timerCallback()
     passControllerValuesToHost();
 }
 
+bool QuarlowAudioProcessor::hasEditor() const
+{
+    return quarlow::editorIsAvailable();
+}
+
 juce::AudioProcessorEditor* QuarlowAudioProcessor::createEditor()
 {
-    return new quarlow::ui::Editor (*this);
+    return quarlow::createEditorFor (*this);
 }
 
 bool QuarlowAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

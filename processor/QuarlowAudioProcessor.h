@@ -50,7 +50,7 @@ public:
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    bool hasEditor() const override;
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
@@ -129,11 +129,18 @@ public:
     std::unique_ptr<juce::XmlElement> createPresetXml();
     void sanitiseParameterState (juce::ValueTree& tree);
     void pushRawValuesToParameters();
-    void applyPresetXml (const juce::XmlElement& preset, bool keepPattern);
+    // False, changing nothing, when the XML is not this synth's sound.
+    bool applyPresetXml (const juce::XmlElement& preset, bool keepPattern);
     void loadPresetXml (const juce::XmlElement& preset);
     juce::String getPresetName() const;
     juce::String getPresetSource() const;
     void setPresetName (const juce::String& name);
+    // The whole sound as a tree: parameters, macros and pattern, as createPresetXml writes it.
+    juce::ValueTree captureSound();
+    // Makes a captured sound the current one, parameters, macros and pattern, each changed
+    // parameter in a host gesture of its own; the undo history is cleared. False, changing
+    // nothing, when the tree is not this synth's sound.
+    bool recallSound (const juce::ValueTree& sound);
     void setPresetNameAndSource (const juce::String& name, const juce::String& source);
     void loadInitPreset();
 
@@ -170,6 +177,9 @@ public:
     std::atomic<bool>& previewLoop = performState.previewLoop;
 
     std::atomic<float> cpuLoadPercent { 0.0f };
+    // The tempo the host reported for the latest block, 0 when it reported none. Published by the
+    // audio thread so that the editor never asks the play head itself.
+    std::atomic<double> hostTempoBpm { 0.0 };
     std::atomic<bool> presetDirty { false };
     int activeView = 0;
     int canvasDisclosure = 0;
@@ -188,6 +198,7 @@ public:
     struct BlockTempo
     {
         double bpm = 120.0;
+        double hostBpm = 0.0; // the host's own tempo, 0 when it gave no usable one
         double ppq = -1.0;
         bool playing = false;
     };
@@ -203,16 +214,17 @@ private:
     void handleMidiMessage (const juce::MidiMessage& message) noexcept;
     void handleNoteOn (int note, float velocity) noexcept;
     void handleNoteOff (int note) noexcept;
-    void releaseOnPerformModeChange() noexcept;
+    bool releaseOnPerformModeChange() noexcept;
     void latchMacroValues() noexcept;
     void renderWithEvents (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples,
-                           const quarlow::PerformEventBlock& events, int numEvents) noexcept;
+                           bool splitAtKeys) noexcept;
     void dispatchPerformEvent (const PerformEvent& event) noexcept;
     void updateCpuLoad (juce::int64 startTicks, int numSamples) noexcept;
 
     void pushUiEvent (UiEventType type, int note, float value) noexcept;
     juce::ValueTree createStateTree();
     void replaceParameterTree (const juce::ValueTree& tree);
+    void takeMacroValuesFromParameters();
     void writeMacroParameter (int macro, float value, int phase);
 
     std::vector<juce::RangedAudioParameter*> rangedParameters;

@@ -15,6 +15,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth matchbox-window-manager
     qtractor
+    locales-all
     clang-22 libclang-rt-22-dev llvm
 )
 

@@ -11,8 +11,9 @@
 #          render sweep over every factory preset at 44.1/48/96/192 kHz and blocks
 #          1/17/64/512/4096, the stress test, and the CLAP tests through the loaded module.
 #
-# Any report fails the run. Bounded by default, as CI runs it; --full runs the whole sweeps
-# (every factory preset for longer, far more edits, each fuzzer for 10 minutes).
+# tsan and rtsan build the headless core (processor, engine and CLAP wrapper, no editor code): they
+# run only the audio path. Any report fails the run. Bounded by default, as CI runs it; --full runs
+# the whole sweeps (every factory preset for longer, far more edits, each fuzzer for 10 minutes).
 #
 # Usage: scripts/sanitize-all.sh [--full] [asan] [tsan] [rtsan]     (no names: all three)
 # Environment: QUARLOW_SANITIZE_DIR (build folders, default build-sanitize/ beside the sources),
@@ -50,12 +51,12 @@ export UBSAN_OPTIONS="${common}:print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="${common}:halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizer/tsan.supp"
 export RTSAN_OPTIONS="${common}:halt_on_error=1:print_stats_on_exit=0:suppressions=$root/tests/sanitizer/rtsan.supp"
 
-configure() { # dir sanitizers fuzz
+configure() { # dir sanitizers fuzz headless
     cmake -S "$root" -B "$1" -G Ninja \
         -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
-        -DQUARLOW_SANITIZER="$2" -DQUARLOW_FUZZ="$3" -DQUARLOW_BUILD_BENCH=OFF >/dev/null
+        -DQUARLOW_SANITIZER="$2" -DQUARLOW_FUZZ="$3" -DQUARLOW_HEADLESS="$4" -DQUARLOW_BUILD_BENCH=OFF >/dev/null
 }
 
 timed() { # label command...
@@ -103,7 +104,7 @@ run_fuzzers() { # build dir; as many fuzzers at once as there are jobs
 
 stage_asan() {
     local dir="$out/asan"
-    configure "$dir" "address;undefined" ON
+    configure "$dir" "address;undefined" ON OFF
     timed "asan: build" cmake --build "$dir" -j "$jobs" --target all quarlow_fuzzers
     # The bounded run plays one shard of the 2000-sound voice fuzz here (the release run of the
     # test command plays all of them); --full plays every shard under the sanitizers too.
@@ -116,7 +117,8 @@ stage_asan() {
 
 stage_tsan() {
     local dir="$out/tsan"
-    configure "$dir" "thread" OFF
+    # The headless core: these stages run only the audio path, so no editor code is compiled.
+    configure "$dir" "thread" OFF ON
     timed "tsan: build" cmake --build "$dir" -j "$jobs" --target quarlow_realtime_tests quarlow_clap_tests
     # Fewer edits in the bounded run, for this stage only (a subshell, so rtsan keeps its own).
     (
@@ -131,7 +133,7 @@ stage_tsan() {
 
 stage_rtsan() {
     local dir="$out/rtsan"
-    configure "$dir" "realtime" OFF
+    configure "$dir" "realtime" OFF ON
     timed "rtsan: build" cmake --build "$dir" -j "$jobs" --target quarlow_realtime_tests quarlow_clap_tests
     timed "rtsan: render sweep" "$dir/tests/quarlow_realtime_tests"
     # The CLAP process and flush calls are marked too: every test of the module goes through them,
@@ -139,7 +141,8 @@ stage_rtsan() {
     timed "rtsan: clap process" "$dir/tests/quarlow_clap_tests"
 }
 
+started=$SECONDS
 for stage in "${stages[@]}"; do
-    "stage_$stage"
+    timed "stage $stage" "stage_$stage"
 done
-echo "sanitize-all: ${stages[*]} clean"
+echo "sanitize-all: ${stages[*]} clean in $((SECONDS - started)) s"

@@ -1,38 +1,224 @@
 #include "Editor.h"
+
+#include "EditorLayout.h"
+#include "LayoutGrid.h"
+#include "ThemeTokens.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/theme/WellTexture.h"
+#include "views/WorkspaceHost.h"
 
 namespace quarlow::ui
 {
-Editor::Editor (QuarlowAudioProcessor& p) : juce::AudioProcessorEditor (p), processor (p)
+using namespace layout;
+
+// Tooltips above every part of the editor, without ever taking the focus.
+class Editor::TooltipLayer : public juce::TooltipWindow
 {
+public:
+    explicit TooltipLayer (juce::Component& editor) : juce::TooltipWindow (&editor, 500) {}
+
+    void visibilityChanged() override
+    {
+        if (isVisible())
+            toFront (false);
+    }
+};
+
+Editor::Editor (QuarlowAudioProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      processor (p),
+      header (makeHeader (p)),
+      footer (makeFooter (p)),
+      settingsPanel (makeSettingsPanel()),
+      helpPanel (makeHelpPanel())
+{
+    matrix::ControlRegistry::setCurrent (&controlRegistry);
     setLookAndFeel (&lookAndFeel);
+
+    openGLContext.setComponentPaintingEnabled (true);
+    openGLContext.attachTo (*this);
+    openGLAttached = true;
+
+    addAndMakeVisible (content);
+    content.addAndMakeVisible (*header);
+    content.addAndMakeVisible (*footer);
+
+    workspace = std::make_unique<views::WorkspaceHost> (p);
+    browser = makeBrowser (p);
+    coach = makeCoach();
+
+    content.addAndMakeVisible (*workspace);
+    content.addChildComponent (*browser);
+    content.addChildComponent (*settingsPanel);
+    content.addChildComponent (*helpPanel);
+    content.addChildComponent (*coach);
+
+    settings = openSettingsFile ("Quarlow", "settings");
+    displayScale = display::clampScale (static_cast<float> (settings->getDoubleValue ("displayScale", 1.0)));
+    showTooltips = settings->getBoolValue ("showTooltips", true);
+    themeName = settings->getValue ("themeName", "dark");
+    appearanceMode = settings->getValue ("appearanceMode", "dark");
+    appearanceBrightness = juce::jlimit (-0.1f, 0.1f, static_cast<float> (settings->getDoubleValue ("appearanceBrightness", 0.0)));
+    appearanceContrast = juce::jlimit (0.8f, 1.2f, static_cast<float> (settings->getDoubleValue ("appearanceContrast", 1.0)));
+
+    setTooltipsEnabled (showTooltips);
+    debugGridVisible = envFlag ("QUARLOW_DEBUG_GRID");
+
+    setConstrainer (&constrainer);
     setResizable (true, true);
-    setResizeLimits (1026, 678, 2052, 1356);
-    getConstrainer()->setFixedAspectRatio (static_cast<double> (baseWidth) / baseHeight);
-    setSize (baseWidth, baseHeight);
+    const auto size = display::sizeForScale (displayScale);
+    setSize (size.x, size.y);
+    applyContentTransform();
+
+    controlRegistry.onReveal = [this] (int) {
+        closeSidePanel();
+        showPage (pageMatrix);
+    };
+    controlRegistry.onDestinationHover = [this] (int) {
+        if (activePage != pageMatrix)
+            repaint();
+    };
+
+    showPage (toMainPage (settings->getIntValue ("activePage", processor.activeView)));
+    showOverlay (overlayNone);
+    startTimerHz (20);
 }
 
 Editor::~Editor()
 {
+    stopTimer();
+    if (openGLAttached)
+        openGLContext.detach();
     setLookAndFeel (nullptr);
+    // Only this editor's own registry is withdrawn: another open editor keeps its controls
+    // registered and becomes current.
+    controlRegistry.onReveal = nullptr;
+    controlRegistry.onDestinationHover = nullptr;
+    exitRoutingMode();
+    matrix::ControlRegistry::withdraw (controlRegistry);
+}
+
+juce::Component* Editor::getOverlayComponent (OverlayKind kind) const
+{
+    switch (kind)
+    {
+        case overlayBrowser: return browser.get();
+        case overlaySettings: return settingsPanel.get();
+        case overlayHelp: return helpPanel.get();
+        case overlayNone: break;
+    }
+    return nullptr;
+}
+
+void Editor::setDisplayScale (float scale)
+{
+    displayScale = display::clampScale (scale);
+    storeDisplayScale();
+    const auto size = display::sizeForScale (displayScale);
+    setSize (size.x, size.y);
+    applyContentTransform();
+}
+
+void Editor::storeDisplayScale()
+{
+    storeValue ("displayScale", displayScale);
+}
+
+void Editor::storeValue (const juce::String& key, const juce::var& value)
+{
+    if (settings == nullptr)
+        return;
+    settings->setValue (key, value);
+    settings->saveIfNeeded();
+}
+
+void Editor::applyContentTransform()
+{
+    content.setBounds (0, 0, baseWidth, baseHeight);
+    content.setTransform (juce::AffineTransform::scale (displayScale));
 }
 
 void Editor::resized()
 {
+    const float s = display::scaleForSize (getWidth(), getHeight());
+    if (! juce::approximatelyEqual (s, displayScale))
+    {
+        displayScale = s;
+        storeDisplayScale();
+    }
+    applyContentTransform();
+
     // The lit surfaces take their light from the top centre of the window.
     auto& light = tessik::theme::wellLight;
     light.enabled = true;
     light.position = { 0.5f * static_cast<float> (getWidth()), 0.04f * static_cast<float> (getHeight()) };
     light.range = static_cast<float> (getHeight());
     light.intensity = 1.0f;
+
+    layoutContent();
+}
+
+void Editor::layoutContent()
+{
+    header->setBounds (headerBounds);
+    footer->setBounds (footerBounds);
+    if (workspace != nullptr)
+        workspace->setBounds (workspaceBounds);
+    if (browser != nullptr)
+        browser->setBounds (workspaceBounds);
+    settingsPanel->setBounds (settingsPanelBounds);
+    helpPanel->setBounds (helpPanelBounds);
+    if (coach != nullptr)
+        coach->setBounds (content.getLocalBounds());
+}
+
+void Editor::setTooltipsEnabled (bool shouldShow)
+{
+    showTooltips = shouldShow;
+    tooltipLayer.reset();
+    if (showTooltips)
+    {
+        tooltipLayer = std::make_unique<TooltipLayer> (*this);
+        tooltipLayer->toFront (false);
+    }
+    storeValue ("showTooltips", showTooltips);
+}
+
+void Editor::bringTooltipsToFront()
+{
+    if (tooltipLayer != nullptr)
+        tooltipLayer->toFront (false);
+}
+
+void Editor::exitRoutingMode()
+{
+    controlRegistry.setRoutingSource (0);
+}
+
+void Editor::dismissCoach (bool)
+{
+    activeTutorialId.clear();
+    if (coach != nullptr)
+        coach->setVisible (false);
 }
 
 void Editor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff15171c));
-    g.setColour (juce::Colour (0xffe8e6e1));
-    g.setFont (juce::Font (28.0f, juce::Font::bold));
-    g.drawText (processor.getName(), getLocalBounds(), juce::Justification::centred);
+    g.fillAll (token (Token::bgGround));
+}
+
+void Editor::paintOverChildren (juce::Graphics& g)
+{
+    if (! debugGridVisible)
+        return;
+    juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (juce::AffineTransform::scale (displayScale));
+    paintLayoutGrid (g);
+}
+
+void Editor::timerCallback()
+{
+    // The header readouts, modulation rings, tutorial completion, footer readout and the
+    // preset display join this refresh with their parts.
 }
 } // namespace quarlow::ui

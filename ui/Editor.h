@@ -1,32 +1,125 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "DisplayScale.h"
+#include "EditorParts.h"
 #include "LookAndFeel.h"
+#include "MainPage.h"
+#include "SettingsFile.h"
+#include "SnapScaleConstrainer.h"
+#include "matrix/ControlRegistry.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_opengl/juce_opengl.h>
+
+#include <memory>
 
 class QuarlowAudioProcessor;
 
 namespace quarlow::ui
 {
-// The editor window. For now it shows only the product's name at the base size; the pages,
-// header and panels come with the editor shell.
+namespace views
+{
+class WorkspaceHost;
+}
+
+// The editor window of every deliverable. It lays out one design of 1368 by 904 pixels on an
+// inner component and scales that component, so every part works in base coordinates whatever
+// the window size; the window itself only takes exact scales of the design (0.75 to 1.5). Scale,
+// tooltips and the page shown are kept in the shared settings file.
 class Editor : public juce::AudioProcessorEditor,
-               public juce::DragAndDropContainer
+               public juce::DragAndDropContainer,
+               private juce::Timer
 {
 public:
-    static constexpr int baseWidth = 1368;
-    static constexpr int baseHeight = 904;
+    static constexpr int baseWidth = display::baseWidth;
+    static constexpr int baseHeight = display::baseHeight;
+
+    enum OverlayKind : int
+    {
+        overlayNone = 0,
+        overlayBrowser = 1,
+        overlaySettings = 2,
+        overlayHelp = 3
+    };
 
     explicit Editor (QuarlowAudioProcessor& processor);
     ~Editor() override;
 
+    // Scale of the design, clamped to 0.75..1.5; stored at once and the window resized to it.
+    void setDisplayScale (float scale);
+    float getDisplayScale() const noexcept { return displayScale; }
+
+    void showPage (MainPage page);
+    MainPage getActivePage() const noexcept { return activePage; }
+
+    void showOverlay (OverlayKind kind);
+    void closeSidePanel();
+    OverlayKind getOverlay() const noexcept { return overlay; }
+
+    void setTooltipsEnabled (bool shouldShow);
+    bool areTooltipsEnabled() const noexcept { return showTooltips; }
+
+    bool isDebugGridVisible() const noexcept { return debugGridVisible; }
+
+    // Leaves modulation routing mode (the routing source of this editor's registry).
+    void exitRoutingMode();
+
+    matrix::ControlRegistry& getControlRegistry() noexcept { return controlRegistry; }
+    views::WorkspaceHost* getWorkspace() const noexcept { return workspace.get(); }
+    juce::Component& getContent() noexcept { return content; }
+    juce::Component* getOverlayComponent (OverlayKind kind) const;
+
+    // The tutorial that runs (empty when none) and its end; the coach that shows it comes later.
+    const juce::String& getActiveTutorialId() const noexcept { return activeTutorialId; }
+    void dismissCoach (bool cancelled);
+
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
+    class TooltipLayer;
+
+    void timerCallback() override;
+    void applyContentTransform();
+    void layoutContent();
+    void storeDisplayScale();
+    void storeValue (const juce::String& key, const juce::var& value);
+    void returnFocusAfterOverlay (bool overlayWasShown);
+    void finishOverlayChange();
+    void bringTooltipsToFront();
+    bool handleEscape();
+    bool handleCommandKey (const juce::KeyPress& key);
+
     QuarlowAudioProcessor& processor;
+    matrix::ControlRegistry controlRegistry;
     LookAndFeel lookAndFeel;
+    std::unique_ptr<TooltipLayer> tooltipLayer;
+    juce::Component content;
+    std::unique_ptr<HeaderPart> header;
+    std::unique_ptr<FooterPart> footer;
+    std::unique_ptr<SettingsPanelPart> settingsPanel;
+    std::unique_ptr<HelpPanelPart> helpPanel;
+    std::unique_ptr<views::WorkspaceHost> workspace;
+    std::unique_ptr<BrowserPart> browser;
+    std::unique_ptr<CoachPart> coach;
+    MainPage activePage = pageSound;
+    OverlayKind overlay = overlayNone;
+    juce::Component::SafePointer<juce::Component> focusBeforeOverlay;
+    juce::String activeTutorialId;
+    float displayScale = 1.0f;
+    bool showTooltips = true;
+    bool debugGridVisible = false;
+    juce::String themeName { "dark" };
+    juce::String appearanceMode { "dark" };
+    float appearanceBrightness = 0.0f;
+    float appearanceContrast = 1.0f;
+    SettingsHandle settings;
+    SnapScaleConstrainer constrainer;
+    juce::OpenGLContext openGLContext;
+    bool openGLAttached = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

@@ -16,6 +16,8 @@ public:
                       const juce::String& description);
     ~BypassToggleChip() override;
 
+    const juce::String& getParameterId() const noexcept { return parameterId; }
+
     // Called on the message thread when the parameter's change reaches the chip.
     std::function<void (bool enabled)> onEnabledChanged;
 

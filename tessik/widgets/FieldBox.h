@@ -12,6 +12,7 @@ public:
     explicit FieldBox (juce::String label);
 
     // The previous content is removed from the box, not deleted.
+    const juce::String& getLabel() const noexcept { return label; }
     void setContent (juce::Component* content);
     juce::Component* getContent() const noexcept { return content; }
 

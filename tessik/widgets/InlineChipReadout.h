@@ -16,6 +16,7 @@ public:
     void setTextStyle (tessik::type::TextStyle style);
 
     const juce::String& getValueText() const noexcept { return valueText; }
+    juce::Colour getValueColour() const noexcept { return valueColour; }
 
     void paint (juce::Graphics& g) override;
 

@@ -51,6 +51,7 @@ public:
     // parameter of the tree leaves the control as it is. Typed text is then read in the unit the
     // parameter holds its values in.
     void attachToParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId);
+    const juce::String& getParameterId() const noexcept { return boundParameterId; }
 
     void setLabel (juce::String caption);
     const juce::String& getLabel() const noexcept { return caption; }
@@ -75,6 +76,7 @@ public:
     void flash();
     bool isFlashing() const noexcept { return flashing; }
     void setSourceHighlight (bool on, juce::Colour colour);
+    bool isSourceHighlighted() const noexcept { return sourceHighlightOn; }
     void setAcceptsModulationDrops (bool accepts);
     bool isDropHovering() const noexcept { return dropHover; }
     void setMidiLearnActive (bool active);
@@ -112,9 +114,10 @@ public:
 
     void timerCallback() override;
 
+    bool isBipolar() const noexcept { return bipolar; }
+
 protected:
     int getKnobSize() const noexcept { return size; }
-    bool isBipolar() const noexcept { return bipolar; }
     bool isCompact() const noexcept { return compact; }
 
 private:

@@ -48,6 +48,7 @@ public:
     void setSourceDotProvider (std::function<std::vector<SourceDot>()> provider);
     void setOnSourceDropped (std::function<void (int)> callback);
     void setSourceHighlight (bool on, juce::Colour colour);
+    bool isSourceHighlighted() const noexcept { return sourceHighlightOn; }
     void setAcceptsModulationDrops (bool accepts);
     void setMidiLearnActive (bool active);
 

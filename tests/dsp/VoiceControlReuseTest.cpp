@@ -25,7 +25,7 @@ struct ReuseCase
 
 struct Pair
 {
-    explicit Pair (VoiceRig& rig) : source (rig.processor.apvts), reusing (source, rig.processor), fresh (source, rig.processor)
+    explicit Pair (VoiceRig& rig) : source (rig.processor.apvts), reusing (source), fresh (source)
     {
         fresh.setControlReuseForTesting (false);
         for (auto* v : { &reusing, &fresh })
@@ -144,7 +144,7 @@ TEST (VoiceControlReuse, MovingRoutesGiveTheSameSamples)
         { "envelope times and osc 2 phase", [] (VoiceRig& r) { r.route (2, sourceFilterEnv, destAmpAttack + 1, 0.5f); r.route (3, sourceLfo1, destOsc2Phase, 0.5f); },
           unchanged },
         { "a held route beside a moving one on a shared destination", [] (VoiceRig& r) { r.route (2, sourceKey, destCutoff, 0.3f); r.route (3, sourceAmpEnv, destCutoff, -0.2f); },
-          [] (VoiceRig& r, Voice&) { r.processor.setMacroValue (0, 0.6f, 1); } },
+          [] (VoiceRig&, Voice& v) { v.setMacroValues ({ 0.6f, 0.0f, 0.0f, 0.0f }); } },
     };
     for (const auto& c : cases)
         expectSameRender (c);

@@ -82,6 +82,9 @@ public:
         {
             const int n = std::min (blockSize, numSamples - done);
             buffer.clear();
+            // The macros reach the voice with each block, as the processor's callback hands them over.
+            processor.engine.setMacroValues ({ processor.getMacroValue (0), processor.getMacroValue (1),
+                                               processor.getMacroValue (2), processor.getMacroValue (3) });
             processor.engine.renderVoice (buffer, 0, n);
             out.left.insert (out.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
             out.right.insert (out.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + n);

@@ -4,6 +4,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -153,4 +154,54 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+TEST_F (Vst3Host, ArpeggioOfAKeyInsideABlockStartsAtTheKeyWhateverTheBlockSize)
+{
+    // Note 45 at 0.5 s, played straight and through the arpeggiator, in blocks that put the key
+    // on a block's start (64) and inside one (333, 1024). The arpeggio's first note is the
+    // key's own note at the key's sample, so it starts where the straight note starts, and the
+    // three arpeggio renders agree sample for sample.
+    constexpr double rate = 48000.0;
+    constexpr int keyAt = 24000;
+    constexpr int length = 36000;
+    const auto render = [&] (bool arpeggiate, int block) {
+        auto instance = loadQuarlow (rate, block);
+        std::vector<float> out;
+        if (instance == nullptr)
+            return out;
+        instance->prepareToPlay (rate, block);
+        quarlow::host::setParameterText (*instance, "perform mode", arpeggiate ? "arp" : "off");
+        juce::AudioBuffer<float> buffer (2, block);
+        for (int pos = 0; pos < length; pos += block)
+        {
+            const int n = std::min (block, length - pos);
+            juce::MidiBuffer midi;
+            if (keyAt >= pos && keyAt < pos + n)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 45, 1.0f), keyAt - pos);
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, 0, n);
+            view.clear();
+            instance->processBlock (view, midi);
+            out.insert (out.end(), view.getReadPointer (0), view.getReadPointer (0) + n);
+        }
+        instance->releaseResources();
+        return out;
+    };
+    const auto firstAudible = [] (const std::vector<float>& x) {
+        const auto it = std::find_if (x.begin(), x.end(), [] (float v) { return std::abs (v) > 1.0e-4f; }); // -80 dBFS
+        return it == x.end() ? -1 : static_cast<int> (it - x.begin());
+    };
+
+    const int straight = firstAudible (render (false, 1024));
+    ASSERT_GE (straight, keyAt);
+    EXPECT_LE (straight, keyAt + 16) << "the straight note starts within its latency";
+
+    const auto reference = render (true, 64);
+    EXPECT_EQ (firstAudible (reference), straight) << "block size 64";
+    for (const int block : { 333, 1024 })
+    {
+        const auto arpeggio = render (true, block);
+        EXPECT_EQ (firstAudible (arpeggio), straight) << "block size " << block;
+        EXPECT_TRUE (arpeggio == reference) << "block size " << block << " renders other samples";
+    }
 }

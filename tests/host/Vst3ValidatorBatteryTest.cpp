@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -455,6 +456,20 @@ TEST_F (Vst3Battery, FuzzedTransportGivesSampleExactArpeggiatorOutput)
         changes.push_back (next);
     }
 
+    // Keys that fall inside blocks: the arpeggiator answers each at its own sample.
+    struct Key
+    {
+        int sample;
+        int note;
+        bool down;
+    };
+    std::vector<Key> keys { { 0, 48, true }, { 0, 52, true }, { 0, 55, true }, { 0, 59, true } };
+    for (int s = 3001 + rng.nextInt (3000); s < totalSamples; s += 2000 + rng.nextInt (15000))
+        keys.push_back ({ s, 40 + rng.nextInt (30), rng.nextBool() });
+    for (int note = 40; note < 70; ++note) // all keys up for a moment, on one sample
+        keys.push_back ({ totalSamples / 2 + 17, note, false });
+    std::stable_sort (keys.begin(), keys.end(), [] (const Key& a, const Key& b) { return a.sample < b.sample; });
+
     const auto render = [&] (bool randomBlocks) {
         auto instance = loadPreparedVst3 (rate, 1024);
         TestPlayHead playHead;
@@ -462,6 +477,8 @@ TEST_F (Vst3Battery, FuzzedTransportGivesSampleExactArpeggiatorOutput)
         setParameterText (*instance, "perform mode", "arp");
         setParameterText (*instance, "arp rate", "1/16");
         setParameterText (*instance, "arp mode", "up");
+        // A release that outlasts the pauses between keys: the voice sounds throughout.
+        setParameterText (*instance, "amp release", "1 s");
         juce::Random blockRng (41);
         juce::AudioBuffer<float> out (2, totalSamples);
         out.clear();
@@ -472,9 +489,7 @@ TEST_F (Vst3Battery, FuzzedTransportGivesSampleExactArpeggiatorOutput)
                 ++changeIndex;
             const auto& c = changes[changeIndex];
             const int nextChange = changeIndex + 1 < changes.size() ? changes[changeIndex + 1].sample : totalSamples;
-            // The chord goes in with a first block of the same size for both: the arpeggiator
-            // takes up keys at the start of the block after them, by design.
-            int size = pos == 0 ? 256 : randomBlocks ? 1 + blockRng.nextInt (700) : 512;
+            int size = randomBlocks ? 1 + blockRng.nextInt (700) : 512;
             size = std::min ({ size, nextChange - pos, 1024 });
 
             playHead.info.setBpm (c.bpm);
@@ -483,9 +498,10 @@ TEST_F (Vst3Battery, FuzzedTransportGivesSampleExactArpeggiatorOutput)
             playHead.info.setTimeInSamples (pos);
 
             juce::MidiBuffer midi;
-            if (pos == 0)
-                for (const int note : { 48, 52, 55, 59 })
-                    midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+            for (const auto& key : keys)
+                if (key.sample >= pos && key.sample < pos + size)
+                    midi.addEvent (key.down ? juce::MidiMessage::noteOn (1, key.note, 0.8f) : juce::MidiMessage::noteOff (1, key.note),
+                                   key.sample - pos);
             juce::AudioBuffer<float> view (out.getArrayOfWritePointers(), 2, pos, size);
             instance->processBlock (view, midi);
             pos += size;

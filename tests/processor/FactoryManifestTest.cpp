@@ -102,7 +102,7 @@ TEST (FactoryManifest, FixedRowsAndRulesOfEveryEntry)
     EXPECT_TRUE (glacier->flagship);
     EXPECT_EQ (glacier->tags, juce::StringArray ({ "bass", "dub", "deep", "slow" }));
 
-    int withActions = 0;
+    int withActions = 0, withPreview = 0;
     std::set<juce::String> files, displayNames;
     for (const auto* entry : catalogue.getAllPresets())
     {
@@ -115,13 +115,22 @@ TEST (FactoryManifest, FixedRowsAndRulesOfEveryEntry)
         EXPECT_TRUE (entry->tryThis.isEmpty() || entry->tryThis.size() == 2) << entry->xml;
         withActions += entry->tryThis.isEmpty() ? 0 : 1;
         EXPECT_TRUE (entry->signature.empty()) << entry->xml;
-        EXPECT_TRUE (entry->preview.isEmpty()) << entry->xml;
+        if (entry->preview.isNotEmpty())
+        {
+            EXPECT_EQ (entry->preview, entry->xml.dropLastCharacters (4) + "_preview.png");
+            ++withPreview;
+        }
+        else
+        {
+            EXPECT_FALSE (entry->flagship) << "flagship without a preview: " << entry->xml;
+        }
 
         const auto root = quarlow::presets::loadFactoryPresetXml (entry->xml);
         ASSERT_NE (root, nullptr) << entry->xml;
         EXPECT_EQ (root->getTagName(), "PARAMS") << entry->xml;
     }
     EXPECT_EQ (withActions, 9);
+    EXPECT_EQ (withPreview, 64);
 }
 
 TEST (FactoryManifest, EveryPresetCarriesADescriptionAndATagsAttributeOnly)
@@ -142,7 +151,7 @@ TEST (FactoryManifest, EveryPresetCarriesADescriptionAndATagsAttributeOnly)
             const auto file = preset->getStringAttribute ("xml");
             EXPECT_TRUE (preset->hasAttribute ("tags")) << file;
             EXPECT_NE (preset->getChildByName ("description"), nullptr) << file;
-            for (const char* unused : { "tags", "signature", "preview" })
+            for (const char* unused : { "tags", "signature" })
                 EXPECT_EQ (preset->getChildByName (unused), nullptr) << file << " uses " << unused;
         }
 }

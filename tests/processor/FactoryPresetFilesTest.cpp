@@ -74,3 +74,27 @@ TEST (FactoryPresetFiles, GivesNullForEmptyOrBrokenResources)
     EXPECT_EQ (loadFactoryPresetXml ("a_b.xml", quarlow::presets::ResourceLookup {}), nullptr);
     EXPECT_TRUE (log.lines.isEmpty());
 }
+
+TEST (FactoryPresetFiles, OnlyAnAbsoluteKeyNamesAPresetFile)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quarlow-keys", {}, false);
+    ASSERT_TRUE (folder.createDirectory());
+    const auto decoy = folder.getChildFile ("init_clean.xml");
+    ASSERT_TRUE (decoy.replaceWithText ("<PARAMS><PARAM id=\"drive\" value=\"24\"/></PARAMS>"));
+
+    // A decoy of a factory key's name in the current folder is never taken for the key.
+    const auto previousFolder = juce::File::getCurrentWorkingDirectory();
+    ASSERT_TRUE (folder.setAsCurrentWorkingDirectory());
+    for (const char* key : { "init_clean.xml", "./init_clean.xml", "", "~/init_clean.xml" })
+    {
+        EXPECT_FALSE (quarlow::presets::keyNamesPresetFile (key)) << key;
+        EXPECT_EQ (quarlow::presets::presetFileForKey (key), juce::File()) << key;
+    }
+    EXPECT_TRUE (quarlow::presets::keyNamesPresetFile (decoy.getFullPathName()));
+    EXPECT_EQ (quarlow::presets::presetFileForKey (decoy.getFullPathName()), decoy);
+    EXPECT_FALSE (quarlow::presets::keyNamesPresetFile (folder.getChildFile ("missing.xml").getFullPathName()));
+    EXPECT_FALSE (quarlow::presets::keyNamesPresetFile (folder.getFullPathName()));
+
+    previousFolder.setAsCurrentWorkingDirectory();
+    folder.deleteRecursively();
+}

@@ -253,7 +253,7 @@ TEST (PatternSequencer, KeyDuringFinishDoesNotCancelItButRetriggerDoes)
             ASSERT_GE (times.size(), 10u);
             EXPECT_EQ (times.front(), 48000);
             EXPECT_EQ (steps[8], 2 + 15);
-            EXPECT_EQ (times[9], 17 * sixteenth + 1000 + sixteenth) << "restart one step after the stop";
+            EXPECT_EQ (times[9], 17 * sixteenth + sixteenth) << "restart one step after the stop";
         }
     }
 }

@@ -142,7 +142,7 @@ TEST_F (HostMidi, AllNotesOffAndAllSoundOffReset)
 
 TEST_F (HostMidi, PerformModeOnlyFillsTheStack)
 {
-    setParameter ("performMode", 2.0f); // arp
+    setParameter ("performMode", 1.0f); // sequencer: its first step comes a step after the key
     runBlockWith (juce::MidiMessage::noteOn (1, 40, 0.8f));
     EXPECT_EQ (currentNote(), -1);
     EXPECT_TRUE (isHeld (40));

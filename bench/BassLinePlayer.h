@@ -1,0 +1,101 @@
+#pragma once
+
+#include "BassLineScript.h"
+#include "processor/QuarlowAudioProcessor.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+// The scripted bass line the speed cases play through the whole audio callback
+// (QuarlowAudioProcessor::processBlock) at 48 kHz, block 256, and what they measure of it.
+namespace quarlow::bench
+{
+inline double threadSeconds() noexcept
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + 1.0e-9 * static_cast<double> (t.tv_nsec);
+}
+
+// QUARLOW_BENCH_SHORT=1 shortens every case, for instruction counts under callgrind.
+inline bool shortRun()
+{
+    const char* value = std::getenv ("QUARLOW_BENCH_SHORT");
+    return value != nullptr && *value != '\0' && *value != '0';
+}
+
+inline void setParameter (QuarlowAudioProcessor& p, const char* id, float value)
+{
+    if (auto* parameter = p.apvts.getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+// What one play of the line measured: thread CPU time per block and a checksum of the output.
+struct LineTimes
+{
+    std::vector<double> blockSeconds;
+    double totalSeconds = 0.0;
+    float checksum = 0.0f;
+
+    double audioSeconds() const noexcept { return static_cast<double> (blockSeconds.size() * blockSize) / hostRate; }
+    double realtime() const noexcept { return totalSeconds > 0.0 ? audioSeconds() / totalSeconds : 0.0; }
+
+    // The block time at rank fraction q (0.5 the median, 0.999 the 99.9th percentile).
+    double quantile (double q) const
+    {
+        if (blockSeconds.empty())
+            return 0.0;
+        auto sorted = blockSeconds;
+        const auto rank = static_cast<std::size_t> (q * static_cast<double> (sorted.size() - 1));
+        std::nth_element (sorted.begin(), sorted.begin() + (std::ptrdiff_t) rank, sorted.end());
+        return sorted[rank];
+    }
+
+    double slowest() const { return blockSeconds.empty() ? 0.0 : *std::max_element (blockSeconds.begin(), blockSeconds.end()); }
+};
+
+// Plays numBlocks blocks of the line through a prepared processor. betweenBlocks (block index)
+// runs outside the timed callback, for what a host does on other threads (preset loads, resets).
+template <typename BetweenBlocks>
+LineTimes playBassLine (QuarlowAudioProcessor& processor, int numBlocks, BetweenBlocks&& betweenBlocks)
+{
+    const auto events = scriptBassLine (numBlocks * blockSize);
+    LineTimes times;
+    times.blockSeconds.resize ((std::size_t) numBlocks);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (256);
+    std::size_t nextEvent = 0;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        betweenBlocks (block);
+        const int blockStart = block * blockSize;
+        midi.clear();
+        for (; nextEvent < events.size() && events[nextEvent].sample < blockStart + blockSize; ++nextEvent)
+        {
+            const auto& e = events[nextEvent];
+            const auto message = e.velocity > 0 ? juce::MidiMessage::noteOn (1, e.note, static_cast<juce::uint8> (e.velocity))
+                                                : juce::MidiMessage::noteOff (1, e.note);
+            midi.addEvent (message, e.sample - blockStart);
+        }
+
+        const double before = threadSeconds();
+        processor.processBlock (buffer, midi);
+        const double elapsed = threadSeconds() - before;
+
+        times.blockSeconds[(std::size_t) block] = elapsed;
+        times.totalSeconds += elapsed;
+        times.checksum += buffer.getMagnitude (0, blockSize);
+    }
+    return times;
+}
+
+inline LineTimes playBassLine (QuarlowAudioProcessor& processor, int numBlocks)
+{
+    return playBassLine (processor, numBlocks, [] (int) {});
+}
+} // namespace quarlow::bench

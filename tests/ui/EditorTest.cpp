@@ -1,0 +1,210 @@
+#include "ScopedEnvironment.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/Editor.h"
+#include "ui/SnapScaleConstrainer.h"
+#include "ui/views/WorkspaceHost.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+using quarlow::test::ScopedSettingsFolder;
+using quarlow::ui::Editor;
+
+TEST (Editor, OpensAtTheStoredScaleAndPage)
+{
+    struct Case
+    {
+        const char* displayScale; // null: not stored
+        const char* activePage;   // null: not stored
+        int processorPage;
+        int width, height, page;
+    };
+    const Case cases[] = {
+        { nullptr, nullptr, 2, 1368, 904, 2 }, // nothing stored: the page the processor's state names
+        { "1.25", nullptr, 0, 1710, 1130, 0 },
+        { "3.0", nullptr, 0, 2052, 1356, 0 },
+        { "abc", nullptr, 0, 1026, 678, 0 },   // text reads as 0, clamped to the smallest scale
+        { nullptr, "7", 3, 1368, 904, 0 },
+        { nullptr, "-1", 3, 1368, 904, 0 },
+        { nullptr, "3", 0, 1368, 904, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.displayScale ? c.displayScale : "-") + " / " + (c.activePage ? c.activePage : "-"));
+        ScopedSettingsFolder folder;
+        if (c.displayScale != nullptr)
+            folder.write ({ { "displayScale", c.displayScale } });
+        if (c.activePage != nullptr)
+            folder.write ({ { "activePage", c.activePage } });
+
+        QuarlowAudioProcessor processor;
+        processor.activeView = c.processorPage;
+        Editor editor (processor);
+
+        EXPECT_EQ (editor.getWidth(), c.width);
+        EXPECT_EQ (editor.getHeight(), c.height);
+        EXPECT_EQ (editor.getContent().getBounds(), juce::Rectangle<int> (0, 0, 1368, 904));
+        EXPECT_EQ (static_cast<int> (editor.getActivePage()), c.page);
+        ASSERT_NE (editor.getWorkspace(), nullptr);
+        EXPECT_EQ (static_cast<int> (editor.getWorkspace()->getCurrentPage()), c.page);
+        EXPECT_EQ (processor.activeView, c.page);
+        EXPECT_EQ (folder.read ("activePage"), juce::String (c.page));
+    }
+}
+
+TEST (Editor, ResizingSnapsToExactScalesAndKeepsTheOppositeEdge)
+{
+    quarlow::ui::SnapScaleConstrainer constrainer;
+    const juce::Rectangle<int> previous (100, 100, 1368, 904);
+
+    struct Case
+    {
+        const char* drag;
+        juce::Rectangle<int> proposed;
+        bool top, left, bottom, right;
+        juce::Rectangle<int> expectedSize; // position checked separately below
+    };
+    const Case cases[] = {
+        { "corner", { 100, 100, 1600, 1000 }, false, false, true, true, { 0, 0, 1600, 1057 } },
+        { "bottom edge", { 100, 100, 1368, 1000 }, false, false, true, false, { 0, 0, 1513, 1000 } },
+        { "too large", { 100, 100, 2400, 1400 }, false, false, true, true, { 0, 0, 2052, 1356 } },
+        { "too small", { 100, 100, 900, 600 }, false, false, true, true, { 0, 0, 1026, 678 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.drag);
+        auto bounds = c.proposed;
+        constrainer.checkBounds (bounds, previous, {}, c.top, c.left, c.bottom, c.right);
+        EXPECT_EQ (bounds.getWidth(), c.expectedSize.getWidth());
+        EXPECT_EQ (bounds.getHeight(), c.expectedSize.getHeight());
+    }
+
+    // Dragging the top-left corner keeps the bottom-right corner where it was.
+    auto bounds = juce::Rectangle<int>::leftTopRightBottom (previous.getRight() - 1600, previous.getBottom() - 1000,
+                                                             previous.getRight(), previous.getBottom());
+    constrainer.checkBounds (bounds, previous, {}, true, true, false, false);
+    EXPECT_EQ (bounds.getBottomRight(), previous.getBottomRight());
+    EXPECT_EQ (bounds.getWidth(), 1600);
+    EXPECT_EQ (bounds.getHeight(), 1057);
+}
+
+TEST (Editor, ScaleChangesAreStoredAtOnceAndWindowSizesBecomeScales)
+{
+    ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    Editor editor (processor);
+
+    editor.setDisplayScale (1.25f);
+    EXPECT_EQ (editor.getWidth(), 1710);
+    EXPECT_EQ (editor.getHeight(), 1130);
+    EXPECT_EQ (folder.read ("displayScale"), "1.25");
+
+    editor.setDisplayScale (9.0f);
+    EXPECT_EQ (editor.getWidth(), 2052);
+    EXPECT_EQ (folder.read ("displayScale"), "1.5");
+
+    // A host resizing the window: the scale follows and is stored.
+    editor.setSize (1513, 1000);
+    EXPECT_NEAR (editor.getDisplayScale(), 1.10609f, 1.0e-4f);
+    EXPECT_EQ (folder.read ("displayScale").getFloatValue(), editor.getDisplayScale());
+    EXPECT_FLOAT_EQ (editor.getContent().getTransform().mat00, editor.getDisplayScale());
+}
+
+TEST (Editor, ShowPageKeepsEditorHostAndProcessorInStep)
+{
+    ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    Editor editor (processor);
+
+    for (int page : { 4, 1, 1, 0, 3, 9 })
+    {
+        SCOPED_TRACE (page);
+        editor.showPage (static_cast<quarlow::ui::MainPage> (page));
+        const int expected = page == 9 ? 0 : page;
+        EXPECT_EQ (static_cast<int> (editor.getActivePage()), expected);
+        EXPECT_EQ (static_cast<int> (editor.getWorkspace()->getCurrentPage()), expected);
+        EXPECT_EQ (processor.activeView, expected);
+        EXPECT_EQ (folder.read ("activePage"), juce::String (expected));
+        for (int i = 0; i < quarlow::ui::mainPageCount; ++i)
+            EXPECT_EQ (editor.getWorkspace()->getPage (static_cast<quarlow::ui::MainPage> (i))->isVisible(), i == expected);
+    }
+}
+
+TEST (Editor, ClosingOneOfTwoEditorsLeavesTheOtherRegistryCurrent)
+{
+    ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processorA, processorB;
+    auto a = std::make_unique<Editor> (processorA);
+    EXPECT_TRUE (a->getControlRegistry().isCurrent());
+    auto b = std::make_unique<Editor> (processorB);
+    EXPECT_TRUE (b->getControlRegistry().isCurrent());
+
+    b.reset();
+    EXPECT_TRUE (a->getControlRegistry().isCurrent());
+
+    // A reveal through the current registry reaches editor A.
+    a->showOverlay (Editor::overlaySettings);
+    quarlow::ui::matrix::ControlRegistry::instance().revealDestination (3);
+    EXPECT_EQ (a->getOverlay(), Editor::overlayNone);
+    EXPECT_EQ (a->getActivePage(), quarlow::ui::pageMatrix);
+
+    auto* registryOfA = &a->getControlRegistry();
+    a.reset();
+    EXPECT_NE (&quarlow::ui::matrix::ControlRegistry::instance(), registryOfA);
+}
+
+TEST (Editor, TooltipsSwitchIsStoredAndTheGridFollowsItsEnvironmentVariable)
+{
+    ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    {
+        Editor editor (processor);
+        EXPECT_TRUE (editor.areTooltipsEnabled());
+        editor.setTooltipsEnabled (false);
+        EXPECT_EQ (folder.read ("showTooltips"), "0");
+    }
+    Editor reopened (processor);
+    EXPECT_FALSE (reopened.areTooltipsEnabled());
+
+    struct Case
+    {
+        const char* value;
+        bool visible;
+    };
+    for (auto c : { Case { " Yes ", true }, Case { "ON", true }, Case { "1", true }, Case { "2", false },
+                    Case { "", false }, Case { "no", false } })
+    {
+        SCOPED_TRACE (c.value);
+        quarlow::test::ScopedEnvironment grid ("QUARLOW_DEBUG_GRID", c.value);
+        Editor editor (processor);
+        EXPECT_EQ (editor.isDebugGridVisible(), c.visible);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST (DisplayScale, SizesFittingInsideAnOfferedSize)
+{
+    namespace display = quarlow::ui::display;
+    struct Case
+    {
+        int width, height, expectedWidth, expectedHeight;
+    };
+    const Case cases[] = { { 3000, 1000, 1513, 1000 }, { 500, 400, 1026, 678 }, { 1368, 904, 1368, 904 },
+                           { 5000, 5000, 2052, 1356 }, { 1710, 2000, 1710, 1130 }, { 1513, 1000, 1513, 1000 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + "x" + juce::String (c.height));
+        const auto size = display::sizeFittingWithin (c.width, c.height);
+        EXPECT_EQ (size.x, c.expectedWidth);
+        EXPECT_EQ (size.y, c.expectedHeight);
+        // Every result is a window size of its own scale.
+        EXPECT_EQ (display::sizeForScale (display::scaleForSize (size.x, size.y)), size);
+    }
+}
+} // namespace

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/matrix/RouteOperations.h"
+
+#include "dsp/ModDestinationTable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <map>
+#include <memory>
+
+namespace quarlow::test
+{
+// Every gesture and value change the host would see from a processor, per parameter id.
+class HostGestureLog : private juce::AudioProcessorListener
+{
+public:
+    explicit HostGestureLog (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~HostGestureLog() override { processor.removeListener (this); }
+
+    struct Counts
+    {
+        int begins = 0, ends = 0, changes = 0, changesOutsideGesture = 0;
+    };
+
+    std::map<juce::String, Counts> byId;
+
+    int totalChanges() const
+    {
+        int n = 0;
+        for (const auto& [id, c] : byId)
+            n += c.changes;
+        return n;
+    }
+    bool balanced() const
+    {
+        for (const auto& [id, c] : byId)
+            if (c.begins != c.ends || c.changesOutsideGesture != 0)
+                return false;
+        return true;
+    }
+    juce::String describe() const
+    {
+        juce::String s;
+        for (const auto& [id, c] : byId)
+            s << id << " begins " << c.begins << " ends " << c.ends << " changes " << c.changes << " outside "
+              << c.changesOutsideGesture << "\n";
+        return s;
+    }
+    const Counts& of (const juce::String& id) { return byId[id]; }
+
+private:
+    juce::String idOf (int index) const
+    {
+        if (auto* p = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]))
+            return p->getParameterID();
+        return "#" + juce::String (index);
+    }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        auto& c = byId[idOf (index)];
+        ++c.changes;
+        if (c.begins == c.ends)
+            ++c.changesOutsideGesture;
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++byId[idOf (index)].begins; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++byId[idOf (index)].ends; }
+
+    juce::AudioProcessor& processor;
+};
+
+// Writes a parameter as a load would: no gesture.
+inline void setPlain (QuarlowAudioProcessor& p, const juce::String& id, float value)
+{
+    auto* parameter = p.apvts.getParameter (id);
+    jassert (parameter != nullptr);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+inline float plainValue (QuarlowAudioProcessor& p, const juce::String& id)
+{
+    auto* parameter = p.apvts.getParameter (id);
+    return parameter->convertFrom0to1 (parameter->getValue());
+}
+
+// A processor whose matrix and macro targets are empty (the default sound uses some of both).
+struct ClearedMatrix
+{
+    std::unique_ptr<QuarlowAudioProcessor> owned = std::make_unique<QuarlowAudioProcessor>();
+    QuarlowAudioProcessor& processor = *owned;
+    const int cutoff = dsp::destinationIndexForParameterId ("filterCutoff");
+    const int reso = dsp::destinationIndexForParameterId ("filterReso");
+
+    ClearedMatrix()
+    {
+        using namespace ui::matrix;
+        for (int n = 1; n <= numSlots; ++n)
+        {
+            setPlain (processor, slotSourceId (n), 0.0f);
+            for (int k = 1; k <= numTargets; ++k)
+            {
+                setPlain (processor, targetDestId (n, k), 0.0f);
+                setPlain (processor, targetDepthId (n, k), 0.0f);
+            }
+        }
+        for (int m = 1; m <= ui::matrix::numMacros; ++m)
+            for (int k = 1; k <= numTargets; ++k)
+            {
+                setPlain (processor, macroTargetDestId (m, k), 0.0f);
+                setPlain (processor, macroTargetDepthId (m, k), 0.0f);
+            }
+    }
+
+    // Every matrix parameter's value, for "nothing changed" checks.
+    std::map<juce::String, float> matrixValues()
+    {
+        using namespace ui::matrix;
+        std::map<juce::String, float> values;
+        for (int n = 1; n <= numSlots; ++n)
+        {
+            values[slotSourceId (n)] = plainValue (processor, slotSourceId (n));
+            for (int k = 1; k <= numTargets; ++k)
+            {
+                values[targetDestId (n, k)] = plainValue (processor, targetDestId (n, k));
+                values[targetDepthId (n, k)] = plainValue (processor, targetDepthId (n, k));
+            }
+        }
+        return values;
+    }
+};
+} // namespace quarlow::test

@@ -1,0 +1,382 @@
+#include "MatrixTestSupport.h"
+#include "TempHome.h"
+#include "processor/CatalogueTestSupport.h"
+#include "ui/PresetActions.h"
+#include "ui/WorkflowActions.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using quarlow::test::plainValue;
+using quarlow::test::setPlain;
+using quarlow::ui::PresetActions;
+using quarlow::ui::WorkflowActions;
+using Tone = tessik::widgets::Toast::Tone;
+
+// Records what the actions ask and show; a test answers the last question.
+struct RecordingDialogs final : quarlow::ui::PresetDialogs
+{
+    struct Question
+    {
+        tessik::widgets::ConfirmDialog::Config config;
+        std::function<void()> onConfirm, onAlternative;
+    };
+    struct Prompt
+    {
+        tessik::widgets::NamePromptDialog::Config config;
+        std::function<void (juce::String)> onAccept;
+    };
+    std::vector<Question> questions;
+    std::vector<Prompt> prompts;
+    std::vector<std::pair<juce::String, Tone>> toasts;
+    std::function<void (juce::File)> chooser;
+
+    void confirm (tessik::widgets::ConfirmDialog::Config c, std::function<void()> yes, std::function<void()> alt) override
+    {
+        questions.push_back ({ std::move (c), std::move (yes), std::move (alt) });
+    }
+    void promptName (tessik::widgets::NamePromptDialog::Config c, std::function<void (juce::String)> accept) override
+    {
+        prompts.push_back ({ std::move (c), std::move (accept) });
+    }
+    void toast (const juce::String& text, Tone tone) override { toasts.emplace_back (text, tone); }
+    void choosePresetFile (const juce::File&, std::function<void (juce::File)> onChosen) override { chooser = std::move (onChosen); }
+};
+
+// A processor, a catalogue of three entries (the second not embedded) and the actions over them.
+struct PresetFixture
+{
+    quarlow::test::TempHome home;
+    QuarlowAudioProcessor processor;
+    catalogue_test::FixtureResources resources;
+    std::unique_ptr<quarlow::presets::Catalogue> catalogue;
+    WorkflowActions workflow { processor, 1u };
+    RecordingDialogs dialogs;
+    std::unique_ptr<PresetActions> actions;
+    bool suppressed = false;
+    int displays = 0, rescans = 0;
+
+    PresetFixture()
+    {
+        setPlain (processor, "filterCutoff", 333.0f);
+        const auto warm = processor.createPresetXml()->toString();
+        setPlain (processor, "filterCutoff", 1000.0f);
+        const auto init = processor.createPresetXml()->toString();
+        resources.with ("manifest_xml", R"(<presetManifest version="1"><category id="a" name="A" displayCount="3">
+              <preset xml="warm_bass.xml" displayName="Warm Bass" tags="bass"/>
+              <preset xml="gone.xml" displayName="Gone" tags="bass"/>
+              <preset xml="init_clean.xml" displayName="init clean" tags="init"/></category></presetManifest>)")
+            .with ("warm_bass_xml", warm.toStdString())
+            .with ("init_clean_xml", init.toStdString());
+        catalogue = std::make_unique<quarlow::presets::Catalogue> (resources.lookup());
+        actions = std::make_unique<PresetActions> (processor, workflow, *catalogue, dialogs, resources.lookup());
+        actions->isWarningSuppressed = [this] { return suppressed; };
+        actions->suppressWarning = [this] { suppressed = true; };
+        actions->onDisplayChanged = [this] { ++displays; };
+        actions->onPresetsSaved = [this] { ++rescans; };
+        processor.setPresetNameAndSource ("Warm Bass", "factory:warm_bass.xml");
+        processor.undoManager.clearUndoHistory();
+    }
+
+    void makeDirty() { setPlain (processor, "filterReso", 0.61f); }
+    juce::File userFile (const juce::String& name) { return WorkflowActions::userPresetFolder().getChildFile (name); }
+};
+
+TEST (PresetActions, SaveWritesTheNamedFileAndMakesItCurrent)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* fileName; // null: refused
+    };
+    for (const auto& c : std::initializer_list<Case> { { "My/Bass?", "My_Bass_.xml" },
+                                                       { "S\xc3\xa4ge 2", "S\xc3\xa4ge 2.xml" },
+                                                       { " ", "preset.xml" },
+                                                       { ".", nullptr },
+                                                       { "..", nullptr } })
+    {
+        const auto typed = catalogue_test::utf8 (c.typed);
+        SCOPED_TRACE (typed);
+        PresetFixture f;
+        f.actions->savePresetAsThen ([] {});
+        ASSERT_EQ (f.dialogs.prompts.size(), 1u);
+        EXPECT_EQ (f.dialogs.prompts[0].config.title, "Save preset");
+        EXPECT_EQ (f.dialogs.prompts[0].config.initialText, "Warm Bass");
+        f.dialogs.prompts[0].onAccept (typed);
+
+        if (c.fileName == nullptr)
+        {
+            ASSERT_EQ (f.dialogs.toasts.size(), 1u);
+            EXPECT_EQ (f.dialogs.toasts[0], std::make_pair (juce::String ("Could not save preset"), Tone::warning));
+            EXPECT_EQ (f.processor.getPresetName(), "Warm Bass");
+            continue;
+        }
+        const auto file = f.userFile (catalogue_test::utf8 (c.fileName));
+        ASSERT_TRUE (file.existsAsFile());
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        const auto text = bytes.toString();
+        EXPECT_TRUE (text.startsWith ("<?xml")); // no byte-order mark
+        EXPECT_TRUE (text.contains ("\r\n"));
+        EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
+        EXPECT_EQ (juce::XmlDocument::parse (file)->getStringAttribute ("displayName"), typed);
+        EXPECT_EQ (f.processor.getPresetName(), typed);
+        EXPECT_EQ (f.processor.getPresetSource(), "user:" + file.getFullPathName());
+        EXPECT_EQ (f.rescans, 1);
+        EXPECT_EQ (f.dialogs.toasts.back(), std::make_pair ("Preset saved: " + typed, Tone::success));
+    }
+}
+
+TEST (PresetActions, AnotherPresetsFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    PresetFixture f;
+    f.userFile ("").createDirectory();
+    const auto existing = f.userFile ("Warm Bass.xml");
+    existing.replaceWithText ("mine");
+
+    f.actions->saveCurrentPreset (false);
+    ASSERT_EQ (f.dialogs.questions.size(), 1u);
+    const auto& question = f.dialogs.questions[0].config;
+    EXPECT_EQ (question.title, "Replace preset?");
+    EXPECT_EQ (question.message, "A preset named \"Warm Bass\" already exists.");
+    EXPECT_EQ (question.confirmLabel, "Replace");
+    EXPECT_EQ (question.cancelLabel, "Cancel");
+    EXPECT_EQ (question.kind, 1);
+    EXPECT_EQ (existing.loadFileAsString(), "mine");
+
+    f.dialogs.questions[0].onConfirm();
+    EXPECT_NE (existing.loadFileAsString(), "mine");
+    EXPECT_EQ (f.processor.getPresetSource(), "user:" + existing.getFullPathName());
+
+    // Saving the current preset's own file again asks nothing.
+    f.makeDirty();
+    f.actions->saveCurrentPreset (false);
+    EXPECT_EQ (f.dialogs.questions.size(), 1u);
+    EXPECT_FALSE (f.processor.presetDirty.load());
+}
+
+TEST (PresetActions, AFailedSaveSaysSoAndChangesNothing)
+{
+    PresetFixture f;
+    const auto quarlowFolder = WorkflowActions::userPresetFolder().getParentDirectory();
+    quarlowFolder.createDirectory();
+    WorkflowActions::userPresetFolder().replaceWithText ("a file where the folder should be");
+    f.makeDirty();
+
+    bool continued = false;
+    f.actions->savePresetAsThen ([&] { continued = true; });
+    f.dialogs.prompts.at (0).onAccept ("Mine");
+    EXPECT_FALSE (continued);
+    ASSERT_EQ (f.dialogs.toasts.size(), 1u);
+    EXPECT_EQ (f.dialogs.toasts[0], std::make_pair (juce::String ("Could not save preset"), Tone::warning));
+    EXPECT_EQ (f.processor.getPresetName(), "Warm Bass");
+    EXPECT_TRUE (f.processor.presetDirty.load());
+
+    f.actions->saveCurrentPreset (false);
+    EXPECT_EQ (f.dialogs.toasts.size(), 2u);
+    EXPECT_EQ (f.rescans, 0);
+}
+
+TEST (PresetActions, UnsavedChangesAreConfirmedBeforeAReplacement)
+{
+    PresetFixture f;
+    int proceeded = 0;
+    f.actions->requestPresetReplacement ([&] { ++proceeded; });
+    EXPECT_EQ (proceeded, 1); // clean: at once
+
+    f.makeDirty();
+    f.actions->requestPresetReplacement ([&] { ++proceeded; });
+    ASSERT_EQ (f.dialogs.questions.size(), 1u);
+    auto config = f.dialogs.questions[0].config;
+    EXPECT_EQ (config.title, "Unsaved changes");
+    EXPECT_EQ (config.message, "Unsaved changes to \"Warm Bass\" will be lost.");
+    EXPECT_EQ (config.confirmLabel, "Discard");
+    EXPECT_EQ (config.alternativeLabel, "Save As");
+    EXPECT_EQ (config.checkboxText, "Don't show again");
+    EXPECT_FALSE (config.checkboxInitiallyOn);
+
+    config.onCheckboxResult (false);
+    EXPECT_FALSE (f.suppressed);
+    config.onCheckboxResult (true);
+    f.dialogs.questions[0].onConfirm();
+    EXPECT_TRUE (f.suppressed);
+    EXPECT_EQ (proceeded, 2);
+    f.actions->requestPresetReplacement ([&] { ++proceeded; });
+    EXPECT_EQ (proceeded, 3); // "Don't show again"
+
+    // Unnamed; "Save As" saves, then the load goes on.
+    PresetFixture g;
+    g.processor.setPresetName ({});
+    g.makeDirty();
+    g.actions->requestPresetReplacement ([&] { ++proceeded; });
+    EXPECT_EQ (g.dialogs.questions.at (0).config.message, "Unsaved changes to \"current preset\" will be lost.");
+    g.dialogs.questions[0].onAlternative();
+    g.dialogs.prompts.at (0).onAccept ("Kept");
+    EXPECT_EQ (proceeded, 4);
+    EXPECT_TRUE (g.userFile ("Kept.xml").existsAsFile());
+
+    // The editor closed before the answer came: nothing runs.
+    PresetFixture h;
+    h.makeDirty();
+    h.actions->requestPresetReplacement ([&] { ++proceeded; });
+    auto late = h.dialogs.questions.at (0);
+    h.actions.reset();
+    late.onConfirm();
+    late.onAlternative();
+    EXPECT_EQ (proceeded, 4);
+}
+
+TEST (PresetActions, LoadingByPositionAndFromFiles)
+{
+    PresetFixture f;
+    f.processor.setPresetNameAndSource ("x", "");
+
+    f.actions->loadPresetByIndex (0); // limited to the first
+    EXPECT_NEAR (plainValue (f.processor, "filterCutoff"), 333.0f, 0.5f);
+    EXPECT_EQ (f.processor.getPresetSource(), "factory:warm_bass.xml");
+    EXPECT_EQ (f.actions->presetDisplay().name, "Warm Bass");
+    EXPECT_EQ (f.actions->presetDisplay().count, 3);
+
+    // Not embedded: no name, the same sound, the dirty flag cleared with the name.
+    f.makeDirty();
+    f.actions->loadPresetByIndex (2);
+    ASSERT_EQ (f.dialogs.questions.size(), 1u);
+    f.dialogs.questions[0].onConfirm();
+    EXPECT_EQ (f.processor.getPresetName(), "");
+    EXPECT_NEAR (plainValue (f.processor, "filterReso"), 0.61f, 1.0e-3f);
+    EXPECT_EQ (f.actions->presetDisplay().position, 2);
+    EXPECT_EQ (f.actions->presetDisplay().name, "Gone");
+
+    f.actions->loadPresetByIndex (99);
+    EXPECT_EQ (f.actions->getNavigatorIndex(), 3);
+    EXPECT_EQ (f.processor.getPresetSource(), "factory:init_clean.xml");
+
+    // Files that are no sound of this synth change nothing and say so.
+    f.userFile ("").createDirectory();
+    std::string big (2 * 1024 * 1024, ' ');
+    big.insert (0, f.processor.createPresetXml()->toString().toStdString());
+    const std::vector<std::pair<const char*, std::string>> bad { { "foo.xml", "<foo/>" }, { "garbage.xml", "\x01\x02 not xml <" }, { "big.xml", big } };
+    f.makeDirty();
+    for (const auto& [name, content] : bad)
+    {
+        SCOPED_TRACE (name);
+        const auto file = f.userFile (name);
+        file.replaceWithText (content);
+        f.dialogs.toasts.clear();
+        f.actions->readPresetFile (file);
+        ASSERT_EQ (f.dialogs.toasts.size(), 1u);
+        EXPECT_EQ (f.dialogs.toasts[0], std::make_pair (juce::String ("Could not read preset file"), Tone::warning));
+        EXPECT_EQ (f.processor.getPresetSource(), "factory:init_clean.xml");
+        EXPECT_TRUE (f.processor.presetDirty.load());
+    }
+
+    // A file without a display name loads under its file name; the position stays.
+    auto xml = f.processor.createPresetXml();
+    setPlain (f.processor, "filterCutoff", 5000.0f);
+    const auto plain = f.userFile ("No Name.xml");
+    plain.replaceWithText (xml->toString());
+    f.actions->readPresetFile (plain);
+    EXPECT_EQ (f.processor.getPresetName(), "No Name");
+    EXPECT_EQ (f.processor.getPresetSource(), "user:" + plain.getFullPathName());
+    EXPECT_NE (plainValue (f.processor, "filterCutoff"), 5000.0f);
+    EXPECT_EQ (f.actions->getNavigatorIndex(), 3);
+
+    // Through the chooser, after the replacement check.
+    f.actions->loadPresetFromFile();
+    ASSERT_TRUE (f.dialogs.chooser != nullptr);
+    f.dialogs.chooser (juce::File());
+    EXPECT_EQ (f.processor.getPresetName(), "No Name");
+}
+
+TEST (PresetActions, BrowserKeysAreFilesOnlyWhenAbsolute)
+{
+    PresetFixture f;
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    f.home.folder.setAsCurrentWorkingDirectory();
+    f.home.folder.getChildFile ("init_clean.xml").replaceWithText ("<PARAMS displayName=\"impostor\"/>");
+
+    f.actions->onBrowserPresetLoaded ("init_clean.xml");
+    EXPECT_EQ (f.processor.getPresetSource(), "factory:init_clean.xml");
+    EXPECT_EQ (f.processor.getPresetName(), "init clean");
+    EXPECT_EQ (f.actions->getNavigatorIndex(), 3);
+
+    const auto user = f.home.folder.getChildFile ("user.xml");
+    user.replaceWithText ("<PARAMS displayName=\"Mine\"/>");
+    f.actions->onBrowserPresetLoaded (user.getFullPathName());
+    EXPECT_EQ (f.processor.getPresetSource(), "user:" + user.getFullPathName());
+    EXPECT_EQ (f.processor.getPresetName(), "Mine");
+    EXPECT_EQ (f.actions->getNavigatorIndex(), 3);
+    previous.setAsCurrentWorkingDirectory();
+}
+
+struct MenuItemView
+{
+    juce::String text;
+    bool enabled;
+    bool separator;
+    bool header;
+    std::function<void()> action;
+    std::unique_ptr<juce::PopupMenu> sub;
+};
+
+std::vector<MenuItemView> itemsOf (const juce::PopupMenu& menu)
+{
+    std::vector<MenuItemView> items;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        items.push_back ({ item.text, item.isEnabled, item.isSeparator, item.isSectionHeader, item.action,
+                           item.subMenu != nullptr ? std::make_unique<juce::PopupMenu> (*item.subMenu) : nullptr });
+    }
+    return items;
+}
+
+juce::String describe (const juce::PopupMenu& menu)
+{
+    juce::StringArray lines;
+    for (const auto& item : itemsOf (menu))
+        lines.add (item.separator ? "--" : (item.header ? "#" : "") + item.text + (item.enabled ? "" : " (off)")
+                                               + (item.sub != nullptr ? " [" + describe (*item.sub) + "]" : ""));
+    return lines.joinIntoString ("|");
+}
+
+TEST (PresetActions, MenusOfferTheirActions)
+{
+    PresetFixture f;
+    int opened = 0;
+    f.actions->openMatrix = [&] { ++opened; };
+    EXPECT_EQ (describe (f.actions->buildGlobalMenu (true)),
+               catalogue_test::utf8 ("Undo (off)|Redo (off)|--|Matrix open (off)|Help|--|Settings\xe2\x80\xa6"));
+    auto global = itemsOf (f.actions->buildGlobalMenu (false));
+    EXPECT_EQ (global[3].text, "Open matrix");
+    global[3].action();
+    EXPECT_EQ (opened, 1);
+
+    EXPECT_EQ (describe (f.actions->buildCompareMenu()), "Capture A|Capture B|Recall A|Recall B|Morph A to B [25%|50%|75%]");
+    EXPECT_EQ (describe (f.actions->buildManageMenu()),
+               "Browse presets|Load init preset...|Randomise [#Undoable changes|Oscillators|Filter|Drive|Movement|Full preset]|--|"
+               "Save preset|Save preset as...|Load preset from file...|--|Reveal user preset folder");
+
+    // Randomise from the menu, then undo it from the global menu: the display follows both.
+    const float cutoff = plainValue (f.processor, "filterCutoff");
+    auto manage = itemsOf (f.actions->buildManageMenu());
+    itemsOf (*manage[2].sub)[2].action(); // Filter
+    EXPECT_NE (plainValue (f.processor, "filterCutoff"), cutoff);
+    const int displays = f.displays;
+    itemsOf (f.actions->buildGlobalMenu (false))[0].action();
+    EXPECT_NEAR (plainValue (f.processor, "filterCutoff"), cutoff, 0.5f);
+    EXPECT_EQ (f.displays, displays + 1);
+    itemsOf (f.actions->buildGlobalMenu (false))[0].action(); // nothing to undo
+    EXPECT_EQ (f.displays, displays + 1);
+
+    // Load init: a clean sound asks its own question first.
+    f.processor.setPresetNameAndSource ("Warm Bass", "factory:warm_bass.xml");
+    itemsOf (f.actions->buildManageMenu())[1].action();
+    ASSERT_EQ (f.dialogs.questions.size(), 1u);
+    EXPECT_EQ (f.dialogs.questions[0].config.title, "Load init preset?");
+    EXPECT_EQ (f.dialogs.questions[0].config.confirmLabel, "Load Init");
+    f.dialogs.questions[0].onConfirm();
+    EXPECT_EQ (f.processor.getPresetSource(), "factory:init_clean.xml");
+}
+} // namespace

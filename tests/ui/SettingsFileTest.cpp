@@ -1,0 +1,170 @@
+#include "ScopedEnvironment.h"
+#include "ui/SettingsFile.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+using quarlow::ui::openSettingsFile;
+using quarlow::ui::SettingsStore;
+using quarlow::test::ScopedEnvironment;
+
+class SettingsFileTest : public ::testing::Test
+{
+protected:
+    quarlow::test::ScopedSettingsFolder settingsFolder;
+    juce::File folder = settingsFolder.getFolder();
+
+    juce::File settingsFile() const { return settingsFolder.getFile(); }
+    juce::String storedValue (const juce::String& key) const { return settingsFolder.read (key); }
+};
+
+TEST_F (SettingsFileTest, LocationFollowsAnAbsoluteSettingsHomeAndIgnoresEmptyOrRelativeOnes)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto defaultFile = home.getChildFile (".config/Quarlow/Quarlow.settings");
+    const auto nested = folder.getChildFile ("a/b");
+
+    struct Case
+    {
+        juce::String settingsHomeValue;
+        juce::File expected;
+    };
+    const Case cases[] = { { nested.getFullPathName(), nested.getChildFile ("Quarlow.settings") },
+                           { "", defaultFile },
+                           { "relative/folder", defaultFile },
+                           { "~/elsewhere", defaultFile } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.settingsHomeValue);
+        ScopedEnvironment env ("TESSIK_SETTINGS_HOME", c.settingsHomeValue);
+        EXPECT_EQ (quarlow::ui::settingsFileLocation ("Quarlow", "settings"), c.expected);
+    }
+
+    // The first save makes the missing folders; nothing lands in the user's own folder.
+    home.getChildFile (".config").deleteRecursively();
+    {
+        ScopedEnvironment env ("TESSIK_SETTINGS_HOME", nested.getFullPathName());
+        auto store = openSettingsFile ("Quarlow", "settings");
+        store->setValue ("displayScale", 1.25);
+        EXPECT_TRUE (store->saveIfNeeded());
+    }
+    EXPECT_TRUE (nested.getChildFile ("Quarlow.settings").existsAsFile());
+    EXPECT_FALSE (home.getChildFile (".config").exists());
+}
+
+TEST_F (SettingsFileTest, OneStorePerFileInAProcessAndEveryChangeSavedOnce)
+{
+    auto editorStore = openSettingsFile ("Quarlow", "settings");
+    auto browserStore = openSettingsFile ("Quarlow", "settings");
+    ASSERT_EQ (editorStore.get(), browserStore.get());
+
+    browserStore->setValue ("fav_acid_squelch.xml", true);
+    EXPECT_TRUE (browserStore->saveIfNeeded());
+    editorStore->setValue ("themeName", "light");
+    EXPECT_TRUE (editorStore->saveIfNeeded());
+    EXPECT_EQ (storedValue ("fav_acid_squelch.xml"), "1");
+    EXPECT_EQ (storedValue ("themeName"), "light");
+
+    // The same value again is no change: the file is not written (a deleted file stays deleted).
+    ASSERT_TRUE (settingsFile().deleteFile());
+    editorStore->setValue ("themeName", "light");
+    EXPECT_FALSE (editorStore->needsToBeSaved());
+    EXPECT_TRUE (editorStore->saveIfNeeded());
+    EXPECT_FALSE (settingsFile().exists());
+}
+
+TEST_F (SettingsFileTest, TypedReadsTakeDefaultsForAbsentKeysAndZeroForText)
+{
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (settingsFile().replaceWithText ("<PROPERTIES><VALUE name=\"displayScale\" val=\"abc\"/>"
+                                                 "<VALUE name=\"activePage\" val=\"3\"/>"
+                                                 "<VALUE name=\"showTooltips\" val=\"0\"/></PROPERTIES>"));
+    auto store = openSettingsFile ("Quarlow", "settings");
+    EXPECT_EQ (store->getDoubleValue ("displayScale", 1.0), 0.0);
+    EXPECT_EQ (store->getIntValue ("activePage", 0), 3);
+    EXPECT_FALSE (store->getBoolValue ("showTooltips", true));
+    EXPECT_EQ (store->getValue ("themeName", "dark"), "dark");
+    EXPECT_EQ (store->getDoubleValue ("appearanceContrast", 1.0), 1.0);
+}
+
+TEST_F (SettingsFileTest, DamagedFileReadsAsDefaultsAndIsReplacedByTheNextSave)
+{
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (settingsFile().replaceWithText ("<PROPERTIES><VALUE name=\"themeName\" val=\"light\"/><VAL"));
+
+    auto store = openSettingsFile ("Quarlow", "settings");
+    EXPECT_EQ (store->getValue ("themeName", "dark"), "dark");
+    EXPECT_FALSE (store->containsKey ("themeName"));
+
+    store->setValue ("displayScale", 0.75);
+    ASSERT_TRUE (store->saveIfNeeded());
+    EXPECT_EQ (storedValue ("displayScale"), "0.75");
+}
+
+TEST_F (SettingsFileTest, FailedSaveKeepsTheChangePendingAndTheValueInEffect)
+{
+    ASSERT_TRUE (folder.replaceWithText ("a plain file where the folder should be"));
+    auto store = openSettingsFile ("Quarlow", "settings");
+    store->setValue ("themeName", "light");
+    EXPECT_FALSE (store->saveIfNeeded());
+    EXPECT_TRUE (store->needsToBeSaved());
+    EXPECT_EQ (store->getValue ("themeName"), "light");
+
+    ASSERT_TRUE (folder.deleteFile());
+    EXPECT_TRUE (store->saveIfNeeded());
+    EXPECT_EQ (storedValue ("themeName"), "light");
+}
+
+// Another process writing into the same file; run by SettingsFileTest below through this
+// program itself, with the folder in QUARLOW_SETTINGS_CHILD_HOME.
+TEST (SettingsFileChildProcess, WritesTheThemeName)
+{
+    const char* childHome = std::getenv ("QUARLOW_SETTINGS_CHILD_HOME");
+    if (childHome == nullptr)
+        GTEST_SKIP() << "runs only as the child of the sharing test";
+
+    ScopedEnvironment env ("TESSIK_SETTINGS_HOME", childHome);
+    auto store = openSettingsFile ("Quarlow", "settings");
+    store->setValue ("themeName", "ocean");
+    ASSERT_TRUE (store->saveIfNeeded());
+}
+
+TEST_F (SettingsFileTest, WritersInOtherStoresAndProcessesKeepEachOthersKeys)
+{
+    // Both loaded before anyone wrote: each holds a stale view of the other's keys.
+    auto thisProcess = openSettingsFile ("Quarlow", "settings");
+    SettingsStore otherInstance (settingsFile());
+
+    thisProcess->setValue ("fav_x", true);
+    ASSERT_TRUE (thisProcess->saveIfNeeded());
+
+    {
+        ScopedEnvironment childEnv ("QUARLOW_SETTINGS_CHILD_HOME", folder.getFullPathName());
+        juce::ChildProcess child;
+        const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+        ASSERT_TRUE (child.start (juce::StringArray { program, "--gtest_filter=SettingsFileChildProcess.*" }));
+        ASSERT_TRUE (child.waitForProcessToFinish (60000));
+        ASSERT_EQ (child.getExitCode(), 0u);
+    }
+    ASSERT_EQ (storedValue ("themeName"), "ocean");
+
+    otherInstance.setValue ("displayScale", 1.25);
+    ASSERT_TRUE (otherInstance.saveIfNeeded());
+
+    EXPECT_EQ (storedValue ("fav_x"), "1");
+    EXPECT_EQ (storedValue ("themeName"), "ocean");
+    EXPECT_EQ (storedValue ("displayScale"), "1.25");
+
+    // A save also brings the saving store up to date with what the others wrote.
+    thisProcess->setValue ("showTooltips", false);
+    ASSERT_TRUE (thisProcess->saveIfNeeded());
+    EXPECT_EQ (thisProcess->getValue ("themeName"), "ocean");
+    EXPECT_EQ (thisProcess->getDoubleValue ("displayScale"), 1.25);
+    EXPECT_EQ (storedValue ("displayScale"), "1.25");
+}
+} // namespace

@@ -1,0 +1,50 @@
+#include "UiTestSupport.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/views/SingleCanvasView.h"
+
+namespace
+{
+using namespace quarlow::ui::views;
+
+TEST (SoundCanvas, TheTenSlotsOnTheGrid)
+{
+    struct Row
+    {
+        SoundCanvasSlot slot;
+        juce::Rectangle<int> bounds;
+    };
+    const Row rows[] = {
+        { SoundCanvasSlot::osc1, { 0, 0, 440, 216 } },          { SoundCanvasSlot::centrePanel, { 448, 0, 216, 216 } },
+        { SoundCanvasSlot::osc2, { 672, 0, 440, 216 } },        { SoundCanvasSlot::sub, { 1120, 0, 104, 328 } },
+        { SoundCanvasSlot::noise, { 1232, 0, 104, 328 } },      { SoundCanvasSlot::voiceFilter, { 0, 224, 328, 216 } },
+        { SoundCanvasSlot::drive, { 336, 224, 328, 216 } },     { SoundCanvasSlot::lfo, { 672, 224, 440, 216 } },
+        { SoundCanvasSlot::macroStrip, { 1120, 336, 216, 104 } }, { SoundCanvasSlot::envelopes, { 0, 448, 1336, 328 } },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ (soundCanvasSlotBounds (row.slot), row.bounds) << (int) row.slot;
+    EXPECT_TRUE (soundCanvasSlotBounds (SoundCanvasSlot::count).isEmpty());
+
+    // The cards tile the 1336 by 776 canvas without overlapping.
+    for (int a = 0; a < (int) SoundCanvasSlot::count; ++a)
+        for (int b = a + 1; b < (int) SoundCanvasSlot::count; ++b)
+            EXPECT_FALSE (soundCanvasSlotBounds ((SoundCanvasSlot) a).intersects (soundCanvasSlotBounds ((SoundCanvasSlot) b))) << a << " " << b;
+}
+
+TEST (SoundCanvas, EmptySlotsAndNoFilterCard)
+{
+    QuarlowAudioProcessor processor;
+    SingleCanvasView canvas (processor);
+    canvas.setSize (1336, 776);
+    for (int i = 0; i < (int) SoundCanvasSlot::count; ++i)
+        EXPECT_EQ (canvas.getCard ((SoundCanvasSlot) i), nullptr);
+    EXPECT_TRUE (canvas.getCutoffKnobBounds().isEmpty());
+    EXPECT_EQ (canvas.getProperties()["quarlowHierarchyTier"].toString(), "secondary");
+    EXPECT_EQ (canvas.getPadding(), 0);
+    EXPECT_FLOAT_EQ (canvas.getBorderWidth(), 1.0f);
+    canvas.setSize (0, 0); // no area: nothing placed, nothing thrown
+    EXPECT_FALSE (quarlow::test::isBlank (quarlow::test::paintImage (100, 100, [&] (juce::Graphics& g) {
+        canvas.setSize (100, 100);
+        canvas.paint (g);
+    })));
+}
+} // namespace

@@ -1,0 +1,151 @@
+#include "MatrixTestSupport.h"
+#include "TempHome.h"
+#include "ui/WorkflowActions.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using quarlow::test::HostGestureLog;
+using quarlow::test::plainValue;
+using quarlow::test::setPlain;
+using quarlow::ui::WorkflowActions;
+
+TEST (WorkflowActions, MorphRunsFromAToBAndClampsTheAmount)
+{
+    QuarlowAudioProcessor processor;
+    setPlain (processor, "filterCutoff", 200.0f);
+    WorkflowActions workflow (processor, 1u);
+    setPlain (processor, "filterCutoff", 2000.0f);
+    workflow.captureSnapshot (false);
+
+    for (const auto& [amount, expected] : { std::pair { 0.5f, 1100.0f }, { 1.0f, 2000.0f }, { 1.7f, 2000.0f }, { -0.3f, 200.0f } })
+    {
+        SCOPED_TRACE (amount);
+        HostGestureLog log (processor);
+        EXPECT_TRUE (workflow.morphSnapshots (amount));
+        EXPECT_NEAR (plainValue (processor, "filterCutoff"), expected, expected * 1.0e-3f);
+        EXPECT_TRUE (log.balanced()) << log.describe();
+    }
+}
+
+TEST (WorkflowActions, RandomiserKeepsToItsRangesAndSections)
+{
+    QuarlowAudioProcessor processor;
+    setPlain (processor, "mod1Target1Depth", 0.3f);
+    WorkflowActions workflow (processor, 1u);
+
+    HostGestureLog refused (processor);
+    EXPECT_FALSE (workflow.randomiseSection ("Osc"));
+    EXPECT_FALSE (workflow.randomiseSection (""));
+    EXPECT_EQ (refused.totalChanges(), 0);
+
+    bool slotDepthsMoved = false;
+    for (int run = 0; run < 100; ++run)
+    {
+        HostGestureLog log (processor);
+        ASSERT_TRUE (workflow.randomiseSection ("full"));
+        EXPECT_TRUE (log.balanced()) << log.describe();
+        const float cutoff = plainValue (processor, "filterCutoff");
+        EXPECT_GE (cutoff, 119.9f);
+        EXPECT_LE (cutoff, 12000.1f);
+        const float mix = plainValue (processor, "driveMix");
+        EXPECT_GE (mix, 0.449f);
+        EXPECT_LE (mix, 1.0f);
+        for (int slot = 2; slot <= 8; ++slot)
+        {
+            const float depth = plainValue (processor, "mod" + juce::String (slot) + "Target1Depth");
+            EXPECT_LE (std::abs (depth), 0.5f + 1.0e-4f);
+            slotDepthsMoved = slotDepthsMoved || std::abs (depth) > 0.01f;
+        }
+        EXPECT_NEAR (plainValue (processor, "mod1Target1Depth"), 0.3f, 1.0e-5f);
+    }
+    EXPECT_TRUE (slotDepthsMoved);
+
+    // The same seed draws the same sound.
+    QuarlowAudioProcessor other;
+    WorkflowActions again (other, 1u);
+    WorkflowActions first (processor, 1u);
+    first.randomiseSection ("filter");
+    again.randomiseSection ("filter");
+    EXPECT_EQ (plainValue (processor, "filterCutoff"), plainValue (other, "filterCutoff"));
+}
+
+TEST (WorkflowActions, RecallBringsBackTheWholeSound)
+{
+    QuarlowAudioProcessor processor;
+    processor.setMacroName (0, "Growl");
+    processor.setPatternStep (3, 48, false, true, 0.9f);
+    const auto before = processor.createPresetXml()->toString();
+    WorkflowActions workflow (processor, 1u);
+
+    workflow.randomiseSection ("full");
+    processor.setMacroName (0, "Renamed");
+    processor.setPatternStep (3, 60, true, false, 0.2f);
+    processor.setMacroValue (1, 0.7f, 1);
+    ASSERT_NE (processor.createPresetXml()->toString(), before);
+    EXPECT_TRUE (workflow.canUndo());
+
+    HostGestureLog log (processor);
+    EXPECT_TRUE (workflow.recallSnapshot (true));
+    EXPECT_EQ (processor.createPresetXml()->toString(), before);
+    EXPECT_EQ (processor.getMacroName (0), "Growl");
+    EXPECT_EQ (processor.getPatternStepNote (3), 48);
+    EXPECT_EQ (processor.getMacroValue (1), 0.0f);
+    EXPECT_FALSE (workflow.canUndo());
+    EXPECT_TRUE (log.balanced()) << log.describe();
+    EXPECT_GT (log.of ("filterCutoff").begins, 0);
+    EXPECT_TRUE (processor.presetDirty.load());
+
+    // B was taken at the same moment and recalling it again moves nothing.
+    HostGestureLog quiet (processor);
+    EXPECT_TRUE (workflow.recallSnapshot (false));
+    EXPECT_EQ (quiet.totalChanges(), 0);
+
+    // A tree that is no sound of this synth changes nothing.
+    EXPECT_FALSE (processor.recallSound (juce::ValueTree ("OTHER")));
+    EXPECT_FALSE (processor.recallSound ({}));
+    EXPECT_EQ (processor.createPresetXml()->toString(), before);
+}
+
+TEST (WorkflowActions, UndoStepsBackOneActionAtATime)
+{
+    QuarlowAudioProcessor processor;
+    WorkflowActions workflow (processor, 7u);
+    EXPECT_FALSE (workflow.undo());
+    EXPECT_FALSE (workflow.redo());
+
+    const float cutoff = plainValue (processor, "filterCutoff");
+    const float drive = plainValue (processor, "drive");
+    workflow.randomiseSection ("filter");
+    const float randomCutoff = plainValue (processor, "filterCutoff");
+    workflow.randomiseSection ("drive");
+    ASSERT_TRUE (workflow.undo());
+    EXPECT_NEAR (plainValue (processor, "drive"), drive, 1.0e-4f);
+    EXPECT_NEAR (plainValue (processor, "filterCutoff"), randomCutoff, 1.0e-2f);
+    ASSERT_TRUE (workflow.undo());
+    EXPECT_NEAR (plainValue (processor, "filterCutoff"), cutoff, 1.0e-2f);
+    EXPECT_TRUE (workflow.canRedo());
+    EXPECT_TRUE (workflow.redo());
+    EXPECT_NEAR (plainValue (processor, "filterCutoff"), randomCutoff, 1.0e-2f);
+}
+
+TEST (WorkflowActions, ThemesFolderIsMadeOnceWithItsTemplate)
+{
+    quarlow::test::TempHome home;
+    const auto folder = WorkflowActions::ensureThemesFolder ("{\"a\":1}");
+    const auto templateFile = folder.getChildFile ("custom-theme-template.json");
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_EQ (folder.getParentDirectory().getFileName(), "Quarlow");
+    EXPECT_EQ (templateFile.loadFileAsString(), "{\"a\":1}");
+
+    templateFile.deleteFile();
+    WorkflowActions::ensureThemesFolder ("{\"b\":2}");
+    EXPECT_FALSE (templateFile.exists()); // a folder that is there is left alone
+
+    folder.deleteRecursively();
+    folder.replaceWithText ("not a folder");
+    EXPECT_EQ (WorkflowActions::ensureThemesFolder ("{}"), folder);
+    EXPECT_EQ (folder.loadFileAsString(), "not a folder");
+}
+} // namespace

@@ -1,0 +1,175 @@
+// The editor as a window on the desktop: its keys arrive through the system's key dispatch and
+// the overlays move the keyboard focus. Skipped without $DISPLAY.
+#include "ui/ScopedEnvironment.h"
+#include "ui/UiTestSupport.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/Editor.h"
+#include "ui/views/WorkspaceHost.h"
+
+#include <cstdlib>
+
+namespace
+{
+using quarlow::test::pumpMessagesUntil;
+using quarlow::ui::Editor;
+
+class EditorWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv ("DISPLAY");
+        if (display == nullptr || *display == 0)
+            GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
+        openEditor();
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        window.removeFromDesktop();
+        pumpMessagesUntil ([] { return false; }, 20);
+    }
+
+    // The editor inside a host window, as plug-in hosts and the standalone shell hold it (the
+    // virtual display's window manager would otherwise fill the screen with the editor itself).
+    void openEditor()
+    {
+        editor.reset();
+        editor = std::make_unique<Editor> (processor);
+        window.addAndMakeVisible (*editor);
+        if (! window.isOnDesktop())
+        {
+            window.setSize (1600, 1000);
+            window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+            window.setVisible (true);
+            window.toFront (true);
+        }
+        ASSERT_TRUE (pumpMessagesUntil ([this]
+                                        {
+                                            auto* peer = window.getPeer();
+                                            if (peer != nullptr && ! peer->isFocused())
+                                                peer->grabFocus();
+                                            return peer != nullptr && peer->isFocused();
+                                        },
+                                        5000))
+            << "the editor window never got the keyboard focus (no window manager?)";
+        editor->getWorkspace()->focusCurrentPage();
+    }
+
+    // A key as the window receives it: to the focused component, bubbling up to the editor.
+    bool press (const juce::KeyPress& key)
+    {
+        const bool handled = window.getPeer()->handleKeyPress (key);
+        pumpMessagesUntil ([] { return false; }, 10);
+        return handled;
+    }
+
+    static juce::KeyPress ctrl (int code, int modifiers = 0)
+    {
+        return juce::KeyPress (code, juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | modifiers), (juce::juce_wchar) code);
+    }
+
+    quarlow::test::ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    juce::Component window;
+    std::unique_ptr<Editor> editor;
+};
+
+TEST_F (EditorWindowTest, ZoomKeysStepThroughTheScalesAndStoreEachAtOnce)
+{
+    struct Case
+    {
+        float from;
+        int key;
+        float to;
+    };
+    const Case cases[] = { { 1.1f, '+', 1.25f }, { 1.1f, '=', 1.25f }, { 1.5f, '+', 1.5f },  { 0.8f, '-', 0.75f },
+                           { 0.75f, '-', 0.75f }, { 1.25f, '_', 1.0f }, { 1.25f, '0', 1.0f }, { 0.75f, '0', 1.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.from) + " " + juce::String::charToString ((juce::juce_wchar) c.key));
+        editor->setDisplayScale (c.from);
+        ASSERT_TRUE (folder.getFile().deleteFile());
+        EXPECT_TRUE (press (ctrl (c.key)));
+        EXPECT_FLOAT_EQ (editor->getDisplayScale(), c.to);
+        EXPECT_EQ (editor->getWidth(), quarlow::ui::display::sizeForScale (c.to).x);
+        if (! juce::approximatelyEqual (c.from, c.to))
+        {
+            EXPECT_FLOAT_EQ (folder.read ("displayScale").getFloatValue(), c.to);
+        }
+    }
+    // Without the command modifier the same keys are not the editor's.
+    EXPECT_FALSE (press (juce::KeyPress ('+', {}, '+')));
+}
+
+TEST_F (EditorWindowTest, CommandShiftGTogglesTheGridFromEitherStart)
+{
+    for (auto [value, initially] : { std::pair { " Yes ", true }, std::pair { "2", false } })
+    {
+        SCOPED_TRACE (value);
+        quarlow::test::ScopedEnvironment grid ("QUARLOW_DEBUG_GRID", value);
+        openEditor();
+        EXPECT_EQ (editor->isDebugGridVisible(), initially);
+        EXPECT_TRUE (press (ctrl ('G', juce::ModifierKeys::shiftModifier)));
+        EXPECT_EQ (editor->isDebugGridVisible(), ! initially);
+        EXPECT_TRUE (press (ctrl ('g', juce::ModifierKeys::shiftModifier)));
+        EXPECT_EQ (editor->isDebugGridVisible(), initially);
+    }
+}
+
+TEST_F (EditorWindowTest, EscapeClosesTheOverlayThenReturnsToTheSoundPageThenLeavesRoutingMode)
+{
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+    editor->showPage (quarlow::ui::pageMatrix);
+    editor->showOverlay (Editor::overlaySettings);
+
+    EXPECT_TRUE (press (escape));
+    EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
+    EXPECT_EQ (editor->getActivePage(), quarlow::ui::pageMatrix);
+
+    editor->getControlRegistry().setRoutingSource (5);
+    EXPECT_TRUE (press (escape));
+    EXPECT_EQ (editor->getActivePage(), quarlow::ui::pageSound);
+    EXPECT_EQ (editor->getControlRegistry().getRoutingSource(), 0);
+    EXPECT_EQ (processor.activeView, 0);
+
+    EXPECT_FALSE (press (escape));
+    editor->getControlRegistry().setRoutingSource (5);
+    EXPECT_TRUE (press (escape));
+    EXPECT_EQ (editor->getControlRegistry().getRoutingSource(), 0);
+}
+
+TEST_F (EditorWindowTest, ClosingTheOverlaysReturnsFocusToWhatHadItBeforeTheFirstOne)
+{
+    auto* page = editor->getWorkspace()->getPage (quarlow::ui::pageSound);
+    juce::TextButton control ("control");
+    control.setWantsKeyboardFocus (true);
+    control.setBounds (10, 10, 80, 24);
+    page->addAndMakeVisible (control);
+
+    control.grabKeyboardFocus();
+    ASSERT_TRUE (control.hasKeyboardFocus (false));
+
+    editor->showOverlay (Editor::overlayHelp);
+    EXPECT_TRUE (editor->getOverlayComponent (Editor::overlayHelp)->hasKeyboardFocus (true));
+    editor->showOverlay (Editor::overlaySettings);
+    EXPECT_TRUE (editor->getOverlayComponent (Editor::overlaySettings)->hasKeyboardFocus (true));
+    EXPECT_FALSE (editor->getOverlayComponent (Editor::overlayHelp)->isVisible());
+    editor->closeSidePanel();
+    EXPECT_TRUE (control.hasKeyboardFocus (false));
+
+    // The control gone from view: the focus goes to the page.
+    editor->showOverlay (Editor::overlayHelp);
+    control.setVisible (false);
+    editor->closeSidePanel();
+    EXPECT_TRUE (page->hasKeyboardFocus (false));
+
+    // Showing the page already shown takes no focus from where it is.
+    control.setVisible (true);
+    control.grabKeyboardFocus();
+    editor->showPage (quarlow::ui::pageSound);
+    EXPECT_TRUE (control.hasKeyboardFocus (false));
+    page->removeChildComponent (&control);
+}
+} // namespace

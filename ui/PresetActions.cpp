@@ -1,0 +1,448 @@
+#include "PresetActions.h"
+
+#include "WorkflowActions.h"
+#include "processor/FactoryPresetFiles.h"
+#include "processor/GuardedXmlParser.h"
+#include "processor/QuarlowAudioProcessor.h"
+
+namespace quarlow::ui
+{
+namespace
+{
+using Tone = tessik::widgets::Toast::Tone;
+constexpr const char* initPresetKey = "init_clean.xml";
+// Far above any preset the synth writes; a larger file is not read at all.
+constexpr juce::int64 maxUserPresetBytes = 1024 * 1024;
+
+std::unique_ptr<juce::XmlElement> readUserPresetXml (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxUserPresetBytes)
+        return nullptr;
+    return xml::parseXmlText (file.loadFileAsString());
+}
+
+juce::String nameInFile (const juce::XmlElement& xml, const juce::File& file)
+{
+    return xml.hasAttribute ("displayName") ? xml.getStringAttribute ("displayName") : file.getFileNameWithoutExtension();
+}
+} // namespace
+
+PresetActions::PresetActions (QuarlowAudioProcessor& p, WorkflowActions& w, const presets::Catalogue& c, PresetDialogs& d,
+                              presets::ResourceLookup r)
+    : processor (p), workflow (w), catalogue (c), dialogs (d), resources (std::move (r))
+{
+}
+
+PresetActions::~PresetActions() = default;
+
+bool PresetActions::isUserFileKey (const juce::String& key)
+{
+    return juce::File::isAbsolutePath (key) && juce::File (key).existsAsFile();
+}
+
+//==============================================================================
+void PresetActions::requestPresetReplacement (std::function<void()> proceed)
+{
+    if (! proceed)
+        return;
+    if (! processor.presetDirty.load() || (isWarningSuppressed && isWarningSuppressed()))
+    {
+        proceed();
+        return;
+    }
+
+    auto name = processor.getPresetName();
+    if (name.isEmpty())
+        name = "current preset";
+    juce::WeakReference<PresetActions> weak (this);
+
+    tessik::widgets::ConfirmDialog::Config config;
+    config.title = "Unsaved changes";
+    config.message = "Unsaved changes to \"" + name + "\" will be lost.";
+    config.confirmLabel = "Discard";
+    config.alternativeLabel = "Save As";
+    config.cancelLabel = "Cancel";
+    config.kind = 1;
+    config.checkboxText = "Don't show again";
+    config.checkboxInitiallyOn = false;
+    config.onCheckboxResult = [weak] (bool ticked)
+    {
+        if (auto* self = weak.get(); self != nullptr && ticked && self->suppressWarning)
+            self->suppressWarning();
+    };
+    dialogs.confirm (
+        std::move (config),
+        [weak, proceed]
+        {
+            if (weak != nullptr)
+                proceed();
+        },
+        [weak, proceed]
+        {
+            if (auto* self = weak.get())
+                self->savePresetAsThen (proceed);
+        });
+}
+
+void PresetActions::loadPresetByIndex (int position)
+{
+    const int n = catalogue.getTotalPresetCount();
+    if (n <= 0)
+        return;
+    position = juce::jlimit (1, n, position);
+    juce::WeakReference<PresetActions> weak (this);
+    requestPresetReplacement ([weak, position]
+                              {
+                                  if (auto* self = weak.get())
+                                      self->loadPresetAtPosition (position);
+                              });
+}
+
+void PresetActions::loadPresetAtPosition (int position)
+{
+    const auto entries = catalogue.getAllPresets();
+    if (position < 1 || position > (int) entries.size())
+        return;
+    const auto& entry = *entries[(size_t) position - 1];
+
+    if (! entry.available)
+    {
+        navigatorIndex = position;
+        processor.setPresetNameAndSource ({}, {});
+        refreshPresetDisplay();
+        return;
+    }
+
+    const auto xml = presets::loadFactoryPresetXml (entry.xml, resources);
+    if (xml == nullptr || ! processor.applyPresetXml (*xml, processor.patternLock.load()))
+    {
+        dialogs.toast ("Could not read preset file", Tone::warning);
+        return;
+    }
+    navigatorIndex = position;
+    processor.setPresetNameAndSource (entry.displayName, "factory:" + entry.xml);
+    refreshPresetDisplay();
+}
+
+void PresetActions::loadInitPreset()
+{
+    juce::WeakReference<PresetActions> weak (this);
+    requestPresetReplacement ([weak]
+    {
+        auto* self = weak.get();
+        if (self == nullptr)
+            return;
+        auto& processor = self->processor;
+        if (processor.patternLock.load())
+        {
+            if (const auto xml = presets::loadFactoryPresetXml (initPresetKey, self->resources);
+                xml != nullptr && processor.applyPresetXml (*xml, true))
+                processor.setPresetNameAndSource (self->presetDisplayName (initPresetKey), juce::String ("factory:") + initPresetKey);
+        }
+        else
+        {
+            processor.loadInitPreset();
+        }
+        self->syncCatalogueIndex (initPresetKey);
+        self->refreshPresetDisplay();
+    });
+}
+
+void PresetActions::confirmLoadInitPreset()
+{
+    if (processor.presetDirty.load())
+    {
+        loadInitPreset();
+        return;
+    }
+    tessik::widgets::ConfirmDialog::Config config;
+    config.title = "Load init preset?";
+    config.message = "This replaces the current preset and starts a fresh undo history.";
+    config.confirmLabel = "Load Init";
+    config.cancelLabel = "Cancel";
+    config.kind = 1;
+    juce::WeakReference<PresetActions> weak (this);
+    dialogs.confirm (std::move (config),
+                     [weak]
+                     {
+                         if (auto* self = weak.get())
+                             self->loadInitPreset();
+                     },
+                     {});
+}
+
+void PresetActions::loadPresetFromFile()
+{
+    juce::WeakReference<PresetActions> weak (this);
+    requestPresetReplacement ([weak]
+    {
+        auto* self = weak.get();
+        if (self == nullptr)
+            return;
+        const auto folder = WorkflowActions::userPresetFolder();
+        folder.createDirectory();
+        self->dialogs.choosePresetFile (folder, [weak] (juce::File file)
+                                        {
+                                            if (auto* s = weak.get())
+                                                s->readPresetFile (file);
+                                        });
+    });
+}
+
+void PresetActions::readPresetFile (const juce::File& file)
+{
+    if (file == juce::File())
+        return;
+    const auto xml = readUserPresetXml (file);
+    if (xml == nullptr || ! processor.applyPresetXml (*xml, processor.patternLock.load()))
+    {
+        dialogs.toast ("Could not read preset file", Tone::warning);
+        return;
+    }
+    processor.setPresetNameAndSource (nameInFile (*xml, file), "user:" + file.getFullPathName());
+    refreshPresetDisplay();
+}
+
+//==============================================================================
+void PresetActions::saveAfterCheck (const juce::String& name, std::function<void()> onSaved)
+{
+    juce::WeakReference<PresetActions> weak (this);
+    auto save = [weak, name, onSaved]
+    {
+        auto* self = weak.get();
+        if (self == nullptr)
+            return;
+        if (! self->workflow.saveUserPreset (name))
+        {
+            self->dialogs.toast ("Could not save preset", Tone::warning);
+            return;
+        }
+        if (self->onPresetsSaved)
+            self->onPresetsSaved();
+        self->refreshPresetDisplay();
+        if (onSaved)
+            onSaved();
+    };
+
+    // Saving over the current preset's own file is what saving means; any other file is asked for.
+    const auto file = WorkflowActions::userPresetFileFor (name);
+    if (file.has_value() && file->exists() && processor.getPresetSource() != "user:" + file->getFullPathName())
+    {
+        tessik::widgets::ConfirmDialog::Config config;
+        config.title = "Replace preset?";
+        config.message = "A preset named \"" + file->getFileNameWithoutExtension() + "\" already exists.";
+        config.confirmLabel = "Replace";
+        config.cancelLabel = "Cancel";
+        config.kind = 1;
+        dialogs.confirm (std::move (config), std::move (save), {});
+        return;
+    }
+    save();
+}
+
+void PresetActions::saveCurrentPreset (bool saveAs)
+{
+    WorkflowActions::userPresetFolder().createDirectory();
+    auto name = processor.getPresetName();
+    if (name.isEmpty())
+        name = "untitled";
+    if (! saveAs)
+    {
+        saveAfterCheck (name, {});
+        return;
+    }
+    juce::WeakReference<PresetActions> weak (this);
+    promptPresetName (name, [weak] (juce::String entered)
+                      {
+                          if (auto* self = weak.get())
+                              self->saveAfterCheck (entered, {});
+                      });
+}
+
+void PresetActions::savePresetAsThen (std::function<void()> then)
+{
+    WorkflowActions::userPresetFolder().createDirectory();
+    auto name = processor.getPresetName();
+    if (name.isEmpty())
+        name = "untitled";
+    juce::WeakReference<PresetActions> weak (this);
+    promptPresetName (name, [weak, then] (juce::String entered)
+                      {
+                          auto* self = weak.get();
+                          if (self == nullptr)
+                              return;
+                          self->saveAfterCheck (entered, [weak, entered, then]
+                                                {
+                                                    if (auto* s = weak.get())
+                                                        s->dialogs.toast ("Preset saved: " + entered, Tone::success);
+                                                    if (then && weak != nullptr)
+                                                        then();
+                                                });
+                      });
+}
+
+void PresetActions::promptPresetName (const juce::String& initialName, std::function<void (juce::String)> accept)
+{
+    tessik::widgets::NamePromptDialog::Config config;
+    config.title = "Save preset";
+    config.message = "Name your preset";
+    config.initialText = initialName;
+    config.confirmLabel = "Save";
+    config.cancelLabel = "Cancel";
+    config.panelTitle = "Save preset dialog";
+    dialogs.promptName (std::move (config), std::move (accept));
+}
+
+//==============================================================================
+void PresetActions::syncCatalogueIndex (const juce::String& key)
+{
+    int position = 0;
+    for (const auto* entry : catalogue.getAllPresets())
+    {
+        ++position;
+        if (entry->xml == key)
+        {
+            navigatorIndex = position;
+            return;
+        }
+    }
+}
+
+juce::String PresetActions::presetDisplayName (const juce::String& key) const
+{
+    if (isUserFileKey (key))
+        if (const auto xml = readUserPresetXml (juce::File (key)))
+            return nameInFile (*xml, juce::File (key));
+    if (const auto* entry = catalogue.findByXml (key))
+        return entry->displayName;
+    return {};
+}
+
+void PresetActions::onBrowserPresetLoaded (const juce::String& key)
+{
+    const bool userFile = isUserFileKey (key);
+    if (! userFile)
+        syncCatalogueIndex (key);
+    processor.setPresetNameAndSource (presetDisplayName (key), (userFile ? "user:" : "factory:") + key);
+    refreshPresetDisplay();
+}
+
+PresetActions::Display PresetActions::presetDisplay() const
+{
+    Display display;
+    display.position = std::max (1, navigatorIndex);
+    display.count = std::max (1, catalogue.getTotalPresetCount());
+    display.name = processor.getPresetName();
+    if (display.name.isEmpty())
+    {
+        const auto entries = catalogue.getAllPresets();
+        if (navigatorIndex >= 1 && navigatorIndex <= (int) entries.size())
+            display.name = entries[(size_t) navigatorIndex - 1]->displayName;
+    }
+    if (processor.presetDirty.load() && display.name.isNotEmpty())
+        display.name << " *";
+    return display;
+}
+
+void PresetActions::refreshPresetDisplay()
+{
+    if (onDisplayChanged)
+        onDisplayChanged();
+}
+
+void PresetActions::runIfResult (bool result)
+{
+    if (result)
+        refreshPresetDisplay();
+}
+
+//==============================================================================
+juce::PopupMenu PresetActions::buildGlobalMenu (bool matrixShowing)
+{
+    juce::WeakReference<PresetActions> weak (this);
+    auto act = [weak] (std::function<bool (PresetActions&)> action)
+    {
+        return [weak, action]
+        {
+            if (auto* self = weak.get())
+                self->runIfResult (action (*self));
+        };
+    };
+    auto call = [weak] (std::function<void()> PresetActions::*member)
+    {
+        return [weak, member]
+        {
+            if (auto* self = weak.get(); self != nullptr && self->*member)
+                (self->*member)();
+        };
+    };
+
+    juce::PopupMenu menu;
+    menu.addItem ("Undo", workflow.canUndo(), false, act ([] (PresetActions& s) { return s.workflow.undo(); }));
+    menu.addItem ("Redo", workflow.canRedo(), false, act ([] (PresetActions& s) { return s.workflow.redo(); }));
+    menu.addSeparator();
+    menu.addItem (matrixShowing ? "Matrix open" : "Open matrix", ! matrixShowing, false, call (&PresetActions::openMatrix));
+    menu.addItem ("Help", true, false, call (&PresetActions::showHelp));
+    menu.addSeparator();
+    menu.addItem (juce::String (juce::CharPointer_UTF8 ("Settings\xe2\x80\xa6")), true, false, call (&PresetActions::showSettings));
+    return menu;
+}
+
+juce::PopupMenu PresetActions::buildCompareMenu()
+{
+    juce::WeakReference<PresetActions> weak (this);
+    auto act = [weak] (std::function<bool (WorkflowActions&)> action)
+    {
+        return [weak, action]
+        {
+            if (auto* self = weak.get())
+                self->runIfResult (action (self->workflow));
+        };
+    };
+
+    juce::PopupMenu menu;
+    menu.addItem ("Capture A", true, false, act ([] (WorkflowActions& w) { w.captureSnapshot (true); return false; }));
+    menu.addItem ("Capture B", true, false, act ([] (WorkflowActions& w) { w.captureSnapshot (false); return false; }));
+    menu.addItem ("Recall A", workflow.hasSnapshot (true), false, act ([] (WorkflowActions& w) { return w.recallSnapshot (true); }));
+    menu.addItem ("Recall B", workflow.hasSnapshot (false), false, act ([] (WorkflowActions& w) { return w.recallSnapshot (false); }));
+    juce::PopupMenu morph;
+    for (const auto& [text, amount] : { std::pair<const char*, float> { "25%", 0.25f }, { "50%", 0.5f }, { "75%", 0.75f } })
+        morph.addItem (text, workflow.hasBothSnapshots(), false, act ([amount = amount] (WorkflowActions& w) { return w.morphSnapshots (amount); }));
+    menu.addSubMenu ("Morph A to B", morph);
+    return menu;
+}
+
+juce::PopupMenu PresetActions::buildManageMenu()
+{
+    juce::WeakReference<PresetActions> weak (this);
+    auto act = [weak] (std::function<void (PresetActions&)> action)
+    {
+        return [weak, action]
+        {
+            if (auto* self = weak.get())
+                action (*self);
+        };
+    };
+
+    juce::PopupMenu menu;
+    menu.addItem ("Browse presets", act ([] (PresetActions& s) { if (s.showBrowser) s.showBrowser(); }));
+    menu.addItem ("Load init preset...", act ([] (PresetActions& s) { s.confirmLoadInitPreset(); }));
+    juce::PopupMenu randomise;
+    randomise.addSectionHeader ("Undoable changes");
+    for (const auto& [text, section] : { std::pair<const char*, const char*> { "Oscillators", "osc" },
+                                         { "Filter", "filter" },
+                                         { "Drive", "drive" },
+                                         { "Movement", "movement" },
+                                         { "Full preset", "full" } })
+        randomise.addItem (text, act ([section = juce::String (section)] (PresetActions& s)
+                                      { s.runIfResult (s.workflow.randomiseSection (section)); }));
+    menu.addSubMenu ("Randomise", randomise);
+    menu.addSeparator();
+    menu.addItem ("Save preset", act ([] (PresetActions& s) { s.saveCurrentPreset (false); }));
+    menu.addItem ("Save preset as...", act ([] (PresetActions& s) { s.saveCurrentPreset (true); }));
+    menu.addItem ("Load preset from file...", act ([] (PresetActions& s) { s.loadPresetFromFile(); }));
+    menu.addSeparator();
+    menu.addItem ("Reveal user preset folder", act ([] (PresetActions& s) { s.workflow.revealUserPresetFolder(); }));
+    return menu;
+}
+} // namespace quarlow::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tessik/widgets/ConfirmDialog.h"
+#include "tessik/widgets/NamePromptDialog.h"
+#include "tessik/widgets/Toast.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace quarlow::ui
+{
+// The questions and notices the preset actions put to the user. The editor shows them with the
+// widget library over itself; tests answer them directly.
+class PresetDialogs
+{
+public:
+    virtual ~PresetDialogs() = default;
+    virtual void confirm (tessik::widgets::ConfirmDialog::Config config, std::function<void()> onConfirm,
+                          std::function<void()> onAlternative) = 0;
+    virtual void promptName (tessik::widgets::NamePromptDialog::Config config, std::function<void (juce::String)> onAccept) = 0;
+    virtual void toast (const juce::String& text, tessik::widgets::Toast::Tone tone) = 0;
+    // Lets the user pick a preset file in the folder; the callback gets the file, or none.
+    virtual void choosePresetFile (const juce::File& folder, std::function<void (juce::File)> onChosen) = 0;
+};
+
+// The dialogs, toasts and file chooser of the widget library and the framework, over a component.
+class WidgetPresetDialogs final : public PresetDialogs
+{
+public:
+    explicit WidgetPresetDialogs (juce::Component& parent) : parent (parent) {}
+
+    void confirm (tessik::widgets::ConfirmDialog::Config config, std::function<void()> onConfirm,
+                  std::function<void()> onAlternative) override;
+    void promptName (tessik::widgets::NamePromptDialog::Config config, std::function<void (juce::String)> onAccept) override;
+    void toast (const juce::String& text, tessik::widgets::Toast::Tone tone) override;
+    void choosePresetFile (const juce::File& folder, std::function<void (juce::File)> onChosen) override;
+
+private:
+    juce::Component& parent;
+};
+} // namespace quarlow::ui

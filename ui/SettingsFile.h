@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+#include <set>
+
+namespace quarlow::ui
+{
+// The per-user preferences file that the standalone program and every plug-in instance share.
+// Several writers (editors of one process, other processes) save into the same file, so a save
+// never writes this store's stale copy of a key it did not change: it re-reads the file under an
+// inter-process lock, applies only the keys set here since the last load, and replaces the file
+// atomically. Values are text ("1"/"0" for booleans, decimal numbers). Message thread only.
+class SettingsStore : private juce::Timer
+{
+public:
+    // A store on exactly this file, independent of the shared ones; openSettingsFile is the way
+    // the program gets its store.
+    explicit SettingsStore (const juce::File& file);
+    ~SettingsStore() override; // saves what is still unsaved
+
+    const juce::File& getFile() const noexcept { return file; }
+
+    bool containsKey (const juce::String& key) const;
+    juce::String getValue (const juce::String& key, const juce::String& defaultValue = {}) const;
+    // Absent keys give the default; text that is no number reads as 0, as the framework's reads do.
+    double getDoubleValue (const juce::String& key, double defaultValue = 0.0) const;
+    int getIntValue (const juce::String& key, int defaultValue = 0) const;
+    bool getBoolValue (const juce::String& key, bool defaultValue = false) const;
+
+    // Marks the key changed only when its text differs from the stored one.
+    void setValue (const juce::String& key, const juce::var& value);
+
+    bool needsToBeSaved() const noexcept { return ! changedKeys.empty(); }
+
+    // Writes when something changed. False when the write failed; the changes then stay pending
+    // and the next save (or the delayed one) tries again.
+    bool saveIfNeeded();
+
+    // Milliseconds after the last unsaved change at which the store saves by itself.
+    static constexpr int autoSaveDelayMs = 3000;
+
+private:
+    void timerCallback() override;
+    bool writeMerged();
+
+    juce::File file;
+    juce::StringPairArray values;
+    std::set<juce::String> changedKeys;
+
+    JUCE_DECLARE_NON_COPYABLE (SettingsStore)
+};
+
+using SettingsHandle = std::shared_ptr<SettingsStore>;
+
+// Where the settings file of this application name and suffix lives: inside the folder that
+// TESSIK_SETTINGS_HOME names when it holds an absolute path, else in the product's folder of the
+// user's configuration folder (~/.config/<name>/<name>.<suffix>). An empty or relative value
+// counts as unset: it would scatter settings files into whatever the current folder is.
+juce::File settingsFileLocation (const juce::String& applicationName, const juce::String& suffix);
+
+// The process's one store for that file, shared by every caller while any handle lives; the
+// location is resolved at each call. Never fails: an unreadable file starts empty.
+SettingsHandle openSettingsFile (const juce::String& applicationName, const juce::String& suffix);
+} // namespace quarlow::ui

@@ -1,0 +1,227 @@
+#include "WorkflowActions.h"
+
+#include "processor/QuarlowAudioProcessor.h"
+
+#include <cwctype>
+#include <locale.h>
+
+namespace quarlow::ui
+{
+namespace
+{
+std::uint32_t freshSeed()
+{
+    std::random_device device;
+    return device();
+}
+
+// Letters and digits of every script: the framework asks the C library, whose default locale
+// knows only ASCII.
+bool isLetterOrDigitOfAnyScript (juce::juce_wchar c)
+{
+    if (c < 0x80)
+        return juce::CharacterFunctions::isLetterOrDigit (c);
+    static const locale_t unicode = newlocale (LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t> (nullptr));
+    if (unicode != static_cast<locale_t> (nullptr))
+        return iswalnum_l (static_cast<wint_t> (c), unicode) != 0;
+    return juce::CharacterFunctions::isLetterOrDigit (c);
+}
+
+juce::File appDataFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Quarlow");
+}
+} // namespace
+
+WorkflowActions::WorkflowActions (QuarlowAudioProcessor& p, std::optional<std::uint32_t> seed)
+    : processor (p), random (seed.value_or (freshSeed()))
+{
+    snapshotA = processor.captureSound();
+    snapshotB = snapshotA.createCopy();
+}
+
+void WorkflowActions::captureSnapshot (bool slotA) { (slotA ? snapshotA : snapshotB) = processor.captureSound(); }
+
+bool WorkflowActions::recallSnapshot (bool slotA)
+{
+    const auto& snapshot = slotA ? snapshotA : snapshotB;
+    // The processor works on its own copy, so the snapshot stays as it was.
+    return snapshot.isValid() && processor.recallSound (snapshot);
+}
+
+bool WorkflowActions::hasSnapshot (bool slotA) const { return (slotA ? snapshotA : snapshotB).isValid(); }
+bool WorkflowActions::hasBothSnapshots() const { return snapshotA.isValid() && snapshotB.isValid(); }
+
+bool WorkflowActions::morphSnapshots (float amount)
+{
+    if (! hasBothSnapshots())
+        return false;
+    const float t = juce::jlimit (0.0f, 1.0f, amount);
+    beginUndoStep();
+    for (const auto& child : snapshotA)
+    {
+        if (! child.hasProperty ("id") || ! child.hasProperty ("value"))
+            continue;
+        const auto id = child.getProperty ("id").toString();
+        const auto other = snapshotB.getChildWithProperty ("id", id);
+        if (! other.isValid() || ! other.hasProperty ("value") || processor.apvts.getParameter (id) == nullptr)
+            continue;
+        const float a = child.getProperty ("value");
+        const float b = other.getProperty ("value");
+        setInUnits (id, a + (b - a) * t);
+    }
+    recordPendingEdits();
+    return true;
+}
+
+// The parameter tree hands parameter changes to the undo manager only when it next copies them
+// into its state (on its own timer, or when asked for a copy): asking now keeps earlier edits out
+// of this action's undo step and this action's edits inside it.
+void WorkflowActions::recordPendingEdits() { processor.apvts.copyState(); }
+
+void WorkflowActions::beginUndoStep()
+{
+    recordPendingEdits();
+    processor.undoManager.beginNewTransaction();
+}
+
+float WorkflowActions::draw() { return static_cast<float> (random() >> 8) / 16777216.0f; }
+
+void WorkflowActions::setInUnits (const juce::String& parameterId, float value)
+{
+    if (auto* parameter = processor.apvts.getParameter (parameterId))
+    {
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (value)));
+        parameter->endChangeGesture();
+    }
+}
+
+void WorkflowActions::randomiseChoice (const juce::String& parameterId)
+{
+    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (parameterId));
+    if (choice == nullptr)
+        return;
+    const int n = choice->choices.size();
+    const int index = n < 2 ? 0 : std::uniform_int_distribution<int> (0, n - 1) (random);
+    setInUnits (parameterId, static_cast<float> (index));
+}
+
+void WorkflowActions::randomiseRows (const juce::String& section)
+{
+    if (section == "osc")
+    {
+        randomiseChoice ("osc1Wave");
+        randomiseChoice ("osc2Wave");
+        setInUnits ("osc1DcwDepth", 0.9f * draw());
+        setInUnits ("osc2DcwDepth", 0.9f * draw());
+        setInUnits ("osc2Detune", 36.0f * draw() - 18.0f);
+        setInUnits ("reeseBeat", 8.0f * draw());
+        setInUnits ("reeseSpread", 0.65f * draw());
+        setInUnits ("pdMorphAmount", 0.6f * draw());
+    }
+    else if (section == "filter")
+    {
+        randomiseChoice ("filterModel");
+        setInUnits ("filterCutoff", 11880.0f * draw() + 120.0f);
+        setInUnits ("filterReso", 0.72f * draw());
+        setInUnits ("filterEnvAmount", 50.0f * draw() - 18.0f);
+    }
+    else if (section == "drive")
+    {
+        randomiseChoice ("driveMode");
+        setInUnits ("drive", 18.0f * draw());
+        setInUnits ("driveMix", 0.55f * draw() + 0.45f);
+        setInUnits ("feedbackAmount", 0.35f * draw());
+        setInUnits ("feedbackTone", 8820.0f * draw() + 180.0f);
+    }
+    else if (section == "movement")
+    {
+        randomiseChoice ("lfo1Shape");
+        setInUnits ("lfo1Rate", 11.88f * draw() + 0.12f);
+        setInUnits ("lfo1Depth", draw());
+        for (int slot = 2; slot <= 8; ++slot)
+            setInUnits ("mod" + juce::String (slot) + "Target1Depth", draw() - 0.5f);
+    }
+}
+
+bool WorkflowActions::randomiseSection (const juce::String& section)
+{
+    static const juce::StringArray parts { "osc", "filter", "drive", "movement" };
+    if (section != "full" && ! parts.contains (section))
+        return false;
+    beginUndoStep();
+    if (section == "full")
+        for (const auto& part : parts)
+            randomiseRows (part);
+    else
+        randomiseRows (section);
+    recordPendingEdits();
+    return true;
+}
+
+bool WorkflowActions::undo() { return processor.undoManager.canUndo() && processor.undoManager.undo(); }
+bool WorkflowActions::redo() { return processor.undoManager.canRedo() && processor.undoManager.redo(); }
+bool WorkflowActions::canUndo() const { return processor.undoManager.canUndo(); }
+bool WorkflowActions::canRedo() const { return processor.undoManager.canRedo(); }
+
+//==============================================================================
+juce::File WorkflowActions::userPresetFolder() { return appDataFolder().getChildFile ("User"); }
+
+juce::String WorkflowActions::sanitisePresetFileName (const juce::String& name)
+{
+    const auto trimmed = name.trim();
+    if (trimmed.isEmpty())
+        return "preset";
+    juce::String stem;
+    for (auto p = trimmed.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        const bool kept = isLetterOrDigitOfAnyScript (c) || c == ' ' || c == '-' || c == '.' || c == '_';
+        stem += kept ? c : juce::juce_wchar ('_');
+    }
+    return stem;
+}
+
+std::optional<juce::File> WorkflowActions::userPresetFileFor (const juce::String& name)
+{
+    // "." and ".." name the folder and its parent on every system.
+    const auto stem = sanitisePresetFileName (name);
+    if (stem == "." || stem == "..")
+        return std::nullopt;
+    return userPresetFolder().getChildFile (stem + ".xml");
+}
+
+bool WorkflowActions::saveUserPreset (const juce::String& name)
+{
+    const auto folder = userPresetFolder();
+    if (! folder.createDirectory())
+        return false;
+    const auto file = userPresetFileFor (name);
+    if (! file.has_value())
+        return false;
+    auto xml = processor.createPresetXml();
+    if (xml == nullptr)
+        return false;
+    xml->setAttribute ("displayName", name);
+    if (! file->replaceWithText (xml->toString(), false, false, "\r\n"))
+        return false;
+    processor.setPresetNameAndSource (name, "user:" + file->getFullPathName());
+    return true;
+}
+
+void WorkflowActions::revealUserPresetFolder()
+{
+    const auto folder = userPresetFolder();
+    if (folder.createDirectory())
+        folder.startAsProcess();
+}
+
+juce::File WorkflowActions::ensureThemesFolder (const juce::String& templateText)
+{
+    const auto folder = appDataFolder().getChildFile ("Themes");
+    if (! folder.exists() && folder.createDirectory())
+        folder.getChildFile ("custom-theme-template.json").replaceWithText (templateText, false, false, "\r\n");
+    return folder;
+}
+} // namespace quarlow::ui

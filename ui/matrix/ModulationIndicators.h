@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+
+class QuarlowAudioProcessor;
+
+namespace quarlow::ui::matrix
+{
+class ControlRegistry;
+
+// What reaches each destination (index 1..63) right now: the live amount of every slot with a
+// source, unscaled, plus each moved macro's value times its target depth; and whether any slot
+// with a source or any macro target names the destination at all.
+struct DestinationModulation
+{
+    static constexpr int size = 64;
+    std::array<float, size> amount {};
+    std::array<bool, size> routed {};
+
+    static DestinationModulation read (QuarlowAudioProcessor& processor);
+    bool isModulated (int destination) const noexcept;
+    // Where the knob's ring sits, 0..1, 0.5 at rest.
+    double ringPosition (int destination) const noexcept;
+};
+
+// The editor timer's step: every wired knob of the registry shows whether it is modulated and
+// where its modulation ring sits. Scrub fields are left alone.
+void refreshModulationIndicators (QuarlowAudioProcessor& processor, ControlRegistry& registry);
+
+// Every wired control of the registry that would take a drop of the source lights in its colour:
+// every knob, and the scrub fields for sources 1 to 7, the only ones they accept.
+void highlightDropTargets (ControlRegistry& registry, int source, juce::Colour colour);
+
+// Every wired control of the registry drops the highlight of a dragged source.
+void clearDropHighlights (ControlRegistry& registry);
+} // namespace quarlow::ui::matrix

@@ -1,0 +1,154 @@
+#include "RouteOperations.h"
+
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/ParameterAccess.h"
+
+#include <array>
+#include <cmath>
+
+namespace quarlow::ui::matrix
+{
+namespace
+{
+// The ids are built once: the indicator refresh asks for them many times a second.
+struct IdTable
+{
+    std::array<juce::String, numSlots> sources;
+    std::array<std::array<juce::String, numTargets>, numSlots> dests, depths;
+    std::array<std::array<juce::String, numTargets>, numMacros> macroDests, macroDepths;
+
+    IdTable()
+    {
+        for (int n = 1; n <= numSlots; ++n)
+        {
+            sources[(size_t) n - 1] = "mod" + juce::String (n) + "Source";
+            for (int k = 1; k <= numTargets; ++k)
+            {
+                const auto stem = "mod" + juce::String (n) + "Target" + juce::String (k);
+                dests[(size_t) n - 1][(size_t) k - 1] = stem + "Dest";
+                depths[(size_t) n - 1][(size_t) k - 1] = stem + "Depth";
+            }
+        }
+        for (int m = 1; m <= numMacros; ++m)
+            for (int k = 1; k <= numTargets; ++k)
+            {
+                const auto stem = "macro" + juce::String (m) + "Target" + juce::String (k);
+                macroDests[(size_t) m - 1][(size_t) k - 1] = stem + "Dest";
+                macroDepths[(size_t) m - 1][(size_t) k - 1] = stem + "Depth";
+            }
+    }
+};
+
+const IdTable& ids()
+{
+    static const IdTable table;
+    return table;
+}
+
+bool inRange (int value, int count) { return value >= 1 && value <= count; }
+
+int sourceOf (QuarlowAudioProcessor& processor, int slot) { return choiceIndex (processor.apvts, slotSourceId (slot)); }
+int destinationOf (QuarlowAudioProcessor& processor, int slot, int target)
+{
+    return choiceIndex (processor.apvts, targetDestId (slot, target));
+}
+} // namespace
+
+juce::String slotSourceId (int slot)
+{
+    return inRange (slot, numSlots) ? ids().sources[(size_t) slot - 1] : "mod" + juce::String (slot) + "Source";
+}
+
+juce::String targetDestId (int slot, int target)
+{
+    if (inRange (slot, numSlots) && inRange (target, numTargets))
+        return ids().dests[(size_t) slot - 1][(size_t) target - 1];
+    return "mod" + juce::String (slot) + "Target" + juce::String (target) + "Dest";
+}
+
+juce::String targetDepthId (int slot, int target)
+{
+    if (inRange (slot, numSlots) && inRange (target, numTargets))
+        return ids().depths[(size_t) slot - 1][(size_t) target - 1];
+    return "mod" + juce::String (slot) + "Target" + juce::String (target) + "Depth";
+}
+
+juce::String macroTargetDestId (int macro, int target)
+{
+    if (inRange (macro, numMacros) && inRange (target, numTargets))
+        return ids().macroDests[(size_t) macro - 1][(size_t) target - 1];
+    return "macro" + juce::String (macro) + "Target" + juce::String (target) + "Dest";
+}
+
+juce::String macroTargetDepthId (int macro, int target)
+{
+    if (inRange (macro, numMacros) && inRange (target, numTargets))
+        return ids().macroDepths[(size_t) macro - 1][(size_t) target - 1];
+    return "macro" + juce::String (macro) + "Target" + juce::String (target) + "Depth";
+}
+
+int findFreeTarget (QuarlowAudioProcessor& processor, int slot)
+{
+    for (int k = 1; k <= numTargets; ++k)
+        if (destinationOf (processor, slot, k) == 0)
+            return k;
+    return 0;
+}
+
+int findTargetInSlot (QuarlowAudioProcessor& processor, int slot, int destination)
+{
+    for (int k = 1; k <= numTargets; ++k)
+        if (destinationOf (processor, slot, k) == destination)
+            return k;
+    return 0;
+}
+
+int findSlotForDestination (QuarlowAudioProcessor& processor, int destination)
+{
+    for (int n = 1; n <= numSlots; ++n)
+        if (sourceOf (processor, n) > 0 && findTargetInSlot (processor, n, destination) > 0)
+            return n;
+    return 0;
+}
+
+int findRouteSlot (QuarlowAudioProcessor& processor, int source, int destination)
+{
+    for (int n = 1; n <= numSlots; ++n)
+        if (sourceOf (processor, n) == source && findTargetInSlot (processor, n, destination) > 0)
+            return n;
+    return 0;
+}
+
+bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
+{
+    auto& tree = processor.apvts;
+    for (int n = 1; n <= numSlots; ++n)
+    {
+        if (sourceOf (processor, n) != source)
+            continue;
+        if (const int k = findTargetInSlot (processor, n, destination); k > 0)
+        {
+            if (std::abs (getParameterValue (tree, targetDepthId (n, k))) < 0.001f)
+                setParameterValue (tree, targetDepthId (n, k), newRouteDepth);
+            return true;
+        }
+        if (const int k = findFreeTarget (processor, n); k > 0)
+        {
+            setChoiceIndex (tree, targetDestId (n, k), destination);
+            setParameterValue (tree, targetDepthId (n, k), newRouteDepth);
+            return true;
+        }
+    }
+
+    for (int n = 1; n <= numSlots; ++n)
+    {
+        if (sourceOf (processor, n) != 0)
+            continue;
+        setChoiceIndex (tree, slotSourceId (n), source);
+        setChoiceIndex (tree, targetDestId (n, 1), destination);
+        setParameterValue (tree, targetDepthId (n, 1), newRouteDepth);
+        return true;
+    }
+    return false;
+}
+} // namespace quarlow::ui::matrix

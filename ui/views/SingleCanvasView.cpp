@@ -1,0 +1,46 @@
+#include "SingleCanvasView.h"
+
+#include "ui/ThemeTokens.h"
+
+namespace quarlow::ui::views
+{
+SingleCanvasView::SingleCanvasView (QuarlowAudioProcessor& p) : processor (p)
+{
+    getProperties().set ("quarlowHierarchyTier", "secondary");
+    setFillColour (token (Token::bgSurface));
+    setBorderColour (token (Token::borderHair).withAlpha (0.54f));
+    setBorderWidth (1.0f);
+    setPadding (0);
+    for (auto& card : cards)
+        if (card != nullptr)
+            addAndMakeVisible (*card);
+}
+
+SingleCanvasView::~SingleCanvasView()
+{
+    // The cards go in reverse order of their making.
+    for (auto it = cards.rbegin(); it != cards.rend(); ++it)
+        it->reset();
+}
+
+juce::Component* SingleCanvasView::getCard (SoundCanvasSlot slot) const noexcept
+{
+    const auto index = (size_t) slot;
+    return index < cards.size() ? cards[index].get() : nullptr;
+}
+
+void SingleCanvasView::resized()
+{
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (cards[i] != nullptr)
+            cards[i]->setBounds (soundCanvasSlotBounds ((SoundCanvasSlot) i));
+}
+
+juce::Rectangle<int> SingleCanvasView::getCutoffKnobBounds() const
+{
+    // No filter card sits on the canvas yet, so there is no knob to point the tutorial at.
+    return {};
+}
+} // namespace quarlow::ui::views

@@ -1,0 +1,31 @@
+#include "BitCrushCard.h"
+
+#include "EffectValueFormats.h"
+
+namespace quarlow::ui::widgets
+{
+namespace
+{
+EffectCardSpec spec()
+{
+    return { "BIT CRUSH",
+        { "crushEnable", "Bit crush enable", "Enable bit crusher." },
+        {
+          { "crushDither", "Crush dither", "Dither shape", "DITHER" }
+        },
+        {
+          { "BITS", "crushBits", effect_formats::bits, "Bit depth" },
+          { "RATE", "crushRateHz", effect_formats::hertzOrKilohertz, "Crush rate" },
+          { "JITT", "crushJitter", formatPercent, "Clock jitter" },
+          { "MIX", "crushMix", formatPercent, "Crush mix" }
+        },
+        { DropdownBand::single, 200 },
+        {  } };
+}
+} // namespace
+
+BitCrushCard::BitCrushCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
+    : EffectCard (parameters, processor, spec())
+{
+}
+} // namespace quarlow::ui::widgets

@@ -1,0 +1,77 @@
+#include "FxPage.h"
+
+#include "BitCrushCard.h"
+#include "DelayCard.h"
+#include "FlexLayout.h"
+#include "LimiterCard.h"
+#include "ModFxCard.h"
+#include "MultibandDriveCard.h"
+#include "PostEqCard.h"
+#include "ReverbCard.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/ThemeTokens.h"
+
+namespace quarlow::ui::widgets
+{
+namespace
+{
+constexpr int rackHeight = 304;
+constexpr int rackGap = 16;
+constexpr float cardRadius = 4.0f;
+
+void applySecondaryFrame (tessik::widgets::SectionFrame& frame)
+{
+    frame.getProperties().set ("quarlowHierarchyTier", "secondary");
+    frame.setFillColour (token (Token::bgSurface));
+    frame.setBorderColour (token (Token::borderHair).withAlpha (0.54f));
+    frame.setBorderWidth (1.0f);
+}
+} // namespace
+
+FxPage::FxPage (QuarlowAudioProcessor& p) : processor (p)
+{
+    applySecondaryFrame (*this);
+    setPadding (0);
+    setTitle ("Effects page");
+    header.setTitle ("Effects");
+    header.setSubtitle ("Voice rack into master rack");
+    header.setCaption ("SERIAL FX");
+    addAndMakeVisible (header);
+    addAndMakeVisible (voiceRack);
+    addAndMakeVisible (masterRack);
+
+    auto& tree = processor.apvts;
+    multibandDrive = std::make_unique<MultibandDriveCard> (tree, processor);
+    modFx = std::make_unique<ModFxCard> (tree, processor);
+    postEq = std::make_unique<PostEqCard> (tree, processor);
+    delay = std::make_unique<DelayCard> (tree, processor);
+    reverb = std::make_unique<ReverbCard> (tree, processor);
+    bitCrush = std::make_unique<BitCrushCard> (tree, processor);
+    limiter = std::make_unique<LimiterCard> (tree, processor);
+    for (auto* card : getCards())
+    {
+        applySecondaryFrame (*card);
+        card->setCornerRadius (cardRadius);
+    }
+
+    voiceRack.setCards ({ multibandDrive.get(), modFx.get(), postEq.get() });
+    masterRack.setCards ({ delay.get(), reverb.get(), bitCrush.get(), limiter.get() });
+}
+
+FxPage::~FxPage() = default;
+
+std::vector<EffectCard*> FxPage::getCards() const
+{
+    return { multibandDrive.get(), modFx.get(), postEq.get(), delay.get(), reverb.get(), bitCrush.get(), limiter.get() };
+}
+
+void FxPage::resized()
+{
+    juce::Array<juce::FlexItem> items;
+    items.add (juce::FlexItem (header).withHeight ((float) primitives::PageHeader::preferredHeight)
+                   .withMargin (juce::FlexItem::Margin (0, 0, (float) primitives::PageHeader::gutter, 0)));
+    items.add (juce::FlexItem (voiceRack).withHeight ((float) rackHeight).withMargin (juce::FlexItem::Margin (0, 0, (float) rackGap, 0)));
+    items.add (juce::FlexItem (masterRack).withHeight ((float) rackHeight));
+    layoutColumn (std::move (items), getContentBounds().toFloat(), juce::FlexBox::AlignItems::stretch);
+}
+} // namespace quarlow::ui::widgets

@@ -1,0 +1,27 @@
+#include "LimiterCard.h"
+
+#include "EffectValueFormats.h"
+
+namespace quarlow::ui::widgets
+{
+namespace
+{
+EffectCardSpec spec()
+{
+    return { "LIMITER",
+        { "limiterEnable", "Limiter enable", "Enable final output limiter." },
+        { },
+        {
+          { "CEIL", "limiterCeilingDb", effect_formats::decibels, "Limiter ceiling" },
+          { "REL", "limiterReleaseMs", effect_formats::millisecondsOrSeconds, "Limiter release" }
+        },
+        { DropdownBand::reserved, 96 },
+        {  } };
+}
+} // namespace
+
+LimiterCard::LimiterCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
+    : EffectCard (parameters, processor, spec())
+{
+}
+} // namespace quarlow::ui::widgets

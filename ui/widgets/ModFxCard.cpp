@@ -1,0 +1,31 @@
+#include "ModFxCard.h"
+
+#include "EffectValueFormats.h"
+
+namespace quarlow::ui::widgets
+{
+namespace
+{
+EffectCardSpec spec()
+{
+    return { "MOD FX",
+        { "modFxEnable", "Mod FX enable", "Enable mod FX." },
+        {
+          { "modFxMode", "Mod FX mode", "Modulation effect type: chorus, flanger, or phaser", "MODE" }
+        },
+        {
+          { "RATE", "modFxRate", effect_formats::rate, "Mod FX rate" },
+          { "DEPTH", "modFxDepth", formatPercent, "Sweep depth" },
+          { "FDBK", "modFxFeedback", formatPercent, "Mod FX feedback" },
+          { "MIX", "modFxMix", formatPercent, "Mod FX mix" }
+        },
+        { DropdownBand::single, 200 },
+        { "modFxRate", "modFxDepth" } };
+}
+} // namespace
+
+ModFxCard::ModFxCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
+    : EffectCard (parameters, processor, spec())
+{
+}
+} // namespace quarlow::ui::widgets

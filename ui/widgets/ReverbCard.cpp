@@ -1,0 +1,30 @@
+#include "ReverbCard.h"
+
+#include "EffectValueFormats.h"
+
+namespace quarlow::ui::widgets
+{
+namespace
+{
+EffectCardSpec spec()
+{
+    return { "REVERB",
+        { "reverbEnable", "Reverb enable", "Enable plate reverb." },
+        { },
+        {
+          { "PRE", "reverbPredelayMs", effect_formats::wholeMilliseconds, "Pre-delay" },
+          { "BW", "reverbBandwidth", formatPercent, "Reverb bandwidth" },
+          { "DECAY", "reverbDecay", formatPercent, "Reverb decay" },
+          { "DAMP", "reverbDamping", formatPercent, "Reverb damping" },
+          { "MIX", "reverbMix", formatPercent, "Reverb mix" }
+        },
+        { DropdownBand::none, 252 },
+        {  } };
+}
+} // namespace
+
+ReverbCard::ReverbCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
+    : EffectCard (parameters, processor, spec())
+{
+}
+} // namespace quarlow::ui::widgets
