@@ -39,7 +39,7 @@ AppearanceController::~AppearanceController()
     open.erase (std::remove (open.begin(), open.end(), this), open.end());
 }
 
-void AppearanceController::setSettings (juce::PropertiesFile* newSettings)
+void AppearanceController::setSettings (SettingsStore* newSettings)
 {
     settings = newSettings;
 }

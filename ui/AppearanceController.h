@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppearanceState.h"
+#include "SettingsFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,7 +26,7 @@ public:
     ~AppearanceController();
 
     // The open settings store, or null; it must outlive this controller.
-    void setSettings (juce::PropertiesFile* settings);
+    void setSettings (SettingsStore* settings);
     void setPanel (widgets::SettingsPanel* panel);
     // Installs the panel's theme, mode and adjustment callbacks.
     void connectThemeCallbacks (widgets::SettingsPanel& panel,
@@ -64,7 +65,7 @@ private:
 
     juce::Component& editor;
     juce::Component& content;
-    juce::PropertiesFile* settings = nullptr;
+    SettingsStore* settings = nullptr;
     widgets::SettingsPanel* panel = nullptr;
     AppearanceState state;
     std::unique_ptr<juce::FileChooser> chooser;

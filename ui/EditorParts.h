@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlaceholderPanel.h"
+#include "widgets/SettingsPanel.h"
 
 #include <memory>
 
@@ -13,7 +14,7 @@ namespace quarlow::ui
 // only lays them out, shows, hides and focuses them.
 using HeaderPart = PlaceholderPanel;       // preset navigator, menus, readouts
 using FooterPart = PlaceholderPanel;       // page tabs, help, audio readout, source chips
-using SettingsPanelPart = PlaceholderPanel;
+using SettingsPanelPart = widgets::SettingsPanel;
 using HelpPanelPart = PlaceholderPanel;
 using BrowserPart = PlaceholderPanel;      // preset browser overlay
 using CoachPart = juce::Component;         // guided tutorial overlay over the whole editor

@@ -16,7 +16,7 @@ using tessik::widgets::Toast;
 struct EditorRig
 {
     explicit EditorRig (const juce::File& settingsFile)
-        : settings (settingsFile, options()), controller (editor, content)
+        : settings (settingsFile), controller (editor, content)
     {
         editor.setSize (1368, 904);
         editor.addAndMakeVisible (content);
@@ -28,15 +28,6 @@ struct EditorRig
         controller.applyTheme();
     }
 
-    static juce::PropertiesFile::Options options()
-    {
-        juce::PropertiesFile::Options o;
-        o.applicationName = "Quarlow";
-        o.filenameSuffix = "settings";
-        o.storageFormat = juce::PropertiesFile::storeAsXML;
-        return o;
-    }
-
     juce::String lastToast()
     {
         const auto toasts = quarlow::test::findAll<Toast> (editor);
@@ -46,7 +37,7 @@ struct EditorRig
     juce::Component editor, content;
     juce::Label label { {}, "Resonance" };
     widgets::SettingsPanel panel { {}, {} };
-    juce::PropertiesFile settings;
+    SettingsStore settings;
     AppearanceController controller;
 };
 
@@ -153,11 +144,11 @@ TEST_F (AppearanceControllerTest, BrokenOrUnknownStoredThemesFallBackToDarkSilen
     {
         SCOPED_TRACE (row.name);
         {
-            juce::PropertiesFile store (settingsFile.getFile(), EditorRig::options());
+            SettingsStore store (settingsFile.getFile());
             store.setValue ("themeName", row.name);
             store.setValue ("themeJson", row.json);
             store.setValue ("appearanceMode", "light");
-            ASSERT_TRUE (store.save());
+            ASSERT_TRUE (store.saveIfNeeded());
         }
         EditorRig rig (settingsFile.getFile());
         EXPECT_EQ (rig.controller.getState().themeName, "dark");
@@ -250,7 +241,9 @@ TEST_F (AppearanceControllerTest, OnlyAutoFollowsTheDesktopDarkMode)
         rig.controller.darkModeSettingChanged();
         EXPECT_EQ (token (Token::bgGround), juce::Colour (row.groundAfterDesktopTurnsDark));
         if (juce::String (row.mode) != "auto")
+        {
             EXPECT_EQ (token (Token::bgGround), before);
+        }
     }
 }
 
