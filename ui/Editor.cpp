@@ -3,8 +3,10 @@
 #include "EditorLayout.h"
 #include "LayoutGrid.h"
 #include "ThemeTokens.h"
+#include "WorkflowActions.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/theme/WellTexture.h"
+#include "tessik/widgets/Toast.h"
 #include "views/WorkspaceHost.h"
 #include "matrix/ModulationIndicators.h"
 #include "matrix/RoutingMode.h"
@@ -59,10 +61,12 @@ Editor::Editor (QuarlowAudioProcessor& p)
     settings = openSettingsFile ("Quarlow", "settings");
     displayScale = display::clampScale (static_cast<float> (settings->getDoubleValue ("displayScale", 1.0)));
     showTooltips = settings->getBoolValue ("showTooltips", true);
-    themeName = settings->getValue ("themeName", "dark");
-    appearanceMode = settings->getValue ("appearanceMode", "dark");
-    appearanceBrightness = juce::jlimit (-0.1f, 0.1f, static_cast<float> (settings->getDoubleValue ("appearanceBrightness", 0.0)));
-    appearanceContrast = juce::jlimit (0.8f, 1.2f, static_cast<float> (settings->getDoubleValue ("appearanceContrast", 1.0)));
+    appearance = std::make_unique<AppearanceController> (*this, content);
+    appearance->setSettings (settings.get());
+    appearance->readSettings();
+    connectSettingsPanel();
+    applyTheme();
+    juce::Desktop::getInstance().addDarkModeSettingListener (this);
 
     setTooltipsEnabled (showTooltips);
     debugGridVisible = envFlag ("QUARLOW_DEBUG_GRID");
@@ -93,6 +97,7 @@ Editor::Editor (QuarlowAudioProcessor& p)
 
 Editor::~Editor()
 {
+    juce::Desktop::getInstance().removeDarkModeSettingListener (this);
     stopTimer();
     if (openGLAttached)
         openGLContext.detach();
@@ -117,6 +122,46 @@ juce::Component* Editor::getOverlayComponent (OverlayKind kind) const
     return nullptr;
 }
 
+void Editor::applyTheme()
+{
+    appearance->applyTheme();
+}
+
+void Editor::darkModeSettingChanged()
+{
+    appearance->darkModeSettingChanged();
+}
+
+void Editor::applyThemeJson (const juce::String& jsonText, const juce::String& displayName)
+{
+    appearance->applyThemeJson (jsonText, displayName);
+}
+
+void Editor::importThemeFile (const juce::File& file)
+{
+    appearance->importThemeFile (file);
+}
+
+void Editor::chooseThemeJson()
+{
+    appearance->chooseThemeJson (&WorkflowActions::ensureThemesFolder);
+}
+
+void Editor::connectSettingsPanel()
+{
+    auto& panel = *settingsPanel;
+    appearance->connectThemeCallbacks (panel, &WorkflowActions::ensureThemesFolder);
+    panel.showScale (displayScale);
+    panel.onScaleChosen = [this] (float scale) { setDisplayScale (scale); };
+    panel.onTooltipsChosen = [this] (bool on) { setTooltipsEnabled (on); };
+    panel.onClose = [this] { closeSidePanel(); };
+    panel.onResetDialogWarnings = [this]
+    {
+        storeValue ("suppressUnsavedChangesWarning", false);
+        tessik::widgets::Toast::show (*this, "Dialog warnings reset", tessik::widgets::Toast::Tone::neutral, 1600);
+    };
+}
+
 void Editor::setDisplayScale (float scale)
 {
     displayScale = display::clampScale (scale);
@@ -129,6 +174,7 @@ void Editor::setDisplayScale (float scale)
 void Editor::storeDisplayScale()
 {
     storeValue ("displayScale", displayScale);
+    settingsPanel->showScale (displayScale);
 }
 
 void Editor::storeValue (const juce::String& key, const juce::var& value)
@@ -189,6 +235,7 @@ void Editor::setTooltipsEnabled (bool shouldShow)
         tooltipLayer->toFront (false);
     }
     storeValue ("showTooltips", showTooltips);
+    settingsPanel->showTooltips (showTooltips);
 }
 
 void Editor::bringTooltipsToFront()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppearanceController.h"
 #include "DisplayScale.h"
 #include "EditorParts.h"
 #include "LookAndFeel.h"
@@ -34,6 +35,7 @@ class WorkspaceHost;
 class Editor : public juce::AudioProcessorEditor,
                public juce::DragAndDropContainer,
                public matrix::ControlRegistry::Owner,
+               private juce::DarkModeSettingListener,
                private juce::Timer
 {
 public:
@@ -61,6 +63,16 @@ public:
     void showOverlay (OverlayKind kind);
     void closeSidePanel();
     OverlayKind getOverlay() const noexcept { return overlay; }
+
+    // The stored theme with its mode, brightness and contrast, on every open editor.
+    void applyTheme();
+    // Follows the desktop when the appearance mode is "auto".
+    void darkModeSettingChanged() override;
+    void applyThemeJson (const juce::String& jsonText, const juce::String& displayName);
+    void importThemeFile (const juce::File& file);
+    void chooseThemeJson();
+    const AppearanceState& getAppearance() const noexcept { return appearance->getState(); }
+    widgets::SettingsPanel& getSettingsPanel() noexcept { return *settingsPanel; }
 
     void setTooltipsEnabled (bool shouldShow);
     bool areTooltipsEnabled() const noexcept { return showTooltips; }
@@ -113,6 +125,7 @@ private:
     void layoutContent();
     void storeDisplayScale();
     void storeValue (const juce::String& key, const juce::var& value);
+    void connectSettingsPanel();
     void returnFocusAfterOverlay (bool overlayWasShown);
     void finishOverlayChange();
     void bringTooltipsToFront();
@@ -142,11 +155,8 @@ private:
     float displayScale = 1.0f;
     bool showTooltips = true;
     bool debugGridVisible = false;
-    juce::String themeName { "dark" };
-    juce::String appearanceMode { "dark" };
-    float appearanceBrightness = 0.0f;
-    float appearanceContrast = 1.0f;
     SettingsHandle settings;
+    std::unique_ptr<AppearanceController> appearance;
     SnapScaleConstrainer constrainer;
     juce::OpenGLContext openGLContext;
     bool openGLAttached = false;

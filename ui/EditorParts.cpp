@@ -21,7 +21,9 @@ std::unique_ptr<FooterPart> makeFooter (QuarlowAudioProcessor& processor)
 
 std::unique_ptr<SettingsPanelPart> makeSettingsPanel()
 {
-    return std::make_unique<PlaceholderPanel> ("Settings", Token::bgSurface3);
+    // The close icon at 16 pixels in its 48-pixel square; the folder icons at their buttons' size.
+    return std::make_unique<widgets::SettingsPanel> (icons::painter (icons::IconId::x, 16),
+                                                     icons::painter (icons::IconId::folderOpen, 0));
 }
 
 std::unique_ptr<HelpPanelPart> makeHelpPanel()

@@ -3,6 +3,7 @@
 #include "Header.h"
 #include "PlaceholderPanel.h"
 #include "views/BrowseView.h"
+#include "widgets/SettingsPanel.h"
 #include "widgets/StatusFooter.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ namespace quarlow::ui
 // only lays them out, shows, hides and focuses them.
 using HeaderPart = Header;
 using FooterPart = widgets::StatusFooter;
-using SettingsPanelPart = PlaceholderPanel;
+using SettingsPanelPart = widgets::SettingsPanel;
 using HelpPanelPart = PlaceholderPanel;
 using BrowserPart = views::BrowseView;      // preset browser overlay
 using CoachPart = juce::Component;         // guided tutorial overlay over the whole editor

@@ -1,5 +1,5 @@
 #include "HierarchyTier.h"
-
+#include "ComponentProperties.h"
 #include "ThemeTokens.h"
 #include "tessik/widgets/SectionFrame.h"
 
@@ -7,25 +7,30 @@ namespace quarlow::ui
 {
 TierStyle::TierStyle (int tier)
 {
-    switch (tier)
+    if (tier == 0)
     {
-        case 0:
-            fill = token (Token::bgSurface2);
-            border = token (Token::accentDisplay).withAlpha (0.34f);
-            firstFactor = 1.0f, secondFactor = 1.0f, thirdFactor = 0.85f;
-            break;
-        case 2:
-            fill = token (Token::bgSurface).withAlpha (0.52f);
-            border = token (Token::borderHair).withAlpha (0.4f);
-            firstFactor = 0.66f, secondFactor = 0.68f, thirdFactor = 0.85f;
-            break;
-        default:
-            fill = token (Token::bgSurface);
-            border = token (Token::borderHair).withAlpha (0.54f);
-            firstFactor = 0.88f, secondFactor = 0.92f, thirdFactor = 0.82f;
-            break;
+        fill = token (Token::bgSurface2);
+        border = token (Token::accentDisplay).withAlpha (0.34f);
+        firstFactor = 1.0f;
+        secondFactor = 1.0f;
+        thirdFactor = 0.85f;
     }
-    borderWidth = 1.0f;
+    else if (tier == 2)
+    {
+        fill = token (Token::bgSurface).withAlpha (0.52f);
+        border = token (Token::borderHair).withAlpha (0.4f);
+        firstFactor = 0.66f;
+        secondFactor = 0.68f;
+        thirdFactor = 0.85f;
+    }
+    else
+    {
+        fill = token (Token::bgSurface);
+        border = token (Token::borderHair).withAlpha (0.54f);
+        firstFactor = 0.88f;
+        secondFactor = 0.92f;
+        thirdFactor = 0.82f;
+    }
 }
 
 int hierarchyTierFromName (const juce::String& name)
@@ -39,17 +44,12 @@ int hierarchyTierFromName (const juce::String& name)
 
 juce::String hierarchyTierName (int tier)
 {
-    switch (tier)
-    {
-        case 0: return "primary";
-        case 2: return "utility";
-        default: return "secondary";
-    }
+    return tier == 0 ? "primary" : tier == 2 ? "utility" : "secondary";
 }
 
 void setHierarchyTier (tessik::widgets::SectionFrame& frame, int tier)
 {
-    frame.getProperties().set ("quarlowHierarchyTier", hierarchyTierName (tier));
+    frame.getProperties().set (properties::hierarchyTier, hierarchyTierName (tier));
     const TierStyle style (tier);
     frame.setFillColour (style.fill);
     frame.setBorderColour (style.border);

@@ -1,5 +1,6 @@
 #include "ThemeJson.h"
 #include "ColourText.h"
+#include "GuardedJson.h"
 
 #include <cmath>
 
@@ -57,7 +58,7 @@ void readSurfaces (Theme& theme, const juce::var& surfaces)
 
 ThemeParseResult readTheme (const juce::String& jsonText, SchemaVersion version)
 {
-    const auto json = juce::JSON::parse (jsonText);
+    const auto json = parseJsonGuarded (jsonText);
     if (json.getDynamicObject() == nullptr)
         return { Theme(), version == SchemaVersion::v3 ? "Theme v3 must be a JSON object." : "Theme v2 must be a JSON object." };
 
@@ -103,7 +104,7 @@ void readRole (const juce::DynamicObject& object, const char* key, ColourRole& f
 
 ThemeParseResult parseThemeJson (const juce::String& jsonText)
 {
-    const auto json = juce::JSON::parse (jsonText);
+    const auto json = parseJsonGuarded (jsonText);
     if (json.getDynamicObject() == nullptr)
         return { Theme(), "Theme must be a JSON object." };
 

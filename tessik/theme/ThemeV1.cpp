@@ -1,5 +1,6 @@
 #include "ThemeV1.h"
 #include "ColourText.h"
+#include "GuardedJson.h"
 #include "Theme.h"
 
 namespace tessik::theme
@@ -44,7 +45,7 @@ juce::String textOr (const juce::var& value, const char* fallback)
 
 bool isThemeV1Json (const juce::String& jsonText)
 {
-    const auto json = juce::JSON::parse (jsonText);
+    const auto json = parseJsonGuarded (jsonText);
     auto* object = json.getDynamicObject();
     return object != nullptr
            && (object->hasProperty ("bgGround") || object->hasProperty ("bgSurface") || object->hasProperty ("accentPrimary"));
@@ -52,7 +53,7 @@ bool isThemeV1Json (const juce::String& jsonText)
 
 juce::String migrateThemeV1 (const juce::String& jsonText, juce::String* error)
 {
-    const auto json = juce::JSON::parse (jsonText);
+    const auto json = parseJsonGuarded (jsonText);
     if (json.getDynamicObject() == nullptr)
     {
         if (error != nullptr)

@@ -123,10 +123,15 @@ bool InlineChipSlider::keyPressed (const juce::KeyPress& key)
     return keyPressedAsGesture (*this, key);
 }
 
-void InlineChipSlider::mouseDoubleClick (const juce::MouseEvent&)
+void InlineChipSlider::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    // Unbound chips have nothing to type into: the framework returns them to their
+    // double-click value, when one is set.
     if (attachment == nullptr)
+    {
+        juce::Slider::mouseDoubleClick (e);
         return;
+    }
 
     inline_value_editor::Config config;
     config.text = valueFormatter (getValue());

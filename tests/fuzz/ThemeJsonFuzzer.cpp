@@ -1,7 +1,12 @@
-// Theme files through every reader: the schema dispatcher and the v2 and v3 readers directly.
-// Any text gives a theme back; an accepted one (no error) passes its own contrast rules.
+// Theme files through every reader: the schema dispatcher, the v2 and v3 readers directly, and
+// the product's own dispatch with its token reader. Any text gives a theme back; an accepted one
+// (no error) passes its own contrast rules, an accepted token theme its palette validation, and
+// a rejected text leaves the tokens as they were.
 #include "support/FuzzSupport.h"
 #include "tessik/theme/ThemeJson.h"
+#include "ui/BuiltInThemes.h"
+#include "ui/PaletteValidation.h"
+#include "ui/ThemeText.h"
 
 #include <cstdint>
 
@@ -19,5 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
                                 tessik::theme::readThemeV3 (text) })
         if (result.error.isEmpty())
             require (result.theme.validateContrast(), "an accepted theme fails its contrast rules");
+
+    quarlow::ui::applyBuiltInTheme ("dark", true);
+    const auto before = quarlow::ui::currentTokenSet();
+    const auto result = quarlow::ui::applyThemeText (text);
+    if (! result.applied)
+    {
+        require (result.error.isNotEmpty(), "a rejected theme text has no message");
+        require (quarlow::ui::currentTokenSet() == before, "a rejected theme text changed the tokens");
+    }
+    else if (! result.widgetFormat)
+        require (quarlow::ui::validatePalette (quarlow::ui::currentTokenSet()).passed, "an accepted token theme fails validation");
     return 0;
 }

@@ -123,6 +123,34 @@ TEST (InlineChips, SliderTypedEntryNeedsAParameterAndEveryWriteIsAGesture)
         });
 }
 
+TEST (InlineChips, UnboundSliderHandsDoubleClicksToItsReturnValue)
+{
+    // A chip without a parameter (a panel's own setting) resets on double-click or Alt-click.
+    InlineChipSlider chip ("Brightness");
+    chip.setBounds (0, 0, 120, 24);
+    chip.setRange (-0.1, 0.1);
+    chip.setDoubleClickReturnValue (true, 0.0);
+    int changes = 0;
+    chip.onValueChange = [&changes] { ++changes; };
+
+    chip.setValue (0.08, juce::dontSendNotification);
+    Pointer (chip).doubleClick ({ 20, 12 });
+    EXPECT_DOUBLE_EQ (chip.getValue(), 0.0);
+    EXPECT_EQ (changes, 1);
+    EXPECT_EQ (chip.getInlineEditor(), nullptr);
+
+    chip.setValue (-0.05, juce::dontSendNotification);
+    Pointer (chip).click ({ 20, 12 }, juce::ModifierKeys::altModifier);
+    EXPECT_DOUBLE_EQ (chip.getValue(), 0.0);
+
+    // Without a return value a double-click changes nothing.
+    InlineChipSlider plain ("Plain");
+    plain.setRange (0.0, 1.0);
+    plain.setValue (0.4, juce::dontSendNotification);
+    Pointer (plain).doubleClick ({ 10, 10 });
+    EXPECT_DOUBLE_EQ (plain.getValue(), 0.4);
+}
+
 TEST (InlineChips, ToggleFollowsItsParameterAndClicksAreGestures)
 {
     ControlsProcessor processor;

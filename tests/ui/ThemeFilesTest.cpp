@@ -1,0 +1,204 @@
+#include "ThemeTokenFixture.h"
+#include "ui/BuiltInThemes.h"
+#include "ui/CustomThemeTemplate.h"
+#include "ui/PaletteValidation.h"
+#include "ui/ThemeFileText.h"
+#include "ui/ThemeText.h"
+#include "ui/TokenThemeJson.h"
+#include "tessik/theme/GuardedJson.h"
+#include "tessik/theme/ThemeJson.h"
+#include "tessik/theme/ThemeV1.h"
+
+namespace
+{
+using namespace quarlow::ui;
+
+class ThemeFilesTest : public quarlow::test::ThemeTokenFixture
+{
+protected:
+    // Rejections must leave the tokens and the active widget theme exactly as they were.
+    void expectRejected (const juce::String& text, const juce::String& message)
+    {
+        applyBuiltInTheme ("puttyTerminal", false);
+        const auto tokens = currentTokenSet();
+        const auto accent = tessik::theme::activeTheme().colour (tessik::theme::ColourRole::accentPrimary);
+        const auto result = applyThemeText (text);
+        EXPECT_FALSE (result.applied);
+        EXPECT_EQ (result.error, message);
+        EXPECT_EQ (currentTokenSet(), tokens);
+        EXPECT_EQ (tessik::theme::activeTheme().colour (tessik::theme::ColourRole::accentPrimary), accent);
+    }
+};
+
+juce::String repeated (const char* piece, int count)
+{
+    return juce::String::repeatedString (piece, count);
+}
+} // namespace
+
+TEST_F (ThemeFilesTest, PaletteValidationSummaries)
+{
+    struct Row
+    {
+        const char* json;
+        const char* summary;
+        size_t issues;
+    };
+    const Row rows[] = {
+        { R"({"bg":{"ground":"#000000"}})", "Theme palette passed validation.", 0 },
+        { R"({"bg":{"ground":"#ffffff"}})", "text.primary on bg.ground contrast 1.20 below 4.5 (18 issues)", 18 },
+        { R"({"source":{"dcwA":"#3FB8D9"}})", "source.lfo and source.dcwA perceptual distance 0.000 below 0.030 (1 issue)", 1 },
+        { R"({"source":{"dcwA":"#3FB8D9","dcwB":"#3fb8d9"}})", "source.lfo and source.dcwA perceptual distance 0.000 below 0.030 (3 issues)", 3 },
+        // bg.surface3 carries no borders or accents: a faint hairline on it is fine.
+        { R"({"bg":{"surface3":"#59626B"}, "text":{"primary":"#ffffff","secondary":"#ffffff"}})", "Theme palette passed validation.", 0 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.json);
+        const auto validation = validatePalette (readTokenSet (juce::JSON::parse (row.json)));
+        EXPECT_EQ (validation.summary, row.summary);
+        EXPECT_EQ (validation.issues.size(), row.issues);
+        EXPECT_EQ (validation.passed, row.issues == 0);
+    }
+
+    const auto three = validatePalette (readTokenSet (juce::JSON::parse (R"({"source":{"dcwA":"#3FB8D9","dcwB":"#3FB8D9"}})")));
+    ASSERT_EQ (three.issues.size(), 3u);
+    EXPECT_EQ (three.issues[1].subject, "source.lfo vs source.dcwB");
+    EXPECT_EQ (three.issues[2].subject, "source.dcwA vs source.dcwB");
+    EXPECT_FLOAT_EQ (three.issues[2].minimum, 0.03f);
+
+    const auto white = validatePalette (readTokenSet (juce::JSON::parse (R"({"bg":{"ground":"#ffffff"}})")));
+    EXPECT_EQ (white.issues[0].subject, "text.primary on bg.ground");
+    EXPECT_NEAR (white.issues[0].measured, 1.2f, 0.005f);
+}
+
+TEST_F (ThemeFilesTest, TokenThemeAppliesOnlyWhenItPasses)
+{
+    ASSERT_TRUE (applyThemeText (R"({"name":"ignored","bg":{"ground":"#000000"}})").applied);
+    EXPECT_EQ (token (Token::bgGround), juce::Colours::black);
+    EXPECT_EQ (token (Token::bgSurface), juce::Colour (0xff1D2126)); // the built-in dark default
+    EXPECT_EQ (token (Token::controlValueBg), token (Token::controlFill).withAlpha ((juce::uint8) 0xB8));
+
+    expectRejected (R"({"bg":{"ground":"#ffffff"}})", "text.primary on bg.ground contrast 1.20 below 4.5 (18 issues)");
+}
+
+TEST_F (ThemeFilesTest, InputsThatAreNoTokenTheme)
+{
+    for (const char* text : { "[]", "5", "not json", "", "\"text\"", "null" })
+    {
+        SCOPED_TRACE (text);
+        expectRejected (text, "Theme JSON must be an object.");
+    }
+    expectRejected (R"({"indicator":{"modulation":"#ffffff"}})", "Theme JSON must use Quarlow token sections or Tessik theme roles.");
+    expectRejected (R"({"bg":"#000000","name":"x"})", "Theme JSON must use Quarlow token sections or Tessik theme roles.");
+
+    // Any schema of the widget library's family goes to its reader, which gives the message.
+    applyBuiltInTheme ("dark", true);
+    const auto v9 = applyThemeText (R"({"schema":"tessik.theme.v9","bg":{"ground":"#000000"}})");
+    EXPECT_TRUE (v9.widgetFormat);
+    EXPECT_FALSE (v9.applied);
+    EXPECT_EQ (v9.error, "Theme v2 requires a colors object.");
+}
+
+TEST_F (ThemeFilesTest, ColourTextsAreAlphaFirstAndLenient)
+{
+    struct Row
+    {
+        juce::var value;
+        std::optional<juce::uint32> argb;
+    };
+    const Row rows[] = {
+        { "#80FF0000", 0x80FF0000u }, { "FF0000", 0xFFFF0000u },  { " #ff0000 ", 0xFFFF0000u }, { "#12zz34", 0xFF001234u },
+        { "#F00", std::nullopt },     { "##FF0000", std::nullopt }, { "", std::nullopt },         { 123456, 0xFF123456u },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.value.toString());
+        const auto colour = readTokenColour (row.value);
+        ASSERT_EQ (colour.has_value(), row.argb.has_value());
+        if (colour)
+            EXPECT_EQ (colour->getARGB(), *row.argb);
+    }
+
+    const auto set = readTokenSet (juce::JSON::parse (R"({"accent":{"live":"#80FF0000","ember":"#F00"},"bg":{"panel":"FF0000"}})"));
+    EXPECT_EQ (set[20].getARGB(), 0x80FF0000u);                    // accent.live
+    EXPECT_EQ (set[19], juce::Colour (0xffFF7A19));                // accent.ember keeps the default
+    EXPECT_EQ (set[4].getARGB(), 0xFFFF0000u);                     // bg.panel
+}
+
+TEST_F (ThemeFilesTest, NestingBeyondTheLimitIsInvalidJsonEverywhere)
+{
+    EXPECT_TRUE (tessik::theme::parseJsonGuarded (repeated ("[", 64) + repeated ("]", 64)).isArray());
+    EXPECT_TRUE (tessik::theme::parseJsonGuarded (repeated ("[", 65) + repeated ("]", 65)).isVoid());
+    // Brackets inside strings (either quote, escaped quotes included) do not count.
+    EXPECT_TRUE (tessik::theme::parseJsonGuarded ("{\"a\":\"" + repeated ("[", 500) + "\\\"" + repeated ("{", 500) + "\"}").isObject());
+    EXPECT_TRUE (tessik::theme::jsonNestingWithin ("['" + repeated ("[", 100) + "']"));
+    EXPECT_FALSE (tessik::theme::jsonNestingWithin ("{\"a\\\\\":" + repeated ("[", 64) + "}"));
+
+    // Deep text used to exhaust the stack in the framework's parser; now every reader refuses it.
+    const auto deep = repeated ("[", 100000);
+    expectRejected (deep, "Theme JSON must be an object.");
+    const auto deepObject = "{\"bg\":{\"ground\":\"#000000\"},\"x\":" + repeated ("[", 65) + repeated ("]", 65) + "}";
+    expectRejected (deepObject, "Theme JSON must be an object.");
+    EXPECT_FALSE (tessik::theme::isThemeV1Json ("{\"bgGround\":" + deep));
+    EXPECT_EQ (tessik::theme::parseThemeJson ("{\"colors\":" + deep).error, "Theme must be a JSON object.");
+    juce::String error;
+    EXPECT_TRUE (tessik::theme::migrateThemeV1 (deep, &error).isEmpty());
+    EXPECT_EQ (error, "Theme v1 must be a JSON object.");
+}
+
+TEST_F (ThemeFilesTest, ThemeFilesOverOneMegabyteAreNotRead)
+{
+    const juce::TemporaryFile atLimit (".json"), overLimit (".json");
+    const juce::String body = R"({"bg":{"ground":"#000000"}})";
+    const auto padded = [&body] (int size) { return body + juce::String::repeatedString (" ", size - body.length()); };
+    ASSERT_TRUE (atLimit.getFile().replaceWithText (padded (1048576), false, false, nullptr));
+    ASSERT_TRUE (overLimit.getFile().replaceWithText (padded (1048577), false, false, nullptr));
+    ASSERT_EQ (overLimit.getFile().getSize(), 1048577);
+
+    const auto read = readThemeFileText (atLimit.getFile());
+    ASSERT_TRUE (read.has_value());
+    EXPECT_TRUE (applyThemeText (*read).applied);
+    EXPECT_FALSE (readThemeFileText (overLimit.getFile()).has_value());
+    expectRejected (padded (1048577), "Theme file is too large (limit 1 MB).");
+
+    EXPECT_EQ (readThemeFileText (juce::File ("/nonexistent/theme.json")).value_or ("x"), "");
+}
+
+TEST_F (ThemeFilesTest, TemplateIsOneLineOfTheCurrentColoursAndReadsBackToThem)
+{
+    applyBuiltInTheme ("phaseMatrix", false);
+    const auto text = customThemeTemplate();
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+    EXPECT_TRUE (text.startsWith ("{\"name\": \"Custom\", \"bg\": {\"ground\": \"#f2f5fc\""));
+    EXPECT_FALSE (text.contains ("indicator"));
+
+    const auto json = juce::JSON::parse (text);
+    auto* root = json.getDynamicObject();
+    ASSERT_NE (root, nullptr);
+    juce::StringArray sections;
+    for (const auto& member : root->getProperties())
+        sections.add (member.name.toString());
+    EXPECT_EQ (sections.joinIntoString (","), "name,bg,border,text,accent,semantic,source,control");
+
+    juce::StringArray controlKeys;
+    for (const auto& member : json["control"].getDynamicObject()->getProperties())
+    {
+        controlKeys.add (member.name.toString());
+        const auto value = member.value.toString();
+        EXPECT_TRUE (value.length() == 7 && value[0] == '#' && value.substring (1).containsOnly ("0123456789abcdef")) << value;
+    }
+    EXPECT_EQ (controlKeys.joinIntoString (","),
+               "fill,fillActive,border,borderHover,text,value,valueBg,valueBgActive,valueBorder,valueMark,toggleBg,"
+               "toggleBgActive,toggleBorder,toggleMark,dropdownBg,dropdownBgActive,dropdownBorder,dropdownMark,buttonBg,"
+               "buttonBgActive,buttonBorder,buttonMark");
+    EXPECT_EQ (json["control"]["valueBg"].toString(), "#d0d9ee"); // alpha dropped
+
+    // Read back: the same colours (the file carries no indicator, which takes the default).
+    auto expected = currentTokenSet();
+    expected[18] = juce::Colour (0xffEBFCFC);
+    applyBuiltInTheme ("vorneBox", true);
+    ASSERT_TRUE (applyThemeText (text).applied);
+    EXPECT_EQ (currentTokenSet(), expected);
+    EXPECT_EQ (token (Token::controlValueBg), token (Token::controlFill).withAlpha ((juce::uint8) 0xB8));
+}

@@ -1,0 +1,76 @@
+#include "AppearanceAdjustments.h"
+#include "OkLab.h"
+#include "ThemeTokens.h"
+#include "TokenSet.h"
+#include "tessik/theme/ThemeContrast.h"
+
+#include <cmath>
+
+namespace quarlow::ui
+{
+namespace
+{
+juce::Colour shifted (juce::Colour colour, float brightness)
+{
+    if (std::abs (brightness) < 0.00001f)
+        return colour;
+    auto lab = toOkLab (colour);
+    lab.L = juce::jlimit (0.0f, 1.0f, lab.L + brightness);
+    return fromOkLab (lab);
+}
+
+juce::Colour towards (juce::Colour colour, juce::Colour reference, float factor)
+{
+    if (std::abs (factor - 1.0f) < 0.00001f)
+        return colour;
+    auto lab = toOkLab (colour);
+    const float referenceL = toOkLab (reference).L;
+    lab.L = juce::jlimit (0.0f, 1.0f, referenceL + (lab.L - referenceL) * factor);
+    return fromOkLab (lab);
+}
+
+void shiftToken (Token t, float brightness)
+{
+    setToken (t, shifted (token (t), brightness));
+}
+} // namespace
+
+float textContrastFactor (float contrast, juce::Colour textPrimary, juce::Colour surface)
+{
+    if (contrast <= 1.0f)
+        return contrast;
+
+    // The largest factor up to the contrast at which text.primary still reads at 4.5 : 1.
+    float lo = 1.0f, hi = contrast;
+    for (int i = 0; i < 8; ++i)
+    {
+        const float f = (lo + hi) * 0.5f;
+        if (tessik::theme::contrastRatio (towards (textPrimary, surface, f), surface) >= 4.5f)
+            lo = f;
+        else
+            hi = f;
+    }
+    return lo;
+}
+
+void applyAppearanceAdjustments (float b, float c)
+{
+    if (b > -0.0001f && b < 0.0001f && c > 0.9999f && c < 1.0001f)
+        return;
+
+    const auto surface = shifted (token (Token::bgSurface), b);
+    const float k = textContrastFactor (c, token (Token::textPrimary), surface);
+
+    shiftToken (Token::bgGround, b);
+    setToken (Token::bgSurface, surface);
+    for (auto t : { Token::bgSurface2, Token::bgSurface3, Token::bgPanel })
+        shiftToken (t, b);
+    for (auto t : { Token::textPrimary, Token::textSecondary, Token::textTertiary, Token::textDisabled })
+        setToken (t, towards (token (t), surface, k));
+    for (auto t : { Token::controlFill, Token::controlFillActive, Token::controlBorder, Token::controlBorderHover })
+        shiftToken (t, b);
+    shiftToken (Token::borderHair, b);
+
+    deriveControlSurfaceTokens();
+}
+} // namespace quarlow::ui

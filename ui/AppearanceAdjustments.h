@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace quarlow::ui
+{
+constexpr float minBrightness = -0.1f, maxBrightness = 0.1f;
+constexpr float minContrast = 0.8f, maxContrast = 1.2f;
+
+// Shifts the surfaces' perceptual lightness by the brightness and scales the text tokens'
+// lightness distance from the shifted bg.surface by the contrast (above 1 only as far as
+// text.primary keeps 4.5 : 1). Accents, sources and marks stay. Meant to run on a freshly
+// applied theme: it does not accumulate only because the theme is written again first.
+void applyAppearanceAdjustments (float brightness, float contrast);
+
+// The factor by which the text tokens' lightness distance from the (shifted) surface is scaled.
+float textContrastFactor (float contrast, juce::Colour textPrimary, juce::Colour surface);
+} // namespace quarlow::ui

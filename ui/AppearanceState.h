@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+namespace quarlow::ui
+{
+// What the user chose for the editor's colours; every open editor shows the same.
+struct AppearanceState
+{
+    juce::String themeName { "dark" };
+    juce::String mode { "dark" }; // "dark", "light" or "auto"
+    float brightness = 0.0f;
+    float contrast = 1.0f;
+
+    bool operator== (const AppearanceState& other) const
+    {
+        return themeName == other.themeName && mode == other.mode && brightness == other.brightness && contrast == other.contrast;
+    }
+};
+
+// "light" and "dark" decide; any other mode follows the desktop.
+bool resolveDarkVariant (const juce::String& mode, bool desktopDark);
+
+// Writes the state's theme with its adjustments into the tokens and publishes them. A custom
+// theme is read from the stored text (nothing when no settings are open). Returns the theme
+// name now in effect: "dark" when the name is unknown or the stored theme no longer reads.
+juce::String applyAppearance (const AppearanceState& state, bool dark, const std::optional<juce::String>& storedThemeJson);
+} // namespace quarlow::ui

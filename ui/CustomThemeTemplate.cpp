@@ -1,0 +1,32 @@
+#include "CustomThemeTemplate.h"
+#include "ThemeTokens.h"
+
+namespace quarlow::ui
+{
+juce::String customThemeTemplate()
+{
+    auto* root = new juce::DynamicObject();
+    juce::var document (root);
+    root->setProperty ("name", "Custom");
+
+    for (int i = 0; i < static_cast<int> (Token::count); ++i)
+    {
+        const auto t = static_cast<Token> (i);
+        const juce::String name (tokenName (t));
+        const auto section = name.upToFirstOccurrenceOf (".", false, false);
+        if (section == "indicator")
+            continue;
+
+        auto sectionValue = root->getProperty (section);
+        if (sectionValue.getDynamicObject() == nullptr)
+        {
+            sectionValue = new juce::DynamicObject();
+            root->setProperty (section, sectionValue);
+        }
+        const auto rgb = token (t).getARGB() & 0x00ffffffu;
+        sectionValue.getDynamicObject()->setProperty (name.fromFirstOccurrenceOf (".", false, false),
+                                                      "#" + juce::String::toHexString ((int) rgb).paddedLeft ('0', 6));
+    }
+    return juce::JSON::toString (document, true, 15);
+}
+} // namespace quarlow::ui

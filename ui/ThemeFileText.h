@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+namespace quarlow::ui
+{
+// Theme texts are copied into the settings and parsed on the message thread: larger ones are refused.
+constexpr juce::int64 maxThemeTextBytes = 1048576;
+constexpr const char* themeFileTooLargeMessage = "Theme file is too large (limit 1 MB).";
+
+// The text of a theme file; nothing when the file is larger than the limit (it is not read).
+// A file that cannot be read gives empty text.
+std::optional<juce::String> readThemeFileText (const juce::File& file);
+
+bool themeTextWithinLimit (const juce::String& text);
+} // namespace quarlow::ui
