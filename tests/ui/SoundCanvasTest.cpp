@@ -36,7 +36,8 @@ TEST (SoundCanvas, OscillatorSubAndNoiseCardsInTheirSlotsAndNoFilterCard)
     SingleCanvasView canvas (processor);
     canvas.setSize (1336, 776);
     const auto filled = [] (SoundCanvasSlot slot)
-    { return slot == SoundCanvasSlot::osc1 || slot == SoundCanvasSlot::osc2 || slot == SoundCanvasSlot::sub || slot == SoundCanvasSlot::noise; };
+    { return slot == SoundCanvasSlot::osc1 || slot == SoundCanvasSlot::osc2 || slot == SoundCanvasSlot::centrePanel
+             || slot == SoundCanvasSlot::sub || slot == SoundCanvasSlot::noise; };
     for (int i = 0; i < (int) SoundCanvasSlot::count; ++i)
     {
         const auto slot = (SoundCanvasSlot) i;

@@ -3,6 +3,7 @@
 #include "ui/ThemeTokens.h"
 #include "ui/widgets/NoiseCard.h"
 #include "ui/widgets/OscCard.h"
+#include "ui/widgets/OscRelationHub.h"
 #include "ui/widgets/SubCard.h"
 
 namespace quarlow::ui::views
@@ -15,6 +16,7 @@ SingleCanvasView::SingleCanvasView (QuarlowAudioProcessor& p) : processor (p)
     setBorderWidth (1.0f);
     setPadding (0);
     cards[(size_t) SoundCanvasSlot::osc1] = std::make_unique<widgets::OscCard> (processor, 1);
+    cards[(size_t) SoundCanvasSlot::centrePanel] = std::make_unique<widgets::CentrePanel> (processor);
     cards[(size_t) SoundCanvasSlot::osc2] = std::make_unique<widgets::OscCard> (processor, 2);
     cards[(size_t) SoundCanvasSlot::sub] = std::make_unique<widgets::SubCard> (processor);
     cards[(size_t) SoundCanvasSlot::noise] = std::make_unique<widgets::NoiseCard> (processor);
