@@ -2,6 +2,7 @@
 #include "MouseSimulation.h"
 #include "UiTestSupport.h"
 #include "dsp/PdWave.h"
+#include "ui/ThemeTokens.h"
 #include "tessik/widgets/ParameterChangePump.h"
 #include "ui/widgets/DcwVisualiser.h"
 #include "ui/widgets/WaveIcons.h"
@@ -200,7 +201,7 @@ TEST_F (StripFixture, ReturnAndAnAccessibilityPressSelectTheCellsWave)
     parent.addAndMakeVisible (strip);
     parent.setVisible (true);
 
-    EXPECT_TRUE (strip.getCell (7).keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (static_cast<juce::Component&> (strip.getCell (7)).keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return waveOf (processor, 1) == 7; }));
 
     auto* handler = strip.getCell (2).getAccessibilityHandler();
