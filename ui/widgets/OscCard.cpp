@@ -12,6 +12,7 @@
 #include "ui/widgets/CardKnobs.h"
 #include "ui/widgets/IgnoresParentAlpha.h"
 #include "ui/widgets/PowerGlyph.h"
+#include "ui/widgets/OscSettingSuffixes.h"
 #include "ui/widgets/SoundValueFormats.h"
 
 namespace quarlow::ui::widgets
@@ -19,8 +20,6 @@ namespace quarlow::ui::widgets
 namespace
 {
 constexpr float offLevelDb = -90.0f;
-const char* const oscSuffixes[] = { "Wave", "DcwDepth", "DcwAttack", "DcwDecay", "DcwSustain", "DcwRelease",
-                                    "Level", "PulseWidth", "Semitone", "Fine" };
 
 juce::String letterOf (int osc)
 {
@@ -285,7 +284,7 @@ void OscCard::copyFromOtherOscillator()
     // own step, and again after the copy so later edits cannot join it.
     apvts.copyState();
     processor.undoManager.beginNewTransaction ("Copy OSC " + other + " to OSC " + letter);
-    for (const auto* suffix : oscSuffixes)
+    for (const auto* suffix : oscSettingSuffixes)
     {
         auto* source = apvts.getParameter (otherPrefix + suffix);
         auto* destination = apvts.getParameter (paramPrefix + suffix);

@@ -4,6 +4,7 @@
 #include "ui/FormatNumber.h"
 #include "ui/ThemeTokens.h"
 #include "ui/widgets/CardKnobs.h"
+#include "ui/widgets/OscSettingSuffixes.h"
 #include "ui/widgets/SoundValueFormats.h"
 
 #include <cmath>
@@ -12,8 +13,6 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
-const char* const oscSuffixes[] = { "Wave", "DcwDepth", "DcwAttack", "DcwDecay", "DcwSustain", "DcwRelease",
-                                    "Level", "PulseWidth", "Semitone", "Fine" };
 const juce::String hubTitle (juce::CharPointer_UTF8 ("Oscillator relationship \xe2\x80\x94 detune, drift, phase and voicing"));
 
 juce::String hertzDetuneText (double value)
@@ -92,7 +91,7 @@ OscRelationHub::OscRelationHub (QuarlowAudioProcessor& p) : apvts (p.apvts), pro
     detuneModeListener = AsyncParamListener::forComponent (apvts, { "detuneMode" }, *this,
                                                            [] (OscRelationHub& hub) { hub.syncDetuneBinding(); });
     for (const auto* osc : { "osc1", "osc2" })
-        for (const auto* suffix : oscSuffixes)
+        for (const auto* suffix : oscSettingSuffixes)
             oscSyncIds.add (juce::String (osc) + suffix);
     userEdits = std::make_unique<UserGestureMarks> (apvts, oscSyncIds);
     oscSyncListener = AsyncParamListener::forComponentWithParameterId (
