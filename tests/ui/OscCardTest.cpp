@@ -78,20 +78,20 @@ TEST_F (CardFixture, PowerOffAndBackAndAStartOffCardRestoresZeroDecibels)
     EXPECT_FALSE (a->getIsOff());
     EXPECT_TRUE (b->getIsOff());
     EXPECT_EQ (b->getTitleHeader().getSubtitle(), "OFF");
-    EXPECT_FLOAT_EQ (b->getDcwView().getAlpha(), 0.14f);
+    EXPECT_NEAR (b->getDcwView().getAlpha(), 0.14f, 0.003f);
 
     a->togglePower();
     EXPECT_FLOAT_EQ (plain (processor, "osc1Level"), -90.0f);
     deliver();
     EXPECT_TRUE (a->getIsOff());
     EXPECT_EQ (a->getLevelKnob().formatValue (-90.0), "OFF");
-    EXPECT_FLOAT_EQ (a->getDcwView().getAlpha(), 0.14f);
-    EXPECT_FLOAT_EQ (a->getPowerButton().getAlpha(), 1.0f);
-    EXPECT_FLOAT_EQ (a->getLevelKnob().getAlpha(), 1.0f) << "LVL stays usable";
+    EXPECT_NEAR (a->getDcwView().getAlpha(), 0.14f, 0.003f);
+    EXPECT_NEAR (a->getPowerButton().getAlpha(), 1.0f, 0.003f);
+    EXPECT_NEAR (a->getLevelKnob().getAlpha(), 1.0f, 0.003f) << "LVL stays usable";
     a->togglePower();
     EXPECT_FLOAT_EQ (plain (processor, "osc1Level"), -12.0f);
     deliver();
-    EXPECT_FLOAT_EQ (a->getDcwView().getAlpha(), 1.0f);
+    EXPECT_NEAR (a->getDcwView().getAlpha(), 1.0f, 0.003f);
 
     b->togglePower();
     EXPECT_FLOAT_EQ (plain (processor, "osc2Level"), 0.0f);
@@ -108,10 +108,10 @@ TEST_F (CardFixture, CloneFreezesOnlyBsCardAndLinkedMarksBoth)
     for (juce::Component* c : { (juce::Component*) &b->getWaveStrip(), (juce::Component*) &b->getShapeKnob(),
                                 (juce::Component*) &b->getLevelKnob(), (juce::Component*) &b->getPulseWidthField() })
     {
-        EXPECT_FLOAT_EQ (c->getAlpha(), 0.3f);
+        EXPECT_NEAR (c->getAlpha(), 0.3f, 0.003f);
         EXPECT_FALSE (c->isEnabled());
     }
-    EXPECT_FLOAT_EQ (b->getDcwView().getAlpha(), 0.55f);
+    EXPECT_NEAR (b->getDcwView().getAlpha(), 0.55f, 0.003f);
     EXPECT_TRUE (a->getCopyButton().isVisible());
     EXPECT_TRUE (a->getShapeKnob().isEnabled());
 

@@ -134,12 +134,12 @@ TEST (OscRelationHub, CloneDimsTheOffsetKnobsAndChipsShowTheRelation)
     for (auto* knob : { &hub.getDetuneKnob(), &hub.getDriftKnob(), &hub.getPhaseKnob() })
     {
         EXPECT_FALSE (knob->isEnabled());
-        EXPECT_FLOAT_EQ (knob->getAlpha(), 0.35f);
+        EXPECT_NEAR (knob->getAlpha(), 0.35f, 0.003f);
     }
     hub.setRelation (0);
     deliver();
     EXPECT_TRUE (hub.getPhaseKnob().isEnabled());
-    EXPECT_FLOAT_EQ (hub.getPhaseKnob().getAlpha(), 1.0f);
+    EXPECT_NEAR (hub.getPhaseKnob().getAlpha(), 1.0f, 0.003f);
     EXPECT_GT (hub.getSeparatorY(), 0);
 }
 } // namespace

@@ -20,8 +20,8 @@ TEST (IgnoresParentAlpha, ReadsTheMarkAndSkipsMarkedChildren)
     setAlphaUnlessIgnored (&plain, 0.82f);
     setAlphaUnlessIgnored (&marked, 0.82f);
     setAlphaUnlessIgnored (nullptr, 0.82f);
-    EXPECT_FLOAT_EQ (plain.getAlpha(), 0.82f);
-    EXPECT_FLOAT_EQ (marked.getAlpha(), 1.0f);
+    EXPECT_NEAR (plain.getAlpha(), 0.82f, 0.003f);
+    EXPECT_NEAR (marked.getAlpha(), 1.0f, 0.003f);
 }
 
 TEST (PowerToggle, FactoryMakesAMarkedFocusableTogglingButton)

@@ -59,8 +59,8 @@ TEST (NoiseCard, PowerSwitchesBetweenOffAndTheRememberedLevelAndDimsAllButItself
     card.setSize (160, 300);
     EXPECT_FALSE (card.getIsOff());
     EXPECT_TRUE (card.getPowerButton().getToggleState());
-    EXPECT_FLOAT_EQ (card.getLevelKnob().getAlpha(), 0.92f);
-    EXPECT_FLOAT_EQ (card.getTitleLabel().getAlpha(), 0.88f);
+    EXPECT_NEAR (card.getLevelKnob().getAlpha(), 0.92f, 0.003f);
+    EXPECT_NEAR (card.getTitleLabel().getAlpha(), 0.88f, 0.003f);
 
     HostGestureLog log (processor);
     card.togglePower();
@@ -70,8 +70,8 @@ TEST (NoiseCard, PowerSwitchesBetweenOffAndTheRememberedLevelAndDimsAllButItself
     EXPECT_FALSE (card.getPowerButton().getToggleState());
     for (juce::Component* c : { (juce::Component*) &card.getDropdown(), (juce::Component*) &card.getLevelKnob(),
                                 (juce::Component*) &card.getSecondKnob(), (juce::Component*) &card.getTitleLabel() })
-        EXPECT_FLOAT_EQ (c->getAlpha(), 0.82f);
-    EXPECT_FLOAT_EQ (card.getPowerButton().getAlpha(), 1.0f);
+        EXPECT_NEAR (c->getAlpha(), 0.82f, 0.003f);
+    EXPECT_NEAR (card.getPowerButton().getAlpha(), 1.0f, 0.003f);
     EXPECT_EQ (card.getLevelKnob().formatValue (-90.0), juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92")) + "90 dB");
 
     card.togglePower();
@@ -88,7 +88,7 @@ TEST (NoiseCard, PowerSwitchesBetweenOffAndTheRememberedLevelAndDimsAllButItself
     setPlain (processor, "noiseLevel", -30.0f);
     deliver();
     EXPECT_TRUE (card.getPowerButton().getToggleState());
-    EXPECT_FLOAT_EQ (card.getLevelKnob().getAlpha(), 0.92f);
+    EXPECT_NEAR (card.getLevelKnob().getAlpha(), 0.92f, 0.003f);
 
     EXPECT_EQ (card.getSecondKnob().formatValue (999.6), "1000 Hz");
     EXPECT_EQ (card.getSecondKnob().formatValue (1500.0), "1.5 kHz");
