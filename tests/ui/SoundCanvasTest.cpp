@@ -30,13 +30,29 @@ TEST (SoundCanvas, TheTenSlotsOnTheGrid)
             EXPECT_FALSE (soundCanvasSlotBounds ((SoundCanvasSlot) a).intersects (soundCanvasSlotBounds ((SoundCanvasSlot) b))) << a << " " << b;
 }
 
-TEST (SoundCanvas, EmptySlotsAndNoFilterCard)
+TEST (SoundCanvas, OscillatorSubAndNoiseCardsInTheirSlotsAndNoFilterCard)
 {
     QuarlowAudioProcessor processor;
     SingleCanvasView canvas (processor);
     canvas.setSize (1336, 776);
+    const auto filled = [] (SoundCanvasSlot slot)
+    { return slot == SoundCanvasSlot::osc1 || slot == SoundCanvasSlot::osc2 || slot == SoundCanvasSlot::centrePanel
+             || slot == SoundCanvasSlot::sub || slot == SoundCanvasSlot::noise; };
     for (int i = 0; i < (int) SoundCanvasSlot::count; ++i)
-        EXPECT_EQ (canvas.getCard ((SoundCanvasSlot) i), nullptr);
+    {
+        const auto slot = (SoundCanvasSlot) i;
+        auto* card = canvas.getCard (slot);
+        if (! filled (slot))
+        {
+            EXPECT_EQ (card, nullptr) << i;
+            continue;
+        }
+        ASSERT_NE (card, nullptr) << i;
+        EXPECT_EQ (card->getBounds(), soundCanvasSlotBounds (slot));
+        EXPECT_TRUE (card->isVisible());
+    }
+    EXPECT_EQ (canvas.getCard (SoundCanvasSlot::osc2)->getTitle(), "Oscillator B panel");
+    EXPECT_EQ (canvas.getCard (SoundCanvasSlot::sub)->getTitle(), "Sub oscillator");
     EXPECT_TRUE (canvas.getCutoffKnobBounds().isEmpty());
     EXPECT_EQ (canvas.getProperties()["quarlowHierarchyTier"].toString(), "secondary");
     EXPECT_EQ (canvas.getPadding(), 0);

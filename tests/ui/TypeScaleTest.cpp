@@ -201,7 +201,7 @@ TEST (ProductTypeScale, DrawTextUpperCasesByItsStyleAndCutsWithAnEllipsis)
 // JUCE 7 has no glyph fallback for memory fonts: every face must carry what the texts use.
 TEST (EmbeddedFaces, EveryFaceHasTheGlyphsTheTextsUse)
 {
-    juce::String needed (juce::CharPointer_UTF8 ("\xc3\x97\xe2\x88\x92\xc2\xb7\xe2\x80\x94\xe2\x80\xa6\xc2\xb1\xe2\x80\xba"));
+    juce::String needed (juce::CharPointer_UTF8 ("\xc3\x97\xe2\x88\x92\xc2\xb7\xe2\x80\x94\xe2\x80\xa6\xc2\xb1\xe2\x80\xba\xc2\xb0"));
     for (juce::juce_wchar c = 0xc0; c <= 0xff; ++c)
         needed += juce::String::charToString (c);
 

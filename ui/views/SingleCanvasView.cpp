@@ -1,6 +1,10 @@
 #include "SingleCanvasView.h"
 
 #include "ui/ThemeTokens.h"
+#include "ui/widgets/NoiseCard.h"
+#include "ui/widgets/OscCard.h"
+#include "ui/widgets/OscRelationHub.h"
+#include "ui/widgets/SubCard.h"
 
 namespace quarlow::ui::views
 {
@@ -11,6 +15,11 @@ SingleCanvasView::SingleCanvasView (QuarlowAudioProcessor& p) : processor (p)
     setBorderColour (token (Token::borderHair).withAlpha (0.54f));
     setBorderWidth (1.0f);
     setPadding (0);
+    cards[(size_t) SoundCanvasSlot::osc1] = std::make_unique<widgets::OscCard> (processor, 1);
+    cards[(size_t) SoundCanvasSlot::centrePanel] = std::make_unique<widgets::CentrePanel> (processor);
+    cards[(size_t) SoundCanvasSlot::osc2] = std::make_unique<widgets::OscCard> (processor, 2);
+    cards[(size_t) SoundCanvasSlot::sub] = std::make_unique<widgets::SubCard> (processor);
+    cards[(size_t) SoundCanvasSlot::noise] = std::make_unique<widgets::NoiseCard> (processor);
     for (auto& card : cards)
         if (card != nullptr)
             addAndMakeVisible (*card);

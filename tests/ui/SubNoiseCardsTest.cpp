@@ -1,0 +1,124 @@
+#include "MatrixTestSupport.h"
+#include "UiTestSupport.h"
+#include "tessik/widgets/ParameterChangePump.h"
+#include "ui/widgets/NoiseCard.h"
+#include "ui/widgets/SubCard.h"
+
+namespace
+{
+using namespace quarlow::ui::widgets;
+using quarlow::test::HostGestureLog;
+using quarlow::test::setPlain;
+
+void deliver()
+{
+    tessik::widgets::parameter_change_pump::deliverPending();
+}
+
+float plain (QuarlowAudioProcessor& p, const char* id)
+{
+    return p.apvts.getRawParameterValue (id)->load();
+}
+
+TEST (SubCard, ShapeItemsWriteModeAndWaveAndFollowPresets)
+{
+    QuarlowAudioProcessor processor;
+    setPlain (processor, "subMode", 0.0f);
+    setPlain (processor, "subWave", 3.0f);
+    SubCard card (processor);
+    auto& dropdown = card.getDropdown();
+    EXPECT_EQ (dropdown.getComboBox().getNumItems(), 11);
+    EXPECT_EQ (dropdown.getSelectedId(), 1) << "sine whatever the sub wave holds";
+    EXPECT_EQ (dropdown.getComboBox().getItemText (9), "PWM");
+
+    HostGestureLog log (processor);
+    dropdown.setSelectedId (10, juce::sendNotificationSync); // "PWM"
+    EXPECT_EQ (juce::roundToInt (plain (processor, "subMode")), 1);
+    EXPECT_EQ (juce::roundToInt (plain (processor, "subWave")), 8);
+    EXPECT_EQ (log.of ("subMode").begins, 1);
+    EXPECT_EQ (log.of ("subWave").begins, 1);
+
+    dropdown.setSelectedId (1, juce::sendNotificationSync); // "SINE"
+    EXPECT_EQ (juce::roundToInt (plain (processor, "subMode")), 0);
+    EXPECT_EQ (juce::roundToInt (plain (processor, "subWave")), 8) << "sine keeps the wave";
+    EXPECT_EQ (log.of ("subWave").begins, 1);
+    EXPECT_TRUE (log.balanced()) << log.describe();
+
+    setPlain (processor, "subMode", 1.0f);
+    setPlain (processor, "subWave", 6.0f);
+    deliver();
+    EXPECT_EQ (dropdown.getSelectedId(), 8);
+    EXPECT_EQ (log.of ("subMode").begins, 2) << "following a load writes nothing";
+}
+
+TEST (NoiseCard, PowerSwitchesBetweenOffAndTheRememberedLevelAndDimsAllButItself)
+{
+    QuarlowAudioProcessor processor;
+    setPlain (processor, "noiseLevel", -20.0f);
+    NoiseCard card (processor);
+    card.setSize (160, 300);
+    EXPECT_FALSE (card.getIsOff());
+    EXPECT_TRUE (card.getPowerButton().getToggleState());
+    EXPECT_NEAR (card.getLevelKnob().getAlpha(), 0.92f, 0.003f);
+    EXPECT_NEAR (card.getTitleLabel().getAlpha(), 0.88f, 0.003f);
+
+    HostGestureLog log (processor);
+    card.togglePower();
+    EXPECT_FLOAT_EQ (plain (processor, "noiseLevel"), -90.0f);
+    deliver();
+    EXPECT_TRUE (card.getIsOff());
+    EXPECT_FALSE (card.getPowerButton().getToggleState());
+    for (juce::Component* c : { (juce::Component*) &card.getDropdown(), (juce::Component*) &card.getLevelKnob(),
+                                (juce::Component*) &card.getSecondKnob(), (juce::Component*) &card.getTitleLabel() })
+        EXPECT_NEAR (c->getAlpha(), 0.82f, 0.003f);
+    EXPECT_NEAR (card.getPowerButton().getAlpha(), 1.0f, 0.003f);
+    EXPECT_EQ (card.getLevelKnob().formatValue (-90.0), juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92")) + "90 dB");
+
+    card.togglePower();
+    EXPECT_FLOAT_EQ (plain (processor, "noiseLevel"), -20.0f);
+    deliver();
+    EXPECT_FALSE (card.getIsOff());
+    EXPECT_EQ (log.of ("noiseLevel").begins, 2);
+    EXPECT_TRUE (log.balanced()) << log.describe();
+
+    // A host turning the level up from off switches the card on without a click.
+    setPlain (processor, "noiseLevel", -90.0f);
+    deliver();
+    EXPECT_FALSE (card.getPowerButton().getToggleState());
+    setPlain (processor, "noiseLevel", -30.0f);
+    deliver();
+    EXPECT_TRUE (card.getPowerButton().getToggleState());
+    EXPECT_NEAR (card.getLevelKnob().getAlpha(), 0.92f, 0.003f);
+
+    EXPECT_EQ (card.getSecondKnob().formatValue (999.6), "1000 Hz");
+    EXPECT_EQ (card.getSecondKnob().formatValue (1500.0), "1.5 kHz");
+}
+
+TEST (SubCard, StartingOffRestoresZeroDecibelsAndReadsOff)
+{
+    QuarlowAudioProcessor processor;
+    setPlain (processor, "subLevel", -90.0f);
+    SubCard card (processor);
+    EXPECT_TRUE (card.getIsOff());
+    EXPECT_EQ (card.getLevelKnob().formatValue (-90.0), "OFF");
+    card.togglePower();
+    EXPECT_FLOAT_EQ (plain (processor, "subLevel"), 0.0f);
+}
+
+TEST (SourceCards, LayoutPlacesHeaderDropdownAndCentredKnobs)
+{
+    QuarlowAudioProcessor processor;
+    SubCard card (processor);
+    card.setSize (160, 320);
+    EXPECT_EQ (card.getPowerButton().getBounds(), juce::Rectangle<int> (128, 8, 24, 24));
+    EXPECT_EQ (card.getTitleLabel().getBounds(), juce::Rectangle<int> (8, 8, 112, 24));
+    EXPECT_EQ (card.getDropdown().getBounds(), juce::Rectangle<int> (8, 36, 144, 28));
+    // Body 72..312 (240 px): 220 px of knobs centred, 10 px above.
+    EXPECT_EQ (card.getLevelKnob().getBounds(), juce::Rectangle<int> (8, 82, 144, 108));
+    EXPECT_EQ (card.getSecondKnob().getBounds(), juce::Rectangle<int> (8, 198, 144, 104));
+
+    SubCard tiny (processor);
+    tiny.setSize (16, 200);
+    EXPECT_TRUE (tiny.getDropdown().getBounds().isEmpty());
+}
+} // namespace

@@ -1,0 +1,255 @@
+#include "ui/widgets/OscRelationHub.h"
+
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/FormatNumber.h"
+#include "ui/ThemeTokens.h"
+#include "ui/widgets/CardKnobs.h"
+#include "ui/widgets/OscSettingSuffixes.h"
+#include "ui/widgets/SoundValueFormats.h"
+
+#include <cmath>
+
+namespace quarlow::ui::widgets
+{
+namespace
+{
+const juce::String hubTitle (juce::CharPointer_UTF8 ("Oscillator relationship \xe2\x80\x94 detune, drift, phase and voicing"));
+
+juce::String hertzDetuneText (double value)
+{
+    return juce::String (formatNumber (value, 1, true, false, false)) + " Hz";
+}
+
+juce::String centsDetuneText (double value)
+{
+    return formatSignedInteger ((int) std::nearbyint (value), true, false) + " ct";
+}
+
+int choiceOf (juce::AudioProcessorValueTreeState& tree, const juce::String& id, int fallback)
+{
+    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (id));
+    return choice != nullptr ? choice->getIndex() : fallback;
+}
+
+void writeChoice (juce::AudioProcessorValueTreeState& tree, const juce::String& id, int index)
+{
+    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (id));
+    if (choice == nullptr)
+        return;
+    choice->beginChangeGesture();
+    choice->setValueNotifyingHost (choice->convertTo0to1 ((float) index));
+    choice->endChangeGesture();
+}
+} // namespace
+
+OscRelationHub::OscRelationHub (QuarlowAudioProcessor& p) : apvts (p.apvts), processor (p)
+{
+    setTitle (hubTitle);
+    const auto makeChip = [this] (const char* text, const char* tooltip, int index)
+    {
+        auto chip = std::make_unique<tessik::widgets::ChipButton> (text, 0);
+        chip->setTooltip (tooltip);
+        chip->onClick = [this, index] { setRelation (index); };
+        addAndMakeVisible (*chip);
+        return chip;
+    };
+    splitChip = makeChip ("SPLIT", "OSC 2 runs independently. Offset controls apply to OSC 2.", 0);
+    linkedChip = makeChip ("LINKED", "OSC 2 mirrors OSC 1 with offsets.", 1);
+    cloneChip = makeChip ("CLONE", "OSC 2 is an exact copy of OSC 1. Offsets disabled.", 2);
+
+    detuneKnob = makeKnob ("DETUNE", nullptr, 2, true, false);
+    detuneKnob->setCompact (true);
+    detuneKnob->setTooltip (juce::String (juce::CharPointer_UTF8 (
+        "Static OSC 2 detune \xe2\x80\x94 the Reese. Right-click for cents / Hz unit.")));
+    detuneKnob->setContextMenuExtension ([this] (juce::PopupMenu& menu)
+    {
+        menu.addSectionHeader ("Detune unit");
+        const auto cents = boundDetuneId == "osc2Detune";
+        menu.addItem ("Cents", true, cents, [safe = juce::Component::SafePointer<OscRelationHub> (this)]
+                      { if (safe != nullptr) safe->chooseDetuneUnit (0); });
+        menu.addItem ("Hertz", true, ! cents, [safe = juce::Component::SafePointer<OscRelationHub> (this)]
+                      { if (safe != nullptr) safe->chooseDetuneUnit (1); });
+    });
+    addAndMakeVisible (*detuneKnob);
+
+    driftKnob = makeKnob ("DRIFT", formatPercent, 0, false, false);
+    driftKnob->setCompact (true);
+    driftKnob->setTooltip ("Slow analog pitch wander between OSC 1 and OSC 2");
+    driftKnob->attachToParameter (apvts, "oscDrift");
+    addAndMakeVisible (*driftKnob);
+
+    phaseKnob = makeKnob ("PHASE", degreesText, 0, true, false);
+    phaseKnob->setCompact (true);
+    phaseKnob->setTooltip ("OSC 2 phase offset");
+    phaseKnob->attachToParameter (apvts, "osc2PhaseOffset");
+    addAndMakeVisible (*phaseKnob);
+
+    using tessik::widgets::AsyncParamListener;
+    relationListener = AsyncParamListener::forComponent (apvts, { "oscRelation" }, *this,
+                                                         [] (OscRelationHub& hub) { hub.refreshRelationView(); });
+    // A unit change from anywhere only rebinds: the menu converts before it writes the unit.
+    detuneModeListener = AsyncParamListener::forComponent (apvts, { "detuneMode" }, *this,
+                                                           [] (OscRelationHub& hub) { hub.syncDetuneBinding(); });
+    for (const auto* osc : { "osc1", "osc2" })
+        for (const auto* suffix : oscSettingSuffixes)
+            oscSyncIds.add (juce::String (osc) + suffix);
+    userEdits = std::make_unique<UserGestureMarks> (apvts, oscSyncIds);
+    oscSyncListener = AsyncParamListener::forComponentWithParameterId (
+        apvts, oscSyncIds, *this, [] (OscRelationHub& hub, const juce::String& id) { hub.mirrorLinkedChange (id); });
+
+    syncDetuneBinding();
+    refreshRelationView();
+}
+
+OscRelationHub::~OscRelationHub()
+{
+    oscSyncListener.reset();
+    userEdits.reset();
+    relationListener.reset();
+    detuneModeListener.reset();
+}
+
+void OscRelationHub::setRelation (int index)
+{
+    writeChoice (apvts, "oscRelation", index);
+}
+
+void OscRelationHub::setDetuneMode (int index)
+{
+    writeChoice (apvts, "detuneMode", index);
+}
+
+void OscRelationHub::chooseDetuneUnit (int index)
+{
+    const auto target = index == 0 ? juce::String ("osc2Detune") : juce::String ("osc2DetuneHz");
+    if (target != boundDetuneId)
+    {
+        if (target == "osc2DetuneHz")
+        {
+            setRealParameterValue ("osc2DetuneHz", (std::pow (2.0, realParameterValue ("osc2Detune") / 1200.0) - 1.0) * 440.0);
+        }
+        else
+        {
+            const auto ratio = (realParameterValue ("osc2DetuneHz") + 440.0) / 440.0;
+            setRealParameterValue ("osc2Detune", ratio > 0.0 ? 1200.0 * std::log2 (ratio) : 0.0);
+        }
+    }
+    setDetuneMode (index);
+    syncDetuneBinding();
+}
+
+void OscRelationHub::refreshRelationView()
+{
+    const auto index = choiceOf (apvts, "oscRelation", 0);
+    splitChip->setSelected (index == 0);
+    linkedChip->setSelected (index == 1);
+    cloneChip->setSelected (index == 2);
+    for (auto* knob : { detuneKnob.get(), driftKnob.get(), phaseKnob.get() })
+    {
+        knob->setEnabled (index != 2);
+        knob->setAlpha (index == 2 ? 0.35f : 1.0f);
+    }
+}
+
+void OscRelationHub::syncDetuneBinding()
+{
+    const auto id = choiceOf (apvts, "detuneMode", 0) == 0 ? juce::String ("osc2Detune") : juce::String ("osc2DetuneHz");
+    if (id == boundDetuneId)
+        return;
+    boundDetuneId = id;
+    detuneKnob->setValueFormatter (id == "osc2Detune" ? centsDetuneText : hertzDetuneText);
+    detuneKnob->attachToParameter (apvts, id);
+}
+
+void OscRelationHub::mirrorLinkedChange (const juce::String& id)
+{
+    // Only this editor's user edits are copied: a load, undo, automation or learn keeps both oscillators as stored.
+    const auto userEdit = userEdits != nullptr && userEdits->takeMark (id);
+    if (! userEdit || choiceOf (apvts, "oscRelation", -1) != 1)
+        return;
+    juce::String other;
+    if (id.startsWith ("osc1"))
+        other = "osc2" + id.substring (4);
+    else if (id.startsWith ("osc2"))
+        other = "osc1" + id.substring (4);
+    else
+        return;
+    auto* source = apvts.getParameter (id);
+    auto* destination = apvts.getParameter (other);
+    if (source == nullptr || destination == nullptr || std::abs (source->getValue() - destination->getValue()) <= 1.0e-6f)
+        return;
+    destination->beginChangeGesture();
+    destination->setValueNotifyingHost (source->getValue());
+    destination->endChangeGesture();
+    // The copy is this editor's own write, not a new user edit to copy back.
+    userEdits->takeMark (other);
+}
+
+double OscRelationHub::realParameterValue (const juce::String& id) const
+{
+    if (auto* parameter = apvts.getParameter (id))
+        return parameter->convertFrom0to1 (parameter->getValue());
+    return 0.0;
+}
+
+void OscRelationHub::setRealParameterValue (const juce::String& id, double value)
+{
+    auto* parameter = apvts.getParameter (id);
+    if (parameter == nullptr)
+        return;
+    const auto& range = parameter->getNormalisableRange();
+    const auto snapped = range.snapToLegalValue ((float) juce::jlimit ((double) range.start, (double) range.end, value));
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (snapped)));
+    parameter->endChangeGesture();
+}
+
+void OscRelationHub::paint (juce::Graphics& g)
+{
+    if (separatorY <= 0)
+        return;
+    g.setColour (token (Token::borderHair).withAlpha (0.55f));
+    g.fillRect (0, separatorY, getWidth(), 1);
+}
+
+void OscRelationHub::resized()
+{
+    if (getLocalBounds().isEmpty())
+    {
+        for (auto* c : getChildren())
+            c->setBounds ({});
+        separatorY = 0;
+        return;
+    }
+    auto content = getLocalBounds().reduced (8);
+    auto chips = content.removeFromTop (24);
+    content.removeFromTop (8);
+    auto bottom = content.removeFromBottom (juce::jmin (78, content.getHeight()));
+    content.removeFromBottom (juce::jmin (8, content.getHeight()));
+
+    const auto cell = chips.getWidth() / 3;
+    splitChip->setBounds (chips.removeFromLeft (cell));
+    linkedChip->setBounds (chips.removeFromLeft (cell));
+    cloneChip->setBounds (chips);
+
+    detuneKnob->setBounds (content.withSizeKeepingCentre (juce::jmin (104, content.getWidth()), juce::jmin (108, content.getHeight())));
+    separatorY = detuneKnob->getY() + 28;
+
+    const auto half = juce::jmax (0, (bottom.getWidth() - 8) / 2);
+    const auto left = bottom.removeFromLeft (half);
+    bottom.removeFromLeft (juce::jmin (8, bottom.getWidth()));
+    for (auto [knob, area] : { std::pair { driftKnob.get(), left }, std::pair { phaseKnob.get(), bottom } })
+        knob->setBounds (area.withSizeKeepingCentre (juce::jmin (44, area.getWidth()), juce::jmin (104, area.getHeight())));
+}
+
+CentrePanel::CentrePanel (QuarlowAudioProcessor& processor) : hub (processor)
+{
+    setTitle (hubTitle);
+    addAndMakeVisible (hub);
+}
+
+void CentrePanel::resized()
+{
+    hub.setBounds (getLocalBounds());
+}
+} // namespace quarlow::ui::widgets

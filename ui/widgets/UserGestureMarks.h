@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace quarlow::ui::widgets
+{
+// Tells a user's edit in this editor from every other change: a parameter changed while a change gesture that was
+// opened on the message thread is open gets marked. Loads, undo, host automation and MIDI learn open no such
+// gesture, so what they write is never marked. Marks are taken (cleared) by the reader on the message thread.
+class UserGestureMarks : private juce::AudioProcessorParameter::Listener
+{
+public:
+    UserGestureMarks (juce::AudioProcessorValueTreeState& tree, const juce::StringArray& parameterIds);
+    ~UserGestureMarks() override;
+
+    // True once per marked change of the id; clears the mark.
+    bool takeMark (const juce::String& parameterId);
+
+private:
+    struct Watched
+    {
+        juce::AudioProcessorParameter* parameter = nullptr;
+        juce::String id;
+        std::atomic<int> openUserGestures { 0 };
+        std::atomic<bool> marked { false };
+    };
+
+    Watched* find (int parameterIndex);
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+    std::vector<std::unique_ptr<Watched>> watched;
+};
+} // namespace quarlow::ui::widgets

@@ -1,0 +1,108 @@
+#include "ui/widgets/WaveStrip.h"
+
+#include "processor/WaveInfo.h"
+
+namespace quarlow::ui::widgets
+{
+WaveStrip::WaveStrip (juce::AudioProcessorValueTreeState& tree, int n) : apvts (tree), oscIndex (n)
+{
+    const auto waveId = "osc" + juce::String (oscIndex) + "Wave";
+    setTitle ("Oscillator " + juce::String (oscIndex) + " wave selector");
+    setWantsKeyboardFocus (true);
+    waveParameter = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (waveId));
+
+    for (int i = 0; i < 10; ++i)
+    {
+        auto cell = std::make_unique<WaveCell> (i);
+        cell->setClickingTogglesState (false);
+        cell->setTooltip (waveInfoTable[(size_t) i].longName);
+        cell->onRelease = [this, i] (bool inside)
+        {
+            if (inside)
+                selectWave (i);
+        };
+        // Return on a focused cell and an accessibility press arrive as the button's click.
+        cell->onClick = [this, i] { selectWave (i); };
+        addAndMakeVisible (*cell);
+        cells[(size_t) i] = std::move (cell);
+    }
+
+    waveListener = tessik::widgets::AsyncParamListener::forComponent (apvts, { waveId }, *this,
+                                                                       [] (WaveStrip& strip) { strip.refreshSelection(); });
+    refreshSelection();
+}
+
+WaveStrip::~WaveStrip()
+{
+    waveListener.reset();
+}
+
+int WaveStrip::currentIndex() const
+{
+    return waveParameter != nullptr ? juce::roundToInt (waveParameter->getIndex()) : 0;
+}
+
+void WaveStrip::refreshSelection()
+{
+    const auto current = waveParameter != nullptr ? currentIndex() : -1;
+    for (int i = 0; i < 10; ++i)
+        cells[(size_t) i]->setToggleState (i == current, juce::dontSendNotification);
+}
+
+void WaveStrip::selectWave (int index)
+{
+    if (waveParameter == nullptr || index == currentIndex())
+        return;
+    waveParameter->beginChangeGesture();
+    waveParameter->setValueNotifyingHost (waveParameter->convertTo0to1 ((float) index));
+    waveParameter->endChangeGesture();
+}
+
+void WaveStrip::stepWave (int delta)
+{
+    if (waveParameter == nullptr)
+        return;
+    selectWave (((currentIndex() + delta) % 10 + 10) % 10);
+}
+
+void WaveStrip::resized()
+{
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+    const auto bounds = getLocalBounds().toFloat();
+    const auto rowHeight = (bounds.getHeight() - 8.0f) / 2.0f;
+    const auto cellWidth = (bounds.getWidth() - 4.0f * 8.0f) / 5.0f;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 5; ++column)
+        {
+            const juce::Rectangle<float> area (bounds.getX() + (float) column * (cellWidth + 8.0f),
+                                               bounds.getY() + (float) row * (rowHeight + 8.0f), cellWidth, rowHeight);
+            cells[(size_t) (row * 5 + column)]->setBounds (area.getSmallestIntegerContainer().getIntersection (
+                area.toNearestInt()));
+        }
+}
+
+bool WaveStrip::keyPressed (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+    if (code == juce::KeyPress::leftKey || code == juce::KeyPress::downKey)
+    {
+        stepWave (-1);
+        return true;
+    }
+    if (code == juce::KeyPress::rightKey || code == juce::KeyPress::upKey)
+    {
+        stepWave (+1);
+        return true;
+    }
+    return false;
+}
+
+void WaveStrip::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    if (wheel.deltaY > 0.0f)
+        stepWave (-1);
+    else if (wheel.deltaY < 0.0f)
+        stepWave (+1);
+}
+} // namespace quarlow::ui::widgets
