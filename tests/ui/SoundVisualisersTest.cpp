@@ -52,7 +52,7 @@ TEST (FilterResponseStrip, FirstPaintAfterAResizeDrawsCurrentCurvesWithoutATick)
 
     quarlow::test::paintComponent (strip);
     const auto plot = strip.getPlot();
-    const auto expected = FilterResponseStrip::buildResponsePath (plot, 1000.0f, 0.5f, 0, realOf (processor, "phaseMix"),
+    const auto expected = FilterResponseStrip::buildResponsePath (plot, realOf (processor, "filterCutoff"), realOf (processor, "filterReso"), 0, realOf (processor, "phaseMix"),
                                                                   realOf (processor, "phaseNotch"), filterRateOf (processor));
     EXPECT_EQ (strip.getMainCurve().toString(), expected.toString());
 }

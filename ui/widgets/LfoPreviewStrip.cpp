@@ -40,7 +40,9 @@ LfoPreviewStrip::LfoPreviewStrip (juce::AudioProcessorValueTreeState& t)
     setMouseCursor (juce::MouseCursor::NormalCursor);
     setTitle ("LFO waveform preview");
     setTooltip ("LFO preview. Drag left/right to adjust rate, up/down to adjust depth.");
-    updateTimer();
+    // The timer runs for the strip's life and each tick looks whether the strip shows: a page
+    // being hidden or shown tells only the page, not the components on it.
+    startTimerHz (ticksPerSecond);
 }
 
 LfoPreviewStrip::~LfoPreviewStrip()
@@ -48,14 +50,6 @@ LfoPreviewStrip::~LfoPreviewStrip()
     stopTimer();
     rateDrag.end();
     depthDrag.end();
-}
-
-void LfoPreviewStrip::updateTimer()
-{
-    if (! isShowing())
-        stopTimer();
-    else if (! isTimerRunning())
-        startTimerHz (ticksPerSecond);
 }
 
 float LfoPreviewStrip::sampleAndHoldValue (double p)

@@ -34,12 +34,9 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
-    void visibilityChanged() override { updateTimer(); }
-    void parentHierarchyChanged() override { updateTimer(); }
 
 private:
     void timerCallback() override { tick(); }
-    void updateTimer();
 
     juce::AudioProcessorValueTreeState& tree;
     ::QuarlowAudioProcessor* processor = nullptr;
