@@ -139,10 +139,26 @@ float DriveShaper::shape (int curveMode, float x) const noexcept
     }
 }
 
-float DriveShaper::diodeCurve (double a, float x) const noexcept
+float DriveShaper::diodeCurve (double a, float x) const noexcept { return diodeCurveAtPoint (a, x); }
+
+float DriveShaper::diodeCurveAtPoint (double a, float x) noexcept
 {
     const double v = 0.5 * a * x;
     return static_cast<float> ((2.0 / std::max (a, 1.0)) * (solveDiode (v) - diodeRestingLevel) * 0.9);
+}
+
+float DriveShaper::curveAtPoint (int curveMode, float x, double gain) noexcept
+{
+    if (! (gain > 1.000001))
+        return x;
+
+    switch (curveMode)
+    {
+        case static_cast<int> (DriveMode::soft):  return softCurveAtPoint (gain, gain * static_cast<double> (x));
+        case static_cast<int> (DriveMode::diode): return diodeCurveAtPoint (gain, x);
+        case static_cast<int> (DriveMode::fold):  return static_cast<float> (0.7 * std::sin ((6.0 * (gain - 1.0) + 1.0) * static_cast<double> (x)));
+        default: return x;
+    }
 }
 
 // 0.7 sin(g x), averaged over the step: 0.7 (cos u1 - cos u) / (u - u1), written as

@@ -66,6 +66,11 @@ public:
         return processOther (x);
     }
 
+    // A mode's curve at one point for a linear drive gain, without the anti-aliasing that
+    // `process` applies between samples; at a gain of 1 (0 dB) every mode passes x, as the
+    // shaper bypasses there. An unknown mode passes x.
+    static float curveAtPoint (int curveMode, float x, double gain) noexcept;
+
     // The automatic make-up gain for a mode at a drive, 1 at 0.01 dB and below.
     static float autoMakeupGain (DriveMode curveMode, float driveDb) noexcept;
 
@@ -122,6 +127,7 @@ private:
     static double logCoshOutOfLine (double v) noexcept;
     float processOther (float x) noexcept;
     float diodeCurve (double a, float x) const noexcept;
+    static float diodeCurveAtPoint (double a, float x) noexcept;
     float foldCurve (double a, float x) const noexcept;
     void makeWeightsOneHot() noexcept;
 

@@ -1,6 +1,7 @@
 #include "Lfo.h"
 
 #include "DspMath.h"
+#include "LfoShapeValue.h"
 #include "LfoSyncDivisions.h"
 #include "TrigMath.h"
 
@@ -64,11 +65,15 @@ void Lfo::updateSyncedIncrement() noexcept
     computeIncrement();
 }
 
+double Lfo::syncedCyclesPerSecond (float bpm, float beats) noexcept
+{
+    return beats > 0.0f ? (static_cast<double> (bpm) / 60.0) / static_cast<double> (beats) : 0.0;
+}
+
 void Lfo::computeIncrement() noexcept
 {
     if (sync)
-        increment = beatsPerCycle > 0.0f ? (static_cast<double> (tempo) / 60.0) / static_cast<double> (beatsPerCycle) * inverseSampleRate
-                                         : 0.0;
+        increment = syncedCyclesPerSecond (tempo, beatsPerCycle) * inverseSampleRate;
     else
         increment = static_cast<double> (rate) * inverseSampleRate;
 }
@@ -78,15 +83,7 @@ float Lfo::process() noexcept
     const double shifted = phase + static_cast<double> (phaseOffset);
     const auto q = static_cast<float> (shifted - std::floor (shifted));
 
-    float value = 0.0f;
-    switch (shape)
-    {
-        case LfoShape::sine:          value = fastSin (static_cast<float> (twoPi) * q); break;
-        case LfoShape::triangle:      value = q < 0.5f ? 4.0f * q - 1.0f : 3.0f - 4.0f * q; break;
-        case LfoShape::square:        value = q < 0.5f ? 1.0f : -1.0f; break;
-        case LfoShape::sampleAndHold: value = heldValue; break;
-        default:                      break;
-    }
+    const float value = lfoShapeValue (shape, q, heldValue);
 
     advance();
     return value;

@@ -45,6 +45,9 @@ public:
     // phase and the sample-and-hold draws stay exactly where process() would leave them.
     void advance() noexcept;
 
+    // Cycles per second of a synced cycle of that many beats at a tempo; 0 for no beats.
+    static double syncedCyclesPerSecond (float bpm, float beats) noexcept;
+
     // Index into lfoSyncDivisions for a normalised knob position.
     static int divisionIndexForKnob (float knobPosition) noexcept;
 

@@ -100,6 +100,11 @@ public:
     // a coefficient update, counted so that tests can prove updates happen only when needed.
     std::uint64_t getTangentCount() const noexcept { return tangentCount; }
 
+    // The small-signal gain (linear magnitude) of a model at a frequency, from the coefficients
+    // as they stand (call `prepare` or `process` after changing inputs): every saturator taken
+    // at its slope through zero, the filter otherwise exactly as `process` runs it.
+    double smallSignalMagnitude (FilterModel m, double hz) const noexcept;
+
     // The phaser's allpass stages, lowest first, and their coefficients as last computed.
     static constexpr int numAllpassStages = 6;
     const std::array<float, numAllpassStages>& getAllpassCoefficients() const noexcept { return allpassCoefficients; }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tessik/widgets/ParameterDrag.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class QuarlowAudioProcessor;
+
+namespace quarlow::ui::widgets
+{
+// Two cycles of LFO 1's shape scrolling at its rate, scaled by its depth. Dragging sideways
+// edits the rate, up and down the depth, each in its own gesture.
+class LfoPreviewStrip : public juce::Component, public juce::SettableTooltipClient, private juce::Timer
+{
+public:
+    static constexpr int ticksPerSecond = 30;
+    static constexpr int numPoints = 256;
+
+    explicit LfoPreviewStrip (juce::AudioProcessorValueTreeState& tree);
+    ~LfoPreviewStrip() override;
+
+    // The shape's value at p cycles: the engine's shapes; sample-and-hold a fixed value per cycle.
+    static float shapeValue (int shape, double p);
+    static float sampleAndHoldValue (double p);
+
+    // Cycles the preview advances per tick, synced at the host's tempo when it reports one.
+    double cyclesPerTick() const;
+
+    // One tick of the animation: advances the phase when showing and repaints.
+    void tick();
+    double getPhase() const noexcept { return phase; }
+
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+private:
+    void timerCallback() override { tick(); }
+
+    juce::AudioProcessorValueTreeState& tree;
+    ::QuarlowAudioProcessor* processor = nullptr;
+    juce::RangedAudioParameter* rate = nullptr;
+    juce::RangedAudioParameter* depth = nullptr;
+    juce::RangedAudioParameter* shape = nullptr;
+    juce::RangedAudioParameter* sync = nullptr;
+    juce::RangedAudioParameter* syncBpm = nullptr;
+    double phase = 0.0;
+    tessik::widgets::ParameterDrag rateDrag, depthDrag;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoPreviewStrip)
+};
+} // namespace quarlow::ui::widgets
