@@ -160,7 +160,6 @@ private:
     SnapScaleConstrainer constrainer;
     juce::OpenGLContext openGLContext;
     bool openGLAttached = false;
-    presets::Catalogue presetCatalogue;
     std::unique_ptr<WorkflowActions> workflow;
     std::unique_ptr<WidgetPresetDialogs> presetDialogs;
     std::unique_ptr<PresetActions> presetActions;
