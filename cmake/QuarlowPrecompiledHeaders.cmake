@@ -1,7 +1,15 @@
 # Most of a source file's compile time is the framework's headers: parse them once per target.
 # The engine's sources mostly do without the framework, and the framework's own module sources set
 # macros before their headers, so both compile without the precompiled header.
-option(QUARLOW_PRECOMPILED_HEADERS "Parse the framework's headers once per target" ON)
+# With gcc only: clang reads a few of the standard library's names (such as "__is_signed") as plain
+# names only while it parses the header itself, so the checking builds' delayed template parsing
+# fails on them once they come from a precompiled header.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(quarlow_precompile_by_default ON)
+else()
+    set(quarlow_precompile_by_default OFF)
+endif()
+option(QUARLOW_PRECOMPILED_HEADERS "Parse the framework's headers once per target" ${quarlow_precompile_by_default})
 
 set(QUARLOW_FRAMEWORK_HEADERS
     <juce_audio_processors/juce_audio_processors.h>

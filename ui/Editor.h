@@ -133,7 +133,6 @@ private:
     bool handleCommandKey (const juce::KeyPress& key);
 
     void wireBrowser();
-    void recordBrowserLoad (const juce::String& presetKey);
 
     QuarlowAudioProcessor& processor;
     matrix::ControlRegistry controlRegistry;

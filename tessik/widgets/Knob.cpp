@@ -42,8 +42,10 @@ void Knob::attachToParameter (juce::AudioProcessorValueTreeState& tree, const ju
 {
     if (tree.getParameter (parameterId) == nullptr)
         return; // no such parameter: the control stays as it is
-    auto next = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameterId, *this);
-    attachment = std::move (next);
+    // The old binding goes first: it would write the new parameter's value, which the new binding
+    // sets on the knob, into the parameter it leaves.
+    attachment.reset();
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameterId, *this);
     boundParameterId = parameterId;
 }
 

@@ -159,11 +159,12 @@ TEST_F (EditorWindowTest, ClosingTheOverlaysReturnsFocusToWhatHadItBeforeTheFirs
     editor->closeSidePanel();
     EXPECT_TRUE (control.hasKeyboardFocus (false));
 
-    // The control gone from view: the focus goes to the page.
+    // The control gone from view: the focus goes to the page (a page of controls passes it to
+    // its first one).
     editor->showOverlay (Editor::overlayHelp);
     control.setVisible (false);
     editor->closeSidePanel();
-    EXPECT_TRUE (page->hasKeyboardFocus (false));
+    EXPECT_TRUE (page->hasKeyboardFocus (true));
 
     // Showing the page already shown takes no focus from where it is.
     control.setVisible (true);
