@@ -155,6 +155,11 @@ void Editor::connectSettingsPanel()
     panel.onScaleChosen = [this] (float scale) { setDisplayScale (scale); };
     panel.onTooltipsChosen = [this] (bool on) { setTooltipsEnabled (on); };
     panel.onClose = [this] { closeSidePanel(); };
+    panel.onOpenPresetFolder = [this]
+    {
+        if (workflow != nullptr)
+            workflow->revealUserPresetFolder();
+    };
     panel.onResetDialogWarnings = [this]
     {
         storeValue ("suppressUnsavedChangesWarning", false);
