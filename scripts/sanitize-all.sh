@@ -112,8 +112,8 @@ stage_asan() {
     [ "$full" -eq 1 ] || skip=(-E '^Shards/VoiceRandomPatchFuzz\.EverySampleFiniteAndBounded/([1-9]|1[0-5])$')
     # The programs that open real windows load the desktop's GL driver, which is unloaded before
     # the leak check: its own allocations then have no names to tell them apart or suppress them.
-    # Those two run with every address and undefined-behaviour check but the leak check.
-    local desktop='quarlow_ui_display_tests|quarlow_ui_clap_editor_tests'
+    # Those (and the standalone program's window) run with every other check but the leak check.
+    local desktop='quarlow_ui_display_tests|quarlow_ui_clap_editor_tests|standalone_window'
     (cd "$dir" && timed "asan: every test" "$root/scripts/with-display.sh" \
         ctest --output-on-failure -j "$jobs" --timeout 1200 -LE "$desktop" "${skip[@]}")
     (cd "$dir" && timed "asan: desktop tests" env ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
