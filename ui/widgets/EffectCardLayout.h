@@ -28,7 +28,7 @@ struct EffectCardRects
 };
 
 // The card's field boxes and knobs in its local bounds: a 16 px margin, a 40 px header band,
-// the dropdown band (72) and gap (12) when the spec has one, then a 104 px knob strip whose
+// the dropdown band (72) and gap (12) when the card has mode boxes, then a 104 px knob strip whose
 // centred box gives each knob 44 px and 8 px gaps until the width runs out.
 EffectCardRects layoutEffectCard (juce::Rectangle<int> bounds, const EffectCardLayoutSpec& spec, int boxCount, int knobCount);
 } // namespace quarlow::ui::widgets
