@@ -8,16 +8,12 @@ namespace
 {
 using namespace quarlow::ui::widgets;
 using quarlow::test::HostGestureLog;
+using quarlow::test::plainValue;
 using quarlow::test::setPlain;
 
 void deliver()
 {
     tessik::widgets::parameter_change_pump::deliverPending();
-}
-
-float plain (QuarlowAudioProcessor& p, const juce::String& id)
-{
-    return p.apvts.getRawParameterValue (id)->load();
 }
 
 const char* const suffixes[] = { "Wave", "DcwDepth", "DcwAttack", "DcwDecay", "DcwSustain", "DcwRelease",
@@ -81,7 +77,7 @@ TEST_F (CardFixture, PowerOffAndBackAndAStartOffCardRestoresZeroDecibels)
     EXPECT_NEAR (b->getDcwView().getAlpha(), 0.14f, 0.003f);
 
     a->togglePower();
-    EXPECT_FLOAT_EQ (plain (processor, "osc1Level"), -90.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "osc1Level"), -90.0f);
     deliver();
     EXPECT_TRUE (a->getIsOff());
     EXPECT_EQ (a->getLevelKnob().formatValue (-90.0), "OFF");
@@ -89,12 +85,12 @@ TEST_F (CardFixture, PowerOffAndBackAndAStartOffCardRestoresZeroDecibels)
     EXPECT_NEAR (a->getPowerButton().getAlpha(), 1.0f, 0.003f);
     EXPECT_NEAR (a->getLevelKnob().getAlpha(), 1.0f, 0.003f) << "LVL stays usable";
     a->togglePower();
-    EXPECT_FLOAT_EQ (plain (processor, "osc1Level"), -12.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "osc1Level"), -12.0f);
     deliver();
     EXPECT_NEAR (a->getDcwView().getAlpha(), 1.0f, 0.003f);
 
     b->togglePower();
-    EXPECT_FLOAT_EQ (plain (processor, "osc2Level"), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "osc2Level"), 0.0f);
 }
 
 TEST_F (CardFixture, CloneFreezesOnlyBsCardAndLinkedMarksBoth)
@@ -171,13 +167,13 @@ TEST_F (CardFixture, CopyIsOneUndoStepBetweenEditsAndShowsItsToast)
     processor.apvts.copyState();
 
     ASSERT_TRUE (processor.undoManager.undo());
-    EXPECT_NEAR (plain (processor, "filterCutoff"), 1000.0f, 0.5f) << "only the last edit reverts";
-    EXPECT_NEAR (plain (processor, "osc1Semitone"), 5.0f, 1.0e-4f);
+    EXPECT_NEAR (plainValue (processor, "filterCutoff"), 1000.0f, 0.5f) << "only the last edit reverts";
+    EXPECT_NEAR (plainValue (processor, "osc1Semitone"), 5.0f, 1.0e-4f);
 
     ASSERT_TRUE (processor.undoManager.undo());
     for (size_t i = 0; i < std::size (suffixes); ++i)
         EXPECT_EQ (processor.apvts.getParameter (juce::String ("osc1") + suffixes[i])->getValue(), before[i]) << suffixes[i];
-    EXPECT_NEAR (plain (processor, "filterCutoff"), 1000.0f, 0.5f) << "the first edit is kept";
+    EXPECT_NEAR (plainValue (processor, "filterCutoff"), 1000.0f, 0.5f) << "the first edit is kept";
 
     tessik::widgets::Toast* toast = nullptr;
     for (auto* child : root.getChildren())

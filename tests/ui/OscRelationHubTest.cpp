@@ -7,16 +7,12 @@ namespace
 {
 using namespace quarlow::ui::widgets;
 using quarlow::test::HostGestureLog;
+using quarlow::test::plainValue;
 using quarlow::test::setPlain;
 
 void deliver()
 {
     tessik::widgets::parameter_change_pump::deliverPending();
-}
-
-float plain (QuarlowAudioProcessor& p, const juce::String& id)
-{
-    return p.apvts.getRawParameterValue (id)->load();
 }
 
 // A user's drag in this editor: a gesture opened on the message thread.
@@ -43,10 +39,10 @@ TEST (OscRelationHub, LinkedMirrorsOnlyAUsersEditBothWays)
 
         userSets (processor, "osc1PulseWidth", 0.3f);
         deliver();
-        EXPECT_NEAR (plain (processor, "osc2PulseWidth"), relation == 1 ? 0.3f : 0.5f, 1.0e-5f);
+        EXPECT_NEAR (plainValue (processor, "osc2PulseWidth"), relation == 1 ? 0.3f : 0.5f, 1.0e-5f);
         userSets (processor, "osc2PulseWidth", 0.2f);
         deliver();
-        EXPECT_NEAR (plain (processor, "osc1PulseWidth"), relation == 1 ? 0.2f : 0.3f, 1.0e-5f);
+        EXPECT_NEAR (plainValue (processor, "osc1PulseWidth"), relation == 1 ? 0.2f : 0.3f, 1.0e-5f);
     }
 }
 
@@ -62,8 +58,8 @@ TEST (OscRelationHub, LoadsUndoAndHostValuesKeepALinkedSoundAsStored)
     setPlain (processor, "osc1PulseWidth", 0.3f);
     setPlain (processor, "osc2PulseWidth", 0.7f);
     deliver();
-    EXPECT_NEAR (plain (processor, "osc1PulseWidth"), 0.3f, 1.0e-5f);
-    EXPECT_NEAR (plain (processor, "osc2PulseWidth"), 0.7f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "osc1PulseWidth"), 0.3f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "osc2PulseWidth"), 0.7f, 1.0e-5f);
     EXPECT_EQ (log.totalChanges(), 2) << log.describe();
 
     // A stored state with differing oscillators comes back unchanged.
@@ -74,21 +70,21 @@ TEST (OscRelationHub, LoadsUndoAndHostValuesKeepALinkedSoundAsStored)
     deliver();
     processor.setStateInformation (state.getData(), (int) state.getSize());
     deliver();
-    EXPECT_NEAR (plain (processor, "osc1PulseWidth"), 0.3f, 1.0e-5f);
-    EXPECT_NEAR (plain (processor, "osc2PulseWidth"), 0.7f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "osc1PulseWidth"), 0.3f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "osc2PulseWidth"), 0.7f, 1.0e-5f);
 
     // Undo of a user's mirrored edit restores both as they were, and mirrors nothing more.
     processor.apvts.copyState();
     processor.undoManager.beginNewTransaction();
     userSets (processor, "osc1PulseWidth", 0.4f);
     deliver();
-    EXPECT_NEAR (plain (processor, "osc2PulseWidth"), 0.4f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "osc2PulseWidth"), 0.4f, 1.0e-5f);
     processor.apvts.copyState();
     processor.undoManager.beginNewTransaction();
     ASSERT_TRUE (processor.undoManager.undo());
     deliver();
-    EXPECT_NEAR (plain (processor, "osc1PulseWidth"), 0.3f, 1.0e-5f);
-    EXPECT_NEAR (plain (processor, "osc2PulseWidth"), 0.7f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "osc1PulseWidth"), 0.3f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "osc2PulseWidth"), 0.7f, 1.0e-5f);
 }
 
 TEST (OscRelationHub, UnitMenuConvertsAndAStoredUnitOnlyRebinds)
@@ -108,7 +104,7 @@ TEST (OscRelationHub, UnitMenuConvertsAndAStoredUnitOnlyRebinds)
     {
         setPlain (processor, c.fromId, c.from);
         hub.chooseDetuneUnit (c.toUnit);
-        EXPECT_NEAR (plain (processor, c.toId), c.expected, c.tolerance) << c.fromId << " " << c.from;
+        EXPECT_NEAR (plainValue (processor, c.toId), c.expected, c.tolerance) << c.fromId << " " << c.from;
         EXPECT_EQ (hub.getBoundDetuneId(), c.toId);
     }
 
@@ -118,8 +114,8 @@ TEST (OscRelationHub, UnitMenuConvertsAndAStoredUnitOnlyRebinds)
     setPlain (processor, "detuneMode", 1.0f);
     deliver();
     EXPECT_EQ (hub.getBoundDetuneId(), "osc2DetuneHz");
-    EXPECT_NEAR (plain (processor, "osc2Detune"), 12.0f, 1.0e-3f);
-    EXPECT_NEAR (plain (processor, "osc2DetuneHz"), 3.0f, 1.0e-3f);
+    EXPECT_NEAR (plainValue (processor, "osc2Detune"), 12.0f, 1.0e-3f);
+    EXPECT_NEAR (plainValue (processor, "osc2DetuneHz"), 3.0f, 1.0e-3f);
     EXPECT_TRUE (hub.getDetuneKnob().formatValue (3.0).endsWith (" Hz"));
 }
 

@@ -8,6 +8,7 @@ namespace
 {
 using namespace quarlow::ui::widgets;
 using quarlow::test::HostGestureLog;
+using quarlow::test::plainValue;
 using quarlow::test::setPlain;
 
 void deliver()
@@ -15,7 +16,7 @@ void deliver()
     tessik::widgets::parameter_change_pump::deliverPending();
 }
 
-float plain (QuarlowAudioProcessor& p, const char* id)
+float plainValue (QuarlowAudioProcessor& p, const char* id)
 {
     return p.apvts.getRawParameterValue (id)->load();
 }
@@ -33,14 +34,14 @@ TEST (SubCard, ShapeItemsWriteModeAndWaveAndFollowPresets)
 
     HostGestureLog log (processor);
     dropdown.setSelectedId (10, juce::sendNotificationSync); // "PWM"
-    EXPECT_EQ (juce::roundToInt (plain (processor, "subMode")), 1);
-    EXPECT_EQ (juce::roundToInt (plain (processor, "subWave")), 8);
+    EXPECT_EQ (juce::roundToInt (plainValue (processor, "subMode")), 1);
+    EXPECT_EQ (juce::roundToInt (plainValue (processor, "subWave")), 8);
     EXPECT_EQ (log.of ("subMode").begins, 1);
     EXPECT_EQ (log.of ("subWave").begins, 1);
 
     dropdown.setSelectedId (1, juce::sendNotificationSync); // "SINE"
-    EXPECT_EQ (juce::roundToInt (plain (processor, "subMode")), 0);
-    EXPECT_EQ (juce::roundToInt (plain (processor, "subWave")), 8) << "sine keeps the wave";
+    EXPECT_EQ (juce::roundToInt (plainValue (processor, "subMode")), 0);
+    EXPECT_EQ (juce::roundToInt (plainValue (processor, "subWave")), 8) << "sine keeps the wave";
     EXPECT_EQ (log.of ("subWave").begins, 1);
     EXPECT_TRUE (log.balanced()) << log.describe();
 
@@ -64,7 +65,7 @@ TEST (NoiseCard, PowerSwitchesBetweenOffAndTheRememberedLevelAndDimsAllButItself
 
     HostGestureLog log (processor);
     card.togglePower();
-    EXPECT_FLOAT_EQ (plain (processor, "noiseLevel"), -90.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "noiseLevel"), -90.0f);
     deliver();
     EXPECT_TRUE (card.getIsOff());
     EXPECT_FALSE (card.getPowerButton().getToggleState());
@@ -75,7 +76,7 @@ TEST (NoiseCard, PowerSwitchesBetweenOffAndTheRememberedLevelAndDimsAllButItself
     EXPECT_EQ (card.getLevelKnob().formatValue (-90.0), juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92")) + "90 dB");
 
     card.togglePower();
-    EXPECT_FLOAT_EQ (plain (processor, "noiseLevel"), -20.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "noiseLevel"), -20.0f);
     deliver();
     EXPECT_FALSE (card.getIsOff());
     EXPECT_EQ (log.of ("noiseLevel").begins, 2);
@@ -102,7 +103,7 @@ TEST (SubCard, StartingOffRestoresZeroDecibelsAndReadsOff)
     EXPECT_TRUE (card.getIsOff());
     EXPECT_EQ (card.getLevelKnob().formatValue (-90.0), "OFF");
     card.togglePower();
-    EXPECT_FLOAT_EQ (plain (processor, "subLevel"), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "subLevel"), 0.0f);
 }
 
 TEST (SourceCards, LayoutPlacesHeaderDropdownAndCentredKnobs)
