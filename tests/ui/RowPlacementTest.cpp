@@ -43,5 +43,5 @@ TEST (RowPlacement, FromRightTakesFromTheRightEdge)
     EXPECT_EQ (row.take (104), juce::Rectangle<int> (168, 0, 104, 40));
     EXPECT_EQ (row.take (48), juce::Rectangle<int> (112, 0, 48, 40));
     EXPECT_EQ (row.lastPlaced(), juce::Rectangle<int> (112, 0, 48, 40));
-    EXPECT_EQ (area.getRight(), 104);
+    EXPECT_EQ (area.getRight(), 112) << "the gap is taken before the next placement, not after the last";
 }
