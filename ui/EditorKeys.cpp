@@ -7,6 +7,16 @@ bool Editor::keyPressed (const juce::KeyPress& key)
     if (key.isKeyCode (juce::KeyPress::escapeKey) && handleEscape())
         return true;
 
+    // Space operates the focused button as Return does: the framework's buttons take only Return.
+    if (key.isKeyCode (juce::KeyPress::spaceKey) && ! key.getModifiers().isAnyModifierKeyDown())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (getCurrentlyFocusedComponent()); button != nullptr && button->isEnabled())
+        {
+            button->triggerClick();
+            return true;
+        }
+    }
+
     if (! key.getModifiers().isCommandDown())
         return false;
 

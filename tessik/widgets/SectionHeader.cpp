@@ -1,4 +1,5 @@
 #include "SectionHeader.h"
+#include "tessik/theme/FocusRing.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
 
@@ -76,5 +77,6 @@ void SectionHeader::paint (juce::Graphics& g)
     tessik::type::drawText (g, textStyle, title, parts.title,
                             theme.colour (textStyle == 1 ? ColourRole::textPrimary : ColourRole::textMuted),
                             juce::Justification::centredLeft);
+    tessik::theme::paintFocusRingIfFocused (g, parts.row.toFloat().reduced (1.0f), *this, 0, 4.0f);
 }
 } // namespace tessik::widgets
