@@ -36,11 +36,14 @@ jobs="${QUARLOW_JOBS:-$(nproc)}"
 out="${QUARLOW_SANITIZE_DIR:-$root/build-sanitize}"
 export CCACHE_BASEDIR="$root"
 
+# The editor's random-use driver: 20000 inputs bounded to a minute here, ten times both with --full.
 if [ "$full" -eq 1 ]; then
     export QUARLOW_SWEEP=full
     fuzz_seconds="${QUARLOW_FUZZ_SECONDS:-600}"
+    export QUARLOW_RANDOM_USE_EVENTS="${QUARLOW_RANDOM_USE_EVENTS:-200000}" QUARLOW_RANDOM_USE_SECONDS="${QUARLOW_RANDOM_USE_SECONDS:-600}"
 else
     fuzz_seconds="${QUARLOW_FUZZ_SECONDS:-30}"
+    export QUARLOW_RANDOM_USE_EVENTS="${QUARLOW_RANDOM_USE_EVENTS:-20000}" QUARLOW_RANDOM_USE_SECONDS="${QUARLOW_RANDOM_USE_SECONDS:-60}"
 fi
 
 symbolizer="$(command -v llvm-symbolizer-22 || command -v llvm-symbolizer || true)"
