@@ -380,13 +380,14 @@ void OscCard::resized()
         pulseWidthField->setBounds ({});
         return;
     }
-    semitoneField->setBounds (row.removeFromLeft (juce::jmin (64, row.getWidth())));
+    // Wide enough for the label and the widest value ("-24 st", "-50 ct") without an ellipsis.
+    semitoneField->setBounds (row.removeFromLeft (juce::jmin (96, row.getWidth())));
     row.removeFromLeft (juce::jmin (4, row.getWidth()));
-    fineField->setBounds (row.removeFromLeft (juce::jmin (64, row.getWidth())));
+    fineField->setBounds (row.removeFromLeft (juce::jmin (96, row.getWidth())));
     if (pulseWidthField->isVisible())
     {
         row.removeFromLeft (juce::jmin (4, row.getWidth()));
-        pulseWidthField->setBounds (row.removeFromLeft (juce::jmin (96, row.getWidth())));
+        pulseWidthField->setBounds (row.removeFromLeft (juce::jmin (92, row.getWidth())));
     }
     else
     {

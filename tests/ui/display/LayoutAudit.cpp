@@ -1,6 +1,8 @@
 #include "LayoutAudit.h"
 
 #include "ui/LookAndFeel.h"
+#include "tessik/type/TypeScale.h"
+#include "tessik/widgets/ScrubField.h"
 
 #include <cxxabi.h>
 #include <cmath>
@@ -61,6 +63,28 @@ bool textFits (juce::Label& label, juce::String& problem)
     return true;
 }
 
+// A value field's number, placed where its last paint put it, stays inside the field and clear
+// of its label; one that is cut with an ellipsis would start before the room after the label.
+bool valueFits (tessik::widgets::ScrubField& field, juce::String& problem)
+{
+    if (field.isEditing() || field.getKind() > 2)
+        return true;
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, field.getWidth()), juce::jmax (1, field.getHeight()), true);
+    {
+        juce::Graphics g (image);
+        field.paintEntireComponent (g, true);
+    }
+    const auto text = field.getValueTextBounds();
+    int left = 0;
+    if (field.getKind() > 0 && field.getLabel().isNotEmpty())
+        // The field's padding, its label, and the room it keeps after the label for source dots.
+        left = 8 + (int) std::ceil (tessik::type::font (13).getStringWidthFloat (field.getLabel().toUpperCase())) + 13;
+    if (text.getX() >= left && text.getRight() <= field.getWidth())
+        return true;
+    problem = "value text " + text.toString() + " does not fit between x " + juce::String (left) + " and the field's end";
+    return false;
+}
+
 void audit (juce::Component& root, juce::Component& component, const LayoutAuditOptions& options, std::vector<LayoutFault>& faults)
 {
     const auto parentArea = component.getLocalBounds();
@@ -88,6 +112,13 @@ void audit (juce::Component& root, juce::Component& component, const LayoutAudit
         {
             juce::String problem;
             if (! textFits (*label, problem))
+                faults.push_back ({ pathOf (*child, root), problem });
+        }
+
+        if (auto* field = dynamic_cast<tessik::widgets::ScrubField*> (child))
+        {
+            juce::String problem;
+            if (! valueFits (*field, problem))
                 faults.push_back ({ pathOf (*child, root), problem });
         }
 

@@ -1,5 +1,6 @@
 // The layout rules on small trees, one fault each, so that a clean editor means the rules looked.
 #include "ui/display/LayoutAudit.h"
+#include "tessik/widgets/ScrubField.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,30 @@ TEST (LayoutAudit, EachRuleReportsItsFaultAndOnlyIt)
             ASSERT_EQ (faults.size(), 1u) << quarlow::test::describe (faults);
             EXPECT_TRUE (faults[0].problem.contains (c.expected)) << faults[0].problem;
         }
+    }
+}
+
+TEST (LayoutAudit, AValueFieldTooNarrowForItsNumberIsAFault)
+{
+    struct Case
+    {
+        int width;
+        bool fits;
+    };
+    for (auto c : { Case { 64, false }, Case { 120, true } })
+    {
+        SCOPED_TRACE (c.width);
+        juce::Component root;
+        root.setSize (200, 40);
+        tessik::widgets::ScrubField field (1, true);
+        field.setLabel ("FINE");
+        field.setRange (-50.0, 50.0, 1.0);
+        field.setValue (-50.0, juce::dontSendNotification);
+        field.setValueFormatter ([] (double v) { return juce::String (v, 0) + " ct"; });
+        field.setBounds (0, 8, c.width, 24);
+        root.addAndMakeVisible (field);
+        const auto faults = auditLayout (root);
+        EXPECT_EQ (faults.empty(), c.fits) << quarlow::test::describe (faults);
     }
 }
 
