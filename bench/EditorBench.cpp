@@ -1,7 +1,11 @@
-// The editor window: from createEditor to its first full paint at scale 1, and the processor
-// time an open editor takes while nothing happens. Run under a display for the second
-// (scripts/with-display.sh); without one it is skipped.
+// The editor window: from createEditor to its first full paint at scale 1, a page switch with the
+// paint that follows, a full repaint of each page at scale 1.5 with the software renderer, and the
+// processor time an open editor takes while nothing happens (also on the Sound and Perform pages
+// with a note held, the audio thread's own time left out). Run under a display for the idle
+// figures (scripts/with-display.sh); without one they are skipped.
 #include "processor/QuarlowAudioProcessor.h"
+#include "ui/Editor.h"
+#include "ui/views/WorkspacePages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <benchmark/benchmark.h>
@@ -9,6 +13,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <thread>
+#include <time.h>
 
 namespace juce
 {
@@ -93,4 +99,133 @@ void EditorIdleOpenCpu (benchmark::State& state)
     editor->removeFromDesktop();
 }
 BENCHMARK (EditorIdleOpenCpu)->Unit (benchmark::kMillisecond)->Iterations (1);
+
+// The processor rendering at a device's pace with one note held from the start, on its own thread,
+// which measures its own processor time so that the editor's share can be told apart.
+class HeldNoteAudio
+{
+public:
+    explicit HeldNoteAudio (QuarlowAudioProcessor& p) : processor (p)
+    {
+        processor.prepareToPlay (48000.0, 256);
+        thread = std::thread ([this] { run(); });
+    }
+    ~HeldNoteAudio()
+    {
+        running = false;
+        thread.join();
+        processor.releaseResources();
+    }
+    double cpuSeconds() const noexcept { return cpu.load(); }
+
+private:
+    static double threadCpuSeconds()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double> (t.tv_sec) + 1.0e-9 * static_cast<double> (t.tv_nsec);
+    }
+
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+        while (running)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            midi.clear();
+            cpu.store (threadCpuSeconds());
+            std::this_thread::sleep_for (std::chrono::microseconds (5333)); // 256 samples at 48 kHz
+        }
+    }
+
+    QuarlowAudioProcessor& processor;
+    std::atomic<bool> running { true };
+    std::atomic<double> cpu { 0.0 };
+    std::thread thread;
+};
+
+// The editor's own processor time (the program's minus the audio thread's) per second of wall
+// time, in percent of one core, while it stands open on the page with a note held.
+void idleCpuOnPage (benchmark::State& state, int page)
+{
+    const char* display = std::getenv ("DISPLAY");
+    if (display == nullptr || *display == 0)
+    {
+        state.SkipWithError ("needs a display");
+        return;
+    }
+    environment();
+    QuarlowAudioProcessor processor;
+    processor.activeView = page;
+    HeldNoteAudio audio (processor);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    if (auto* ours = dynamic_cast<quarlow::ui::Editor*> (editor.get()))
+        ours->showPage (static_cast<quarlow::ui::MainPage> (page));
+    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    editor->setVisible (true);
+    pumpMessagesFor (1.0);
+
+    double percent = 0.0;
+    for (auto _ : state)
+    {
+        const auto cpuStart = std::clock();
+        const double audioStart = audio.cpuSeconds();
+        const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+        pumpMessagesFor (3.0);
+        const double cpuSeconds = static_cast<double> (std::clock() - cpuStart) / CLOCKS_PER_SEC - (audio.cpuSeconds() - audioStart);
+        const double wallSeconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
+        percent = 100.0 * cpuSeconds / wallSeconds;
+    }
+    state.counters["editor_cpu_percent_of_one_core"] = percent;
+    editor->removeFromDesktop();
+}
+
+void EditorIdleSoundPageNoteHeldCpu (benchmark::State& state)
+{
+    idleCpuOnPage (state, quarlow::ui::pageSound);
+}
+BENCHMARK (EditorIdleSoundPageNoteHeldCpu)->Unit (benchmark::kMillisecond)->Iterations (1);
+
+void EditorIdlePerformPageNoteHeldCpu (benchmark::State& state)
+{
+    idleCpuOnPage (state, quarlow::ui::pagePerform);
+}
+BENCHMARK (EditorIdlePerformPageNoteHeldCpu)->Unit (benchmark::kMillisecond)->Iterations (1);
+
+// A switch to each page in turn and the full paint at scale 1 that follows it.
+void EditorPageSwitchAndPaint (benchmark::State& state)
+{
+    environment();
+    QuarlowAudioProcessor processor;
+    quarlow::ui::Editor editor (processor);
+    int page = 0;
+    for (auto _ : state)
+    {
+        page = (page + 1) % quarlow::ui::mainPageCount;
+        editor.showPage (static_cast<quarlow::ui::MainPage> (page));
+        auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        benchmark::DoNotOptimize (image);
+    }
+}
+BENCHMARK (EditorPageSwitchAndPaint)->Unit (benchmark::kMillisecond)->Iterations (20);
+
+// A full repaint of one page (argument: page number) at scale 1.5 with the software renderer.
+void EditorFullRepaintAtLargestScale (benchmark::State& state)
+{
+    environment();
+    QuarlowAudioProcessor processor;
+    quarlow::ui::Editor editor (processor);
+    editor.setDisplayScale (1.5f);
+    editor.showPage (static_cast<quarlow::ui::MainPage> (state.range (0)));
+    state.SetLabel (quarlow::ui::views::pageDisplayName (static_cast<quarlow::ui::MainPage> (state.range (0))).toStdString());
+    for (auto _ : state)
+    {
+        auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        benchmark::DoNotOptimize (image);
+    }
+}
+BENCHMARK (EditorFullRepaintAtLargestScale)->DenseRange (0, quarlow::ui::mainPageCount - 1)->Unit (benchmark::kMillisecond)->Iterations (10);
 } // namespace
