@@ -1,10 +1,12 @@
 #include "ComponentSearch.h"
 #include "MouseSimulation.h"
+#include "ScopedEnvironment.h"
 #include "UiTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "processor/ScaleQuantiser.h"
 #include "tessik/widgets/ConfirmDialog.h"
 #include "tessik/widgets/DialogContent.h"
+#include "ui/Editor.h"
 #include "ui/MainPage.h"
 #include "ui/views/NoteNameText.h"
 #include "ui/views/PatternBeatGrouping.h"
@@ -413,6 +415,25 @@ TEST_F (PatternPage, ClosingEndsOnlyWhatThePageHolds)
     EXPECT_FALSE (processor.isPreviewLoopEnabled()) << "the page's audition loop ends";
     EXPECT_EQ (processor.engine.getPitchBendSemitones(), 0.0f) << "its own wheel was off rest";
     EXPECT_NEAR (processor.engine.getChannelPressure(), 64.0f / 127.0f, 1.0e-6f) << "its pad was at rest: the host's pressure stays";
+}
+
+TEST_F (PatternPage, ClosingTheEditorLeavesTheHostsNotes)
+{
+    quarlow::test::ScopedSettingsFolder folder;
+    runBlockWith (juce::MidiMessage::noteOn (1, 40, 0.8f));
+    {
+        quarlow::ui::Editor editor (processor);
+        editor.showPage (quarlow::ui::pagePattern);
+        auto pages = findAll<PlayOverlay> (editor);
+        ASSERT_EQ (pages.size(), 1u);
+        EXPECT_TRUE (pages[0]->isVisible());
+        pages[0]->getKeyboard().onNoteOn (48, 0.8f);
+        runBlock();
+        ASSERT_TRUE (isHeld (48));
+    }
+    runBlock();
+    EXPECT_FALSE (isHeld (48));
+    EXPECT_TRUE (isHeld (40));
 }
 
 TEST_F (PatternPage, ClosingKeepsTheLatchAndARunningSequence)
