@@ -2,6 +2,7 @@
 #include "MouseSimulation.h"
 #include "ScopedEnvironment.h"
 #include "UiTestSupport.h"
+#include "ValueControlTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "processor/ScaleQuantiser.h"
 #include "tessik/widgets/ConfirmDialog.h"
@@ -374,6 +375,23 @@ TEST_F (PatternPage, ClearAsksOnlyWhenThereAreNotes)
         EXPECT_EQ (processor.getPatternStepNote (i), -1) << i;
     EXPECT_TRUE (overlay.getEmptyState().isVisible());
     EXPECT_EQ (overlay.getHeader().getSubtitle(), "Click the grid to add notes");
+}
+
+TEST_F (PatternPage, RootTakesTypedNoteNames)
+{
+    auto& overlay = openPage();
+    auto& field = overlay.getRootField();
+    const std::pair<const char*, float> rows[] = { { "C0", 12.0f }, { "B#4", 72.0f }, { "H4", 72.0f }, { "40", 40.0f } };
+    for (const auto& [typed, expected] : rows)
+    {
+        quarlow::test::paintComponent (field);
+        quarlow::test::Pointer (field).doubleClick (field.getValueTextBounds().getCentre().toFloat());
+        ASSERT_TRUE (field.isEditing()) << typed;
+        field.getInlineEditor()->setText (typed, false);
+        quarlow::test::pressKey (*field.getInlineEditor(), juce::KeyPress::returnKey);
+        quarlow::test::deliverEditorMessages();
+        EXPECT_EQ (processor.apvts.getRawParameterValue ("patternRoot")->load(), expected) << typed;
+    }
 }
 
 TEST_F (PatternPage, PerformanceControlsReadAsTheyPlay)
