@@ -92,6 +92,13 @@ TEST_F (PatternPageOnScreen, EachTickShowsWhatChangedElsewhere)
           [&] { return findButton (page, "RETRIG")->getToggleState(); } },
         { "host key held", [&] { setParameter ("performMode", 0.0f); runBlockWith (juce::MidiMessage::noteOn (1, 45, 0.8f)); },
           [&] { return page.getKeyboard().isNoteActive (45); } },
+        { "sequencer sounding a step", [&] {
+              setParameter ("performMode", 1.0f);
+              runBlockWith (juce::MidiMessage::noteOn (1, 50, 0.8f));
+              for (int i = 0; i < 60; ++i) // past the first sixteenth at 120 bpm
+                  runBlockWith (juce::MidiMessage::controllerEvent (1, 2, 0));
+          },
+          [&] { return processor.getCurrentPerformNote() >= 0 && page.getKeyboard().isNoteLatched (processor.getCurrentPerformNote()); } },
     };
     for (const auto& row : rows)
     {
