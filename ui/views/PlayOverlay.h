@@ -87,6 +87,8 @@ private:
     void refreshPatternLock();
     void setRetrigger (bool on);
     int readPerformMode() const;
+    // A parameter's raw value truncated, or the fallback when the parameter is missing.
+    int readTruncated (const char* parameterId, int fallback) const;
     void refreshStatus();
     void selectTool (int tool);
     void shiftOctave (int semitones);

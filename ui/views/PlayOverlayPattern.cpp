@@ -19,13 +19,6 @@ struct ScopedFlag
     bool& flag;
     bool previous;
 };
-
-int truncatedParameter (juce::AudioProcessorValueTreeState& tree, const char* id, int fallback)
-{
-    if (auto* value = tree.getRawParameterValue (id))
-        return (int) value->load();
-    return fallback;
-}
 } // namespace
 
 void PlayOverlay::stepEdited (int index, Step step)
@@ -61,8 +54,8 @@ void PlayOverlay::randomisePattern()
     RandomPhraseSpace space;
     space.base = grid.getBaseNote();
     space.rows = grid.getRows();
-    space.root = truncatedParameter (processor.apvts, "keyRoot", lastKeyRoot);
-    space.mask = quarlow::scaleMaskForIndex (truncatedParameter (processor.apvts, "keyScale", lastKeyScale));
+    space.root = readTruncated ("keyRoot", lastKeyRoot);
+    space.mask = quarlow::scaleMaskForIndex (readTruncated ("keyScale", lastKeyScale));
 
     const auto phrase = makeRandomPhrase (random, grid.getStepCount(), space);
     {

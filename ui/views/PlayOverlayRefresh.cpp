@@ -15,13 +15,6 @@ std::atomic<float>* raw (QuarlowAudioProcessor& processor, const char* id)
     return processor.apvts.getRawParameterValue (id);
 }
 
-int truncated (QuarlowAudioProcessor& processor, const char* id, int fallback)
-{
-    if (auto* value = raw (processor, id))
-        return (int) value->load();
-    return fallback;
-}
-
 int patternRootOf (QuarlowAudioProcessor& processor, int fallback)
 {
     if (auto* value = raw (processor, "patternRoot"))
@@ -37,10 +30,17 @@ int rateIndexOf (QuarlowAudioProcessor& processor, int fallback)
 }
 } // namespace
 
+int PlayOverlay::readTruncated (const char* parameterId, int fallback) const
+{
+    if (auto* value = raw (processor, parameterId))
+        return (int) value->load();
+    return fallback;
+}
+
 void PlayOverlay::refreshScale()
 {
-    lastKeyRoot = truncated (processor, "keyRoot", 0);
-    lastKeyScale = truncated (processor, "keyScale", 0);
+    lastKeyRoot = readTruncated ("keyRoot", 0);
+    lastKeyScale = readTruncated ("keyScale", 0);
     const int mask = quarlow::scaleMaskForIndex (lastKeyScale);
     grid.setScale (lastKeyRoot, mask);
     keyboard.setScale (lastKeyRoot, mask);
@@ -90,9 +90,7 @@ void PlayOverlay::setRetrigger (bool on)
 
 int PlayOverlay::readPerformMode() const
 {
-    if (auto* value = processor.apvts.getRawParameterValue ("performMode"))
-        return juce::jlimit (0, 2, (int) value->load());
-    return 0;
+    return juce::jlimit (0, 2, readTruncated ("performMode", 0));
 }
 
 void PlayOverlay::refreshStatus()
@@ -154,7 +152,7 @@ void PlayOverlay::timerCallback()
         repaint();
     }
 
-    if (truncated (processor, "keyRoot", lastKeyRoot) != lastKeyRoot || truncated (processor, "keyScale", lastKeyScale) != lastKeyScale)
+    if (readTruncated ("keyRoot", lastKeyRoot) != lastKeyRoot || readTruncated ("keyScale", lastKeyScale) != lastKeyScale)
         refreshScale();
     if (patternRootOf (processor, lastPatternRoot) != lastPatternRoot)
         refreshPatternRoot();
