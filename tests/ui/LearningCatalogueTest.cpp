@@ -1,6 +1,7 @@
 // The learning catalogue: how the document is read, what the embedded one holds, and that all
 // of it can be drawn where the help panel and the coach put it.
 #include "processor/CatalogueTestSupport.h"
+#include "ui/GlyphCoverage.h"
 #include "ui/CoachOverlay.h"
 #include "ui/LearningCatalogue.h"
 #include "ui/TypeFaces.h"
@@ -220,37 +221,18 @@ TEST (EmbeddedLearningCatalogue, EveryCharacterHasAGlyphInTheFacesThatDrawIt)
 {
     const Catalogue catalogue;
     const auto text = everyShownText (catalogue);
-    juce::String distinct;
-    for (int i = 0; i < text.length(); ++i)
-        if (! distinct.containsChar (text[i]) && text[i] != ' ')
-            distinct += juce::String::charToString (text[i]);
-    ASSERT_GT (distinct.length(), 40);
+    ASSERT_GT (text.length(), 1000);
+    // The check itself finds a character the faces lack.
+    const auto lacking = quarlow::test::charactersWithoutGlyph (quarlow::ui::type::typefaceFor (quarlow::ui::type::FontFace::book),
+                                                                juce::String (juce::CharPointer_UTF8 ("a \xe4\xb8\x80")));
+    ASSERT_EQ (lacking.size(), 1);
+    EXPECT_TRUE (lacking[0].startsWith ("U+4E00")) << lacking[0];
 
     using F = quarlow::ui::type::FontFace;
     for (const auto face : { F::book, F::bold, quarlow::ui::type::textStyleSpec (2).face, quarlow::ui::type::textStyleSpec (4).face })
     {
         SCOPED_TRACE ((int) face);
-        const auto typeface = quarlow::ui::type::typefaceFor (face);
-        ASSERT_NE (typeface, nullptr);
-        juce::Font font (typeface);
-        juce::Array<int> glyphs;
-        juce::Array<float> offsets;
-        font.getGlyphPositions (juce::String::charToString (0xfff0), glyphs, offsets);
-        ASSERT_FALSE (glyphs.isEmpty());
-        juce::Path missing;
-        typeface->getOutlineForGlyph (glyphs[0], missing);
-
-        for (int i = 0; i < distinct.length(); ++i)
-        {
-            glyphs.clearQuick();
-            offsets.clearQuick();
-            font.getGlyphPositions (juce::String::charToString (distinct[i]), glyphs, offsets);
-            ASSERT_FALSE (glyphs.isEmpty());
-            juce::Path outline;
-            typeface->getOutlineForGlyph (glyphs[0], outline);
-            EXPECT_FALSE (outline.isEmpty()) << juce::String::charToString (distinct[i]);
-            EXPECT_NE (outline.toString(), missing.toString()) << juce::String::charToString (distinct[i]);
-        }
+        EXPECT_EQ (quarlow::test::charactersWithoutGlyph (quarlow::ui::type::typefaceFor (face), text), juce::StringArray());
     }
 }
 

@@ -1,10 +1,12 @@
 // The guided tutorial in an open editor: when it starts, where its coach points, and every way
 // it ends. Skipped without $DISPLAY.
 #include "ui/ComponentSearch.h"
+#include "ui/FocusedWindow.h"
 #include "ui/MatrixTestSupport.h"
 #include "ui/ScopedEnvironment.h"
 #include "ui/UiTestSupport.h"
 #include "ui/Editor.h"
+#include "ui/views/MatrixPage.h"
 #include "ui/views/WorkspaceHost.h"
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/Toast.h"
@@ -36,18 +38,7 @@ protected:
 
         editor = std::make_unique<Editor> (processor);
         window.addAndMakeVisible (*editor);
-        window.setSize (1600, 1000);
-        window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-        window.setVisible (true);
-        window.toFront (true);
-        ASSERT_TRUE (pumpMessagesUntil ([this]
-                                        {
-                                            auto* peer = window.getPeer();
-                                            if (peer != nullptr && ! peer->isFocused())
-                                                peer->grabFocus();
-                                            return peer != nullptr && peer->isFocused();
-                                        },
-                                        5000));
+        ASSERT_TRUE (quarlow::test::showFocusedWindow (window, 1600, 1000));
         editor->showPage (quarlow::ui::pageSound);
 
         // The cutoff control as the Sound page's filter card registers it.
@@ -127,6 +118,18 @@ TEST_F (GuidedTutorial, GuideMeLeadsFromTheLfoChipToTheCutoffKnob)
     EXPECT_EQ (coach.getAssignButton().getWidth(), 160);
     EXPECT_EQ (coach.getCancelButton().getWidth(), 100);
     EXPECT_TRUE (coach.bubbleBounds().getY() >= coach.getTargetBounds().getBottom() + 16);
+}
+
+TEST_F (GuidedTutorial, TheMatrixPagesShowMeStartsItOnTheSoundPage)
+{
+    editor->showPage (quarlow::ui::pageMatrix);
+    auto* matrixPage = dynamic_cast<quarlow::ui::widgets::MatrixPage*> (editor->getWorkspace()->getPage (quarlow::ui::pageMatrix));
+    ASSERT_NE (matrixPage, nullptr);
+    ASSERT_TRUE (matrixPage->onShowMe != nullptr);
+    matrixPage->onShowMe();
+    EXPECT_EQ (editor->getActiveTutorialId(), guided);
+    EXPECT_EQ (editor->getActivePage(), quarlow::ui::pageSound);
+    EXPECT_TRUE (editor->getCoach().isVisible());
 }
 
 TEST_F (GuidedTutorial, TheSecondStepFollowsOnItsOwn)
