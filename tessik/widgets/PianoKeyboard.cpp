@@ -1,4 +1,5 @@
 #include "PianoKeyboard.h"
+#include "tessik/theme/FocusRing.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
 
@@ -323,5 +324,6 @@ void PianoKeyboard::paint (juce::Graphics& g)
         g.setColour (on ? role (ColourRole::accentPrimaryText) : role (ColourRole::borderSubtle).withAlpha (0.6f));
         g.drawRoundedRectangle (r, 2.0f, 1.0f);
     }
+    tessik::theme::paintFocusRingIfFocused (g, getLocalBounds().toFloat().reduced (1.0f), *this, 0, 2.0f);
 }
 } // namespace tessik::widgets

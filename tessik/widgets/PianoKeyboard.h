@@ -58,6 +58,7 @@ public:
     // an octave down or up. Key-downs arrive through keyPressed, releases through keyStateChanged.
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
+    void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;
 
     // The same, by character, for owners and tests: true when the character is one of the

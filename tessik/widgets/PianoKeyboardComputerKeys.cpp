@@ -78,8 +78,14 @@ bool PianoKeyboard::keyStateChanged (bool isKeyDown)
     return handled;
 }
 
+void PianoKeyboard::focusGained (FocusChangeType)
+{
+    repaint(); // its focus ring
+}
+
 void PianoKeyboard::focusLost (FocusChangeType)
 {
+    repaint();
     // Keys released while another component has focus would never end their notes.
     for (int i = 0; i < numPlayingKeys; ++i)
         computerKeyUp (playingKeys[i]);

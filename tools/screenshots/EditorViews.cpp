@@ -1,5 +1,6 @@
 #include "EditorViews.h"
 
+#include "ui/LearningCatalogue.h"
 #include "ui/views/WorkspacePages.h"
 
 namespace quarlow::tools
@@ -20,6 +21,7 @@ std::vector<EditorView> allEditorViews (const ui::Editor& editor)
     for (const auto& [kind, name] : overlays)
         if (editor.getOverlayComponent (kind) != nullptr)
             views.push_back ({ name, ui::pageSound, kind });
+    views.push_back ({ "coach", ui::pageSound, ui::Editor::overlayNone, true });
     return views;
 }
 
@@ -31,10 +33,14 @@ const std::vector<float>& checkedScales()
 
 void showView (ui::Editor& editor, const EditorView& view)
 {
+    if (editor.getActiveTutorialId().isNotEmpty())
+        editor.dismissCoach (false);
     editor.closeSidePanel();
     editor.showPage (view.page);
     if (view.overlay != ui::Editor::overlayNone)
         editor.showOverlay (view.overlay);
+    if (view.coach)
+        editor.startGuidedTutorial (learning::guidedTutorialId);
 }
 
 juce::Image renderEditor (ui::Editor& editor)

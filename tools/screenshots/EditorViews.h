@@ -14,9 +14,10 @@ struct EditorView
     juce::String name;
     ui::MainPage page = ui::pageSound;
     ui::Editor::OverlayKind overlay = ui::Editor::overlayNone;
+    bool coach = false; // the guided tutorial's coach over the page
 };
 
-// Every page on its own, then every overlay the editor has over the Sound page.
+// Every page on its own, then every overlay the editor has over the Sound page, then the coach.
 std::vector<EditorView> allEditorViews (const ui::Editor& editor);
 
 // The display scales every view is checked and pictured at: the smallest, the design's, the largest.

@@ -222,6 +222,13 @@ TEST_F (KeyboardWalk, SpaceAndReturnOperateButtonsAndArrowsStepSliders)
                     juce::PopupMenu::dismissAllActiveMenus();
                     if (safe == nullptr || ! button->isShowing() || ! button->isEnabled() || editor->getOverlay() != Editor::overlayNone)
                         break;
+                    // A dialog the button opened holds the keys until Escape dismisses it.
+                    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                    if (focused != nullptr && ! pageComponent.isParentOf (focused) && focused != button)
+                    {
+                        press (juce::KeyPress (juce::KeyPress::escapeKey));
+                        break;
+                    }
                     button->grabKeyboardFocus();
                 }
             }
