@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <time.h>
@@ -55,6 +56,19 @@ void pumpMessagesFor (double seconds)
         juce::dispatchNextMessageOnSystemQueue (false);
 }
 
+// The program's processor time, less what otherCpuSeconds counts (another thread's own time), per
+// second of wall time over three seconds of the message loop, in percent of one core.
+double idlePercentOfOneCore (const std::function<double()>& otherCpuSeconds)
+{
+    const auto cpuStart = std::clock();
+    const double otherStart = otherCpuSeconds();
+    const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+    pumpMessagesFor (3.0);
+    const double cpuSeconds = static_cast<double> (std::clock() - cpuStart) / CLOCKS_PER_SEC - (otherCpuSeconds() - otherStart);
+    const double wallSeconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
+    return 100.0 * cpuSeconds / wallSeconds;
+}
+
 void EditorCreateToFirstPaint (benchmark::State& state)
 {
     environment();
@@ -87,14 +101,7 @@ void EditorIdleOpenCpu (benchmark::State& state)
 
     double percent = 0.0;
     for (auto _ : state)
-    {
-        const auto cpuStart = std::clock();
-        const auto wallStart = juce::Time::getMillisecondCounterHiRes();
-        pumpMessagesFor (3.0);
-        const double cpuSeconds = static_cast<double> (std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        const double wallSeconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
-        percent = 100.0 * cpuSeconds / wallSeconds;
-    }
+        percent = idlePercentOfOneCore ([] { return 0.0; });
     state.counters["cpu_percent_of_one_core"] = percent;
     editor->removeFromDesktop();
 }
@@ -170,15 +177,7 @@ void idleCpuOnPage (benchmark::State& state, int page)
 
     double percent = 0.0;
     for (auto _ : state)
-    {
-        const auto cpuStart = std::clock();
-        const double audioStart = audio.cpuSeconds();
-        const auto wallStart = juce::Time::getMillisecondCounterHiRes();
-        pumpMessagesFor (3.0);
-        const double cpuSeconds = static_cast<double> (std::clock() - cpuStart) / CLOCKS_PER_SEC - (audio.cpuSeconds() - audioStart);
-        const double wallSeconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
-        percent = 100.0 * cpuSeconds / wallSeconds;
-    }
+        percent = idlePercentOfOneCore ([&audio] { return audio.cpuSeconds(); });
     state.counters["editor_cpu_percent_of_one_core"] = percent;
     editor->removeFromDesktop();
 }

@@ -2,6 +2,7 @@
 // the shown page in reading order and each draws its focus ring, Space and Return operate buttons,
 // and the arrow keys step sliders. Skipped without $DISPLAY.
 #include "ui/display/LayoutAudit.h"
+#include "ui/FocusedWindow.h"
 #include "ui/ScopedEnvironment.h"
 #include "ui/UiTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
@@ -27,25 +28,11 @@ protected:
             GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
         editor = std::make_unique<Editor> (processor);
         window.addAndMakeVisible (*editor);
-        window.setSize (1600, 1000);
-        window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-        window.setVisible (true);
-        window.toFront (true);
         ASSERT_TRUE (focusWindow()) << "the editor window never got the keyboard focus (no window manager?)";
     }
 
     // A menu or dialog window a button opened may have taken the system's focus from the editor's.
-    bool focusWindow()
-    {
-        return pumpMessagesUntil ([this]
-                                  {
-                                      auto* peer = window.getPeer();
-                                      if (peer != nullptr && ! peer->isFocused())
-                                          peer->grabFocus();
-                                      return peer != nullptr && peer->isFocused();
-                                  },
-                                  5000);
-    }
+    bool focusWindow() { return quarlow::test::showFocusedWindow (window, 1600, 1000); }
 
     void TearDown() override
     {
