@@ -1,5 +1,6 @@
 #include "WorkspacePages.h"
 
+#include "MacrosSlideOut.h"
 #include "MatrixPage.h"
 #include "SingleCanvasView.h"
 #include "ui/PlaceholderPanel.h"
@@ -28,7 +29,7 @@ std::unique_ptr<juce::Component> makeWorkspacePage (MainPage page, QuarlowAudioP
         case pageSound: return std::make_unique<SingleCanvasView> (processor);
         case pageEffects: return std::make_unique<widgets::FxPage> (processor);
         case pageMatrix: return std::make_unique<widgets::MatrixPage> (processor);
-        case pagePerform:
+        case pagePerform: return std::make_unique<widgets::MacrosSlideOut> (processor);
         case pagePattern:
         case mainPageCount: break;
     }
