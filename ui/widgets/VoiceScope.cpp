@@ -1,7 +1,6 @@
 #include "VoiceScope.h"
 
 #include "processor/QuarlowAudioProcessor.h"
-#include "tessik/theme/SurfacePainters.h"
 #include "ui/ThemeTokens.h"
 
 #include <cmath>
@@ -120,7 +119,8 @@ void VoiceScope::smoothSpectrum()
 void VoiceScope::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
-    tessik::theme::paintDisplayWell (g, *this, bounds, tessik::theme::SurfaceRole::displayWell);
+    // Painted 30 times a second over a still well: the well comes from its cache.
+    well.paint (g, *this, bounds);
 
     const float x0 = bounds.getX() + 8.0f, y0 = bounds.getY() + 8.0f;
     const float w = juce::jmax (bounds.getWidth() - 16.0f, 0.0f), h = juce::jmax (bounds.getHeight() - 16.0f, 0.0f);
@@ -166,6 +166,6 @@ void VoiceScope::paint (juce::Graphics& g)
             trace.lineTo (x, y);
     }
     g.setColour (preview ? token (Token::textSecondary).withMultipliedAlpha (0.72f) : token (Token::textPrimary));
-    g.strokePath (trace, juce::PathStrokeType (1.5f));
+    g.strokePath (trace, juce::PathStrokeType (1.5f, juce::PathStrokeType::beveled));
 }
 } // namespace quarlow::ui::widgets

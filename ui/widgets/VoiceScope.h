@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DisplayWellCache.h"
 #include "ScopeAutoGain.h"
 #include "VoiceScopePreview.h"
 
@@ -60,6 +61,7 @@ private:
     int previewMode = scopeMix;
     int triggerOffset = 0;
     ScopeAutoGain autoGain;
+    DisplayWellCache well;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoiceScope)
 };
