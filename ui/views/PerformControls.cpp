@@ -3,27 +3,13 @@
 #include "PerformValueText.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/theme/Theme.h"
+#include "ui/ParameterAccess.h"
 #include "ui/TypeScale.h"
 
 namespace quarlow::ui::widgets
 {
 namespace
 {
-float rawValue (juce::AudioProcessorValueTreeState& tree, const char* id, float fallback)
-{
-    if (auto* raw = tree.getRawParameterValue (id))
-        return raw->load();
-    return fallback;
-}
-
-// One host gesture around a single write.
-void writeWithGesture (juce::RangedAudioParameter& parameter, float value)
-{
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
-    parameter.endChangeGesture();
-}
-
 juce::Colour roleColour (tessik::theme::ColourRole role)
 {
     return tessik::theme::activeTheme().colour (role);
@@ -135,14 +121,12 @@ void PerformControls::configureDropdowns()
 
 int PerformControls::currentPerformMode() const
 {
-    return juce::jlimit (0, 2, (int) rawValue (parameters, "performMode", 0.0f));
+    return juce::jlimit (0, 2, (int) getParameterValue (parameters, "performMode"));
 }
 
 void PerformControls::selectPerformMode (int mode)
 {
-    if (auto* parameter = dynamic_cast<juce::AudioParameterChoice*> (parameters.getParameter ("performMode")))
-        if (parameter->getIndex() != mode)
-            writeWithGesture (*parameter, (float) mode);
+    setChoiceIndex (parameters, "performMode", mode);
     refreshFromProcessor();
 }
 
@@ -150,7 +134,7 @@ void PerformControls::writeRetrigger (bool on)
 {
     if (auto* parameter = dynamic_cast<juce::AudioParameterBool*> (parameters.getParameter ("seqRetrigger")))
         if (parameter->get() != on)
-            writeWithGesture (*parameter, on ? 1.0f : 0.0f);
+            setParameterValue (parameters, "seqRetrigger", on ? 1.0f : 0.0f);
     refreshFromProcessor();
 }
 
@@ -170,7 +154,7 @@ void PerformControls::refreshFromProcessor()
     retrigger.setEnabled (mode == 1);
     retrigger.setTooltip (mode == 1 ? "Restart sequencer on new held note"
                                     : "Restart sequencer on new held note (requires sequencer mode)");
-    retrigger.setToggleState (rawValue (parameters, "seqRetrigger", 0.0f) > 0.5f, juce::dontSendNotification);
+    retrigger.setToggleState (getParameterValue (parameters, "seqRetrigger") > 0.5f, juce::dontSendNotification);
 }
 
 juce::String PerformControls::modeCaption() const

@@ -1,6 +1,7 @@
 #include "VoiceScopePreview.h"
 
 #include "dsp/PdWave.h"
+#include "ui/ParameterAccess.h"
 
 #include <cmath>
 
@@ -8,24 +9,15 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
-float rawOr (juce::AudioProcessorValueTreeState& tree, const char* id, float fallback)
-{
-    if (auto* raw = tree.getRawParameterValue (id))
-        return raw->load();
-    return fallback;
-}
-
+// A missing parameter reads as 0: wave 0, no depth, no offset, and a level of 0 dB (gain 1).
 int waveOf (juce::AudioProcessorValueTreeState& tree, const char* id)
 {
-    return juce::jlimit (0, dsp::kNumPdWaves - 1, (int) std::lround (rawOr (tree, id, 0.0f)));
+    return juce::jlimit (0, dsp::kNumPdWaves - 1, (int) std::lround (getParameterValue (tree, id)));
 }
 
 float levelOf (juce::AudioProcessorValueTreeState& tree, const char* id)
 {
-    auto* raw = tree.getRawParameterValue (id);
-    if (raw == nullptr)
-        return 1.0f;
-    const float dB = raw->load();
+    const float dB = getParameterValue (tree, id);
     return dB > -60.0f ? std::pow (10.0f, dB / 20.0f) : 0.0f;
 }
 
@@ -36,11 +28,11 @@ void renderVoiceScopePreview (juce::AudioProcessorValueTreeState& tree, int mode
 {
     const int wave1 = waveOf (tree, "osc1Wave");
     const int wave2 = waveOf (tree, "osc2Wave");
-    const float depth1 = juce::jlimit (0.0f, 1.0f, rawOr (tree, "osc1DcwDepth", 0.0f));
-    const float depth2 = juce::jlimit (0.0f, 1.0f, rawOr (tree, "osc2DcwDepth", 0.0f));
+    const float depth1 = juce::jlimit (0.0f, 1.0f, getParameterValue (tree, "osc1DcwDepth"));
+    const float depth2 = juce::jlimit (0.0f, 1.0f, getParameterValue (tree, "osc2DcwDepth"));
     const float gain1 = levelOf (tree, "osc1Level") * dsp::getPdWaveNormalisationGains()[wave1];
     const float gain2 = levelOf (tree, "osc2Level") * dsp::getPdWaveNormalisationGains()[wave2];
-    const float offset = rawOr (tree, "osc2PhaseOffset", 0.0f) / 360.0f;
+    const float offset = getParameterValue (tree, "osc2PhaseOffset") / 360.0f;
 
     // The held-shape form: the amount stays the same over all samples.
     dsp::PdWaveShape shape1, shape2;

@@ -1,12 +1,10 @@
 // The Perform page's scope and live controls on a real window: they follow only while shown.
-#include "ui/UiTestSupport.h"
+#include "PageWindow.h"
 
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/ThemeTokens.h"
 #include "ui/views/MacrosSlideOut.h"
 #include "ui/widgets/VoiceScope.h"
-
-#include <cstdlib>
 
 namespace
 {
@@ -14,33 +12,11 @@ using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 using namespace quarlow::ui::widgets;
 
-bool hasDisplay()
-{
-    const char* display = std::getenv ("DISPLAY");
-    return display != nullptr && *display != 0;
-}
-
-// A window with a page that can be hidden, as the workspace hides the pages not in front.
-struct PageWindow : juce::Component
-{
-    juce::Component page;
-
-    explicit PageWindow (juce::Rectangle<int> size)
-    {
-        setBounds (size);
-        addAndMakeVisible (page);
-        page.setBounds (getLocalBounds());
-        addToDesktop (0);
-        setVisible (true);
-        // The window manager maps the window a little later; until then nothing in it shows.
-        pumpMessagesUntil ([this] { return isShowing(); }, 2000);
-    }
-    ~PageWindow() override { removeFromDesktop(); }
-};
+using PageWindow = quarlow::test::PageWindow;
 
 TEST (VoiceScopeOnScreen, AScopeBuiltHiddenPreviewsOnceItsPageShows)
 {
-    if (! hasDisplay())
+    if (! quarlow::test::displayAvailable())
         GTEST_SKIP() << "needs a display";
     QuarlowAudioProcessor processor;
     PageWindow window ({ 0, 0, 600, 240 });
@@ -66,7 +42,7 @@ TEST (VoiceScopeOnScreen, AScopeBuiltHiddenPreviewsOnceItsPageShows)
 
 TEST (PerformPageOnScreen, HostWritesShowOnTheLiveControlsPromptly)
 {
-    if (! hasDisplay())
+    if (! quarlow::test::displayAvailable())
         GTEST_SKIP() << "needs a display";
     QuarlowAudioProcessor processor;
     PageWindow window ({ 0, 0, 1336, 776 });
