@@ -267,4 +267,31 @@ TEST (VoiceScope, SelectorClicksChooseThePreviewAndOtherClicksDoNothing)
         EXPECT_EQ (frame.getScope().getMode(), c.mode) << c.x << " " << c.selector;
     }
 }
+TEST (VoiceScope, ASettledPreviewStopsRepaintingAndNewSoundStartsAgain)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    ScopeRig rig;
+    VoiceScope scope (rig.processor);
+    scope.setMode (scopeOsc1);
+    int ticks = 0;
+    int settledAt = -1;
+    for (; ticks < 400 && settledAt < 0; ++ticks)
+    {
+        const int before = scope.getTickRepaints();
+        scope.timerCallback();
+        if (scope.getTickRepaints() == before)
+            settledAt = ticks;
+    }
+    ASSERT_GE (settledAt, 0) << "the smoothed spectrum never settled";
+    const int settled = scope.getTickRepaints();
+    for (int i = 0; i < 10; ++i)
+        scope.timerCallback();
+    EXPECT_EQ (scope.getTickRepaints(), settled);
+
+    rig.render (4, { juce::MidiMessage::noteOn (1, 45, 0.9f) });
+    scope.timerCallback();
+    EXPECT_FALSE (scope.isShowingPreview());
+    EXPECT_EQ (scope.getTickRepaints(), settled + 1);
+}
+
 } // namespace

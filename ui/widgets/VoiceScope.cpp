@@ -103,7 +103,16 @@ void VoiceScope::timerCallback()
         autoGain.follow (peak);
 
     smoothSpectrum();
-    repaint();
+
+    // A settled preview looks the same tick after tick: an idle page then paints nothing.
+    const Drawn now { samples, spectrum, triggerOffset, autoGain.gain, preview };
+    if (now.samples != drawn.samples || now.spectrum != drawn.spectrum || now.trigger != drawn.trigger || now.gain != drawn.gain
+        || now.preview != drawn.preview)
+    {
+        drawn = now;
+        ++repaintRequests;
+        repaint();
+    }
 }
 
 void VoiceScope::smoothSpectrum()

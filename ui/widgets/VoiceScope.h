@@ -35,6 +35,8 @@ public:
     float getDisplayGain() const noexcept { return autoGain.gain; }
     int getTriggerOffset() const noexcept { return triggerOffset; }
     const std::array<float, voiceScopeSamples>& getSamples() const noexcept { return samples; }
+    // How many ticks asked for a repaint: only those whose picture changed.
+    int getTickRepaints() const noexcept { return repaintRequests; }
 
     void paint (juce::Graphics& g) override;
     void visibilityChanged() override;
@@ -61,6 +63,16 @@ private:
     int previewMode = scopeMix;
     int triggerOffset = 0;
     ScopeAutoGain autoGain;
+    // What the last repainting tick showed.
+    struct Drawn
+    {
+        std::array<float, voiceScopeSamples> samples {};
+        std::array<float, voiceScopeSamples / 2> spectrum {};
+        int trigger = -1;
+        float gain = 0.0f;
+        bool preview = false;
+    } drawn;
+    int repaintRequests = 0;
     DisplayWellCache well;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoiceScope)
