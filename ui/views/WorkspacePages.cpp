@@ -2,6 +2,7 @@
 
 #include "MacrosSlideOut.h"
 #include "MatrixPage.h"
+#include "PlayOverlay.h"
 #include "SingleCanvasView.h"
 #include "ui/PlaceholderPanel.h"
 #include "ui/widgets/FxPage.h"
@@ -30,7 +31,7 @@ std::unique_ptr<juce::Component> makeWorkspacePage (MainPage page, QuarlowAudioP
         case pageEffects: return std::make_unique<widgets::FxPage> (processor);
         case pageMatrix: return std::make_unique<widgets::MatrixPage> (processor);
         case pagePerform: return std::make_unique<widgets::MacrosSlideOut> (processor);
-        case pagePattern:
+        case pagePattern: return std::make_unique<widgets::PlayOverlay> (processor);
         case mainPageCount: break;
     }
     return std::make_unique<PlaceholderPanel> (pageDisplayName (page) + " page");
