@@ -98,10 +98,16 @@ public:
                 break;
             case 10:
             {
-                float scope[512];
-                processor.readScope (scope, 512);
+                // What the Perform page's scope and live controls read on each tick.
+                float scope[4096];
+                processor.readScope (scope, rng.nextBool() ? 4096 : 512);
                 (void) processor.getCurrentPatternStep();
                 (void) processor.getCurrentPerformNote();
+                (void) processor.lastHeldNote.load (std::memory_order_relaxed);
+                (void) processor.heldNoteMask[0].load (std::memory_order_relaxed);
+                (void) processor.heldNoteMask[1].load (std::memory_order_relaxed);
+                (void) processor.latchNotes.load();
+                (void) processor.isPreviewLoopEnabled();
                 (void) processor.getMacroTargets (rng.nextInt (quarlow::numMacros));
                 (void) processor.getPresetName();
                 (void) processor.createPresetXml();

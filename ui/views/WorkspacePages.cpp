@@ -1,5 +1,6 @@
 #include "WorkspacePages.h"
 
+#include "MacrosSlideOut.h"
 #include "MatrixPage.h"
 #include "PlayOverlay.h"
 #include "SingleCanvasView.h"
@@ -29,8 +30,8 @@ std::unique_ptr<juce::Component> makeWorkspacePage (MainPage page, QuarlowAudioP
         case pageSound: return std::make_unique<SingleCanvasView> (processor);
         case pageEffects: return std::make_unique<widgets::FxPage> (processor);
         case pageMatrix: return std::make_unique<widgets::MatrixPage> (processor);
+        case pagePerform: return std::make_unique<widgets::MacrosSlideOut> (processor);
         case pagePattern: return std::make_unique<widgets::PlayOverlay> (processor);
-        case pagePerform:
         case mainPageCount: break;
     }
     return std::make_unique<PlaceholderPanel> (pageDisplayName (page) + " page");

@@ -1,11 +1,9 @@
 // Visualisers on a real window: they run only while shown and are current on their first frame.
-#include "ui/UiTestSupport.h"
+#include "PageWindow.h"
 
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/widgets/FilterResponseStrip.h"
 #include "ui/widgets/LfoPreviewStrip.h"
-
-#include <cstdlib>
 
 namespace
 {
@@ -13,31 +11,11 @@ using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 using namespace quarlow::ui::widgets;
 
-bool hasDisplay()
-{
-    const char* display = std::getenv ("DISPLAY");
-    return display != nullptr && *display != 0;
-}
-
-// A window with a page that can be hidden, as the editor hides the pages not in front.
-struct PageWindow : juce::Component
-{
-    juce::Component page;
-
-    PageWindow()
-    {
-        setSize (600, 300);
-        addAndMakeVisible (page);
-        page.setBounds (getLocalBounds());
-        addToDesktop (0);
-        setVisible (true);
-    }
-    ~PageWindow() override { removeFromDesktop(); }
-};
+using PageWindow = quarlow::test::PageWindow;
 
 TEST (SoundVisualisersOnScreen, LfoPreviewMovesOnlyWhileItsPageShows)
 {
-    if (! hasDisplay())
+    if (! quarlow::test::displayAvailable())
         GTEST_SKIP() << "needs a display";
     QuarlowAudioProcessor processor;
     PageWindow window;
@@ -61,7 +39,7 @@ TEST (SoundVisualisersOnScreen, LfoPreviewMovesOnlyWhileItsPageShows)
 
 TEST (SoundVisualisersOnScreen, FilterCurveMovedWhileHiddenIsCurrentOnTheFirstFrameShown)
 {
-    if (! hasDisplay())
+    if (! quarlow::test::displayAvailable())
         GTEST_SKIP() << "needs a display";
     QuarlowAudioProcessor processor;
     PageWindow window;

@@ -1,0 +1,98 @@
+// The Perform page's scope and live controls on a real window: they follow only while shown.
+#include "PageWindow.h"
+
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/ThemeTokens.h"
+#include "ui/views/MacrosSlideOut.h"
+#include "ui/widgets/VoiceScope.h"
+
+namespace
+{
+using quarlow::test::pumpMessagesFor;
+using quarlow::test::pumpMessagesUntil;
+using namespace quarlow::ui::widgets;
+
+using PageWindow = quarlow::test::PageWindow;
+
+TEST (VoiceScopeOnScreen, AScopeBuiltHiddenPreviewsOnceItsPageShows)
+{
+    if (! quarlow::test::displayAvailable())
+        GTEST_SKIP() << "needs a display";
+    QuarlowAudioProcessor processor;
+    PageWindow window ({ 0, 0, 600, 240 });
+    window.page.setVisible (false);
+    ASSERT_TRUE (window.isShowing());
+    VoiceScope scope (processor);
+    window.page.addAndMakeVisible (scope);
+
+    const auto previewPeak = [&] { return peakOf (scope.getSamples().data(), voiceScopeSamples); };
+    // Three ticks of the 30 Hz timer (100 ms) bring the preview of a showing scope.
+    const auto threeTicks = [&] {
+        for (int i = 0; i < 3; ++i)
+            scope.timerCallback();
+    };
+    threeTicks();
+    EXPECT_EQ (previewPeak(), 0.0f); // hidden: nothing computed
+
+    window.page.setVisible (true); // only the parent changes: the scope hears nothing of it
+    threeTicks();
+    EXPECT_GT (previewPeak(), 0.0f);
+    EXPECT_TRUE (scope.isShowingPreview());
+}
+
+TEST (PerformPageOnScreen, HostWritesShowOnTheLiveControlsPromptly)
+{
+    if (! quarlow::test::displayAvailable())
+        GTEST_SKIP() << "needs a display";
+    QuarlowAudioProcessor processor;
+    PageWindow window ({ 0, 0, 1336, 776 });
+    MacrosSlideOut page (processor);
+    window.page.addAndMakeVisible (page);
+    page.setBounds (window.getLocalBounds());
+    ASSERT_TRUE (page.isShowing());
+    pumpMessagesFor (60);
+
+    const auto write = [&] (const char* id, float plain) {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    };
+    write ("performMode", 2.0f);
+    write ("keyScale", 5.0f);
+    write ("arpRate", 1.0f);
+    auto& controls = page.getControls();
+    // One tick of the strip's 24 Hz timer (42 ms) shows the mode; the boxes follow their
+    // attachments' next update.
+    controls.timerCallback();
+    EXPECT_TRUE (controls.getModeButton (2).getToggleState());
+    EXPECT_FALSE (controls.getModeButton (0).getToggleState());
+    EXPECT_TRUE (pumpMessagesUntil (
+        [&] { return controls.getKeyScaleBox().getSelectedId() == 6 && controls.getArpRateBox().getSelectedId() == 2; }, 200));
+    EXPECT_FALSE (controls.getRetriggerButton().isEnabled());
+
+    if (const char* dir = std::getenv ("QUARLOW_SNAPSHOT_DIR"))
+    {
+        auto& scope = page.getScopeFrame().getScope();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return peakOf (scope.getSamples().data(), voiceScopeSamples) > 0.0f; }, 400));
+        for (const bool edit : { false, true })
+        {
+            if (edit)
+                page.getEditTargetsButton().onClick();
+            for (const float scale : { 0.75f, 1.0f, 1.5f })
+            {
+                // The page paints no background of its own: put it on the editor's.
+                juce::Image image (juce::Image::ARGB, juce::roundToInt (1336 * scale), juce::roundToInt (776 * scale), true);
+                {
+                    juce::Graphics g (image);
+                    g.fillAll (quarlow::ui::token (quarlow::ui::Token::bgGround));
+                    g.drawImageAt (page.createComponentSnapshot (page.getLocalBounds(), true, scale), 0, 0);
+                }
+                const auto name = juce::String ("perform_page") + (edit ? "_edit_" : "_") + juce::String (scale, 2) + ".png";
+                juce::FileOutputStream out (juce::File (dir).getChildFile (name));
+                out.setPosition (0);
+                out.truncate();
+                juce::PNGImageFormat().writeImageToStream (image, out);
+            }
+        }
+    }
+}
+} // namespace

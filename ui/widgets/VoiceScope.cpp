@@ -1,0 +1,180 @@
+#include "VoiceScope.h"
+
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/ThemeTokens.h"
+
+#include <cmath>
+
+namespace quarlow::ui::widgets
+{
+VoiceScope::VoiceScope (QuarlowAudioProcessor& p) : processor (p)
+{
+    for (int i = 0; i < voiceScopeSamples; ++i)
+        window[(size_t) i] = 0.5f * (1.0f - std::cos (juce::MathConstants<float>::twoPi * (float) i / (float) (voiceScopeSamples - 1)));
+    setOpaque (false);
+    setSize (580, 216);
+    setTitle (juce::String::fromUTF8 ("Voice scope \xe2\x80\x94 waveform and spectrum display"));
+    startTimerHz (30);
+}
+
+VoiceScope::~VoiceScope()
+{
+    stopTimer();
+}
+
+bool VoiceScope::isVoiceSounding() const noexcept
+{
+    // A sequence or preview loop plays on after the keys are up: that is live output too.
+    return processor.lastHeldNote.load (std::memory_order_relaxed) >= 0 || processor.getCurrentPerformNote() >= 0;
+}
+
+void VoiceScope::setMode (int mode)
+{
+    mode = juce::jlimit (0, 2, mode);
+    if (mode == previewMode)
+        return;
+    previewMode = mode;
+    if (processor.lastHeldNote.load (std::memory_order_relaxed) < 0)
+    {
+        renderPreview();
+        preview = true;
+    }
+    repaint();
+}
+
+void VoiceScope::visibilityChanged()
+{
+    showing = isShowing();
+}
+
+void VoiceScope::parentHierarchyChanged()
+{
+    showing = isShowing();
+}
+
+bool VoiceScope::pullLiveSamples()
+{
+    const bool sounding = isVoiceSounding();
+    const int n = processor.readScope (unread.data(), (int) unread.size());
+    const int taken = juce::jmin (n, voiceScopeSamples);
+    if (taken > 0)
+        std::copy (unread.begin() + (n - taken), unread.begin() + n, samples.begin());
+    const float peak = peakOf (samples.data(), taken);
+
+    if (sounding && taken > 0 && peak > 0.0001f)
+    {
+        silentReads = 0;
+        preview = false;
+        std::fill (samples.begin() + taken, samples.end(), 0.0f);
+        return true;
+    }
+
+    ++silentReads;
+    if (showing && silentReads >= 3)
+    {
+        renderPreview();
+        preview = true;
+        return true;
+    }
+    return taken > 0;
+}
+
+void VoiceScope::renderPreview()
+{
+    renderVoiceScopePreview (processor.apvts, previewMode, samples.data());
+    triggerOffset = 0;
+}
+
+void VoiceScope::timerCallback()
+{
+    // A page shown by setVisible tells none of its children: ask each tick.
+    showing = isShowing();
+    pullLiveSamples();
+    const float peak = peakOf (samples.data(), voiceScopeSamples);
+    triggerOffset = 0;
+
+    const int trigger = preview ? findRisingTrigger (samples.data(), peak) : -1;
+    if (trigger > 0)
+        triggerOffset = trigger;
+
+    if (preview)
+        autoGain.hold (peak);
+    else
+        autoGain.follow (peak);
+
+    smoothSpectrum();
+
+    // A settled preview looks the same tick after tick: an idle page then paints nothing.
+    const Drawn now { samples, spectrum, triggerOffset, autoGain.gain, preview };
+    if (now.samples != drawn.samples || now.spectrum != drawn.spectrum || now.trigger != drawn.trigger || now.gain != drawn.gain
+        || now.preview != drawn.preview)
+    {
+        drawn = now;
+        ++repaintRequests;
+        repaint();
+    }
+}
+
+void VoiceScope::smoothSpectrum()
+{
+    std::fill (fftWork.begin(), fftWork.end(), 0.0f);
+    for (size_t i = 0; i < samples.size(); ++i)
+        fftWork[i] = samples[i] * window[i];
+    fft.performFrequencyOnlyForwardTransform (fftWork.data());
+    for (size_t k = 0; k < spectrum.size(); ++k)
+        spectrum[k] = 0.4f * fftWork[k] + 0.6f * spectrum[k];
+}
+
+void VoiceScope::paint (juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds().toFloat();
+    // Painted 30 times a second over a still well: the well comes from its cache.
+    well.paint (g, *this, bounds);
+
+    const float x0 = bounds.getX() + 8.0f, y0 = bounds.getY() + 8.0f;
+    const float w = juce::jmax (bounds.getWidth() - 16.0f, 0.0f), h = juce::jmax (bounds.getHeight() - 16.0f, 0.0f);
+    if (w <= 0.0f || h <= 0.0f)
+        return;
+    const float mid = y0 + h * 0.5f, bottom = y0 + h;
+
+    const auto hair = token (Token::borderHair);
+    g.setColour (hair.withMultipliedAlpha (0.18f));
+    g.drawHorizontalLine ((int) mid, x0, x0 + w);
+    g.setColour (hair.withMultipliedAlpha (0.12f));
+    for (int k = 1; k <= 3; ++k)
+        g.drawVerticalLine ((int) (x0 + (float) k * w / 4.0f), y0, bottom);
+
+    const int count = juce::jmin ((int) (w * 0.25f), 96);
+    if (count > 0)
+    {
+        const float pitch = w / (float) count;
+        g.setColour (preview ? token (Token::textTertiary).withMultipliedAlpha (0.16f)
+                             : token (Token::textPrimary).withMultipliedAlpha (0.24f));
+        const float lowLog = std::log10 (20.0f), highLog = std::log10 (512.0f);
+        for (int i = 0; i < count; ++i)
+        {
+            const auto bin = juce::jlimit (1, 511, (int) std::pow (10.0f, lowLog + ((float) i / (float) count) * (highLog - lowLog)));
+            const float dB = 20.0f * std::log10 (juce::jmax (spectrum[(size_t) bin], 0.000001f) / 1024.0f);
+            const float fraction = juce::jlimit (0.0f, 1.0f, (dB + 80.0f) / 80.0f);
+            g.fillRect (juce::Rectangle<float> (x0 + (float) i * pitch, bottom - fraction * h, pitch * 0.85f, fraction * h));
+        }
+    }
+
+    const int points = preview ? 512 : voiceScopeSamples;
+    const int first = preview ? triggerOffset : 0;
+    juce::Path trace;
+    trace.preallocateSpace (3 * points + 3);
+    for (int i = 0; i < points; ++i)
+    {
+        const float sample = samples[(size_t) juce::jmin (first + i, voiceScopeSamples - 1)];
+        const float x = x0 + (float) i / (float) (points - 1) * w;
+        const float y = mid - h * 0.45f * juce::jlimit (-1.0f, 1.0f, sample * autoGain.gain);
+        if (i == 0)
+            trace.startNewSubPath (x, y);
+        else
+            trace.lineTo (x, y);
+    }
+    g.setColour (preview ? token (Token::textSecondary).withMultipliedAlpha (0.72f) : token (Token::textPrimary));
+    g.strokePath (trace, juce::PathStrokeType (1.5f, juce::PathStrokeType::beveled));
+}
+} // namespace quarlow::ui::widgets
