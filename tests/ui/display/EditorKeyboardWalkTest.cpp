@@ -107,13 +107,16 @@ TEST_F (KeyboardWalk, TabReachesEveryControlOfEachPageInReadingOrderAndEachShows
         SCOPED_TRACE (quarlow::ui::views::pageDisplayName (page));
         editor->showPage (page);
         auto& pageComponent = *editor->getWorkspace()->getPage (page);
-        const auto expected = focusableControls (pageComponent);
+        std::vector<juce::Component::SafePointer<juce::Component>> expected;
+        for (auto* control : focusableControls (pageComponent))
+            expected.emplace_back (control);
         editor->getWorkspace()->focusCurrentPage();
 
-        std::vector<juce::Component*> onPage;
+        std::vector<juce::Component::SafePointer<juce::Component>> onPage;
         std::set<juce::Component*> reached;
         juce::Image focusedLook;
-        juce::Component* previous = nullptr;
+        // Held weakly: a page may rebuild a control once the focus has left it.
+        juce::Component::SafePointer<juce::Component> previous;
         auto* start = juce::Component::getCurrentlyFocusedComponent();
         if (start != nullptr && pageComponent.isParentOf (start))
         {
@@ -125,30 +128,36 @@ TEST_F (KeyboardWalk, TabReachesEveryControlOfEachPageInReadingOrderAndEachShows
         {
             auto* focused = &component;
             // The one left behind no longer looks focused: its ring came and went with the focus.
-            if (previous != nullptr)
+            if (previous != nullptr && previous->getParentComponent() != nullptr)
             {
                 EXPECT_FALSE (quarlow::test::imagesEqual (focusedLook, surroundings (*previous)))
                     << "no focus ring: " << quarlow::test::pathOf (*previous, pageComponent);
-                previous = nullptr;
             }
+            previous = nullptr;
             if (! pageComponent.isParentOf (focused))
                 return;
             onPage.push_back (focused);
-            reached.insert (focused);
+            // A control that hands the focus to a part of its own (a label to its text field) is reached too.
+            for (auto* c = focused; c != nullptr && c != &pageComponent; c = c->getParentComponent())
+                reached.insert (c);
             focusedLook = surroundings (*focused);
             previous = focused;
         });
         if (start != nullptr)
             reached.insert (start);
 
-        for (auto* control : expected)
-            EXPECT_TRUE (reached.count (control) > 0) << "Tab never reaches " << quarlow::test::pathOf (*control, pageComponent);
+        for (auto& control : expected)
+            if (control != nullptr) // one a page made for the moment (an inline editor) may be gone
+                EXPECT_TRUE (reached.count (control.getComponent()) > 0)
+                    << "Tab never reaches " << quarlow::test::pathOf (*control, pageComponent);
 
         // Reading order never climbs back up within the same column.
         for (size_t i = 1; i < onPage.size(); ++i)
         {
-            const auto a = pageComponent.getLocalArea (onPage[i - 1], onPage[i - 1]->getLocalBounds());
-            const auto b = pageComponent.getLocalArea (onPage[i], onPage[i]->getLocalBounds());
+            if (onPage[i - 1] == nullptr || onPage[i] == nullptr)
+                continue;
+            const auto a = pageComponent.getLocalArea (onPage[i - 1].getComponent(), onPage[i - 1]->getLocalBounds());
+            const auto b = pageComponent.getLocalArea (onPage[i].getComponent(), onPage[i]->getLocalBounds());
             const bool sameColumn = a.getX() < b.getRight() && b.getX() < a.getRight();
             EXPECT_FALSE (sameColumn && b.getBottom() <= a.getY())
                 << "Tab climbs from " << quarlow::test::pathOf (*onPage[i - 1], pageComponent) << " up to "
