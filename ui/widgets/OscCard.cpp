@@ -384,9 +384,10 @@ void OscCard::resized()
         pulseWidthField->setBounds ({});
         return;
     }
-    semitoneField->setBounds (row.removeFromLeft (juce::jmin (64, row.getWidth())));
+    // SEMI and FINE as wide as PW: at 64 px their labels left no room for "-24 st" or "−50 ct".
+    semitoneField->setBounds (row.removeFromLeft (juce::jmin (96, row.getWidth())));
     row.removeFromLeft (juce::jmin (4, row.getWidth()));
-    fineField->setBounds (row.removeFromLeft (juce::jmin (64, row.getWidth())));
+    fineField->setBounds (row.removeFromLeft (juce::jmin (96, row.getWidth())));
     if (pulseWidthField->isVisible())
     {
         row.removeFromLeft (juce::jmin (4, row.getWidth()));
