@@ -34,7 +34,7 @@ Editor::Editor (QuarlowAudioProcessor& p)
       header (makeHeader (p)),
       footer (makeFooter (p)),
       settingsPanel (makeSettingsPanel()),
-      helpPanel (makeHelpPanel())
+      helpPanel (makeHelpPanel (learningCatalogue))
 {
     matrix::ControlRegistry::setCurrent (&controlRegistry);
     setLookAndFeel (&lookAndFeel);
@@ -51,6 +51,7 @@ Editor::Editor (QuarlowAudioProcessor& p)
     browser = makeBrowser (p, presetCatalogue);
     wireBrowser();
     coach = makeCoach();
+    wireTutorial();
 
     content.addAndMakeVisible (*workspace);
     content.addChildComponent (*browser);
@@ -228,6 +229,7 @@ void Editor::layoutContent()
     helpPanel->setBounds (helpPanelBounds);
     if (coach != nullptr)
         coach->setBounds (content.getLocalBounds());
+    refreshTutorialCoachBounds();
 }
 
 void Editor::setTooltipsEnabled (bool shouldShow)
@@ -260,13 +262,6 @@ void Editor::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& d
     matrix::clearDropHighlights (controlRegistry);
 }
 
-void Editor::dismissCoach (bool)
-{
-    activeTutorialId.clear();
-    if (coach != nullptr)
-        coach->setVisible (false);
-}
-
 void Editor::paint (juce::Graphics& g)
 {
     g.fillAll (token (Token::bgGround));
@@ -286,6 +281,7 @@ void Editor::timerCallback()
     header->refreshBpm();
     header->setOutputLevel (processor.engine.getOutputLevelDb());
     matrix::refreshModulationIndicators (processor, controlRegistry);
+    checkTutorialCompletion();
     footer->setSampleRate (processor.getSampleRate());
     footer->setCpuLoad (processor.cpuLoadPercent.load());
     if (processor.presetDirty.load() != lastPresetDirty)

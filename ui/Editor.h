@@ -8,6 +8,7 @@
 #include "PresetActions.h"
 #include "PresetDialogs.h"
 #include "WorkflowActions.h"
+#include "LearningCatalogue.h"
 #include "processor/PresetCatalogue.h"
 #include "SettingsFile.h"
 #include "SnapScaleConstrainer.h"
@@ -41,6 +42,7 @@ class Editor : public juce::AudioProcessorEditor,
 public:
     static constexpr int baseWidth = display::baseWidth;
     static constexpr int baseHeight = display::baseHeight;
+    using CoachOverlay = quarlow::ui::CoachOverlay;
 
     enum OverlayKind : int
     {
@@ -106,9 +108,18 @@ public:
     juce::Component& getContent() noexcept { return content; }
     juce::Component* getOverlayComponent (OverlayKind kind) const;
 
-    // The tutorial that runs (empty when none) and its end; the coach that shows it comes later.
+    // The guided tutorial (EditorTutorial.cpp): only the catalogue's runnable one starts; it ends
+    // when the route exists, however it was made.
+    void startGuidedTutorial (const juce::String& tutorialId);
+    void refreshTutorialCoachBounds();
+    void dismissCoach (bool restoreFocus);
+    // The timer's completion check: the route exists, however it was made.
+    void checkTutorialCompletion();
     const juce::String& getActiveTutorialId() const noexcept { return activeTutorialId; }
-    void dismissCoach (bool cancelled);
+    int getTutorialStep() const noexcept { return tutorialStep; }
+    CoachOverlay& getCoach() noexcept { return *coach; }
+    HelpPanelPart& getHelpPanel() noexcept { return *helpPanel; }
+    const learning::Catalogue& getLearningCatalogue() const noexcept { return learningCatalogue; }
 
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
@@ -133,10 +144,13 @@ private:
     bool handleCommandKey (const juce::KeyPress& key);
 
     void wireBrowser();
+    void wireTutorial();
+    void assignTutorialRoute();
 
     QuarlowAudioProcessor& processor;
     matrix::ControlRegistry controlRegistry;
     presets::Catalogue presetCatalogue;
+    learning::Catalogue learningCatalogue;
     LookAndFeel lookAndFeel;
     std::unique_ptr<TooltipLayer> tooltipLayer;
     juce::Component content;
@@ -150,7 +164,9 @@ private:
     MainPage activePage = pageSound;
     OverlayKind overlay = overlayNone;
     juce::Component::SafePointer<juce::Component> focusBeforeOverlay;
+    juce::Component::SafePointer<juce::Component> focusBeforeTutorial;
     juce::String activeTutorialId;
+    int tutorialStep = 0;
     float displayScale = 1.0f;
     bool showTooltips = true;
     bool debugGridVisible = false;

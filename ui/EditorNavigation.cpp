@@ -22,10 +22,12 @@ void Editor::showPage (MainPage page)
         workspace->showPage (page);
     footer->setActivePage (page);
     footer->setHelpPage (page);
+    helpPanel->setActivePage (page);
 
     processor.activeView = page;
     storeValue ("activePage", static_cast<int> (page));
 
+    refreshTutorialCoachBounds();
     bringTooltipsToFront();
     repaint();
 }
@@ -40,6 +42,7 @@ void Editor::showOverlay (OverlayKind kind)
         browser->refreshPresets();
 
     overlay = kind;
+    helpPanel->setActivePage (activePage);
     for (auto candidate : { overlayBrowser, overlaySettings, overlayHelp })
         if (auto* component = getOverlayComponent (candidate))
             component->setVisible (candidate == kind);
@@ -64,6 +67,7 @@ void Editor::closeSidePanel()
     for (auto candidate : { overlayBrowser, overlaySettings, overlayHelp })
         if (auto* component = getOverlayComponent (candidate))
             component->setVisible (false);
+    helpPanel->setActivePage (activePage);
     returnFocusAfterOverlay (overlayWasShown);
     finishOverlayChange();
 }

@@ -26,9 +26,9 @@ std::unique_ptr<SettingsPanelPart> makeSettingsPanel()
                                                      icons::painter (icons::IconId::folderOpen, 0));
 }
 
-std::unique_ptr<HelpPanelPart> makeHelpPanel()
+std::unique_ptr<HelpPanelPart> makeHelpPanel (const learning::Catalogue& catalogue)
 {
-    return std::make_unique<PlaceholderPanel> ("Help", Token::bgSurface3);
+    return std::make_unique<widgets::HelpPanel> (catalogue, icons::painter (icons::IconId::x, 10));
 }
 
 std::unique_ptr<BrowserPart> makeBrowser (QuarlowAudioProcessor& processor, const presets::Catalogue& catalogue)
@@ -38,9 +38,6 @@ std::unique_ptr<BrowserPart> makeBrowser (QuarlowAudioProcessor& processor, cons
 
 std::unique_ptr<CoachPart> makeCoach()
 {
-    // Transparent and passing clicks through until the tutorial draws its hints.
-    auto coach = std::make_unique<juce::Component> ("Coach");
-    coach->setInterceptsMouseClicks (false, false);
-    return coach;
+    return std::make_unique<CoachOverlay>();
 }
 } // namespace quarlow::ui

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "CoachOverlay.h"
 #include "Header.h"
-#include "PlaceholderPanel.h"
 #include "views/BrowseView.h"
+#include "widgets/HelpPanel.h"
 #include "widgets/SettingsPanel.h"
 #include "widgets/StatusFooter.h"
 
@@ -18,14 +19,14 @@ namespace quarlow::ui
 using HeaderPart = Header;
 using FooterPart = widgets::StatusFooter;
 using SettingsPanelPart = widgets::SettingsPanel;
-using HelpPanelPart = PlaceholderPanel;
+using HelpPanelPart = widgets::HelpPanel;
 using BrowserPart = views::BrowseView;      // preset browser overlay
-using CoachPart = juce::Component;         // guided tutorial overlay over the whole editor
+using CoachPart = CoachOverlay;            // guided tutorial overlay over the whole editor
 
 std::unique_ptr<HeaderPart> makeHeader (QuarlowAudioProcessor& processor);
 std::unique_ptr<FooterPart> makeFooter (QuarlowAudioProcessor& processor);
 std::unique_ptr<SettingsPanelPart> makeSettingsPanel();
-std::unique_ptr<HelpPanelPart> makeHelpPanel();
+std::unique_ptr<HelpPanelPart> makeHelpPanel (const learning::Catalogue& catalogue);
 std::unique_ptr<BrowserPart> makeBrowser (QuarlowAudioProcessor& processor, const presets::Catalogue& catalogue);
 std::unique_ptr<CoachPart> makeCoach();
 } // namespace quarlow::ui

@@ -1,3 +1,4 @@
+#include "GlyphCoverage.h"
 #include "UiTestSupport.h"
 #include "tessik/type/ChipWidth.h"
 #include "tessik/type/TypeScale.h"
@@ -217,26 +218,7 @@ TEST (EmbeddedFaces, EveryFaceHasTheGlyphsTheTextsUse)
     {
         SCOPED_TRACE (name);
         ASSERT_NE (typeface, nullptr);
-
-        juce::Font font (typeface);
-        juce::Array<int> glyphs;
-        juce::Array<float> offsets;
-        font.getGlyphPositions (juce::String::charToString (0xfff0), glyphs, offsets);
-        ASSERT_FALSE (glyphs.isEmpty());
-        juce::Path missing;
-        typeface->getOutlineForGlyph (glyphs[0], missing);
-
-        for (int i = 0; i < needed.length(); ++i)
-        {
-            glyphs.clearQuick();
-            offsets.clearQuick();
-            font.getGlyphPositions (juce::String::charToString (needed[i]), glyphs, offsets);
-            ASSERT_FALSE (glyphs.isEmpty());
-            juce::Path outline;
-            typeface->getOutlineForGlyph (glyphs[0], outline);
-            EXPECT_FALSE (outline.isEmpty()) << "U+" << juce::String::toHexString ((int) needed[i]);
-            EXPECT_NE (outline.toString(), missing.toString()) << "U+" << juce::String::toHexString ((int) needed[i]);
-        }
+        EXPECT_EQ (quarlow::test::charactersWithoutGlyph (typeface, needed), juce::StringArray());
     }
 }
 } // namespace

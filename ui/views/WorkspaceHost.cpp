@@ -2,6 +2,8 @@
 
 #include "SingleCanvasView.h"
 #include "WorkspacePages.h"
+#include "dsp/ModDestinationTable.h"
+#include "ui/matrix/ControlRegistry.h"
 
 namespace quarlow::ui::views
 {
@@ -48,8 +50,18 @@ juce::Rectangle<int> WorkspaceHost::getCutoffKnobBounds() const
     auto* canvas = dynamic_cast<SingleCanvasView*> (getPage (pageSound));
     if (canvas == nullptr)
         return {};
-    const auto knob = canvas->getCutoffKnobBounds();
-    return knob.isEmpty() ? knob : knob + canvas->getPosition();
+    if (const auto knob = canvas->getCutoffKnobBounds(); ! knob.isEmpty())
+        return knob + canvas->getPosition();
+
+    // Otherwise the cutoff control that the Sound page's cards wired as a matrix destination.
+    const int cutoff = dsp::destinationIndexForParameterId ("filterCutoff");
+    auto& registry = matrix::ControlRegistry::forComponent (this);
+    for (const auto& entries : { &registry.knobs, &registry.scrubFields })
+        for (const auto& entry : *entries)
+            if (auto* control = entry.component.getComponent();
+                control != nullptr && entry.destination == cutoff && canvas->isParentOf (control))
+                return getLocalArea (control, control->getLocalBounds());
+    return {};
 }
 
 void WorkspaceHost::resized()

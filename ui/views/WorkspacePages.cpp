@@ -1,6 +1,7 @@
 #include "WorkspacePages.h"
 
 #include "MatrixPage.h"
+#include "PlayOverlay.h"
 #include "SingleCanvasView.h"
 #include "ui/PlaceholderPanel.h"
 #include "ui/widgets/FxPage.h"
@@ -28,8 +29,8 @@ std::unique_ptr<juce::Component> makeWorkspacePage (MainPage page, QuarlowAudioP
         case pageSound: return std::make_unique<SingleCanvasView> (processor);
         case pageEffects: return std::make_unique<widgets::FxPage> (processor);
         case pageMatrix: return std::make_unique<widgets::MatrixPage> (processor);
+        case pagePattern: return std::make_unique<widgets::PlayOverlay> (processor);
         case pagePerform:
-        case pagePattern:
         case mainPageCount: break;
     }
     return std::make_unique<PlaceholderPanel> (pageDisplayName (page) + " page");

@@ -1,5 +1,6 @@
 // The editor as a window on the desktop: its keys arrive through the system's key dispatch and
 // the overlays move the keyboard focus. Skipped without $DISPLAY.
+#include "ui/FocusedWindow.h"
 #include "ui/ScopedEnvironment.h"
 #include "ui/UiTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
@@ -38,21 +39,7 @@ protected:
         editor.reset();
         editor = std::make_unique<Editor> (processor);
         window.addAndMakeVisible (*editor);
-        if (! window.isOnDesktop())
-        {
-            window.setSize (1600, 1000);
-            window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-            window.setVisible (true);
-            window.toFront (true);
-        }
-        ASSERT_TRUE (pumpMessagesUntil ([this]
-                                        {
-                                            auto* peer = window.getPeer();
-                                            if (peer != nullptr && ! peer->isFocused())
-                                                peer->grabFocus();
-                                            return peer != nullptr && peer->isFocused();
-                                        },
-                                        5000))
+        ASSERT_TRUE (quarlow::test::showFocusedWindow (window, 1600, 1000))
             << "the editor window never got the keyboard focus (no window manager?)";
         editor->getWorkspace()->focusCurrentPage();
     }

@@ -1,0 +1,153 @@
+// The Pattern page on a real window: its poll follows what the host and other pages change, and
+// only while it shows.
+#include "ui/ComponentSearch.h"
+#include "ui/UiTestSupport.h"
+
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/ThemeTokens.h"
+#include "ui/views/PlayOverlay.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace
+{
+using namespace quarlow::ui::widgets;
+using quarlow::test::findButton;
+
+bool hasDisplay()
+{
+    const char* display = std::getenv ("DISPLAY");
+    return display != nullptr && *display != 0;
+}
+
+struct PatternWindow : juce::Component
+{
+    explicit PatternWindow (QuarlowAudioProcessor& processor) : page (processor)
+    {
+        setSize (1336, 776);
+        addAndMakeVisible (page);
+        page.setBounds (getLocalBounds());
+        addToDesktop (0);
+        setVisible (true);
+    }
+    ~PatternWindow() override { removeFromDesktop(); }
+
+    // The page has no fill of its own: the editor's ground shows through.
+    void paint (juce::Graphics& g) override { g.fillAll (quarlow::ui::token (quarlow::ui::Token::bgGround)); }
+
+    PlayOverlay page;
+};
+
+class PatternPageOnScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "needs a display";
+        processor.setRateAndBufferSizeDetails (48000.0, 256);
+        processor.prepareToPlay (48000.0, 256);
+        for (int step = 0; step < 8; ++step)
+            processor.setPatternStep (step, 40, false, false, 0.8f);
+    }
+
+    void setParameter (const juce::String& id, float plain)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    }
+
+    void runBlockWith (const juce::MidiMessage& message)
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (message, 0);
+        processor.processBlock (buffer, midi);
+    }
+
+    QuarlowAudioProcessor processor;
+};
+
+TEST_F (PatternPageOnScreen, EachTickShowsWhatChangedElsewhere)
+{
+    PatternWindow window (processor);
+    auto& page = window.page;
+    struct Row
+    {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> shown;
+    };
+    const Row rows[] = {
+        { "loop started elsewhere", [&] { processor.setPreviewLoopEnabled (true); },
+          [&] { return findButton (page, "STOP LOOP") != nullptr && page.getHeader().getSubtitle() == "Previewing loop"; } },
+        { "loop stopped, sequencer on", [&] { processor.setPreviewLoopEnabled (false); setParameter ("performMode", 1.0f); },
+          [&] { return page.getHeader().getSubtitle() == "Seq enabled on Perform"; } },
+        { "arpeggiator on", [&] { setParameter ("performMode", 2.0f); },
+          [&] { return page.getHeader().getSubtitle() == "Arp enabled on Perform"; } },
+        { "pattern lock", [&] { processor.patternLock.store (true); },
+          [&] { return findButton (page, "PATTERN LOCK")->getToggleState(); } },
+        { "retrigger from the host", [&] { setParameter ("seqRetrigger", 1.0f); },
+          [&] { return findButton (page, "RETRIG")->getToggleState(); } },
+        { "host key held", [&] { setParameter ("performMode", 0.0f); runBlockWith (juce::MidiMessage::noteOn (1, 45, 0.8f)); },
+          [&] { return page.getKeyboard().isNoteActive (45); } },
+        { "sequencer sounding a step", [&] {
+              setParameter ("performMode", 1.0f);
+              runBlockWith (juce::MidiMessage::noteOn (1, 50, 0.8f));
+              for (int i = 0; i < 60; ++i) // past the first sixteenth at 120 bpm
+                  runBlockWith (juce::MidiMessage::controllerEvent (1, 2, 0));
+          },
+          [&] { return processor.getCurrentPerformNote() >= 0 && page.getKeyboard().isNoteLatched (processor.getCurrentPerformNote()); } },
+    };
+    for (const auto& row : rows)
+    {
+        row.change();
+        page.timerCallback();
+        EXPECT_TRUE (row.shown()) << row.what;
+    }
+}
+
+TEST_F (PatternPageOnScreen, HiddenPageIgnoresTicksAndRereadsWhenShown)
+{
+    PatternWindow window (processor);
+    auto& page = window.page;
+    page.setVisible (false);
+    processor.setPreviewLoopEnabled (true);
+    page.timerCallback();
+    EXPECT_EQ (findButton (page, "STOP LOOP"), nullptr);
+
+    processor.setPatternStep (9, 55, false, false, 0.8f);
+    page.setVisible (true);
+    EXPECT_NE (findButton (page, "STOP LOOP"), nullptr);
+    EXPECT_EQ (page.getGrid().getStep (9).note, 55);
+}
+
+// Writes the page at the editor's three scales for a look at the layout; not run by default.
+TEST_F (PatternPageOnScreen, SnapshotsAtEachScale)
+{
+    const char* folder = std::getenv ("QUARLOW_SNAPSHOT_DIR");
+    if (folder == nullptr)
+        GTEST_SKIP() << "set QUARLOW_SNAPSHOT_DIR to write the snapshots";
+    processor.setPatternStep (0, 48, false, true, 0.9f);
+    processor.setPatternStep (1, 48, true, false, 0.7f);
+    PatternWindow window (processor);
+    juce::File dir (folder);
+    dir.createDirectory();
+    for (const float scale : { 0.75f, 1.0f, 1.5f })
+    {
+        const auto image = window.createComponentSnapshot (window.getLocalBounds(), true, scale);
+        auto file = dir.getChildFile ("PatternPage@" + juce::String (scale) + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+    processor.clearPattern();
+    window.page.visibilityChanged();
+    const auto empty = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+    auto file = dir.getChildFile ("PatternPageEmpty.png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (empty, out);
+}
+} // namespace

@@ -1,0 +1,173 @@
+#include "CoachOverlay.h"
+
+#include "ThemeTokens.h"
+#include "TypeScale.h"
+#include "tessik/theme/SurfacePainters.h"
+#include "widgets/WrappedText.h"
+
+namespace quarlow::ui
+{
+CoachOverlay::CoachOverlay()
+{
+    setTitle ("Guided tutorial");
+    setWantsKeyboardFocus (true);
+
+    cancelButton.setTitle ("Cancel tutorial");
+    cancelButton.setTooltip ("Cancel tutorial");
+    cancelButton.setHelpText ("Cancel tutorial");
+    cancelButton.onClick = [this]
+    {
+        if (onCancel)
+            onCancel();
+    };
+    addAndMakeVisible (cancelButton);
+
+    assignButton.setTitle ("Assign for me");
+    assignButton.setTooltip ("Create this modulation route.");
+    assignButton.setHelpText ("Create this modulation route.");
+    assignButton.onClick = [this]
+    {
+        if (onAssign)
+            onAssign();
+    };
+    addChildComponent (assignButton);
+}
+
+CoachOverlay::~CoachOverlay() = default;
+
+juce::Rectangle<int> CoachOverlay::placeBubble (juce::Rectangle<int> area, juce::Rectangle<int> target)
+{
+    const int x0 = area.getX(), y0 = area.getY(), w = area.getWidth(), h = area.getHeight();
+    if (target.getWidth() <= 0 || target.getHeight() <= 0)
+        return { x0 + (w - bubbleWidth) / 2, y0 + (h - bubbleHeight) / 2, bubbleWidth, bubbleHeight };
+
+    int x = target.getX() + target.getWidth() / 2 - bubbleWidth / 2;
+    const int left = x0 + 24;
+    const int right = x0 + 24 + juce::jmax (w - 48, 0) - bubbleWidth;
+    if (x < left)
+        x = left;
+    else if (x > right)
+        x = right;
+
+    const int usable = juce::jmax (h - 48, 0);
+    const int top = y0 + 24;
+    const bool targetInLowerHalf = top + usable / 2 < target.getY() + target.getHeight() / 2;
+    int y = targetInLowerHalf ? target.getY() - bubbleHeight - 16 : target.getBottom() + 16;
+    if (y < top)
+        y = top;
+    else if (y > top + usable - bubbleHeight)
+        y = top + usable - bubbleHeight;
+    return { x, y, bubbleWidth, bubbleHeight };
+}
+
+CoachOverlay::ButtonPlaces CoachOverlay::placeButtons (juce::Rectangle<int> bubble, bool withAssign)
+{
+    int w = juce::jmax (bubble.getWidth() - 32, 0);
+    const int h = juce::jmax (bubble.getHeight() - 32, 0);
+    const int buttonHeight = juce::jmin (h, 48);
+    const int top = bubble.getY() + 16 + h - buttonHeight;
+    int x = bubble.getX() + 16;
+
+    ButtonPlaces places;
+    if (withAssign)
+    {
+        const int assignWidth = juce::jmin (w, 160);
+        places.assign = { x, top, assignWidth, buttonHeight };
+        const int advance = assignWidth + juce::jmin (w - assignWidth, 8);
+        x += advance;
+        w -= advance;
+    }
+    places.cancel = { x, top, juce::jmin (w, 104), buttonHeight };
+    return places;
+}
+
+juce::Rectangle<int> CoachOverlay::textArea (juce::Rectangle<int> bubble)
+{
+    const int h = juce::jmax (bubble.getHeight() - 32, 0);
+    return { bubble.getX() + 16, bubble.getY() + 16, juce::jmax (bubble.getWidth() - 32, 0), h - juce::jmin (h, 56) };
+}
+
+bool CoachOverlay::fitsStepArea (const juce::String& text, int width, int height)
+{
+    constexpr int anyNumberOfLines = 1000;
+    return widgets::WrappedText::height (type::font (4), text, width, anyNumberOfLines) <= height;
+}
+
+juce::Rectangle<int> CoachOverlay::bubbleBounds() const
+{
+    return placeBubble (getLocalBounds(), targetBounds);
+}
+
+void CoachOverlay::setStep (juce::String text, juce::Rectangle<int> target, bool withAssign)
+{
+    stepText = std::move (text);
+    targetBounds = target;
+    showAssign = withAssign;
+    assignButton.setVisible (showAssign);
+    layoutButtons();
+    repaint();
+}
+
+void CoachOverlay::layoutButtons()
+{
+    const auto places = placeButtons (bubbleBounds(), showAssign);
+    assignButton.setBounds (places.assign);
+    cancelButton.setBounds (places.cancel);
+}
+
+void CoachOverlay::resized()
+{
+    layoutButtons();
+}
+
+bool CoachOverlay::hitTest (int x, int y)
+{
+    return bubbleBounds().contains (x, y);
+}
+
+bool CoachOverlay::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::escapeKey))
+        return false;
+    if (onCancel)
+        onCancel();
+    return true;
+}
+
+void CoachOverlay::paint (juce::Graphics& g)
+{
+    g.fillAll (token (Token::bgGround).withAlpha (0.48f));
+
+    const auto& t = targetBounds;
+    if (t.getWidth() > 0 && t.getHeight() > 0)
+    {
+        const auto accent = token (Token::accentPrimary);
+        g.setColour (accent.withAlpha (0.16f));
+        g.fillRoundedRectangle (juce::Rectangle<int> (t.getX() - 8, t.getY() - 8, juce::jmax (t.getWidth() + 16, 0),
+                                                      juce::jmax (t.getHeight() + 16, 0))
+                                    .toFloat(),
+                                8.0f);
+        g.setColour (accent);
+        g.drawRoundedRectangle (juce::Rectangle<int> (t.getX() - 7, t.getY() - 7, juce::jmax (t.getWidth() + 14, 0),
+                                                      juce::jmax (t.getHeight() + 14, 0))
+                                    .toFloat(),
+                                8.0f, 2.0f);
+    }
+
+    const auto bubble = bubbleBounds();
+    tessik::theme::paintSurface (g, bubble.toFloat(), tessik::theme::SurfaceRole::card);
+    const auto area = textArea (bubble);
+    const auto font = type::font (4);
+    const auto colour = token (Token::textPrimary);
+    if (fitsStepArea (stepText, area.getWidth(), area.getHeight()))
+    {
+        widgets::WrappedText::draw (g, font, stepText, area, colour);
+        return;
+    }
+    // Too long for the bubble: as many lines as fit, the last cut with an ellipsis.
+    g.setFont (font);
+    g.setColour (colour);
+    const int lines = juce::jmax (1, (int) (static_cast<float> (area.getHeight()) / font.getHeight()));
+    g.drawFittedText (stepText, area, juce::Justification::topLeft, lines, 1.0f);
+}
+} // namespace quarlow::ui

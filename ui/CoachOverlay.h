@@ -1,0 +1,63 @@
+#pragma once
+
+#include "tessik/widgets/CommandButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace quarlow::ui
+{
+// The guided tutorial's layer over the whole editor: it dims everything, rings the control to use
+// and shows a bubble with the step's text and its buttons. Only the bubble takes the mouse, so
+// the controls under the dimmed area stay usable.
+class CoachOverlay : public juce::Component
+{
+public:
+    static constexpr int bubbleWidth = 300;
+    static constexpr int bubbleHeight = 128;
+
+    CoachOverlay();
+    ~CoachOverlay() override;
+
+    std::function<void()> onCancel;
+    std::function<void()> onAssign;
+
+    void setStep (juce::String text, juce::Rectangle<int> target, bool showAssign);
+    juce::Rectangle<int> bubbleBounds() const;
+
+    // The bubble beside a target in an area: below a target in the upper half, above one in the
+    // lower half, centred without one, never closer than 24 px to the area's edges.
+    static juce::Rectangle<int> placeBubble (juce::Rectangle<int> area, juce::Rectangle<int> target);
+    struct ButtonPlaces
+    {
+        juce::Rectangle<int> assign, cancel;
+    };
+    static ButtonPlaces placeButtons (juce::Rectangle<int> bubble, bool showAssign);
+    // Where the step text goes in a bubble.
+    static juce::Rectangle<int> textArea (juce::Rectangle<int> bubble);
+    // True when the step text, wrapped as it is drawn, fits that area without being cut.
+    static bool fitsStepArea (const juce::String& text, int width, int height);
+
+    const juce::String& getStepText() const noexcept { return stepText; }
+    juce::Rectangle<int> getTargetBounds() const noexcept { return targetBounds; }
+    juce::Button& getCancelButton() noexcept { return cancelButton; }
+    juce::Button& getAssignButton() noexcept { return assignButton; }
+
+    bool hitTest (int x, int y) override;
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+
+private:
+    void layoutButtons();
+
+    tessik::widgets::CommandButton cancelButton { "Cancel", 0 };
+    tessik::widgets::CommandButton assignButton { "Assign for me", 1 };
+    juce::String stepText;
+    juce::Rectangle<int> targetBounds;
+    bool showAssign = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CoachOverlay)
+};
+} // namespace quarlow::ui

@@ -1,0 +1,162 @@
+#include "Editor.h"
+
+#include "ParameterAccess.h"
+#include "dsp/ModDestinationTable.h"
+#include "matrix/ModulationIndicators.h"
+#include "matrix/RouteOperations.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "tessik/widgets/Toast.h"
+#include "views/MatrixPage.h"
+#include "views/WorkspaceHost.h"
+
+// The guided tutorial: LFO 1 to Filter Cutoff, pointed out in two steps by the coach.
+namespace quarlow::ui
+{
+namespace
+{
+constexpr int lfo1Source = 5;
+constexpr int tutorialToastMs = 1600;
+constexpr int secondStepDelayMs = 1200;
+
+int cutoffDestination()
+{
+    return dsp::destinationIndexForParameterId ("filterCutoff");
+}
+
+void showMatrixFullToast (juce::Component& editor)
+{
+    tessik::widgets::Toast::show (editor, "Matrix is full. Clear a route before adding another.",
+                                  tessik::widgets::Toast::Tone::warning, tutorialToastMs);
+}
+
+void showRouteMadeToast (juce::Component& editor)
+{
+    tessik::widgets::Toast::show (editor, "LFO 1 now modulates Filter Cutoff", tessik::widgets::Toast::Tone::success,
+                                  tutorialToastMs);
+}
+
+// A free slot, or an LFO 1 slot with a free target.
+bool matrixHasRoomForLfo1 (QuarlowAudioProcessor& processor)
+{
+    for (int slot = 1; slot <= matrix::numSlots; ++slot)
+    {
+        const int source = choiceIndex (processor.apvts, matrix::slotSourceId (slot));
+        if (source == 0 || (source == lfo1Source && matrix::findFreeTarget (processor, slot) > 0))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void Editor::wireTutorial()
+{
+    helpPanel->onClose = [this] { closeSidePanel(); };
+    helpPanel->onGuideMe = [this] (const juce::String& id) { startGuidedTutorial (id); };
+    coach->onCancel = [this] { dismissCoach (true); };
+    coach->onAssign = [this] { assignTutorialRoute(); };
+    if (auto* matrixPage = dynamic_cast<widgets::MatrixPage*> (workspace->getPage (pageMatrix)))
+        matrixPage->onShowMe = [this] { startGuidedTutorial (learning::guidedTutorialId); };
+}
+
+void Editor::startGuidedTutorial (const juce::String& tutorialId)
+{
+    // Without its steps in the catalogue the coach would show an empty bubble.
+    if (! learning::canRunTutorial (learningCatalogue, tutorialId))
+        return;
+
+    const int destination = cutoffDestination();
+    if (destination <= 0
+        || (matrix::findRouteSlot (processor, lfo1Source, destination) == 0 && ! matrixHasRoomForLfo1 (processor)))
+    {
+        showMatrixFullToast (*this);
+        return;
+    }
+
+    focusBeforeTutorial = getCurrentlyFocusedComponent();
+    closeSidePanel();
+    showPage (pageSound);
+    activeTutorialId = tutorialId;
+    tutorialStep = 0;
+
+    coach->setVisible (true);
+    coach->toFront (false);
+    refreshTutorialCoachBounds();
+    coach->grabKeyboardFocus();
+}
+
+void Editor::refreshTutorialCoachBounds()
+{
+    if (activeTutorialId.isEmpty() || coach == nullptr)
+        return;
+    const auto* tutorial = learningCatalogue.findTutorial (activeTutorialId);
+    if (tutorial == nullptr || tutorial->steps.size() < 2)
+        return;
+
+    if (tutorialStep > 0)
+    {
+        juce::Rectangle<int> target;
+        if (workspace != nullptr)
+            target = content.getLocalArea (workspace.get(), workspace->getCutoffKnobBounds());
+        coach->setStep (tutorial->steps[1], target, true);
+        return;
+    }
+
+    const auto chip = content.getLocalArea (footer.get(), footer->getLfoChipBounds());
+    coach->setStep (tutorial->steps[0], chip, false);
+    tutorialStep = 1;
+    juce::Timer::callAfterDelay (secondStepDelayMs,
+                                 [editor = juce::Component::SafePointer<Editor> (this)]
+                                 {
+                                     if (editor == nullptr || editor->activeTutorialId.isEmpty())
+                                         return;
+                                     editor->tutorialStep = 2;
+                                     editor->refreshTutorialCoachBounds();
+                                 });
+}
+
+void Editor::dismissCoach (bool restoreFocus)
+{
+    if (activeTutorialId.isEmpty())
+        return;
+    activeTutorialId.clear();
+    tutorialStep = 0;
+    coach->setVisible (false);
+    matrix::clearDropHighlights (controlRegistry);
+
+    if (restoreFocus)
+    {
+        if (focusBeforeTutorial != nullptr && focusBeforeTutorial->isShowing())
+            focusBeforeTutorial->grabKeyboardFocus();
+        else if (workspace != nullptr)
+            workspace->focusCurrentPage();
+    }
+    focusBeforeTutorial = nullptr;
+}
+
+void Editor::assignTutorialRoute()
+{
+    const int destination = cutoffDestination();
+    if (destination <= 0 || ! matrix::assignRoute (processor, lfo1Source, destination))
+    {
+        showMatrixFullToast (*this);
+        dismissCoach (true);
+        return;
+    }
+    showRouteMadeToast (*this);
+    dismissCoach (false);
+    if (workspace != nullptr)
+        workspace->focusCurrentPage();
+}
+
+void Editor::checkTutorialCompletion()
+{
+    if (activeTutorialId != learning::guidedTutorialId)
+        return;
+    const int destination = cutoffDestination();
+    if (destination > 0 && matrix::findRouteSlot (processor, lfo1Source, destination) > 0)
+    {
+        showRouteMadeToast (*this);
+        dismissCoach (false);
+    }
+}
+} // namespace quarlow::ui

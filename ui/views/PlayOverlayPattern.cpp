@@ -1,0 +1,164 @@
+#include "PlayOverlay.h"
+
+#include "RandomPhrase.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "processor/ScaleQuantiser.h"
+#include "tessik/widgets/ConfirmDialog.h"
+
+namespace quarlow::ui::widgets
+{
+namespace
+{
+constexpr int stepsPerBar = 16;
+
+// Raises a flag for a scope so the grid's echo of the page's own writes is not sent back.
+struct ScopedFlag
+{
+    explicit ScopedFlag (bool& f) : flag (f), previous (f) { flag = true; }
+    ~ScopedFlag() { flag = previous; }
+    bool& flag;
+    bool previous;
+};
+} // namespace
+
+void PlayOverlay::stepEdited (int index, Step step)
+{
+    if (updating)
+        return;
+    processor.setPatternStep (index, step.note, step.tie, step.accent, step.velocity);
+    refreshEmptyState();
+}
+
+bool PlayOverlay::hasNotes() const
+{
+    for (int i = 0; i < grid.getStepCount(); ++i)
+        if (grid.getStep (i).note >= 0)
+            return true;
+    return false;
+}
+
+void PlayOverlay::refreshEmptyState()
+{
+    const bool has = hasNotes();
+    emptyState.setVisible (! has);
+    if (has != lastHasNotes)
+    {
+        lastHasNotes = has;
+        refreshStatus();
+        repaint();
+    }
+}
+
+void PlayOverlay::randomisePattern()
+{
+    RandomPhraseSpace space;
+    space.base = grid.getBaseNote();
+    space.rows = grid.getRows();
+    space.root = readTruncated ("keyRoot", lastKeyRoot);
+    space.mask = quarlow::scaleMaskForIndex (readTruncated ("keyScale", lastKeyScale));
+
+    const auto phrase = makeRandomPhrase (random, grid.getStepCount(), space);
+    {
+        ScopedFlag raised (updating);
+        for (int i = 0; i < (int) phrase.size(); ++i)
+        {
+            const auto& step = phrase[(size_t) i];
+            grid.setStep (i, step);
+            processor.setPatternStep (i, step.note, step.tie, step.accent, step.velocity);
+            refreshEmptyState();
+        }
+    }
+    refreshEmptyState();
+}
+
+void PlayOverlay::clearPatternWithConfirmation()
+{
+    clearTab.setToggleState (false, juce::dontSendNotification);
+    if (! hasNotes())
+    {
+        clearPatternNow();
+        return;
+    }
+
+    tessik::widgets::ConfirmDialog::Config config;
+    config.title = "Clear pattern?";
+    config.message = "This removes every note in the current pattern.";
+    config.confirmLabel = "Clear";
+    config.cancelLabel = "Cancel";
+    config.kind = 1;
+    juce::Component::SafePointer<PlayOverlay> safe (this);
+    tessik::widgets::ConfirmDialog::show (*getTopLevelComponent(), std::move (config), [safe] {
+        if (auto* page = safe.getComponent())
+            page->clearPatternNow();
+    });
+}
+
+void PlayOverlay::clearPatternNow()
+{
+    {
+        ScopedFlag raised (updating);
+        grid.clearSteps();
+    }
+    processor.clearPattern();
+    refreshEmptyState();
+    refreshStatus();
+    repaint();
+}
+
+void PlayOverlay::setGridStepCount (int count)
+{
+    if (count == grid.getStepCount())
+        return;
+    ScopedFlag raised (updating);
+    grid.setStepCount (count);
+}
+
+void PlayOverlay::setPatternBars (int bars)
+{
+    if (bars != 1 && bars != 2 && bars != 4 && bars != 8)
+        bars = 8;
+    barCount = bars;
+    setGridStepCount (bars * stepsPerBar);
+    processor.setPatternLength (bars * stepsPerBar);
+    syncFromProcessor(); // a longer pattern shows the steps the processor kept past the old end
+    refreshStatus();
+    repaint();
+}
+
+void PlayOverlay::refreshBarsFromLength()
+{
+    const int n = processor.getPatternLength();
+    setGridStepCount (n);
+    barCount = n / stepsPerBar;
+    const bool wholeBars = n == 16 || n == 32 || n == 64 || n == 128;
+    barsBox.setSelectedId (wholeBars ? n / stepsPerBar : 0, juce::dontSendNotification);
+    refreshStatus();
+    repaint();
+}
+
+void PlayOverlay::syncFromProcessor()
+{
+    {
+        ScopedFlag raised (updating);
+        grid.setStepCount (processor.getPatternLength());
+        for (int i = 0; i < tessik::widgets::StepPhraseGrid::maxSteps; ++i)
+        {
+            const int stepFlags = processor.getPatternStepFlags (i);
+            grid.setStep (i, Step { processor.getPatternStepNote (i), (stepFlags & 1) != 0, (stepFlags & 2) != 0,
+                                    processor.getPatternStepVelocity (i) });
+        }
+    }
+    refreshBarsFromLength();
+    refreshEmptyState();
+    refreshStatus();
+}
+
+void PlayOverlay::patternReplaced()
+{
+    syncFromProcessor();
+    refreshScale();
+    refreshPatternRoot();
+    refreshEmptyState();
+    refreshStatus();
+}
+} // namespace quarlow::ui::widgets
