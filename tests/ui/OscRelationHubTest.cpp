@@ -73,6 +73,16 @@ TEST (OscRelationHub, LoadsUndoAndHostValuesKeepALinkedSoundAsStored)
     EXPECT_NEAR (plainValue (processor, "osc1PulseWidth"), 0.3f, 1.0e-5f);
     EXPECT_NEAR (plainValue (processor, "osc2PulseWidth"), 0.7f, 1.0e-5f);
 
+    // An A/B recall opens a host gesture on this thread around each value it moves, yet is no user's edit.
+    const auto captured = processor.captureSound();
+    setPlain (processor, "osc1PulseWidth", 0.5f);
+    setPlain (processor, "osc2PulseWidth", 0.5f);
+    deliver();
+    ASSERT_TRUE (processor.recallSound (captured));
+    deliver();
+    EXPECT_NEAR (plainValue (processor, "osc1PulseWidth"), 0.3f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "osc2PulseWidth"), 0.7f, 1.0e-5f);
+
     // Undo of a user's mirrored edit restores both as they were, and mirrors nothing more.
     processor.apvts.copyState();
     processor.undoManager.beginNewTransaction();
