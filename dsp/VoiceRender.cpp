@@ -25,18 +25,19 @@ void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSa
 
     for (int done = 0; done < numSamples;)
     {
-        const int length = std::min (chunkSize, numSamples - done);
-        renderChunk (buffer, startSample + done, length);
-        done += length;
+        const int rendered = renderChunk (buffer, startSample + done, std::min (chunkSize, numSamples - done));
+        if (rendered <= 0)
+            return;
+        done += rendered;
     }
 }
 
-void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
+int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
 {
     const bool active = ampEnvelope.isActive();
     const bool tail = ! active && hasEffectTail();
     if ((! active && ! tail) || numSamples < 1 || chunkSize <= 0)
-        return;
+        return 0;
     numSamples = std::min (numSamples, chunkSize);
 
     updateDiscreteSettings();
@@ -164,6 +165,7 @@ void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int 
     smoothers[S::filterDecay].skip (numSamples);
     smoothers[S::filterSustain].skip (numSamples);
     smoothers[S::filterRelease].skip (numSamples);
+    return numSamples;
 }
 
 void Voice::publishLiveValues() noexcept
