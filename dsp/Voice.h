@@ -46,8 +46,8 @@ public:
 
     // Audio thread from here on.
     void render (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
-    // Renders up to numSamples (at most one chunk) and returns how many it rendered: none when
-    // the voice is silent.
+    // Renders up to numSamples (at most one chunk) and returns how many it rendered: fewer where
+    // the voice falls silent, none when it is silent already.
     int renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
 
     void noteOn (int note, float velocity, bool legato) noexcept;

@@ -383,6 +383,9 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
             l = outputDcBlockers[left].process (l);
             r = outputDcBlockers[right].process (r);
             monoLow (i, l, r);
+
+            if (! hasEffectTail()) // the tail has died away: the chunk ends here
+                return i + 1;
         }
         return numSamples;
     }

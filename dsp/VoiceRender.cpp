@@ -23,6 +23,8 @@ void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSa
     if (chunkSize <= 0)
         return;
 
+    // A chunk ends early where the voice falls silent, so that whether it sounds is decided at
+    // that very sample: what it carries through a pause must not depend on the host's blocks.
     for (int done = 0; done < numSamples;)
     {
         const int rendered = renderChunk (buffer, startSample + done, std::min (chunkSize, numSamples - done));
@@ -39,6 +41,7 @@ int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n
     if ((! active && ! tail) || numSamples < 1 || chunkSize <= 0)
         return 0;
     numSamples = std::min (numSamples, chunkSize);
+    const int requested = numSamples;
 
     updateDiscreteSettings();
     updateSmoothedTargets();
@@ -71,6 +74,7 @@ int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n
     multibandOn = parameters.on (P::mbdEnable);
     multibandModeChoices = { parameters.choice (P::mbdLowMode), parameters.choice (P::mbdMidMode), parameters.choice (P::mbdHighMode) };
 
+    const auto characterAtStart = smoothers[S::character];
     const float c = smoothers[S::character].skip (numSamples);
     characterStages[0][left].setup (1.4f * c, 0.28f * c);
     characterStages[0][right].setup (1.4f * c, 0.28f * c);
@@ -148,7 +152,14 @@ int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n
         float* upLeft = decimator.getSubSamples (0);
         float* upRight = decimator.getSubSamples (1);
         for (int i = 0; i < numSamples; ++i)
+        {
             renderControlSample (i, upLeft, upRight);
+            if (! ampEnvelope.isActive()) // the note has died away: the chunk ends here
+            {
+                numSamples = i + 1;
+                break;
+            }
+        }
 
         runPendingMultiband();
         finishLockstep();
@@ -156,7 +167,12 @@ int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n
         decimator.process (scratch.getWritePointer (0), scratch.getWritePointer (1), numSamples);
     }
 
-    renderPostStage (numSamples, tail);
+    numSamples = renderPostStage (numSamples, tail);
+    if (numSamples < requested) // the character smoother steps only as far as the chunk went
+    {
+        smoothers[S::character] = characterAtStart;
+        smoothers[S::character].skip (numSamples);
+    }
 
     if (! addToOutput (buffer, startSample, numSamples))
         recoverFromNonFinite();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <utility>
 
 using namespace quarlow::test;
 
@@ -85,5 +86,52 @@ TEST (VoiceBlockSplit, BlockSizeChangesNoSample)
         }
         EXPECT_EQ (differing, 0) << c.name << ": first at sample " << first;
         EXPECT_GT (peak (whole.right), 0.01f) << c.name << ": sounding";
+    }
+}
+
+// What a voice carries through a pause (a free-running LFO, free oscillator phases, drift, noise,
+// an effect's tail) must not depend on where the host's blocks ended while the last note died away:
+// the next note sounds the same for every block size.
+TEST (VoiceBlockSplit, APauseLeavesTheNextNoteUnchangedByTheBlockSize)
+{
+    const std::pair<const char*, std::function<void (VoiceRig&)>> cases[] = {
+        { "free LFO on the cutoff", [] (VoiceRig& r) { r.set ("lfo1Depth", 1.0f); r.set ("lfo1Rate", 3.0f); r.route (1, 5, 1, 0.6f); } },
+        { "free oscillator phases and drift", [] (VoiceRig& r) { r.set ("phaseMode", 0.0f); r.set ("oscDrift", 0.5f); r.set ("osc2Level", -6.0f); r.set ("osc2Detune", 9.0f); } },
+        { "noise through the filter", [] (VoiceRig& r) { r.set ("noiseLevel", -12.0f); r.set ("filterReso", 0.4f); } },
+        { "a chorus tail running on after the note", [] (VoiceRig& r) { r.set ("modFxEnable", 1.0f); r.set ("modFxMix", 0.6f); r.set ("modFxFeedback", 0.7f); } },
+    };
+
+    // Note lengths and the pause are whole blocks of every size compared; the release ends
+    // somewhere inside a block.
+    const auto render = [] (const std::function<void (VoiceRig&)>& patch, int blockSize)
+    {
+        VoiceRig rig (48000.0, blockSize);
+        patch (rig);
+        rig.set ("ampRelease", 0.0371f);
+        rig.engine().noteOn (36, 0.9f, false);
+        rig.renderVoiceSamples (40 * 256);
+        rig.engine().noteOff();
+        rig.renderVoiceSamples (150 * 256);
+        rig.engine().noteOn (43, 0.9f, false);
+        return rig.renderVoiceSamples (40 * 256);
+    };
+
+    for (const auto& [name, patch] : cases)
+    {
+        const auto reference = render (patch, 1);
+        EXPECT_GT (peak (reference.left), 0.01f) << name << ": sounding";
+        for (const int blockSize : { 256, 100 })
+        {
+            const auto other = render (patch, blockSize);
+            int differing = 0, first = -1;
+            for (size_t i = 0; i < reference.left.size(); ++i)
+            {
+                const bool same = reference.left[i] == other.left[i] && reference.right[i] == other.right[i];
+                differing += ! same;
+                if (! same && first < 0)
+                    first = static_cast<int> (i);
+            }
+            EXPECT_EQ (differing, 0) << name << ", blocks of " << blockSize << ": first at sample " << first;
+        }
     }
 }
