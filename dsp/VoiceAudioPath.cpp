@@ -367,6 +367,20 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
         scratchRight[i] = mid - newSide;
     };
 
+    // The effects, the equaliser, the last character stage and the DC blocker, side by side.
+    const auto bothSides = [this, &monoLow] (int i, float l, float r) noexcept
+    {
+        l = modFx[left].process (l);
+        r = modFx[right].process (r);
+        l = postEqs[left].process (l);
+        r = postEqs[right].process (r);
+        l = characterStages[2][left].process (l);
+        r = characterStages[2][right].process (r);
+        l = outputDcBlockers[left].process (l);
+        r = outputDcBlockers[right].process (r);
+        monoLow (i, l, r);
+    };
+
     if (tail) // the effects take their settings sample by sample
     {
         for (int i = 0; i < numSamples; ++i)
@@ -374,15 +388,8 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
             const float gain = nextGain (i);
             pushTailParameters();
 
-            float l = modFx[left].process ((postNoiseLeft[(std::size_t) i] + scratchLeft[i]) * gain);
-            float r = modFx[right].process ((postNoiseRight[(std::size_t) i] + scratchRight[i]) * gain);
-            l = postEqs[left].process (l);
-            r = postEqs[right].process (r);
-            l = characterStages[2][left].process (l);
-            r = characterStages[2][right].process (r);
-            l = outputDcBlockers[left].process (l);
-            r = outputDcBlockers[right].process (r);
-            monoLow (i, l, r);
+            bothSides (i, (postNoiseLeft[(std::size_t) i] + scratchLeft[i]) * gain,
+                       (postNoiseRight[(std::size_t) i] + scratchRight[i]) * gain);
 
             if (! hasEffectTail()) // the tail has died away: the chunk ends here
                 return i + 1;
@@ -419,17 +426,7 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
     }
 
     for (int i = 0; i < numSamples; ++i)
-    {
-        float l = modFx[left].process (scratchLeft[i]);
-        float r = modFx[right].process (scratchRight[i]);
-        l = postEqs[left].process (l);
-        r = postEqs[right].process (r);
-        l = characterStages[2][left].process (l);
-        r = characterStages[2][right].process (r);
-        l = outputDcBlockers[left].process (l);
-        r = outputDcBlockers[right].process (r);
-        monoLow (i, l, r);
-    }
+        bothSides (i, scratchLeft[i], scratchRight[i]);
     return numSamples;
 }
 

@@ -18,6 +18,21 @@ struct SplitCase
     std::function<void (VoiceRig&)> change; // a third of the way in, on a block boundary of both rigs
 };
 
+// How many samples differ between two renders of the same length (on either side), and the
+// first of them (-1 when none does).
+std::pair<int, int> differences (const StereoSignal& a, const StereoSignal& b)
+{
+    int differing = 0, first = -1;
+    for (size_t i = 0; i < a.left.size(); ++i)
+    {
+        const bool same = a.left[i] == b.left[i] && a.right[i] == b.right[i];
+        differing += ! same;
+        if (! same && first < 0)
+            first = static_cast<int> (i);
+    }
+    return { differing, first };
+}
+
 StereoSignal render (const SplitCase& c, int blockSize)
 {
     VoiceRig rig (48000.0, blockSize);
@@ -76,14 +91,7 @@ TEST (VoiceBlockSplit, BlockSizeChangesNoSample)
         const auto whole = render (c, 256);
         const auto single = render (c, 1);
         ASSERT_EQ (whole.left.size(), single.left.size());
-        int differing = 0, first = -1;
-        for (size_t i = 0; i < whole.left.size(); ++i)
-        {
-            const bool same = whole.left[i] == single.left[i] && whole.right[i] == single.right[i];
-            differing += ! same;
-            if (! same && first < 0)
-                first = static_cast<int> (i);
-        }
+        const auto [differing, first] = differences (whole, single);
         EXPECT_EQ (differing, 0) << c.name << ": first at sample " << first;
         EXPECT_GT (peak (whole.right), 0.01f) << c.name << ": sounding";
     }
@@ -101,8 +109,8 @@ TEST (VoiceBlockSplit, APauseLeavesTheNextNoteUnchangedByTheBlockSize)
         { "a chorus tail running on after the note", [] (VoiceRig& r) { r.set ("modFxEnable", 1.0f); r.set ("modFxMix", 0.6f); r.set ("modFxFeedback", 0.7f); } },
     };
 
-    // Note lengths and the pause are whole blocks of every size compared; the release ends
-    // somewhere inside a block.
+    // The rig renders exactly the samples asked for, so the notes start and end on the same
+    // sample for every block size; the release ends somewhere inside a block.
     const auto render = [] (const std::function<void (VoiceRig&)>& patch, int blockSize)
     {
         VoiceRig rig (48000.0, blockSize);
@@ -122,15 +130,7 @@ TEST (VoiceBlockSplit, APauseLeavesTheNextNoteUnchangedByTheBlockSize)
         EXPECT_GT (peak (reference.left), 0.01f) << name << ": sounding";
         for (const int blockSize : { 256, 100 })
         {
-            const auto other = render (patch, blockSize);
-            int differing = 0, first = -1;
-            for (size_t i = 0; i < reference.left.size(); ++i)
-            {
-                const bool same = reference.left[i] == other.left[i] && reference.right[i] == other.right[i];
-                differing += ! same;
-                if (! same && first < 0)
-                    first = static_cast<int> (i);
-            }
+            const auto [differing, first] = differences (reference, render (patch, blockSize));
             EXPECT_EQ (differing, 0) << name << ", blocks of " << blockSize << ": first at sample " << first;
         }
     }
