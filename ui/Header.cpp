@@ -74,15 +74,26 @@ juce::String Header::formatGain (double db) { return db <= -59.5 ? juce::String 
 void Header::refreshBpm()
 {
     const bool sync = choiceIndex (*tree, "lfo1Sync") > 0;
+    double shownTempo = 0.0;
+    if (sync)
+    {
+        // The host's tempo as the audio thread last published it; the play head is the audio thread's.
+        shownTempo = processor.hostTempoBpm.load (std::memory_order_relaxed);
+        if (! (shownTempo > 0.0))
+            shownTempo = tree->getParameter ("lfoSyncBpm") != nullptr ? getParameterValue (*tree, "lfoSyncBpm") : 120.0;
+    }
+
+    // Runs on every editor tick: only a change of mode or of the host's tempo is worth a repaint.
+    if (shownBpmSync.has_value() && *shownBpmSync == sync && (! sync || shownHostTempo == shownTempo))
+        return;
+    shownBpmSync = sync;
+    shownHostTempo = shownTempo;
+
     bpmChip.setLabel (sync ? "SYNC" : "BPM");
     bpmChip.setEnabled (! sync);
     if (sync)
     {
-        // The host's tempo as the audio thread last published it; the play head is the audio thread's.
-        double t = processor.hostTempoBpm.load (std::memory_order_relaxed);
-        if (! (t > 0.0))
-            t = tree->getParameter ("lfoSyncBpm") != nullptr ? getParameterValue (*tree, "lfoSyncBpm") : 120.0;
-        bpmChip.setValueFormatter ([t] (double) { return formatTempo (t); });
+        bpmChip.setValueFormatter ([t = shownTempo] (double) { return formatTempo (t); });
         bpmChip.setTooltip ("Host tempo (read-only while sync is active)");
     }
     else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "tessik/svg_icon/IconPainting.h"
 #include "tessik/widgets/AsyncParamListener.h"
 #include "tessik/widgets/CommandButton.h"
@@ -75,6 +77,8 @@ private:
     tessik::widgets::PeakLevelMeter meter;
     MenuButton menuButton;
     std::unique_ptr<tessik::widgets::AsyncParamListener> tempoListener;
+    std::optional<bool> shownBpmSync;
+    double shownHostTempo = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Header)
 };

@@ -19,8 +19,13 @@ void Knob::markModulated (bool shouldBeModulated)
 
 void Knob::setModulationPosition (double position)
 {
-    modulationPosition = std::isfinite (position) ? juce::jlimit (0.0, 1.0, position) : 0.0;
-    repaint();
+    const auto next = std::isfinite (position) ? juce::jlimit (0.0, 1.0, position) : 0.0;
+    if (next == modulationPosition)
+        return;
+    modulationPosition = next;
+    // Called on every editor tick for every registered knob: only a drawn dot that moved is worth a frame.
+    if (modulated)
+        repaint();
 }
 
 void Knob::startFlash()

@@ -35,6 +35,8 @@ void PeakLevelMeter::setLevelDb (float levelDb)
 
 void PeakLevelMeter::tick()
 {
+    const auto shownLevel = displayedLevel;
+    const auto shownPeak = peakLevel;
     displayedLevel = displayedLevel <= targetLevel ? targetLevel : juce::jmax (displayedLevel - fallPerTick, targetLevel);
 
     if (peakLevel <= displayedLevel)
@@ -50,7 +52,9 @@ void PeakLevelMeter::tick()
     {
         peakLevel = juce::jmax (peakLevel - peakFallPerTick, displayedLevel);
     }
-    repaint();
+    // A silent or steady meter costs no frames: the editor stays idle while nothing plays.
+    if (displayedLevel != shownLevel || peakLevel != shownPeak)
+        repaint();
 }
 
 float PeakLevelMeter::fraction (float levelDb) const
