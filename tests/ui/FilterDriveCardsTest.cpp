@@ -22,7 +22,7 @@ void click (juce::Button& button)
     button.triggerClick();
     ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return clicked; }));
     button.onClick = previous;
-    tessik::widgets::parameter_change_pump::deliverPending();
+    quarlow::test::deliver();
 }
 
 TEST (FilterDriveCards, ValueTexts)
@@ -147,7 +147,7 @@ TEST (FilterDriveCards, DriveChipRemembersTheMix)
     // Off from a host with nothing remembered: on gives the full mix.
     DriveCard fresh (processor.apvts, processor);
     setPlain (processor, "driveMix", 0.0f);
-    tessik::widgets::parameter_change_pump::deliverPending();
+    quarlow::test::deliver();
     EXPECT_FALSE (fresh.isPanelEnabled());
     click (fresh.getEnableChip());
     EXPECT_FLOAT_EQ (plainValue (processor, "driveMix"), 1.0f);
