@@ -2,6 +2,7 @@
 // time an open editor takes while nothing happens. Run under a display for the second
 // (scripts/with-display.sh); without one it is skipped.
 #include "processor/QuarlowAudioProcessor.h"
+#include "ui/Editor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <benchmark/benchmark.h>
@@ -49,6 +50,23 @@ void pumpMessagesFor (double seconds)
         juce::dispatchNextMessageOnSystemQueue (false);
 }
 
+// Processor time of the whole program per second of wall time over the given idle stretch, in
+// percent of one core, reported as the case's counter.
+void measureIdleCpu (benchmark::State& state, double seconds)
+{
+    double percent = 0.0;
+    for (auto _ : state)
+    {
+        const auto cpuStart = std::clock();
+        const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+        pumpMessagesFor (seconds);
+        const double cpuSeconds = static_cast<double> (std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        const double wallSeconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
+        percent = 100.0 * cpuSeconds / wallSeconds;
+    }
+    state.counters["cpu_percent_of_one_core"] = percent;
+}
+
 void EditorCreateToFirstPaint (benchmark::State& state)
 {
     environment();
@@ -79,18 +97,35 @@ void EditorIdleOpenCpu (benchmark::State& state)
     editor->setVisible (true);
     pumpMessagesFor (1.0); // settle: first paints, context creation
 
-    double percent = 0.0;
-    for (auto _ : state)
-    {
-        const auto cpuStart = std::clock();
-        const auto wallStart = juce::Time::getMillisecondCounterHiRes();
-        pumpMessagesFor (3.0);
-        const double cpuSeconds = static_cast<double> (std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        const double wallSeconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
-        percent = 100.0 * cpuSeconds / wallSeconds;
-    }
-    state.counters["cpu_percent_of_one_core"] = percent;
+    measureIdleCpu (state, 3.0);
     editor->removeFromDesktop();
 }
 BENCHMARK (EditorIdleOpenCpu)->Unit (benchmark::kMillisecond)->Iterations (1);
+
+// The same for the Sound page at scale 1 with the init sound, for 10 s: every card and visualiser
+// of the page on its own timer, nothing changing but the LFO preview's scroll.
+void EditorSoundPageIdleCpu (benchmark::State& state)
+{
+    const char* display = std::getenv ("DISPLAY");
+    if (display == nullptr || *display == 0)
+    {
+        state.SkipWithError ("needs a display");
+        return;
+    }
+    environment();
+    QuarlowAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    if (auto* quarlowEditor = dynamic_cast<quarlow::ui::Editor*> (editor.get()))
+    {
+        quarlowEditor->setDisplayScale (1.0f);
+        quarlowEditor->showPage (quarlow::ui::pageSound);
+    }
+    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    editor->setVisible (true);
+    pumpMessagesFor (1.0);
+
+    measureIdleCpu (state, 10.0);
+    editor->removeFromDesktop();
+}
+BENCHMARK (EditorSoundPageIdleCpu)->Unit (benchmark::kMillisecond)->Iterations (1);
 } // namespace

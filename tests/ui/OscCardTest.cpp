@@ -11,12 +11,7 @@ using namespace quarlow::ui::widgets;
 using quarlow::test::HostGestureLog;
 using quarlow::test::plainValue;
 using quarlow::test::setPlain;
-
-void deliver()
-{
-    tessik::widgets::parameter_change_pump::deliverPending();
-}
-
+using quarlow::test::deliver;
 const char* const suffixes[] = { "Wave", "DcwDepth", "DcwAttack", "DcwDecay", "DcwSustain", "DcwRelease",
                                  "Level", "PulseWidth", "Semitone", "Fine" };
 

@@ -9,12 +9,7 @@ using namespace quarlow::ui::widgets;
 using quarlow::test::HostGestureLog;
 using quarlow::test::plainValue;
 using quarlow::test::setPlain;
-
-void deliver()
-{
-    tessik::widgets::parameter_change_pump::deliverPending();
-}
-
+using quarlow::test::deliver;
 // A user's drag in this editor: a gesture opened on the message thread.
 void userSets (QuarlowAudioProcessor& p, const juce::String& id, float value)
 {
