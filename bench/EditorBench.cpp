@@ -14,8 +14,8 @@
 #include <ctime>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <time.h>
+#include <thread>
 
 namespace juce
 {
@@ -56,17 +56,23 @@ void pumpMessagesFor (double seconds)
         juce::dispatchNextMessageOnSystemQueue (false);
 }
 
-// The program's processor time, less what otherCpuSeconds counts (another thread's own time), per
-// second of wall time over three seconds of the message loop, in percent of one core.
-double idlePercentOfOneCore (const std::function<double()>& otherCpuSeconds)
+// Processor time of the whole program (less what otherCpuSeconds counts: another thread's own time)
+// per second of wall time over the given idle stretch, in percent of one core, reported as the
+// case's counter.
+void measureIdleCpu (benchmark::State& state, double seconds, const std::function<double()>& otherCpuSeconds = [] { return 0.0; })
 {
-    const auto cpuStart = std::clock();
-    const double otherStart = otherCpuSeconds();
-    const auto wallStart = juce::Time::getMillisecondCounterHiRes();
-    pumpMessagesFor (3.0);
-    const double cpuSeconds = static_cast<double> (std::clock() - cpuStart) / CLOCKS_PER_SEC - (otherCpuSeconds() - otherStart);
-    const double wallSeconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
-    return 100.0 * cpuSeconds / wallSeconds;
+    double percent = 0.0;
+    for (auto _ : state)
+    {
+        const auto cpuStart = std::clock();
+        const double otherStart = otherCpuSeconds();
+        const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+        pumpMessagesFor (seconds);
+        const double cpuSeconds = static_cast<double> (std::clock() - cpuStart) / CLOCKS_PER_SEC - (otherCpuSeconds() - otherStart);
+        const double wallSeconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
+        percent = 100.0 * cpuSeconds / wallSeconds;
+    }
+    state.counters["cpu_percent_of_one_core"] = percent;
 }
 
 void EditorCreateToFirstPaint (benchmark::State& state)
@@ -99,13 +105,37 @@ void EditorIdleOpenCpu (benchmark::State& state)
     editor->setVisible (true);
     pumpMessagesFor (1.0); // settle: first paints, context creation
 
-    double percent = 0.0;
-    for (auto _ : state)
-        percent = idlePercentOfOneCore ([] { return 0.0; });
-    state.counters["cpu_percent_of_one_core"] = percent;
+    measureIdleCpu (state, 3.0);
     editor->removeFromDesktop();
 }
 BENCHMARK (EditorIdleOpenCpu)->Unit (benchmark::kMillisecond)->Iterations (1);
+
+// The same for the Sound page at scale 1 with the init sound, for 10 s: every card and visualiser
+// of the page on its own timer, nothing changing but the LFO preview's scroll.
+void EditorSoundPageIdleCpu (benchmark::State& state)
+{
+    const char* display = std::getenv ("DISPLAY");
+    if (display == nullptr || *display == 0)
+    {
+        state.SkipWithError ("needs a display");
+        return;
+    }
+    environment();
+    QuarlowAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    if (auto* quarlowEditor = dynamic_cast<quarlow::ui::Editor*> (editor.get()))
+    {
+        quarlowEditor->setDisplayScale (1.0f);
+        quarlowEditor->showPage (quarlow::ui::pageSound);
+    }
+    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    editor->setVisible (true);
+    pumpMessagesFor (1.0);
+
+    measureIdleCpu (state, 10.0);
+    editor->removeFromDesktop();
+}
+BENCHMARK (EditorSoundPageIdleCpu)->Unit (benchmark::kMillisecond)->Iterations (1);
 
 // The processor rendering at a device's pace with one note held from the start, on its own thread,
 // which measures its own processor time so that the editor's share can be told apart.
@@ -175,10 +205,7 @@ void idleCpuOnPage (benchmark::State& state, int page)
     editor->setVisible (true);
     pumpMessagesFor (1.0);
 
-    double percent = 0.0;
-    for (auto _ : state)
-        percent = idlePercentOfOneCore ([&audio] { return audio.cpuSeconds(); });
-    state.counters["editor_cpu_percent_of_one_core"] = percent;
+    measureIdleCpu (state, 3.0, [&audio] { return audio.cpuSeconds(); });
     editor->removeFromDesktop();
 }
 

@@ -1,7 +1,10 @@
 #include "HalfBandDecimator.h"
 
+#include "SameBits.h"
+
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <type_traits>
 
 namespace quarlow::dsp
@@ -58,38 +61,67 @@ void HalfBandDecimator::processStages (float* left, float* right, int numSamples
     const float* inR = subSamples.getReadPointer (1);
     float delayL = delayed[0], delayR = delayed[1];
 
+    // A mono voice hands both channels the same sub-samples: with the states the same too, the
+    // right channel's result is the left one's to the bit, so only the left one is worked out.
+    const bool sameChannels = sameBits (delayL, delayR) && std::memcmp (stateL.data(), stateR.data(), sizeof (stateL)) == 0
+                              && std::memcmp (inL, inR, sizeof (float) * 2 * (std::size_t) std::max (numSamples, 0)) == 0;
+
     // The same arithmetic in the same order as processAnyStages.
-    const auto allpassStages = [&coeffs, &stateL, &stateR] (auto first, auto end, float& l, float& r) noexcept
+    const auto run = [&] (auto stereo) noexcept
     {
-        for (int n = decltype (first)::value; n < decltype (end)::value; ++n)
+        constexpr bool bothChannels = decltype (stereo)::value;
+        const auto allpassStages = [&coeffs, &stateL, &stateR] (auto first, auto end, float& l, float& r) noexcept
         {
-            const float alpha = coeffs[(size_t) n];
-            const float outL = alpha * l + stateL[(size_t) n];
-            const float outR = alpha * r + stateR[(size_t) n];
-            stateL[(size_t) n] = l - alpha * outL;
-            stateR[(size_t) n] = r - alpha * outR;
-            l = outL;
-            r = outR;
+            for (int n = decltype (first)::value; n < decltype (end)::value; ++n)
+            {
+                const float alpha = coeffs[(size_t) n];
+                const float outL = alpha * l + stateL[(size_t) n];
+                stateL[(size_t) n] = l - alpha * outL;
+                l = outL;
+                if constexpr (bothChannels)
+                {
+                    const float outR = alpha * r + stateR[(size_t) n];
+                    stateR[(size_t) n] = r - alpha * outR;
+                    r = outR;
+                }
+            }
+        };
+        using Zero = std::integral_constant<int, 0>;
+        using Direct = std::integral_constant<int, numDirect>;
+        using All = std::integral_constant<int, numStages>;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            float l = inL[2 * i], r = bothChannels ? inR[2 * i] : 0.0f;
+            allpassStages (Zero {}, Direct {}, l, r);
+            const float directL = l;
+            [[maybe_unused]] const float directR = r;
+
+            l = inL[2 * i + 1];
+            if constexpr (bothChannels)
+                r = inR[2 * i + 1];
+            allpassStages (Direct {}, All {}, l, r);
+
+            left[i] = (delayL + directL) * 0.5f;
+            delayL = l;
+            if constexpr (bothChannels)
+            {
+                right[i] = (delayR + directR) * 0.5f;
+                delayR = r;
+            }
         }
     };
-    using Zero = std::integral_constant<int, 0>;
-    using Direct = std::integral_constant<int, numDirect>;
-    using All = std::integral_constant<int, numStages>;
 
-    for (int i = 0; i < numSamples; ++i)
+    if (sameChannels)
     {
-        float l = inL[2 * i], r = inR[2 * i];
-        allpassStages (Zero {}, Direct {}, l, r);
-        const float directL = l, directR = r;
-
-        l = inL[2 * i + 1];
-        r = inR[2 * i + 1];
-        allpassStages (Direct {}, All {}, l, r);
-
-        left[i] = (delayL + directL) * 0.5f;
-        right[i] = (delayR + directR) * 0.5f;
-        delayL = l;
-        delayR = r;
+        run (std::false_type {});
+        std::copy_n (left, std::max (numSamples, 0), right);
+        stateR = stateL;
+        delayR = delayL;
+    }
+    else
+    {
+        run (std::true_type {});
     }
 
     delayed[0] = delayL;

@@ -46,7 +46,9 @@ public:
 
     // Audio thread from here on.
     void render (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
-    void renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
+    // Renders up to numSamples (at most one chunk) and returns how many it rendered: fewer where
+    // the voice falls silent, none when it is silent already.
+    int renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
 
     void noteOn (int note, float velocity, bool legato) noexcept;
     void noteOff() noexcept;
@@ -193,7 +195,7 @@ private:
     void leaveSideLockstep() noexcept;
     template <std::size_t numSides>
     void filterAndDrive (FilterDriveSet& set, int position, const SideValues& u, SideValues& out) noexcept;
-    void renderPostStage (int numSamples, bool tail) noexcept;
+    int renderPostStage (int numSamples, bool tail) noexcept;
     void pushTailParameters() noexcept;
     void publishLiveValues() noexcept;
     void pushModFxAndPostEq (float rate, float depth, float notchHz) noexcept;

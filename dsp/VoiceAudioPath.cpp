@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quarlow::dsp
 {
@@ -333,12 +334,12 @@ void Voice::finishLockstep() noexcept
     subLockstep = false;
 }
 
-void Voice::renderPostStage (int numSamples, bool tail) noexcept
+int Voice::renderPostStage (int numSamples, bool tail) noexcept
 {
     float* scratchLeft = scratch.getWritePointer (0);
     float* scratchRight = scratch.getWritePointer (1);
 
-    for (int i = 0; i < numSamples; ++i)
+    const auto nextGain = [this] (int i) noexcept
     {
         float gain = ampGains[(std::size_t) i];
         if (fadeRemaining > 0)
@@ -347,20 +348,12 @@ void Voice::renderPostStage (int numSamples, bool tail) noexcept
             gain *= (3.0f - 2.0f * t) * t * t;
             --fadeRemaining;
         }
+        return gain;
+    };
 
-        if (tail)
-            pushTailParameters();
-
-        float l = modFx[left].process ((postNoiseLeft[(std::size_t) i] + scratchLeft[i]) * gain);
-        float r = modFx[right].process ((postNoiseRight[(std::size_t) i] + scratchRight[i]) * gain);
-        l = postEqs[left].process (l);
-        r = postEqs[right].process (r);
-        l = characterStages[2][left].process (l);
-        r = characterStages[2][right].process (r);
-        l = outputDcBlockers[left].process (l);
-        r = outputDcBlockers[right].process (r);
-
-        // Mono low end: the side signal loses what lies below the mono-low frequency.
+    // Mono low end: the side signal loses what lies below the mono-low frequency.
+    const auto monoLow = [this, scratchLeft, scratchRight] (int i, float l, float r) noexcept
+    {
         const float enabled = smoothers.next (S::monoLowEnabled);
         const float monoLowFreq = smoothers.next (S::monoLowFreq);
         if (monoLowFreq != monoLowHighPass.cutoff)
@@ -372,7 +365,69 @@ void Voice::renderPostStage (int numSamples, bool tail) noexcept
 
         scratchLeft[i] = mid + newSide;
         scratchRight[i] = mid - newSide;
+    };
+
+    // The effects, the equaliser, the last character stage and the DC blocker, side by side.
+    const auto bothSides = [this, &monoLow] (int i, float l, float r) noexcept
+    {
+        l = modFx[left].process (l);
+        r = modFx[right].process (r);
+        l = postEqs[left].process (l);
+        r = postEqs[right].process (r);
+        l = characterStages[2][left].process (l);
+        r = characterStages[2][right].process (r);
+        l = outputDcBlockers[left].process (l);
+        r = outputDcBlockers[right].process (r);
+        monoLow (i, l, r);
+    };
+
+    if (tail) // the effects take their settings sample by sample
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float gain = nextGain (i);
+            pushTailParameters();
+
+            bothSides (i, (postNoiseLeft[(std::size_t) i] + scratchLeft[i]) * gain,
+                       (postNoiseRight[(std::size_t) i] + scratchRight[i]) * gain);
+
+            if (! hasEffectTail()) // the tail has died away: the chunk ends here
+                return i + 1;
+        }
+        return numSamples;
     }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float gain = nextGain (i);
+        scratchLeft[i] = (postNoiseLeft[(std::size_t) i] + scratchLeft[i]) * gain;
+        scratchRight[i] = (postNoiseRight[(std::size_t) i] + scratchRight[i]) * gain;
+    }
+
+    // A mono sound gives both sides the same samples: where the stages after it are in the
+    // same state on both sides and the effects pass them through, the right side's samples are
+    // the left one's to the bit, so the left side is worked out for both.
+    const auto passes = [] (const ModFx& fx, const PostEq& eq) noexcept
+    { return ! fx.isEnabled() && fx.getTailLevel() == 0.0f && ! eq.isEnabled(); };
+    const bool mono = passes (modFx[left], postEqs[left]) && passes (modFx[right], postEqs[right])
+                      && characterStages[2][left].hasSameStateAs (characterStages[2][right])
+                      && outputDcBlockers[left].hasSameStateAs (outputDcBlockers[right])
+                      && std::memcmp (scratchLeft, scratchRight, sizeof (float) * (std::size_t) numSamples) == 0;
+    if (mono)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float l = outputDcBlockers[left].process (characterStages[2][left].process (scratchLeft[i]));
+            monoLow (i, l, l);
+        }
+        characterStages[2][right] = characterStages[2][left];
+        outputDcBlockers[right] = outputDcBlockers[left];
+        return numSamples;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        bothSides (i, scratchLeft[i], scratchRight[i]);
+    return numSamples;
 }
 
 bool Voice::addToOutput (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept

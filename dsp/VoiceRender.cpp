@@ -23,21 +23,25 @@ void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSa
     if (chunkSize <= 0)
         return;
 
+    // A chunk ends early where the voice falls silent, so that whether it sounds is decided at
+    // that very sample: what it carries through a pause must not depend on the host's blocks.
     for (int done = 0; done < numSamples;)
     {
-        const int length = std::min (chunkSize, numSamples - done);
-        renderChunk (buffer, startSample + done, length);
-        done += length;
+        const int rendered = renderChunk (buffer, startSample + done, std::min (chunkSize, numSamples - done));
+        if (rendered <= 0)
+            return;
+        done += rendered;
     }
 }
 
-void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
+int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
 {
     const bool active = ampEnvelope.isActive();
     const bool tail = ! active && hasEffectTail();
     if ((! active && ! tail) || numSamples < 1 || chunkSize <= 0)
-        return;
+        return 0;
     numSamples = std::min (numSamples, chunkSize);
+    const int requested = numSamples;
 
     updateDiscreteSettings();
     updateSmoothedTargets();
@@ -70,6 +74,7 @@ void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int 
     multibandOn = parameters.on (P::mbdEnable);
     multibandModeChoices = { parameters.choice (P::mbdLowMode), parameters.choice (P::mbdMidMode), parameters.choice (P::mbdHighMode) };
 
+    const auto characterAtStart = smoothers[S::character];
     const float c = smoothers[S::character].skip (numSamples);
     characterStages[0][left].setup (1.4f * c, 0.28f * c);
     characterStages[0][right].setup (1.4f * c, 0.28f * c);
@@ -147,7 +152,14 @@ void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int 
         float* upLeft = decimator.getSubSamples (0);
         float* upRight = decimator.getSubSamples (1);
         for (int i = 0; i < numSamples; ++i)
+        {
             renderControlSample (i, upLeft, upRight);
+            if (! ampEnvelope.isActive()) // the note has died away: the chunk ends here
+            {
+                numSamples = i + 1;
+                break;
+            }
+        }
 
         runPendingMultiband();
         finishLockstep();
@@ -155,7 +167,12 @@ void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int 
         decimator.process (scratch.getWritePointer (0), scratch.getWritePointer (1), numSamples);
     }
 
-    renderPostStage (numSamples, tail);
+    numSamples = renderPostStage (numSamples, tail);
+    if (numSamples < requested) // the character smoother steps only as far as the chunk went
+    {
+        smoothers[S::character] = characterAtStart;
+        smoothers[S::character].skip (numSamples);
+    }
 
     if (! addToOutput (buffer, startSample, numSamples))
         recoverFromNonFinite();
@@ -164,6 +181,7 @@ void Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int 
     smoothers[S::filterDecay].skip (numSamples);
     smoothers[S::filterSustain].skip (numSamples);
     smoothers[S::filterRelease].skip (numSamples);
+    return numSamples;
 }
 
 void Voice::publishLiveValues() noexcept

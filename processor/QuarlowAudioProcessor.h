@@ -143,6 +143,9 @@ public:
     bool recallSound (const juce::ValueTree& sound);
     void setPresetNameAndSource (const juce::String& name, const juce::String& source);
     void loadInitPreset();
+    // True while a load, a state restore, an audition or a recall replaces the parameters: what
+    // changes then is no user's edit. Any thread.
+    bool isRestoringState() const noexcept { return restoringState.load(); }
 
     // A preview of another sound that gives the user's sound back exactly (message thread).
     // beginAudition applies the preset without touching the undo history, the dirty flag, the

@@ -4,8 +4,8 @@
 namespace tessik::widgets
 {
 BypassToggleChip::BypassToggleChip (juce::AudioProcessorValueTreeState& t, const juce::String& id, const juce::String& title,
-                                    const juce::String& description)
-    : juce::Button ({}), tree (&t), parameterId (id), parameter (t.getParameter (id))
+                                    const juce::String& description, EnableBinding b)
+    : juce::Button ({}), tree (&t), parameterId (id), parameter (t.getParameter (id)), binding (b)
 {
     setClickingTogglesState (true);
     setTitle (title);
@@ -22,8 +22,16 @@ BypassToggleChip::BypassToggleChip (juce::AudioProcessorValueTreeState& t, const
     {
         if (parameter == nullptr)
             return;
+        float target = getToggleState() ? 1.0f : 0.0f;
+        if (binding == EnableBinding::rememberLevel)
+        {
+            if (getToggleState())
+                target = rememberedLevel > 0.0f ? rememberedLevel : 1.0f;
+            else
+                rememberedLevel = parameter->getValue();
+        }
         parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (getToggleState() ? 1.0f : 0.0f);
+        parameter->setValueNotifyingHost (target);
         parameter->endChangeGesture();
     };
 }
@@ -35,7 +43,9 @@ BypassToggleChip::~BypassToggleChip()
 
 bool BypassToggleChip::parameterIsOn() const
 {
-    return parameter == nullptr || parameter->getValue() >= 0.5f;
+    if (parameter == nullptr)
+        return true;
+    return binding == EnableBinding::rememberLevel ? parameter->getValue() > 0.0f : parameter->getValue() >= 0.5f;
 }
 
 void BypassToggleChip::followParameter()

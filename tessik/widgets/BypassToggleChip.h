@@ -6,14 +6,21 @@
 
 namespace tessik::widgets
 {
+// How the chip reads and writes its parameter.
+enum class EnableBinding
+{
+    onOff,        // on at 0.5 and above; a click writes 1 or 0
+    rememberLevel // on above 0; off keeps the level and writes 0, on puts the kept level back (full when none)
+};
+
 // The round power chip of a bypassable panel, bound to an on/off parameter: a click writes the
 // parameter inside one gesture, and the chip follows the parameter whoever changes it. On means
-// enabled: the parameter is at 0.5 or above, or there is no parameter.
+// enabled (see EnableBinding), or there is no parameter.
 class BypassToggleChip : public juce::Button
 {
 public:
     BypassToggleChip (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, const juce::String& title,
-                      const juce::String& description);
+                      const juce::String& description, EnableBinding binding = EnableBinding::onOff);
     ~BypassToggleChip() override;
 
     const juce::String& getParameterId() const noexcept { return parameterId; }
@@ -30,6 +37,8 @@ private:
     juce::AudioProcessorValueTreeState* tree;
     juce::String parameterId;
     juce::RangedAudioParameter* parameter;
+    EnableBinding binding;
+    float rememberedLevel = 1.0f; // normalised
     std::unique_ptr<AsyncParamListener> listener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BypassToggleChip)

@@ -15,9 +15,10 @@ BypassablePanel::BypassablePanel (const juce::String& text) : title (text)
 
 std::unique_ptr<BypassToggleChip> BypassablePanel::installEnableControl (juce::AudioProcessorValueTreeState& tree,
                                                                          const juce::String& parameterId, const juce::String& chipTitle,
-                                                                         const juce::String& chipDescription, int size)
+                                                                         const juce::String& chipDescription, int size,
+                                                                         EnableBinding binding)
 {
-    auto chip = std::make_unique<BypassToggleChip> (tree, parameterId, chipTitle, chipDescription);
+    auto chip = std::make_unique<BypassToggleChip> (tree, parameterId, chipTitle, chipDescription, binding);
     addAndMakeVisible (*chip);
     enableControl = chip.get();
     enableControlSize = juce::jmax (1, size);
@@ -58,6 +59,12 @@ void BypassablePanel::setBypassedText (juce::String text)
 int BypassablePanel::getContentTop() const noexcept
 {
     return enableControl != nullptr ? enableControlSize + 12 : headerExtent;
+}
+
+int BypassablePanel::getHeaderRightReserve() const noexcept
+{
+    // The chip and the gaps on either side of it.
+    return enableControl != nullptr ? enableControlSize + 12 : 0;
 }
 
 void BypassablePanel::resized()

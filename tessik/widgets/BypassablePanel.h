@@ -26,6 +26,8 @@ public:
     SectionTitle& getTitle() noexcept { return title; }
     // Where cards start their content.
     int getContentTop() const noexcept;
+    // The width kept free at the right end of the header row for the enable control (0 without one).
+    int getHeaderRightReserve() const noexcept;
 
     void resized() override;
 
@@ -34,7 +36,7 @@ protected:
     // card keeps the returned chip for its lifetime.
     std::unique_ptr<BypassToggleChip> installEnableControl (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId,
                                                             const juce::String& chipTitle, const juce::String& chipDescription,
-                                                            int size);
+                                                            int size, EnableBinding binding = EnableBinding::onOff);
 
 private:
     SectionTitle title;

@@ -15,32 +15,6 @@ int nextRadioGroupId()
 }
 } // namespace
 
-SegmentedControl::ParamListener::ParamListener (juce::AudioProcessorParameter& p, std::function<void()> callback)
-    : parameter (&p),
-      pending (std::make_shared<PendingParameterChanges> (juce::StringArray { "choice" },
-                                                          [cb = std::move (callback)] (const juce::String&)
-                                                          {
-                                                              if (cb)
-                                                                  cb();
-                                                          }))
-{
-    parameter_change_pump::add (pending);
-    parameter->addListener (this);
-}
-
-SegmentedControl::ParamListener::~ParamListener()
-{
-    // Removal waits for a change call in progress on another thread.
-    parameter->removeListener (this);
-    pending->detach();
-    parameter_change_pump::remove (pending.get());
-}
-
-void SegmentedControl::ParamListener::parameterValueChanged (int, float)
-{
-    pending->markChanged (0);
-}
-
 SegmentedControl::SegmentedControl (juce::AudioParameterChoice& p, juce::StringArray labels)
     : parameter (&p), radioGroupId (nextRadioGroupId())
 {
@@ -93,9 +67,13 @@ void SegmentedControl::cellClicked (int index)
     if (currentIndex() == index)
         return;
 
-    parameter->beginChangeGesture();
+    // A choice that belongs to no processor (a display-only choice) has no host to tell about a gesture.
+    const bool hosted = parameter->getParameterIndex() >= 0;
+    if (hosted)
+        parameter->beginChangeGesture();
     parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) index));
-    parameter->endChangeGesture();
+    if (hosted)
+        parameter->endChangeGesture();
 
     if (onChange)
         onChange (index);

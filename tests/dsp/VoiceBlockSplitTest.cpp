@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <utility>
 
 using namespace quarlow::test;
 
@@ -16,6 +17,21 @@ struct SplitCase
     std::function<void (VoiceRig&)> patch;  // before the note
     std::function<void (VoiceRig&)> change; // a third of the way in, on a block boundary of both rigs
 };
+
+// How many samples differ between two renders of the same length (on either side), and the
+// first of them (-1 when none does).
+std::pair<int, int> differences (const StereoSignal& a, const StereoSignal& b)
+{
+    int differing = 0, first = -1;
+    for (size_t i = 0; i < a.left.size(); ++i)
+    {
+        const bool same = a.left[i] == b.left[i] && a.right[i] == b.right[i];
+        differing += ! same;
+        if (! same && first < 0)
+            first = static_cast<int> (i);
+    }
+    return { differing, first };
+}
 
 StereoSignal render (const SplitCase& c, int blockSize)
 {
@@ -75,15 +91,47 @@ TEST (VoiceBlockSplit, BlockSizeChangesNoSample)
         const auto whole = render (c, 256);
         const auto single = render (c, 1);
         ASSERT_EQ (whole.left.size(), single.left.size());
-        int differing = 0, first = -1;
-        for (size_t i = 0; i < whole.left.size(); ++i)
-        {
-            const bool same = whole.left[i] == single.left[i] && whole.right[i] == single.right[i];
-            differing += ! same;
-            if (! same && first < 0)
-                first = static_cast<int> (i);
-        }
+        const auto [differing, first] = differences (whole, single);
         EXPECT_EQ (differing, 0) << c.name << ": first at sample " << first;
         EXPECT_GT (peak (whole.right), 0.01f) << c.name << ": sounding";
+    }
+}
+
+// What a voice carries through a pause (a free-running LFO, free oscillator phases, drift, noise,
+// an effect's tail) must not depend on where the host's blocks ended while the last note died away:
+// the next note sounds the same for every block size.
+TEST (VoiceBlockSplit, APauseLeavesTheNextNoteUnchangedByTheBlockSize)
+{
+    const std::pair<const char*, std::function<void (VoiceRig&)>> cases[] = {
+        { "free LFO on the cutoff", [] (VoiceRig& r) { r.set ("lfo1Depth", 1.0f); r.set ("lfo1Rate", 3.0f); r.route (1, 5, 1, 0.6f); } },
+        { "free oscillator phases and drift", [] (VoiceRig& r) { r.set ("phaseMode", 0.0f); r.set ("oscDrift", 0.5f); r.set ("osc2Level", -6.0f); r.set ("osc2Detune", 9.0f); } },
+        { "noise through the filter", [] (VoiceRig& r) { r.set ("noiseLevel", -12.0f); r.set ("filterReso", 0.4f); } },
+        { "a chorus tail running on after the note", [] (VoiceRig& r) { r.set ("modFxEnable", 1.0f); r.set ("modFxMix", 0.6f); r.set ("modFxFeedback", 0.7f); } },
+    };
+
+    // The rig renders exactly the samples asked for, so the notes start and end on the same
+    // sample for every block size; the release ends somewhere inside a block.
+    const auto render = [] (const std::function<void (VoiceRig&)>& patch, int blockSize)
+    {
+        VoiceRig rig (48000.0, blockSize);
+        patch (rig);
+        rig.set ("ampRelease", 0.0371f);
+        rig.engine().noteOn (36, 0.9f, false);
+        rig.renderVoiceSamples (40 * 256);
+        rig.engine().noteOff();
+        rig.renderVoiceSamples (150 * 256);
+        rig.engine().noteOn (43, 0.9f, false);
+        return rig.renderVoiceSamples (40 * 256);
+    };
+
+    for (const auto& [name, patch] : cases)
+    {
+        const auto reference = render (patch, 1);
+        EXPECT_GT (peak (reference.left), 0.01f) << name << ": sounding";
+        for (const int blockSize : { 256, 100 })
+        {
+            const auto [differing, first] = differences (reference, render (patch, blockSize));
+            EXPECT_EQ (differing, 0) << name << ", blocks of " << blockSize << ": first at sample " << first;
+        }
     }
 }

@@ -228,27 +228,47 @@ TEST_F (BrowserFixture, LoadingAsksWhenDirtyKeepsThePatternLockAndSkipsTheLoaded
 
 TEST_F (BrowserFixture, UnreadablePresetIsNotMarkedLoaded)
 {
-    const auto file = folder.writePreset ("gone.xml", "displayName=\"Gone\"");
-    view->refreshPresets();
-    juce::String loadedKey = "none";
-    int closes = 0;
-    view->onPresetLoaded = [&] (const juce::String& key) { loadedKey = key; };
-    view->onCloseRequested = [&] { ++closes; };
-    selectKey (file.getFullPathName());
-    file.replaceWithText ("broken <");
-    impl().loadPresetAt (model().getSelectedResult());
+    struct Case { const char* name; const char* contentAfterScan; bool detailUnavailable; };
+    const Case cases[] = {
+        { "not well-formed", "broken <", true },
+        { "another root", "<theme name=\"x\"/>", false }, // well-formed, but no sound of this synth
+    };
+    const auto toasts = [this]
+    {
+        std::vector<const tessik::widgets::Toast*> found;
+        for (auto* child : view->getChildren())
+            if (auto* t = dynamic_cast<tessik::widgets::Toast*> (child))
+                found.push_back (t);
+        return found;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = folder.writePreset (juce::String (c.name).replaceCharacter (' ', '_') + ".xml", "displayName=\"Gone\"");
+        view->refreshPresets();
+        juce::String loadedKey = "none";
+        int closes = 0;
+        view->onPresetLoaded = [&] (const juce::String& key) { loadedKey = key; };
+        view->onCloseRequested = [&] { ++closes; };
+        selectKey (file.getFullPathName());
+        processor.setPresetNameAndSource ("Mine", "user");
+        const auto before = quarlow::test::saveState (processor);
+        const auto toastsBefore = toasts().size();
+        file.replaceWithText (c.contentAfterScan);
+        impl().loadPresetAt (model().getSelectedResult());
 
-    EXPECT_EQ (loadedKey, "none");
-    EXPECT_EQ (closes, 0);
-    ASSERT_NE (detail().getEntry(), nullptr);
-    EXPECT_EQ (detail().getDetail().chips.back(), "UNAVAILABLE");
-    const tessik::widgets::Toast* toast = nullptr;
-    for (auto* child : view->getChildren())
-        if (auto* t = dynamic_cast<tessik::widgets::Toast*> (child))
-            toast = t;
-    ASSERT_NE (toast, nullptr);
-    EXPECT_EQ (toast->getText(), "Could not read preset file");
-    EXPECT_EQ (toast->getTone(), tessik::widgets::Toast::Tone::warning);
+        EXPECT_EQ (loadedKey, "none");
+        EXPECT_EQ (closes, 0);
+        EXPECT_EQ (processor.getPresetName(), "Mine");
+        EXPECT_TRUE (quarlow::test::saveState (processor) == before);
+        ASSERT_NE (detail().getEntry(), nullptr);
+        if (c.detailUnavailable)
+            EXPECT_EQ (detail().getDetail().chips.back(), "UNAVAILABLE");
+        const auto shown = toasts();
+        ASSERT_EQ (shown.size(), toastsBefore + 1);
+        EXPECT_EQ (shown.back()->getText(), "Could not read preset file");
+        EXPECT_EQ (shown.back()->getTone(), tessik::widgets::Toast::Tone::warning);
+    }
 }
 
 TEST (PresetPreview, NoteFollowsTheFirstMatchingTag)

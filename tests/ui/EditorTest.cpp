@@ -1,6 +1,10 @@
+#include "MatrixTestSupport.h"
 #include "ScopedEnvironment.h"
+#include "ValueControlTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "tessik/widgets/Knob.h"
 #include "ui/Editor.h"
+#include "ui/matrix/RoutingMode.h"
 #include "ui/SnapScaleConstrainer.h"
 #include "ui/views/WorkspaceHost.h"
 
@@ -155,6 +159,61 @@ TEST (Editor, ClosingOneOfTwoEditorsLeavesTheOtherRegistryCurrent)
     auto* registryOfA = &a->getControlRegistry();
     a.reset();
     EXPECT_NE (&quarlow::ui::matrix::ControlRegistry::instance(), registryOfA);
+}
+
+TEST (Editor, EscapePageChangeAndClosingEndTheRoutingDragsGesture)
+{
+    struct Case
+    {
+        const char* name;
+        quarlow::ui::MainPage startPage;
+        std::function<void (std::unique_ptr<Editor>&)> end;
+    };
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+    const Case cases[] = {
+        { "Escape on the Sound page", quarlow::ui::pageSound, [&] (std::unique_ptr<Editor>& e) { EXPECT_TRUE (e->keyPressed (escape)); } },
+        { "Escape on another page", quarlow::ui::pageEffects, [&] (std::unique_ptr<Editor>& e) { EXPECT_TRUE (e->keyPressed (escape)); } },
+        { "page change", quarlow::ui::pageEffects, [] (std::unique_ptr<Editor>& e) { e->showPage (quarlow::ui::pageMatrix); } },
+        { "editor closed", quarlow::ui::pageEffects, [] (std::unique_ptr<Editor>& e) { e.reset(); } },
+    };
+    const int rate = quarlow::dsp::destinationIndexForParameterId ("modFxRate");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ScopedSettingsFolder folder;
+        quarlow::test::ClearedMatrix m;
+        auto editor = std::make_unique<Editor> (m.processor);
+        editor->showPage (c.startPage);
+        auto& registry = editor->getControlRegistry();
+        juce::Component::SafePointer<tessik::widgets::Knob> knob;
+        for (const auto& entry : registry.knobs)
+            if (entry.destination == rate)
+                knob = dynamic_cast<tessik::widgets::Knob*> (entry.component.getComponent());
+        ASSERT_NE (knob.getComponent(), nullptr);
+
+        // LFO 1 dragged onto the rate in routing mode: the route is made mid-drag and its gesture opened.
+        quarlow::test::HostGestureLog log (m.processor);
+        quarlow::ui::matrix::enterRoutingMode (m.processor, 5, registry);
+        auto pointer = std::make_unique<quarlow::test::Pointer> (*knob);
+        const auto centre = knob->getLocalBounds().getCentre().toFloat();
+        pointer->down (centre);
+        pointer->drag (centre.translated (0.0f, -40.0f));
+        ASSERT_GT (quarlow::ui::matrix::findRouteSlot (m.processor, 5, rate), 0);
+        ASSERT_FALSE (log.balanced());
+
+        c.end (editor);
+        EXPECT_TRUE (log.balanced()) << log.describe();
+        // What the pointer does afterwards opens nothing new.
+        if (knob != nullptr)
+        {
+            pointer->drag (centre.translated (0.0f, -60.0f));
+            pointer->up (centre.translated (0.0f, -60.0f));
+        }
+        EXPECT_TRUE (log.balanced()) << log.describe();
+        EXPECT_GT (quarlow::ui::matrix::findRouteSlot (m.processor, 5, rate), 0);
+        pointer.reset();
+        editor.reset();
+    }
 }
 
 TEST (Editor, TooltipsSwitchIsStoredAndTheGridFollowsItsEnvironmentVariable)

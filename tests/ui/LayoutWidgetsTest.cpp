@@ -135,6 +135,20 @@ TEST (SegmentedControl, AParameterChangeOnTheAudioThreadNeitherAllocatesNorOutli
     pumpMessagesUntil ([] { return false; }, 30);
 }
 
+TEST (SegmentedControl, AChoiceOfNoProcessorIsWrittenWithoutAGesture)
+{
+    // A display-only choice: no host to tell, and the framework asserts on a gesture without one.
+    juce::AudioParameterChoice parameter (juce::ParameterID { "display", 1 }, "Display", juce::StringArray { "A", "B" }, 0);
+    SegmentedControl control (parameter, { "A", "B" });
+    juce::Array<int> changes;
+    control.onChange = [&] (int index) { changes.add (index); };
+    GestureLog log (parameter);
+    control.getCell (1)->triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! changes.isEmpty(); }));
+    EXPECT_EQ (log.events, juce::StringArray ({ "set" }));
+    EXPECT_EQ (parameter.getIndex(), 1);
+}
+
 TEST (Toggle, FollowsItsParameterAndDimsWhenDisabled)
 {
     quarlow::test::TreeHolder holder;

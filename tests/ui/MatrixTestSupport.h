@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/QuarlowAudioProcessor.h"
+#include "tessik/widgets/ParameterChangePump.h"
 #include "ui/matrix/RouteOperations.h"
 
 #include "dsp/ModDestinationTable.h"
@@ -70,6 +71,12 @@ private:
 
     juce::AudioProcessor& processor;
 };
+
+// Hands every parameter change raised so far to the editor's listeners, as the pump's next tick would.
+inline void deliver()
+{
+    tessik::widgets::parameter_change_pump::deliverPending();
+}
 
 // Writes a parameter as a load would: no gesture.
 inline void setPlain (QuarlowAudioProcessor& p, const juce::String& id, float value)

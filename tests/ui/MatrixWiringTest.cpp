@@ -9,6 +9,11 @@
 #include "ui/matrix/ModulationReadout.h"
 #include "ui/matrix/RouteOperations.h"
 #include "ui/widgets/ModFxCard.h"
+#include "ui/widgets/NoiseCard.h"
+#include "ui/widgets/OscCard.h"
+#include "ui/widgets/OscRelationHub.h"
+#include "ui/widgets/SubCard.h"
+#include "MatrixTestSupport.h"
 
 #include <map>
 #include <memory>
@@ -444,5 +449,75 @@ TEST (MatrixWiring, ScrubFieldsGetHooksButNoRingOrFlag)
         EXPECT_GT (quarlow::ui::matrix::findRouteSlot (processor, 5, 32), 0);
     }
     ControlRegistry::withdraw (registry);
+}
+
+TEST (MatrixWiring, SoundSourceCardsTakeDroppedSourcesOnTheirModulatableControls)
+{
+    using namespace quarlow::ui::widgets;
+    using Make = std::function<std::unique_ptr<juce::Component> (QuarlowAudioProcessor&)>;
+    struct Case
+    {
+        const char* name;
+        Make make;
+        std::vector<const char*> knobIds, fieldIds;
+    };
+    const Case cases[] = {
+        { "osc A", [] (QuarlowAudioProcessor& p) { return std::make_unique<OscCard> (p, 1); }, { "osc1DcwDepth", "osc1Level" }, { "osc1PulseWidth" } },
+        { "osc B", [] (QuarlowAudioProcessor& p) { return std::make_unique<OscCard> (p, 2); }, { "osc2DcwDepth", "osc2Level" }, { "osc2PulseWidth" } },
+        // DETUNE is no destination.
+        { "hub", [] (QuarlowAudioProcessor& p) { return std::make_unique<OscRelationHub> (p); }, { "oscDrift", "osc2PhaseOffset" }, {} },
+        // DIRT's and HPF's parameters have no destination.
+        { "sub", [] (QuarlowAudioProcessor& p) { return std::make_unique<SubCard> (p); }, { "subLevel" }, {} },
+        { "noise", [] (QuarlowAudioProcessor& p) { return std::make_unique<NoiseCard> (p); }, { "noiseLevel" }, {} },
+    };
+    const auto destinationsOf = [] (const std::vector<const char*>& ids)
+    {
+        std::vector<int> destinations;
+        for (const auto* id : ids)
+            destinations.push_back (quarlow::dsp::destinationIndexForParameterId (id));
+        return destinations;
+    };
+    const auto registered = [] (const std::vector<ControlRegistry::Entry>& entries)
+    {
+        std::vector<int> destinations;
+        for (const auto& entry : entries)
+            destinations.push_back (entry.destination);
+        return destinations;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        quarlow::test::ClearedMatrix m;
+        ControlRegistry registry;
+        ControlRegistry::setCurrent (&registry);
+        {
+            auto card = c.make (m.processor);
+            EXPECT_EQ (registered (registry.knobs), destinationsOf (c.knobIds));
+            EXPECT_EQ (registered (registry.scrubFields), destinationsOf (c.fieldIds));
+
+            // A source dropped on each wired control routes to that control's destination.
+            for (const auto& entry : registry.knobs)
+            {
+                auto* knob = dynamic_cast<tessik::widgets::Knob*> (entry.component.getComponent());
+                ASSERT_NE (knob, nullptr);
+                EXPECT_TRUE (card->isParentOf (knob));
+                EXPECT_TRUE (knob->isInterestedInDragSource (quarlow::test::dropPayload ("lfo1")));
+                EXPECT_EQ (quarlow::ui::matrix::findRouteSlot (m.processor, 5, entry.destination), 0);
+                knob->itemDropped (quarlow::test::dropPayload ("lfo1"));
+                EXPECT_GT (quarlow::ui::matrix::findRouteSlot (m.processor, 5, entry.destination), 0) << entry.destination;
+                EXPECT_TRUE (knob->isFlashing());
+            }
+            for (const auto& entry : registry.scrubFields)
+            {
+                auto* field = dynamic_cast<tessik::widgets::ScrubField*> (entry.component.getComponent());
+                ASSERT_NE (field, nullptr);
+                EXPECT_TRUE (card->isParentOf (field));
+                field->itemDropped (quarlow::test::dropPayload ("lfo1"));
+                EXPECT_GT (quarlow::ui::matrix::findRouteSlot (m.processor, 5, entry.destination), 0) << entry.destination;
+            }
+        }
+        ControlRegistry::withdraw (registry);
+    }
 }
 } // namespace

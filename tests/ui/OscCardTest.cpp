@@ -1,6 +1,7 @@
 #include "MatrixTestSupport.h"
 #include "UiTestSupport.h"
 #include "tessik/widgets/ParameterChangePump.h"
+#include "tessik/type/TypeScale.h"
 #include "tessik/widgets/Toast.h"
 #include "ui/widgets/OscCard.h"
 
@@ -10,12 +11,7 @@ using namespace quarlow::ui::widgets;
 using quarlow::test::HostGestureLog;
 using quarlow::test::plainValue;
 using quarlow::test::setPlain;
-
-void deliver()
-{
-    tessik::widgets::parameter_change_pump::deliverPending();
-}
-
+using quarlow::test::deliver;
 const char* const suffixes[] = { "Wave", "DcwDepth", "DcwAttack", "DcwDecay", "DcwSustain", "DcwRelease",
                                  "Level", "PulseWidth", "Semitone", "Fine" };
 
@@ -63,6 +59,31 @@ TEST_F (CardFixture, TitlesSyncAndPulseWidthOnlyForPulseWaves)
         const auto shown = wave == 1 || wave == 2 || wave == 8 || wave == 9;
         EXPECT_EQ (a->getPulseWidthField().isVisible(), shown) << wave;
         EXPECT_EQ (a->getPulseWidthField().getBounds().isEmpty(), ! shown) << wave;
+    }
+}
+
+TEST_F (CardFixture, ScrubFieldsShowTheirWidestValuesBesideTheirLabels)
+{
+    build();
+    setPlain (processor, "osc1Wave", 1.0f); // a wave with PW, so the row holds all three
+    deliver();
+    a->resized();
+    struct Case { tessik::widgets::ScrubField& field; const char* id; float widest; };
+    const Case cases[] = {
+        { a->getSemitoneField(), "osc1Semitone", -24.0f },
+        { a->getFineField(), "osc1Fine", -50.0f },
+        { a->getPulseWidthField(), "osc1PulseWidth", 0.05f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        setPlain (processor, c.id, c.widest);
+        quarlow::test::paintComponent (*a);
+        // The value text starts after the label's ink (8 px inset), not cut or drawn under it.
+        const auto labelEnd = 8 + (int) std::ceil (tessik::type::font (13).getStringWidthFloat (c.field.getTitle().toUpperCase()));
+        EXPECT_GE (c.field.getValueTextBounds().getX(), labelEnd) << c.field.getBounds().toString();
+        EXPECT_LE (c.field.getValueTextBounds().getRight(), c.field.getWidth() - 8);
+        EXPECT_TRUE (a->getLocalBounds().contains (c.field.getBounds()));
     }
 }
 

@@ -9,12 +9,7 @@ using namespace quarlow::ui::widgets;
 using quarlow::test::HostGestureLog;
 using quarlow::test::plainValue;
 using quarlow::test::setPlain;
-
-void deliver()
-{
-    tessik::widgets::parameter_change_pump::deliverPending();
-}
-
+using quarlow::test::deliver;
 // A user's drag in this editor: a gesture opened on the message thread.
 void userSets (QuarlowAudioProcessor& p, const juce::String& id, float value)
 {
@@ -69,6 +64,16 @@ TEST (OscRelationHub, LoadsUndoAndHostValuesKeepALinkedSoundAsStored)
     setPlain (processor, "osc2PulseWidth", 0.5f);
     deliver();
     processor.setStateInformation (state.getData(), (int) state.getSize());
+    deliver();
+    EXPECT_NEAR (plainValue (processor, "osc1PulseWidth"), 0.3f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "osc2PulseWidth"), 0.7f, 1.0e-5f);
+
+    // An A/B recall opens a host gesture on this thread around each value it moves, yet is no user's edit.
+    const auto captured = processor.captureSound();
+    setPlain (processor, "osc1PulseWidth", 0.5f);
+    setPlain (processor, "osc2PulseWidth", 0.5f);
+    deliver();
+    ASSERT_TRUE (processor.recallSound (captured));
     deliver();
     EXPECT_NEAR (plainValue (processor, "osc1PulseWidth"), 0.3f, 1.0e-5f);
     EXPECT_NEAR (plainValue (processor, "osc2PulseWidth"), 0.7f, 1.0e-5f);

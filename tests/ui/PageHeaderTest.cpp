@@ -1,6 +1,8 @@
 #include "UiTestSupport.h"
 #include "ui/views/PageHeader.h"
 #include "ui/views/PageHeaderLayout.h"
+#include "ui/ThemeTokens.h"
+#include "ui/TypeScale.h"
 
 #include <memory>
 
@@ -37,6 +39,46 @@ TEST (PageHeader, LayoutOfActionsAndTexts)
 
     auto empty = layoutPageHeader (0, 0, { 50 }, true, true);
     EXPECT_EQ (empty.actions[0].getWidth(), 0);
+}
+
+TEST (PageHeader, ACaptionWiderThanItsColumnTakesTheWidthItsTextNeeds)
+{
+    struct Case { int w; int textWidth; int captionX; int captionWidth; int subtitleWidth; };
+    const Case cases[] = {
+        { 1336, 0, 952, 160, 272 },   // width unknown: the usual column
+        { 1336, 100, 952, 160, 272 }, // narrower text keeps the column
+        { 1336, 144, 952, 160, 272 }, // with its 16 px lead it just fits
+        { 1336, 230, 866, 246, 272 }, // wider text widens it, 16 px kept before it; the subtitle moves left
+        { 500, 900, 0, 276, 0 },      // never past the text area (500 - 216 actions - 8)
+    };
+    for (const auto& c : cases)
+    {
+        const auto rects = layoutPageHeader (c.w, 48, { 104, 104 }, true, true, c.textWidth);
+        EXPECT_EQ (rects.caption, juce::Rectangle<int> (c.captionX, 0, c.captionWidth, 48)) << c.w << " " << c.textWidth;
+        EXPECT_EQ (rects.subtitle.getWidth(), c.subtitleWidth) << c.w << " " << c.textWidth;
+        EXPECT_EQ (rects.subtitle.getRight(), rects.caption.getX()) << c.w << " " << c.textWidth;
+    }
+}
+
+TEST (PageHeader, PaintsALongCaptionWhole)
+{
+    // The Matrix page's longest caption, beside its subtitle and two actions: drawn exactly as the
+    // whole text right-aligned at the caption's edge, not cut with an ellipsis.
+    const juce::String longCaption ("3 ACTIVE ROUTES, 1 PARTIAL ROUTE");
+    ASSERT_GT (quarlow::ui::type::font (14).getStringWidthFloat (longCaption), 160.0f);
+
+    juce::Component random, clear;
+    PageHeader header;
+    header.setSize (1336, 48);
+    header.setActions ({ { &random, 104 }, { &clear, 104 } });
+    header.setCaption (longCaption);
+    const auto painted = quarlow::test::paintComponent (header).getClippedImage ({ 0, 0, 1112, 46 });
+
+    const auto whole = quarlow::test::paintImage (1336, 48, [&] (juce::Graphics& g) {
+        quarlow::ui::type::drawText (g, 14, longCaption, { 0, 0, 1112, 48 }, quarlow::ui::token (quarlow::ui::Token::textTertiary),
+                                     juce::Justification::centredRight);
+    });
+    EXPECT_TRUE (quarlow::test::imagesEqual (painted, whole.getClippedImage ({ 0, 0, 1112, 46 })));
 }
 
 TEST (PageHeader, PlacesLiveActionsAndSkipsGoneOnes)

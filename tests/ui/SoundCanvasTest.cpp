@@ -30,30 +30,26 @@ TEST (SoundCanvas, TheTenSlotsOnTheGrid)
             EXPECT_FALSE (soundCanvasSlotBounds ((SoundCanvasSlot) a).intersects (soundCanvasSlotBounds ((SoundCanvasSlot) b))) << a << " " << b;
 }
 
-TEST (SoundCanvas, OscillatorSubAndNoiseCardsInTheirSlotsAndNoFilterCard)
+TEST (SoundCanvas, EveryCardInItsSlot)
 {
     QuarlowAudioProcessor processor;
     SingleCanvasView canvas (processor);
     canvas.setSize (1336, 776);
-    const auto filled = [] (SoundCanvasSlot slot)
-    { return slot == SoundCanvasSlot::osc1 || slot == SoundCanvasSlot::osc2 || slot == SoundCanvasSlot::centrePanel
-             || slot == SoundCanvasSlot::sub || slot == SoundCanvasSlot::noise; };
     for (int i = 0; i < (int) SoundCanvasSlot::count; ++i)
     {
         const auto slot = (SoundCanvasSlot) i;
         auto* card = canvas.getCard (slot);
-        if (! filled (slot))
-        {
-            EXPECT_EQ (card, nullptr) << i;
-            continue;
-        }
         ASSERT_NE (card, nullptr) << i;
         EXPECT_EQ (card->getBounds(), soundCanvasSlotBounds (slot));
         EXPECT_TRUE (card->isVisible());
     }
     EXPECT_EQ (canvas.getCard (SoundCanvasSlot::osc2)->getTitle(), "Oscillator B panel");
     EXPECT_EQ (canvas.getCard (SoundCanvasSlot::sub)->getTitle(), "Sub oscillator");
-    EXPECT_TRUE (canvas.getCutoffKnobBounds().isEmpty());
+    EXPECT_EQ (canvas.getCard (SoundCanvasSlot::voiceFilter)->getTitle(), "Voice filter panel");
+    // The tutorial's pointer lands on the cutoff knob inside the filter card's slot.
+    const auto cutoff = canvas.getCutoffKnobBounds();
+    EXPECT_FALSE (cutoff.isEmpty());
+    EXPECT_TRUE (soundCanvasSlotBounds (SoundCanvasSlot::voiceFilter).contains (cutoff));
     EXPECT_EQ (canvas.getProperties()["quarlowHierarchyTier"].toString(), "secondary");
     EXPECT_EQ (canvas.getPadding(), 0);
     EXPECT_FLOAT_EQ (canvas.getBorderWidth(), 1.0f);
@@ -62,5 +58,32 @@ TEST (SoundCanvas, OscillatorSubAndNoiseCardsInTheirSlotsAndNoFilterCard)
         canvas.setSize (100, 100);
         canvas.paint (g);
     })));
+}
+} // namespace
+
+namespace
+{
+// For looking at the page: QUARLOW_SNAPSHOT_DIR=folder writes the Sound page at three scales as PNG.
+TEST (SoundCanvas, WritesSnapshotsWhenAsked)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("QUARLOW_SNAPSHOT_DIR", {});
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QUARLOW_SNAPSHOT_DIR to write the snapshots";
+    QuarlowAudioProcessor processor;
+    processor.apvts.getParameter ("lfo1Depth")->setValueNotifyingHost (0.5f);
+    quarlow::test::pumpMessagesFor (50);
+    SingleCanvasView canvas (processor);
+    canvas.setSize (1336, 776);
+    quarlow::test::pumpMessagesFor (100);
+    juce::File dir (folder);
+    dir.createDirectory();
+    for (const float scale : { 0.75f, 1.0f, 1.5f })
+    {
+        const auto image = canvas.createComponentSnapshot (canvas.getLocalBounds(), true, scale);
+        auto file = dir.getChildFile ("sound-page-" + juce::String (scale, 2) + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
 }
 } // namespace

@@ -203,6 +203,24 @@ TEST (LfoPreviewStrip, FaintDepthStillDrawsTheShape)
     EXPECT_FALSE (ink.isEmpty());
 }
 
+TEST (LfoPreviewStrip, FirstPaintAfterAResizeOrScaleMatchesAFreshStrip)
+{
+    // The well behind the curve is kept between paints: a new size or scale must draw it anew.
+    QuarlowAudioProcessor processor;
+    LfoPreviewStrip kept (processor.apvts);
+    kept.setSize (200, 80);
+    quarlow::test::paintComponent (kept);
+    for (const float scale : { 1.0f, 1.5f })
+    {
+        kept.setSize (300, 90);
+        LfoPreviewStrip fresh (processor.apvts);
+        fresh.setSize (300, 90);
+        const auto a = kept.createComponentSnapshot (kept.getLocalBounds(), false, scale);
+        const auto b = fresh.createComponentSnapshot (fresh.getLocalBounds(), false, scale);
+        EXPECT_TRUE (quarlow::test::imagesEqual (a, b)) << scale;
+    }
+}
+
 TEST (LfoPreviewStrip, DragsRateSidewaysAndDepthUpEachInItsGesture)
 {
     QuarlowAudioProcessor processor;

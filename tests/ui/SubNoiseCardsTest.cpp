@@ -10,12 +10,7 @@ using namespace quarlow::ui::widgets;
 using quarlow::test::HostGestureLog;
 using quarlow::test::plainValue;
 using quarlow::test::setPlain;
-
-void deliver()
-{
-    tessik::widgets::parameter_change_pump::deliverPending();
-}
-
+using quarlow::test::deliver;
 float plainValue (QuarlowAudioProcessor& p, const char* id)
 {
     return p.apvts.getRawParameterValue (id)->load();

@@ -15,11 +15,7 @@ namespace
 using namespace quarlow::ui::widgets;
 using quarlow::test::HostGestureLog;
 using quarlow::test::setPlain;
-
-void deliver()
-{
-    tessik::widgets::parameter_change_pump::deliverPending();
-}
+using quarlow::test::deliver;
 
 int waveOf (QuarlowAudioProcessor& p, int osc)
 {

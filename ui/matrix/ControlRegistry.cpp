@@ -125,6 +125,9 @@ void ControlRegistry::pruneScrubFields() { prune (scrubFields); }
 
 void ControlRegistry::openRoutingGesture (juce::AudioProcessorParameter& parameter)
 {
+    // Already open on it: a write of the same drag, which stays in the one gesture.
+    if (routingGesture == &parameter)
+        return;
     closeRoutingGesture();
     parameter.beginChangeGesture();
     routingGesture = &parameter;

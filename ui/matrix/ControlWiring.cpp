@@ -4,6 +4,7 @@
 #include "ModSources.h"
 #include "ModulationReadout.h"
 #include "RouteOperations.h"
+#include "dsp/ModDestinationTable.h"
 #include "processor/QuarlowAudioProcessor.h"
 
 #include <memory>
@@ -158,5 +159,18 @@ void wireScrubField (tessik::widgets::ScrubField& field, QuarlowAudioProcessor& 
                 dots.push_back ({ dot.source, dot.colour });
             return dots;
         });
+}
+
+void wireKnobIfModulatable (tessik::widgets::Knob& knob, QuarlowAudioProcessor& processor, const juce::String& parameterId)
+{
+    if (const int destination = dsp::destinationIndexForParameterId (parameterId); destination > 0)
+        wireKnob (knob, processor, parameterId, destination);
+}
+
+void wireScrubFieldIfModulatable (tessik::widgets::ScrubField& field, QuarlowAudioProcessor& processor,
+                                  const juce::String& parameterId)
+{
+    if (const int destination = dsp::destinationIndexForParameterId (parameterId); destination > 0)
+        wireScrubField (field, processor, parameterId, destination);
 }
 } // namespace quarlow::ui::matrix

@@ -14,4 +14,10 @@ namespace quarlow::ui::matrix
 void wireKnob (tessik::widgets::Knob& knob, QuarlowAudioProcessor& processor, const juce::String& parameterId, int destination);
 void wireScrubField (tessik::widgets::ScrubField& field, QuarlowAudioProcessor& processor, const juce::String& parameterId,
                      int destination);
+
+// The same for a control whose parameter may have no destination: wires it with the parameter's
+// destination when there is one, else leaves it alone.
+void wireKnobIfModulatable (tessik::widgets::Knob& knob, QuarlowAudioProcessor& processor, const juce::String& parameterId);
+void wireScrubFieldIfModulatable (tessik::widgets::ScrubField& field, QuarlowAudioProcessor& processor,
+                                  const juce::String& parameterId);
 } // namespace quarlow::ui::matrix

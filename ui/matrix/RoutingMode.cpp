@@ -74,9 +74,10 @@ void enterRoutingMode (QuarlowAudioProcessor& processor, int source, ControlRegi
                 depth = routeDepthParameter (*processorPtr, source, destination);
                 if (depth == nullptr)
                     return;
-                // The drag began before the route existed: its gesture starts now.
-                registryPtr->openRoutingGesture (*depth);
             }
+            // Every write lies inside a gesture: a drag that began before its route existed, or whose
+            // gesture a page change closed under it, opens one here; the drag's end closes it.
+            registryPtr->openRoutingGesture (*depth);
             depth->setValueNotifyingHost (depth->convertTo0to1 (juce::jlimit (-1.0f, 1.0f, x)));
         };
         auto endEdit = [registryPtr] { registryPtr->closeRoutingGesture(); };

@@ -185,14 +185,13 @@ void BrowseView::Impl::applyPresetAt (int index)
     detail.stopPreview();
 
     const auto xml = loadPresetXmlForKey (key);
-    // Only this synth's sound is applied; anything else would leave the old sound marked as this one.
-    if (xml == nullptr || ! xml->hasTagName ("PARAMS"))
+    // Only a sound the processor took is marked loaded; anything else would leave the old sound marked as this one.
+    if (xml == nullptr || ! processor.applyPresetXml (*xml, processor.patternLock.load()))
     {
         tessik::widgets::Toast::show (owner, "Could not read preset file", tessik::widgets::Toast::Tone::warning, 1600);
         updateCandidate();
         return;
     }
-    processor.applyPresetXml (*xml, processor.patternLock.load());
 
     results.setLoadedKey (key);
     if (owner.onPresetLoaded)

@@ -6,6 +6,21 @@
 
 namespace quarlow::ui::primitives
 {
+namespace
+{
+constexpr type::TextStyle titleStyle = 1, subtitleStyle = 13, captionStyle = 14;
+
+// The width the caption needs to be drawn uncut: one pixel more than its ink, since the cut-off
+// test compares glyph edges that round either way.
+int captionTextWidth (const juce::String& caption)
+{
+    if (caption.isEmpty())
+        return 0;
+    const auto shown = type::textStyleSpec (captionStyle).upperCase ? caption.toUpperCase() : caption;
+    return (int) std::ceil (type::font (captionStyle).getStringWidthFloat (shown)) + 1;
+}
+} // namespace
+
 PageHeader::PageHeader()
 {
     setInterceptsMouseClicks (false, true);
@@ -69,10 +84,11 @@ void PageHeader::paint (juce::Graphics& g)
     if (w <= 0 || h <= 0)
         return;
 
-    const auto rects = layoutPageHeader (w, h, liveWidths(), subtitle.isNotEmpty(), caption.isNotEmpty());
-    type::drawText (g, 1, title, rects.title, token (Token::textPrimary), juce::Justification::centredLeft);
-    type::drawText (g, 13, subtitle, rects.subtitle, token (Token::textSecondary), juce::Justification::centredRight);
-    type::drawText (g, 14, caption, rects.caption, token (Token::textTertiary), juce::Justification::centredRight);
+    const auto rects = layoutPageHeader (w, h, liveWidths(), subtitle.isNotEmpty(), caption.isNotEmpty(),
+                                         captionTextWidth (caption));
+    type::drawText (g, titleStyle, title, rects.title, token (Token::textPrimary), juce::Justification::centredLeft);
+    type::drawText (g, subtitleStyle, subtitle, rects.subtitle, token (Token::textSecondary), juce::Justification::centredRight);
+    type::drawText (g, captionStyle, caption, rects.caption, token (Token::textTertiary), juce::Justification::centredRight);
 
     g.setColour (token (Token::borderHair).withAlpha (0.36f));
     g.drawLine (0.0f, (float) h - 0.5f, (float) w, (float) h - 0.5f, 1.0f);

@@ -11,6 +11,7 @@ constexpr int actionGap = 8;
 constexpr int maxActionHeight = 48;
 constexpr int textToActionsGap = 8;
 constexpr int captionWidth = 160;
+constexpr int captionLeadGap = 16; // keeps a widened caption off the subtitle's last letter
 constexpr int subtitleWidth = 272;
 
 int actionsBandWidth (const std::vector<int>& widths, int limit)
@@ -22,7 +23,8 @@ int actionsBandWidth (const std::vector<int>& widths, int limit)
 }
 } // namespace
 
-PageHeaderRects layoutPageHeader (int w, int h, const std::vector<int>& actionWidths, bool hasSubtitle, bool hasCaption)
+PageHeaderRects layoutPageHeader (int w, int h, const std::vector<int>& actionWidths, bool hasSubtitle, bool hasCaption,
+                                  int captionTextWidth)
 {
     PageHeaderRects rects;
     w = juce::jmax (0, w);
@@ -46,7 +48,10 @@ PageHeaderRects layoutPageHeader (int w, int h, const std::vector<int>& actionWi
 
     juce::Rectangle<int> text (0, 0, textWidth, h);
     if (hasCaption)
-        rects.caption = text.removeFromRight (juce::jmin (captionWidth, text.getWidth()));
+        // A caption such as "3 ACTIVE ROUTES, 1 PARTIAL ROUTE" is wider than the usual column: it
+        // takes what it needs rather than being cut.
+        rects.caption = text.removeFromRight (
+            juce::jmin (juce::jmax (captionWidth, captionTextWidth + captionLeadGap), text.getWidth()));
     if (hasSubtitle)
         rects.subtitle = text.removeFromRight (juce::jmin (subtitleWidth, text.getWidth()));
     rects.title = text;

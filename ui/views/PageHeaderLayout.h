@@ -14,6 +14,8 @@ struct PageHeaderRects
 
 // A header strip of w by h: the actions (widths of the live ones, 8 px apart) at the right end of
 // the area 4 px in from the left, at most 48 px tall and centred; the texts to their left, ending
-// 8 px before the actions: caption right-most (up to 160), subtitle next (up to 272), title the rest.
-PageHeaderRects layoutPageHeader (int w, int h, const std::vector<int>& actionWidths, bool hasSubtitle, bool hasCaption);
+// 8 px before the actions: caption right-most (160, or its text's width and 16 px when wider), subtitle next
+// (up to 272), title the rest. captionTextWidth is the caption's ink width; 0 when unknown.
+PageHeaderRects layoutPageHeader (int w, int h, const std::vector<int>& actionWidths, bool hasSubtitle, bool hasCaption,
+                                  int captionTextWidth = 0);
 } // namespace quarlow::ui::primitives

@@ -1,6 +1,7 @@
 #include "PresetDetail.h"
 
 #include "PresetXmlSource.h"
+#include "ui/matrix/ModSources.h"
 
 #include <cmath>
 #include <unordered_map>
@@ -10,11 +11,6 @@ namespace quarlow::ui::views
 namespace
 {
 const char* const defaultMacroNames[] = { "GROW", "MOTION", "WEIGHT", "AIR" };
-
-// Short labels of modulation sources 1 to 16, as the matrix tags them.
-const char* const sourceTagLabels[] = { "VEL",      "KEY",      "MWHL",       "AT",       "LFO1",       "DCW1 ENV",
-                                        "DCW2 ENV", "FILTER ENV", "AMP ENV",  "NOTE RND", "SMOOTH RND", "BEAT",
-                                        "M1",       "M2",       "M3",         "M4" };
 
 juce::StringArray makeDestinationLabels()
 {
@@ -123,7 +119,9 @@ void readRoutes (PresetDetail& detail, const ParameterIndex& p)
                 continue;
 
             PresetDetailRoute route;
-            route.sourceLabel = source <= 16 ? juce::String (sourceTagLabels[source - 1]) : "SRC " + juce::String (source);
+            const bool knownSource = source < static_cast<long long> (matrix::modSources.size());
+            route.sourceLabel = knownSource ? juce::String (matrix::modSources[static_cast<size_t> (source)].tag)
+                                            : "SRC " + juce::String (source);
             route.destinationLabel = destination < modDestinationLabels.size() ? modDestinationLabels[static_cast<int> (destination)]
                                                                                : "DEST " + juce::String (destination);
             route.depth = depth;

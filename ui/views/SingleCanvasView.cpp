@@ -1,10 +1,16 @@
 #include "SingleCanvasView.h"
 
 #include "ui/ThemeTokens.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/widgets/DriveCard.h"
+#include "ui/widgets/EnvelopesPanel.h"
+#include "ui/widgets/LfoCard.h"
+#include "ui/widgets/MacroInlineStrip.h"
 #include "ui/widgets/NoiseCard.h"
 #include "ui/widgets/OscCard.h"
 #include "ui/widgets/OscRelationHub.h"
 #include "ui/widgets/SubCard.h"
+#include "ui/widgets/VoiceFilterPanel.h"
 
 namespace quarlow::ui::views
 {
@@ -20,6 +26,11 @@ SingleCanvasView::SingleCanvasView (QuarlowAudioProcessor& p) : processor (p)
     cards[(size_t) SoundCanvasSlot::osc2] = std::make_unique<widgets::OscCard> (processor, 2);
     cards[(size_t) SoundCanvasSlot::sub] = std::make_unique<widgets::SubCard> (processor);
     cards[(size_t) SoundCanvasSlot::noise] = std::make_unique<widgets::NoiseCard> (processor);
+    cards[(size_t) SoundCanvasSlot::voiceFilter] = std::make_unique<widgets::VoiceFilterPanel> (processor.apvts, processor);
+    cards[(size_t) SoundCanvasSlot::drive] = std::make_unique<widgets::DriveCard> (processor.apvts, processor);
+    cards[(size_t) SoundCanvasSlot::envelopes] = std::make_unique<widgets::EnvelopesPanel> (processor.apvts, processor);
+    cards[(size_t) SoundCanvasSlot::lfo] = std::make_unique<widgets::LfoCard> (processor.apvts, processor);
+    cards[(size_t) SoundCanvasSlot::macroStrip] = std::make_unique<widgets::MacroInlineStrip> (processor);
     for (auto& card : cards)
         if (card != nullptr)
             addAndMakeVisible (*card);
@@ -49,7 +60,10 @@ void SingleCanvasView::resized()
 
 juce::Rectangle<int> SingleCanvasView::getCutoffKnobBounds() const
 {
-    // No filter card sits on the canvas yet, so there is no knob to point the tutorial at.
-    return {};
+    auto* filter = dynamic_cast<widgets::VoiceFilterPanel*> (getCard (SoundCanvasSlot::voiceFilter));
+    if (filter == nullptr)
+        return {};
+    const auto knob = filter->getCutoffKnobBounds();
+    return knob.isEmpty() ? knob : knob + filter->getPosition();
 }
 } // namespace quarlow::ui::views

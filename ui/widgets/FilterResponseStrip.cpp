@@ -7,6 +7,7 @@
 #include "ui/TypeScale.h"
 
 #include <cmath>
+#include <limits>
 
 namespace quarlow::ui::widgets
 {
@@ -195,18 +196,29 @@ void FilterResponseStrip::paint (juce::Graphics& g)
 
     const auto tertiary = token (Token::textTertiary);
     struct FrequencyLabel { double hz; const char* text; };
+    // On a narrow plot a middle label that would run into its neighbour (or the 20k at the end) is left out.
+    const auto inkOf = [] (const char* text) { return (int) std::ceil (type::font (13).getStringWidthFloat (text)); };
+    const int endInk = inkOf ("20k");
+    const int endLeft = juce::roundToInt (xForFrequency (plot, 20000.0)) - endInk;
+    int drawnRight = std::numeric_limits<int>::min();
     for (const auto& label : { FrequencyLabel { 20.0, "20" }, { 100.0, "100" }, { 1000.0, "1k" }, { 10000.0, "10k" }, { 20000.0, "20k" } })
     {
         const int x = juce::roundToInt (xForFrequency (plot, label.hz));
         auto box = juce::Rectangle<int> (0, plot.getBottom(), 32, 12);
         auto justification = juce::Justification::centred;
+        const int ink = inkOf (label.text);
+        int inkLeft = x - ink / 2;
         if (label.hz == 20.0)
-            box.setX (x), justification = juce::Justification::centredLeft;
+            box.setX (x), justification = juce::Justification::centredLeft, inkLeft = x;
         else if (label.hz == 20000.0)
-            box.setX (x - 32), justification = juce::Justification::centredRight;
+            box.setX (x - 32), justification = juce::Justification::centredRight, inkLeft = endLeft;
         else
             box.setX (x - 16);
+        const bool middle = label.hz != 20.0 && label.hz != 20000.0;
+        if (middle && (inkLeft < drawnRight + 4 || inkLeft + ink > endLeft - 4))
+            continue;
         type::drawText (g, 13, label.text, box, tertiary, justification);
+        drawnRight = inkLeft + ink;
     }
     struct LevelLabel { double db; const char* text; };
     for (const auto& label : { LevelLabel { 12.0, "+12" }, { 0.0, "0" }, { -24.0, "-24" } })

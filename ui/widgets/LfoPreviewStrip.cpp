@@ -5,6 +5,7 @@
 #include "dsp/LfoSyncDivisions.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/theme/SurfacePainters.h"
+#include "tessik/theme/Theme.h"
 #include "ui/ThemeTokens.h"
 
 #include <cmath>
@@ -94,9 +95,35 @@ void LfoPreviewStrip::tick()
     repaint();
 }
 
+void LfoPreviewStrip::paintWell (juce::Graphics& g)
+{
+    // The well's gradients and texture cost more than the curve, and the strip repaints 30 times a
+    // second: they are drawn once per size, scale and theme colours into an image at device pixels.
+    using tessik::theme::ColourRole;
+    const auto& theme = tessik::theme::activeTheme();
+    const auto style = theme.surface (tessik::theme::SurfaceRole::displayWell);
+    const float scale = juce::jmax (0.01f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const WellKey key { getWidth(), getHeight(), scale, theme.colour (style.fill).getARGB(),
+                        theme.colour (ColourRole::borderSubtle).getARGB(), theme.colour (ColourRole::surfaceOverlay).getARGB() };
+    if (! (key == wellKey) || wellImage.isNull())
+    {
+        wellKey = key;
+        wellImage = {};
+        const int pw = (int) std::ceil ((float) getWidth() * scale), ph = (int) std::ceil ((float) getHeight() * scale);
+        if (pw <= 0 || ph <= 0)
+            return;
+        wellImage = juce::Image (juce::Image::ARGB, pw, ph, true, juce::SoftwareImageType());
+        juce::Graphics ig (wellImage);
+        ig.addTransform (juce::AffineTransform::scale (scale));
+        tessik::theme::paintDisplayWell (ig, *this, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::displayWell, -1.0f, 0.0f);
+    }
+    if (wellImage.isValid())
+        g.drawImageTransformed (wellImage, juce::AffineTransform::scale (1.0f / scale));
+}
+
 void LfoPreviewStrip::paint (juce::Graphics& g)
 {
-    tessik::theme::paintDisplayWell (g, *this, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::displayWell, -1.0f, 0.0f);
+    paintWell (g);
     const float x0 = 8.0f, y0 = 8.0f;
     const float w = (float) juce::jmax (getWidth() - 16, 0), h = (float) juce::jmax (getHeight() - 16, 0);
     if (w <= 0.0f)

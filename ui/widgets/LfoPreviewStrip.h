@@ -37,6 +37,18 @@ public:
 
 private:
     void timerCallback() override { tick(); }
+    void paintWell (juce::Graphics& g);
+
+    struct WellKey
+    {
+        int width = 0, height = 0;
+        float scale = 0.0f;
+        juce::uint32 fill = 0, border = 0, overlay = 0;
+        bool operator== (const WellKey& o) const noexcept
+        {
+            return width == o.width && height == o.height && scale == o.scale && fill == o.fill && border == o.border && overlay == o.overlay;
+        }
+    };
 
     juce::AudioProcessorValueTreeState& tree;
     ::QuarlowAudioProcessor* processor = nullptr;
@@ -47,6 +59,8 @@ private:
     juce::RangedAudioParameter* syncBpm = nullptr;
     double phase = 0.0;
     tessik::widgets::ParameterDrag rateDrag, depthDrag;
+    WellKey wellKey;
+    juce::Image wellImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoPreviewStrip)
 };

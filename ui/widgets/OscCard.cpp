@@ -8,6 +8,7 @@
 #include "ui/HierarchyTier.h"
 #include "ui/Icons.h"
 #include "ui/ThemeTokens.h"
+#include "ui/matrix/ControlWiring.h"
 #include "ui/TypeScale.h"
 #include "ui/widgets/CardKnobs.h"
 #include "ui/widgets/IgnoresParentAlpha.h"
@@ -125,10 +126,12 @@ OscCard::OscCard (QuarlowAudioProcessor& p, int n)
     shapeKnob->setTooltip ("Phase distortion amount. Appears as 'osc" + juce::String (oscIndex)
                            + " dcw' when selected as a modulation destination");
     shapeKnob->attachToParameter (apvts, paramPrefix + "DcwDepth");
+    matrix::wireKnobIfModulatable (*shapeKnob, processor, paramPrefix + "DcwDepth");
     addAndMakeVisible (*shapeKnob);
 
     pulseWidthField = makeScrubField (false, "PW", pulseWidthText, "Osc " + letter + " pulse width");
     pulseWidthField->attachToParameter (apvts, paramPrefix + "PulseWidth");
+    matrix::wireScrubFieldIfModulatable (*pulseWidthField, processor, paramPrefix + "PulseWidth");
     addAndMakeVisible (*pulseWidthField);
     semitoneField = makeScrubField (false, "SEMI", semitoneText, "Oscillator " + letter + " semitone");
     semitoneField->attachToParameter (apvts, paramPrefix + "Semitone");
@@ -141,6 +144,7 @@ OscCard::OscCard (QuarlowAudioProcessor& p, int n)
     levelKnob->setCompact (true);
     levelKnob->setTooltip ("Oscillator " + letter + " mix level");
     levelKnob->attachToParameter (apvts, paramPrefix + "Level");
+    matrix::wireKnobIfModulatable (*levelKnob, processor, paramPrefix + "Level");
     addAndMakeVisible (*levelKnob);
 
     using tessik::widgets::AsyncParamListener;
@@ -380,14 +384,14 @@ void OscCard::resized()
         pulseWidthField->setBounds ({});
         return;
     }
-    // Wide enough for the label and the widest value ("-24 st", "-50 ct") without an ellipsis.
+    // SEMI and FINE as wide as PW: at 64 px their labels left no room for "-24 st" or "−50 ct".
     semitoneField->setBounds (row.removeFromLeft (juce::jmin (96, row.getWidth())));
     row.removeFromLeft (juce::jmin (4, row.getWidth()));
     fineField->setBounds (row.removeFromLeft (juce::jmin (96, row.getWidth())));
     if (pulseWidthField->isVisible())
     {
         row.removeFromLeft (juce::jmin (4, row.getWidth()));
-        pulseWidthField->setBounds (row.removeFromLeft (juce::jmin (92, row.getWidth())));
+        pulseWidthField->setBounds (row.removeFromLeft (juce::jmin (96, row.getWidth())));
     }
     else
     {

@@ -3,6 +3,7 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/FormatNumber.h"
 #include "ui/ThemeTokens.h"
+#include "ui/matrix/ControlWiring.h"
 #include "ui/widgets/CardKnobs.h"
 #include "ui/widgets/OscSettingSuffixes.h"
 #include "ui/widgets/SoundValueFormats.h"
@@ -76,12 +77,14 @@ OscRelationHub::OscRelationHub (QuarlowAudioProcessor& p) : apvts (p.apvts), pro
     driftKnob->setCompact (true);
     driftKnob->setTooltip ("Slow analog pitch wander between OSC 1 and OSC 2");
     driftKnob->attachToParameter (apvts, "oscDrift");
+    matrix::wireKnobIfModulatable (*driftKnob, processor, "oscDrift");
     addAndMakeVisible (*driftKnob);
 
     phaseKnob = makeKnob ("PHASE", degreesText, 0, true, false);
     phaseKnob->setCompact (true);
     phaseKnob->setTooltip ("OSC 2 phase offset");
     phaseKnob->attachToParameter (apvts, "osc2PhaseOffset");
+    matrix::wireKnobIfModulatable (*phaseKnob, processor, "osc2PhaseOffset");
     addAndMakeVisible (*phaseKnob);
 
     using tessik::widgets::AsyncParamListener;
@@ -93,7 +96,7 @@ OscRelationHub::OscRelationHub (QuarlowAudioProcessor& p) : apvts (p.apvts), pro
     for (const auto* osc : { "osc1", "osc2" })
         for (const auto* suffix : oscSettingSuffixes)
             oscSyncIds.add (juce::String (osc) + suffix);
-    userEdits = std::make_unique<UserGestureMarks> (apvts, oscSyncIds);
+    userEdits = std::make_unique<UserGestureMarks> (processor, oscSyncIds);
     oscSyncListener = AsyncParamListener::forComponentWithParameterId (
         apvts, oscSyncIds, *this, [] (OscRelationHub& hub, const juce::String& id) { hub.mirrorLinkedChange (id); });
 

@@ -4,6 +4,7 @@
 #include "tessik/type/TypeScale.h"
 #include "ui/HierarchyTier.h"
 #include "ui/ThemeTokens.h"
+#include "ui/matrix/ControlWiring.h"
 #include "ui/widgets/FlexLayout.h"
 #include "ui/widgets/IgnoresParentAlpha.h"
 
@@ -58,6 +59,7 @@ PoweredSourceCard::PoweredSourceCard (QuarlowAudioProcessor& p, const Texts& tex
         knob->setValueFormatter (std::move (text));
         knob->setTooltip (tooltip);
         knob->attachToParameter (apvts, id);
+        matrix::wireKnobIfModulatable (*knob, processor, id);
         addAndMakeVisible (*knob);
         return knob;
     };

@@ -1,11 +1,13 @@
 #include "ui/widgets/UserGestureMarks.h"
 
+#include "processor/QuarlowAudioProcessor.h"
+
 namespace quarlow::ui::widgets
 {
-UserGestureMarks::UserGestureMarks (juce::AudioProcessorValueTreeState& tree, const juce::StringArray& parameterIds)
+UserGestureMarks::UserGestureMarks (QuarlowAudioProcessor& p, const juce::StringArray& parameterIds) : processor (p)
 {
     for (const auto& id : parameterIds)
-        if (auto* parameter = tree.getParameter (id))
+        if (auto* parameter = p.apvts.getParameter (id))
         {
             auto entry = std::make_unique<Watched>();
             entry->parameter = parameter;
@@ -41,6 +43,8 @@ bool UserGestureMarks::takeMark (const juce::String& parameterId)
 void UserGestureMarks::parameterValueChanged (int parameterIndex, float)
 {
     // Any thread; only atomics are touched.
+    if (processor.isRestoringState())
+        return;
     if (auto* entry = find (parameterIndex); entry != nullptr && entry->openUserGestures.load() > 0)
         entry->marked.store (true);
 }

@@ -1,0 +1,92 @@
+// The decimator's channels are independent: whatever the other channel holds (the same
+// sub-samples, as a mono voice hands it, or different ones), each channel's output is exactly
+// what it is beside any other signal, block after block, as the channels part and meet again.
+#include "dsp/HalfBandDecimator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using quarlow::dsp::HalfBandDecimator;
+
+namespace
+{
+constexpr int blockSize = 64;
+
+// A sub-sample of a signal (s) at a position: 'a' a bass tone, 'b' a brighter one, 'z' silence.
+float signalAt (char s, int n)
+{
+    const double t = static_cast<double> (n) / 96000.0;
+    switch (s)
+    {
+        case 'a': return static_cast<float> (0.6 * std::sin (2.0 * M_PI * 55.0 * t) + 0.2 * std::sin (2.0 * M_PI * 7000.0 * t));
+        case 'b': return static_cast<float> (0.4 * std::sin (2.0 * M_PI * 330.0 * t + 0.3));
+        default: return 0.0f;
+    }
+}
+
+// Decimates blocks whose left and right signals are given one letter per block; returns the
+// output of the channel asked for.
+std::vector<float> decimate (const char* leftBlocks, const char* rightBlocks, int channel)
+{
+    HalfBandDecimator decimator;
+    decimator.prepare (blockSize);
+    const size_t numBlocks = std::strlen (leftBlocks);
+    std::vector<float> out, left (blockSize), right (blockSize);
+    for (size_t b = 0; b < numBlocks; ++b)
+    {
+        for (int i = 0; i < 2 * blockSize; ++i)
+        {
+            const int n = static_cast<int> (b) * 2 * blockSize + i;
+            decimator.getSubSamples (0)[i] = signalAt (leftBlocks[b], n);
+            decimator.getSubSamples (1)[i] = signalAt (rightBlocks[b], n);
+        }
+        decimator.process (left.data(), right.data(), blockSize);
+        const auto& o = channel == 0 ? left : right;
+        out.insert (out.end(), o.begin(), o.end());
+    }
+    return out;
+}
+
+int firstDifference (const std::vector<float>& x, const std::vector<float>& y)
+{
+    for (size_t i = 0; i < x.size(); ++i)
+        if (std::memcmp (&x[i], &y[i], sizeof (float)) != 0)
+            return static_cast<int> (i);
+    return -1;
+}
+} // namespace
+
+TEST (HalfBandDecimator, EachChannelIsIndependentOfTheOther)
+{
+    struct Case
+    {
+        const char* name;
+        const char* left;
+        const char* right;
+    };
+    // Each pair is checked against the same channel decimated beside a signal it never shares
+    // a block with ('b' beside 'a', 'a' beside 'b').
+    const Case cases[] = {
+        { "the same signal throughout", "aaaa", "aaaa" },
+        { "parting, then the same sub-samples with different histories", "aabaa", "aaaaa" },
+        { "silence on both, then the same tone", "zzaa", "zzaa" },
+        { "different, then meeting in silence", "abzz", "aazz" },
+    };
+    for (const auto& c : cases)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const char* own = channel == 0 ? c.left : c.right;
+            std::string other (own);
+            for (auto& s : other)
+                s = s == 'a' ? 'b' : 'a';
+            const auto together = decimate (c.left, c.right, channel);
+            const auto alone = channel == 0 ? decimate (own, other.c_str(), 0) : decimate (other.c_str(), own, 1);
+            EXPECT_EQ (firstDifference (together, alone), -1) << c.name << ", channel " << channel;
+        }
+    }
+}

@@ -1,0 +1,127 @@
+#include "MatrixTestSupport.h"
+#include "UiTestSupport.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "tessik/widgets/ParameterChangePump.h"
+#include "ui/widgets/LfoCard.h"
+
+#include <thread>
+
+namespace
+{
+using namespace quarlow::ui::widgets;
+using quarlow::test::HostGestureLog;
+using quarlow::test::plainValue;
+using quarlow::test::setPlain;
+using quarlow::test::deliver;
+TEST (LfoCard, PowerTakesTheDepthToZeroAndBack)
+{
+    QuarlowAudioProcessor processor;
+    setPlain (processor, "lfo1Depth", 0.6f);
+    LfoCard card (processor.apvts, processor);
+    EXPECT_FALSE (card.getIsOff());
+    EXPECT_TRUE (card.getPowerButton().getToggleState());
+
+    HostGestureLog log (processor);
+    card.togglePower();
+    deliver();
+    EXPECT_FLOAT_EQ (plainValue (processor, "lfo1Depth"), 0.0f);
+    EXPECT_TRUE (card.getIsOff());
+    EXPECT_EQ (card.getTitleRow().getSubtitle(), "OFF");
+    EXPECT_FALSE (card.getPowerButton().getToggleState());
+    EXPECT_NEAR (card.getRateField().getAlpha(), 0.85f, 0.005f);
+
+    card.togglePower();
+    deliver();
+    EXPECT_NEAR (plainValue (processor, "lfo1Depth"), 0.6f, 1e-6f);
+    EXPECT_FALSE (card.getIsOff());
+    EXPECT_TRUE (card.getTitleRow().getSubtitle().isEmpty());
+    EXPECT_NEAR (card.getRateField().getAlpha(), 0.92f, 0.005f);
+    EXPECT_EQ (log.of ("lfo1Depth").begins, 2);
+    EXPECT_TRUE (log.balanced());
+
+    // Built at depth 0 with nothing remembered: on means full depth.
+    setPlain (processor, "lfo1Depth", 0.0f);
+    LfoCard fresh (processor.apvts, processor);
+    EXPECT_TRUE (fresh.getIsOff());
+    fresh.togglePower();
+    EXPECT_FLOAT_EQ (plainValue (processor, "lfo1Depth"), 1.0f);
+}
+
+TEST (LfoCard, RateTextFollowsTheSyncMode)
+{
+    QuarlowAudioProcessor processor;
+    auto& tree = processor.apvts;
+    auto* rate = tree.getParameter ("lfo1Rate");
+    struct Row
+    {
+        float sync;
+        double hz;
+        const char* expected;
+    };
+    const Row rows[] = {
+        { 1.0f, rate->convertFrom0to1 (0.0f), "1/1" }, { 1.0f, rate->convertFrom0to1 (0.5f), "1/8" },
+        { 1.0f, rate->convertFrom0to1 (1.0f), "1/32" }, { 1.0f, rate->convertFrom0to1 (0.94f), "1/24" },
+        { 0.0f, 2.5, "2.50 Hz" },                      { 0.0f, 12.0, "12.0 Hz" },
+    };
+    for (const auto& r : rows)
+    {
+        setPlain (processor, "lfo1Sync", r.sync);
+        EXPECT_EQ (lfoRateText (tree, r.hz), r.expected) << r.hz << " sync " << r.sync;
+    }
+    EXPECT_EQ (lfoPhaseText (-90.4), juce::String::fromUTF8 ("-90\u00b0"));
+    EXPECT_EQ (lfoPhaseText (0.5), juce::String::fromUTF8 ("0\u00b0"));
+}
+
+TEST (LfoCard, SyncSwitchWritesOnceAndFollowsOtherThreads)
+{
+    QuarlowAudioProcessor processor;
+    setPlain (processor, "lfo1Sync", 0.0f);
+    LfoCard card (processor.apvts, processor);
+    auto* control = card.getSyncControl();
+    ASSERT_NE (control, nullptr);
+    auto& segments = control->getSegments();
+    EXPECT_EQ (segments.getCell (0)->getButtonText(), "SYNC");
+    EXPECT_TRUE (segments.getCell (1)->getToggleState()) << "free-running shows RATE";
+
+    HostGestureLog log (processor);
+    segments.getCell (0)->onClick();
+    EXPECT_FLOAT_EQ (plainValue (processor, "lfo1Sync"), 1.0f);
+    segments.getCell (0)->onClick();
+    EXPECT_EQ (log.of ("lfo1Sync").begins, 1) << "a second click on SYNC changes nothing";
+    EXPECT_TRUE (log.balanced());
+    deliver();
+    EXPECT_TRUE (segments.getCell (0)->getToggleState());
+    EXPECT_EQ (control->getDisplayChoice().getIndex(), 0);
+
+    // A write from another thread reaches the cells on the next delivery.
+    std::thread other ([&] { setPlain (processor, "lfo1Sync", 0.0f); });
+    other.join();
+    EXPECT_TRUE (segments.getCell (0)->getToggleState());
+    deliver();
+    EXPECT_FALSE (segments.getCell (0)->getToggleState());
+    EXPECT_TRUE (segments.getCell (1)->getToggleState());
+    EXPECT_EQ (control->getDisplayChoice().getIndex(), 1);
+
+    // The display choice never reaches the saved state.
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    EXPECT_FALSE (state.toString().contains ("lfo1SyncDisplay"));
+    EXPECT_EQ (processor.apvts.getParameter ("lfo1SyncDisplay"), nullptr);
+}
+
+TEST (LfoCard, LayoutInItsSlot)
+{
+    QuarlowAudioProcessor processor;
+    LfoCard card (processor.apvts, processor);
+    card.setSize (440, 216);
+    const auto local = card.getLocalBounds();
+    for (auto* child : card.getChildren())
+        EXPECT_TRUE (local.contains (child->getBounds())) << child->getTitle();
+    EXPECT_EQ (card.getPowerButton().getBounds(), juce::Rectangle<int> (400, 12, 24, 24));
+    EXPECT_EQ (card.getRateField().getHeight(), 24);
+    EXPECT_EQ (card.getRateField().getWidth(), card.getDepthField().getWidth());
+    EXPECT_LT (card.getSyncControl()->getRight(), card.getRateField().getX());
+    EXPECT_EQ (card.getPreviewStrip().getBounds(), juce::Rectangle<int> (16, 48, 408, 120));
+    EXPECT_FALSE (card.getShapeDropdown().getBounds().intersects (card.getPowerButton().getBounds()));
+}
+} // namespace

@@ -1,0 +1,190 @@
+#include "LfoCard.h"
+
+#include "CardHeaderLayout.h"
+#include "CardKnobs.h"
+#include "FlexLayout.h"
+#include "IgnoresParentAlpha.h"
+
+#include "dsp/LfoSyncDivisions.h"
+#include "dsp/ModDestinationTable.h"
+#include "ui/HierarchyTier.h"
+#include "ui/matrix/ControlWiring.h"
+
+#include <cmath>
+
+namespace quarlow::ui::widgets
+{
+juce::String lfoRateText (const juce::AudioProcessorValueTreeState& tree, double hz)
+{
+    auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("lfo1Sync"));
+    auto* rate = tree.getParameter ("lfo1Rate");
+    if (sync != nullptr && rate != nullptr && sync->getIndex() == 1)
+    {
+        const double n = juce::jlimit (0.0, 1.0, (double) rate->convertTo0to1 ((float) hz));
+        const auto last = (int) dsp::lfoSyncDivisions.size() - 1;
+        // The rate comes back from hertz a few ulps off its knob position: a half-way position
+        // (4.5) must still round up.
+        const int k = juce::jlimit (0, last, (int) std::round (n * last + 1.0e-4));
+        return dsp::lfoSyncDivisions[(size_t) k].label;
+    }
+    return juce::String (hz, hz < 10.0 ? 2 : 1) + " Hz";
+}
+
+juce::String lfoPhaseText (double degrees)
+{
+    return juce::String (juce::roundToInt (degrees)) + juce::String::fromUTF8 ("\u00b0");
+}
+
+LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcessor& processor) : apvts (tree)
+{
+    setHierarchyTier (*this, HierarchyTier::secondary);
+    title = std::make_unique<tessik::widgets::SectionTitle> ("LFO 1");
+    addAndMakeVisible (*title);
+    setTitle ("LFO 1 panel");
+
+    previewStrip = std::make_unique<LfoPreviewStrip> (apvts);
+    addAndMakeVisible (*previewStrip);
+
+    if (auto* sync = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter ("lfo1Sync")))
+    {
+        syncControl = std::make_unique<LfoSyncSegmentedControl> (*sync);
+        syncControl->getSegments().getCell (0)->setTooltip ("Tempo-synced LFO at musical division");
+        syncControl->getSegments().getCell (1)->setTooltip ("Free-running LFO at Hz rate");
+        addAndMakeVisible (*syncControl);
+    }
+
+    shapeDropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (apvts, "lfo1Shape", "LFO shape");
+    shapeDropdown->setHeaderStyle (1);
+    shapeDropdown->getComboBox().setTooltip ("LFO waveform shape");
+    addAndMakeVisible (*shapeDropdown);
+
+    const auto makeField = [this, &processor] (const juce::String& label, bool bipolar, ValueFormatter text, const juce::String& description,
+                                               const juce::String& id)
+    {
+        auto field = std::make_unique<tessik::widgets::ScrubField> (1, bipolar);
+        field->setLabel (label);
+        field->setValueFormatter (std::move (text));
+        field->setDescription (description);
+        field->attachToParameter (apvts, id);
+        matrix::wireScrubField (*field, processor, id, dsp::destinationIndexForParameterId (id));
+        addAndMakeVisible (*field);
+        return field;
+    };
+    // The rate text reads "lfo1Sync" each time it is drawn.
+    rateField = makeField ("RATE", false, [&tree = apvts] (double hz) { return lfoRateText (tree, hz); }, "LFO rate", "lfo1Rate");
+    depthField = makeField ("DEPTH", false, formatPercent, "LFO depth", "lfo1Depth");
+    phaseField = makeField ("PHASE", true, lfoPhaseText, "LFO start phase offset", "lfo1Phase");
+
+    // The depth decides on/off; the sync mode decides how the rate reads, so the rate text is redrawn when it flips.
+    depthListener = tessik::widgets::AsyncParamListener::forComponentWithParameterId (apvts, { "lfo1Depth", "lfo1Sync" }, *this,
+                                                                                      [] (LfoCard& card, const juce::String& id)
+                                                                                      {
+                                                                                          if (id == "lfo1Sync")
+                                                                                              card.getRateField().repaint();
+                                                                                          else
+                                                                                              card.refreshPowerFromDepth();
+                                                                                      });
+
+    powerButton = primitives::makePowerToggle ("LFO enable", "Toggle LFO. When off the depth is 0%.");
+    powerButton->onClick = [this] { togglePower(); };
+    addAndMakeVisible (*powerButton);
+
+    const auto depth = (float) depthField->getValue();
+    if (! isOff && depth > 0.0f)
+        rememberedDepth = depth;
+    applyPowerState (depth <= 0.0f);
+}
+
+LfoCard::~LfoCard()
+{
+    depthListener.reset();
+}
+
+void LfoCard::applyPowerState (bool off)
+{
+    isOff = off;
+    setHierarchyTier (*this, off ? HierarchyTier::utility : HierarchyTier::secondary);
+    primitives::setAlphaUnlessIgnored (title.get(), off ? 0.85f : 0.88f);
+    const float controlsAlpha = off ? 0.85f : 0.92f;
+    for (juce::Component* child : { (juce::Component*) previewStrip.get(), (juce::Component*) shapeDropdown.get(),
+                                    (juce::Component*) syncControl.get(), (juce::Component*) rateField.get(),
+                                    (juce::Component*) depthField.get(), (juce::Component*) phaseField.get() })
+        primitives::setAlphaUnlessIgnored (child, controlsAlpha);
+    title->setSubtitle (off ? "OFF" : juce::String());
+    powerButton->setToggleState (! off, juce::dontSendNotification);
+    resized();
+    repaint();
+}
+
+void LfoCard::refreshPowerFromDepth()
+{
+    if (depthField == nullptr)
+        return;
+    const auto depth = (float) depthField->getValue();
+    if (! isOff && depth > 0.0f)
+        rememberedDepth = depth;
+    applyPowerState (depth <= 0.0f);
+}
+
+void LfoCard::togglePower()
+{
+    auto* depth = apvts.getParameter ("lfo1Depth");
+    if (depth == nullptr)
+        return;
+    depth->beginChangeGesture();
+    float target = 0.0f;
+    if (isOff)
+        target = rememberedDepth > 0.0f ? rememberedDepth : 1.0f;
+    else
+        rememberedDepth = (float) depthField->getValue();
+    depth->setValueNotifyingHost (depth->convertTo0to1 (target));
+    depth->endChangeGesture();
+}
+
+void LfoCard::paint (juce::Graphics& g)
+{
+    tessik::widgets::SectionFrame::paint (g);
+}
+
+void LfoCard::resized()
+{
+    if (title == nullptr || powerButton == nullptr)
+        return;
+    const auto content = layoutCardHeader (getLocalBounds(), title.get(), shapeDropdown.get(), powerButton.get(), 0, 0, 0,
+                                           shapeDropdown->getIdealWidth())
+                             .content;
+    if (content.isEmpty())
+    {
+        previewStrip->setBounds ({});
+        return;
+    }
+
+    const auto stretch = juce::FlexBox::AlignItems::stretch;
+    auto column = layoutColumn ({ juce::FlexItem().withFlex (1.0f), juce::FlexItem (8, 8), juce::FlexItem().withHeight (24.0f) },
+                                content.toFloat(), stretch);
+    previewStrip->setBounds (column.items[0].currentBounds.toNearestInt());
+    const auto controls = column.items[2].currentBounds;
+    if (controls.isEmpty())
+        return;
+
+    juce::Array<juce::FlexItem> items;
+    const int syncWidth = syncControl != nullptr ? juce::jmax (1, syncControl->getPreferredWidth()) : 0;
+    if (syncControl != nullptr)
+    {
+        items.add (juce::FlexItem().withWidth ((float) syncWidth));
+        items.add (juce::FlexItem (16, 16));
+    }
+    const int first = items.size();
+    items.addArray ({ juce::FlexItem().withFlex (1.0f), juce::FlexItem (4, 4), juce::FlexItem().withFlex (1.0f), juce::FlexItem (4, 4),
+                      juce::FlexItem().withFlex (1.0f) });
+    auto row = layoutRow (items, controls, stretch);
+    if (syncControl != nullptr)
+    {
+        const auto slot = row.items[0].currentBounds.toNearestInt();
+        syncControl->setBounds (slot.withSizeKeepingCentre (juce::jmin (syncWidth, slot.getWidth()), juce::jmin (44, slot.getHeight())));
+    }
+    rateField->setBounds (row.items[first].currentBounds.toNearestInt());
+    depthField->setBounds (row.items[first + 2].currentBounds.toNearestInt());
+    phaseField->setBounds (row.items[first + 4].currentBounds.toNearestInt());
+}
+} // namespace quarlow::ui::widgets

@@ -1,0 +1,114 @@
+#include "VoiceFilterPanel.h"
+
+#include "CardHeaderLayout.h"
+#include "CardKnobs.h"
+#include "EffectValueFormats.h"
+#include "FlexLayout.h"
+
+#include "dsp/ModDestinationTable.h"
+#include "ui/FormatNumber.h"
+#include "ui/HierarchyTier.h"
+#include "ui/matrix/ControlWiring.h"
+
+namespace quarlow::ui::widgets
+{
+juce::String cutoffText (double hz)
+{
+    return effect_formats::hertzOrKilohertz (hz);
+}
+
+juce::String envelopeAmountText (double db)
+{
+    return formatNumber (db, 1, true) + " dB";
+}
+
+VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcessor& processor)
+    : tessik::widgets::BypassablePanel ("FILTER"), apvts (tree)
+{
+    setBypassedText ("OFF");
+    setHierarchyTier (*this, HierarchyTier::primary);
+    setTitle ("Voice filter panel");
+
+    responseStrip = std::make_unique<FilterResponseStrip> (apvts);
+    responseStrip->setShowEnvelopeCurve (true);
+    addAndMakeVisible (*responseStrip);
+    addBypassable (responseStrip.get());
+
+    enableChip = installEnableControl (apvts, "filterEnabled", "Filter enable", "Enable the voice filter.", 24);
+
+    modelDropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (apvts, "filterModel", "Filter model");
+    modelDropdown->setHeaderStyle (1);
+    auto& combo = modelDropdown->getComboBox();
+    // The all-pass model keeps its short parameter text; only the menu names it in full.
+    for (int i = 0; i < combo.getNumItems(); ++i)
+        if (combo.getItemText (i) == "phase")
+            combo.changeItemText (combo.getItemId (i), "all-pass");
+    combo.setTooltip ("Filter model: ladder, diode, state variable, or all-pass");
+    addAndMakeVisible (*modelDropdown);
+    addBypassable (modelDropdown.get());
+
+    cutoffKnob = makeKnob ("CUTOFF", cutoffText, 2, false, false);
+    cutoffKnob->setTooltip ("Filter cutoff");
+    cutoffKnob->attachToParameter (apvts, "filterCutoff");
+    matrix::wireKnob (*cutoffKnob, processor, "filterCutoff", dsp::destinationIndexForParameterId ("filterCutoff"));
+    addAndMakeVisible (*cutoffKnob);
+    addBypassable (cutoffKnob.get());
+
+    resoKnob = makeKnob ("RESO", formatPercent, 0, false, false);
+    resoKnob->setTooltip ("Filter resonance");
+    resoKnob->attachToParameter (apvts, "filterReso");
+    matrix::wireKnob (*resoKnob, processor, "filterReso", dsp::destinationIndexForParameterId ("filterReso"));
+    addAndMakeVisible (*resoKnob);
+    addBypassable (resoKnob.get());
+
+    envField = std::make_unique<tessik::widgets::ScrubField> (1, true);
+    envField->setLabel ("ENV");
+    envField->setValueFormatter (envelopeAmountText);
+    envField->setDescription ("Filter envelope amount — how much the envelope opens or closes the filter");
+    envField->attachToParameter (apvts, "filterEnvAmount");
+    matrix::wireScrubField (*envField, processor, "filterEnvAmount", dsp::destinationIndexForParameterId ("filterEnvAmount"));
+    addAndMakeVisible (*envField);
+    addBypassable (envField.get());
+}
+
+VoiceFilterPanel::~VoiceFilterPanel() = default;
+
+juce::Rectangle<int> VoiceFilterPanel::getCutoffKnobBounds() const
+{
+    return cutoffKnob != nullptr ? cutoffKnob->getBounds() : juce::Rectangle<int>();
+}
+
+void VoiceFilterPanel::resized()
+{
+    tessik::widgets::BypassablePanel::resized();
+    const auto bounds = getLocalBounds();
+    if (bounds.isEmpty())
+        return;
+
+    const auto header = layoutHeaderWithDropdown (bounds, modelDropdown->getIdealWidth(), getHeaderRightReserve(), 64, 104, 16);
+    getTitle().setBounds (header.title);
+    modelDropdown->setBounds (header.dropdown);
+
+    const int top = juce::jmin (bounds.getHeight(), 48);
+    juce::Rectangle<int> body (bounds.getX() + 16, bounds.getY() + top, juce::jmax (0, bounds.getWidth() - 32), bounds.getHeight() - top);
+    if (body.getHeight() > 16)
+        body.removeFromBottom (16);
+    if (body.isEmpty())
+        return;
+
+    const auto stretch = juce::FlexBox::AlignItems::stretch;
+    auto row = layoutRow ({ juce::FlexItem().withFlex (1.0f), juce::FlexItem (16, 16), juce::FlexItem().withWidth (112.0f) }, body.toFloat(), stretch);
+    const auto left = row.items[0].currentBounds;
+    const auto right = row.items[2].currentBounds;
+
+    auto leftColumn = layoutColumn ({ juce::FlexItem().withFlex (1.0f), juce::FlexItem (8, 8), juce::FlexItem().withHeight (24.0f) }, left, stretch);
+    responseStrip->setBounds (leftColumn.items[0].currentBounds.toNearestInt());
+    envField->setBounds (leftColumn.items[2].currentBounds.toNearestInt());
+
+    auto rightColumn = layoutColumn ({ juce::FlexItem().withFlex (1.0f), juce::FlexItem().withFlex (1.0f) }, right, stretch);
+    const auto upper = rightColumn.items[0].currentBounds.toNearestInt();
+    const auto lower = rightColumn.items[1].currentBounds.toNearestInt();
+    cutoffKnob->setBounds (upper.withSizeKeepingCentre (juce::jmin (104, upper.getWidth()), juce::jmin (108, upper.getHeight())));
+    resoKnob->setBounds (lower.withSizeKeepingCentre (juce::jmin (44, lower.getWidth()), juce::jmin (104, lower.getHeight())));
+}
+} // namespace quarlow::ui::widgets
