@@ -1,4 +1,5 @@
 #include "ScrubField.h"
+#include "tessik/theme/FocusRing.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
 #include "ui/ControlSurface.h"
@@ -185,6 +186,8 @@ void ScrubField::paint (juce::Graphics& g)
 
         case 5:
         {
+            // This kind draws no control surface, which would carry the focus ring.
+            tessik::theme::paintFocusRingIfFocused (g, local.toFloat().reduced (1.0f), *this, 0, 4.0f);
             const int rowHeight = juce::jmin (juce::jmax (h - 8, 0), 24);
             valueTextBounds = { x, y + 4, juce::jmax (w, 0), rowHeight };
             valueJustification = juce::Justification::centred;

@@ -119,7 +119,8 @@ TEST (LfoCard, LayoutInItsSlot)
         EXPECT_TRUE (local.contains (child->getBounds())) << child->getTitle();
     EXPECT_EQ (card.getPowerButton().getBounds(), juce::Rectangle<int> (400, 12, 24, 24));
     EXPECT_EQ (card.getRateField().getHeight(), 24);
-    EXPECT_EQ (card.getRateField().getWidth(), card.getDepthField().getWidth());
+    // The rate field takes the larger share: its label and values are the widest of the row's fields.
+    EXPECT_GE (card.getRateField().getWidth(), card.getDepthField().getWidth());
     EXPECT_LT (card.getSyncControl()->getRight(), card.getRateField().getX());
     EXPECT_EQ (card.getPreviewStrip().getBounds(), juce::Rectangle<int> (16, 48, 408, 120));
     EXPECT_FALSE (card.getShapeDropdown().getBounds().intersects (card.getPowerButton().getBounds()));

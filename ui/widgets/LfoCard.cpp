@@ -172,11 +172,12 @@ void LfoCard::resized()
     if (syncControl != nullptr)
     {
         items.add (juce::FlexItem().withWidth ((float) syncWidth));
-        items.add (juce::FlexItem (16, 16));
+        items.add (juce::FlexItem (12, 12));
     }
     const int first = items.size();
-    items.addArray ({ juce::FlexItem().withFlex (1.0f), juce::FlexItem (4, 4), juce::FlexItem().withFlex (1.0f), juce::FlexItem (4, 4),
-                      juce::FlexItem().withFlex (1.0f) });
+    // Shares by what each field shows: RATE and its value are the widest, then DEPTH, then PHASE.
+    items.addArray ({ juce::FlexItem().withFlex (103.0f), juce::FlexItem (4, 4), juce::FlexItem().withFlex (88.0f), juce::FlexItem (4, 4),
+                      juce::FlexItem().withFlex (84.0f) });
     auto row = layoutRow (items, controls, stretch);
     if (syncControl != nullptr)
     {
