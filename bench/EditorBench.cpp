@@ -75,6 +75,21 @@ void measureIdleCpu (benchmark::State& state, double seconds, const std::functio
     state.counters["cpu_percent_of_one_core"] = percent;
 }
 
+// An editor of the processor open on the desktop at scale 1 on the page, its first paints done.
+std::unique_ptr<juce::AudioProcessorEditor> openOnDesktop (QuarlowAudioProcessor& processor, int page)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    if (auto* quarlowEditor = dynamic_cast<quarlow::ui::Editor*> (editor.get()))
+    {
+        quarlowEditor->setDisplayScale (1.0f);
+        quarlowEditor->showPage (static_cast<quarlow::ui::MainPage> (page));
+    }
+    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    editor->setVisible (true);
+    pumpMessagesFor (1.0); // settle: first paints, context creation
+    return editor;
+}
+
 void EditorCreateToFirstPaint (benchmark::State& state)
 {
     environment();
@@ -122,15 +137,7 @@ void EditorSoundPageIdleCpu (benchmark::State& state)
     }
     environment();
     QuarlowAudioProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    if (auto* quarlowEditor = dynamic_cast<quarlow::ui::Editor*> (editor.get()))
-    {
-        quarlowEditor->setDisplayScale (1.0f);
-        quarlowEditor->showPage (quarlow::ui::pageSound);
-    }
-    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-    editor->setVisible (true);
-    pumpMessagesFor (1.0);
+    auto editor = openOnDesktop (processor, quarlow::ui::pageSound);
 
     measureIdleCpu (state, 10.0);
     editor->removeFromDesktop();
@@ -196,14 +203,8 @@ void idleCpuOnPage (benchmark::State& state, int page)
     }
     environment();
     QuarlowAudioProcessor processor;
-    processor.activeView = page;
     HeldNoteAudio audio (processor);
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    if (auto* ours = dynamic_cast<quarlow::ui::Editor*> (editor.get()))
-        ours->showPage (static_cast<quarlow::ui::MainPage> (page));
-    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-    editor->setVisible (true);
-    pumpMessagesFor (1.0);
+    auto editor = openOnDesktop (processor, page);
 
     measureIdleCpu (state, 3.0, [&audio] { return audio.cpuSeconds(); });
     editor->removeFromDesktop();
