@@ -110,7 +110,7 @@ private:
     juce::Rectangle<int> innerArea() const;
 
     // Painting helpers.
-    int paintLabelAndDots (juce::Graphics& g, juce::Rectangle<int> content, const std::vector<SourceDot>& dots);
+    int paintLabelAndDots (juce::Graphics& g, juce::Rectangle<int> content, const std::vector<SourceDot>& dots, int maxLabelWidth);
     void paintTrack (juce::Graphics& g, juce::Rectangle<float> track, juce::Rectangle<float> fill, juce::Point<float> thumb);
 
     const int kind;

@@ -21,10 +21,10 @@ int textWidth (int style, const juce::String& text)
 
 // Draws the label at the left of the content row and the source dots after it; returns where
 // they end (the label is always followed by a gap).
-int ScrubField::paintLabelAndDots (juce::Graphics& g, juce::Rectangle<int> c, const std::vector<SourceDot>& dots)
+int ScrubField::paintLabelAndDots (juce::Graphics& g, juce::Rectangle<int> c, const std::vector<SourceDot>& dots, int maxLabelWidth)
 {
     const auto& theme = tessik::theme::activeTheme();
-    const int labelWidth = textWidth (13, label.toUpperCase());
+    const int labelWidth = juce::jmin (textWidth (13, label.toUpperCase()), juce::jmax (maxLabelWidth, 0));
     tessik::type::drawText (g, 13, label, { c.getX(), c.getY(), juce::jmax (labelWidth, 0), c.getHeight() },
                             theme.colour (ColourRole::textMuted), juce::Justification::centredLeft);
 
@@ -124,12 +124,18 @@ void ScrubField::paint (juce::Graphics& g)
 
     const double p = juce::jlimit (0.0, 1.0, valueToProportionOfLength (value));
 
-    // The area that remains after the label and its dots (kinds 1, 2 and 4).
+    // The area that remains after the label and its dots (kinds 1, 2 and 4). A narrow field keeps
+    // its value whole: the dots go first (the value's bullet still says it is modulated), then the
+    // label narrows.
     auto afterLabel = [&]
     {
         if (label.isEmpty())
             return content;
-        const int end = paintLabelAndDots (g, content, dots);
+        const int dotsWidth = dots.empty() ? 0 : 5 + 6 * juce::jmin ((int) dots.size(), 3)
+                                                     + (dots.size() > 3 ? 2 + textWidth (13, "+" + juce::String ((int) dots.size() - 3)) : 0);
+        const int labelRoom = cw - W - 8;
+        const bool roomForDots = textWidth (13, label.toUpperCase()) + dotsWidth <= labelRoom;
+        const int end = paintLabelAndDots (g, content, roomForDots ? dots : std::vector<SourceDot>(), labelRoom);
         return content.withTrimmedLeft (juce::jmin (cw, end - cx + 8));
     };
 

@@ -8,6 +8,7 @@
 #include "ui/Editor.h"
 #include "ui/views/MatrixPage.h"
 #include "ui/views/WorkspaceHost.h"
+#include "ui/widgets/VoiceFilterPanel.h"
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/Toast.h"
 
@@ -41,11 +42,10 @@ protected:
         ASSERT_TRUE (quarlow::test::showFocusedWindow (window, 1600, 1000));
         editor->showPage (quarlow::ui::pageSound);
 
-        // The cutoff control as the Sound page's filter card registers it.
-        auto* soundPage = editor->getWorkspace()->getPage (quarlow::ui::pageSound);
-        soundPage->addAndMakeVisible (cutoffKnob);
-        cutoffKnob.setBounds (200, 120, 64, 64);
-        editor->getControlRegistry().registerKnob (cutoffKnob, m.cutoff);
+        // The cutoff knob of the Sound page's filter card, where the coach's second step points.
+        const auto filterCards = quarlow::test::findAll<quarlow::ui::widgets::VoiceFilterPanel> (*editor);
+        ASSERT_EQ (filterCards.size(), 1u);
+        cutoffKnob = &filterCards.front()->getCutoffKnob();
     }
 
     void TearDown() override
@@ -87,7 +87,7 @@ protected:
     QuarlowAudioProcessor& processor = m.processor;
     juce::Component window;
     std::unique_ptr<Editor> editor;
-    tessik::widgets::Knob cutoffKnob { 64, false, false };
+    tessik::widgets::Knob* cutoffKnob = nullptr;
 };
 
 TEST_F (GuidedTutorial, GuideMeLeadsFromTheLfoChipToTheCutoffKnob)
@@ -113,7 +113,7 @@ TEST_F (GuidedTutorial, GuideMeLeadsFromTheLfoChipToTheCutoffKnob)
     // A layout pass moves on at once, without waiting for the step delay.
     editor->resized();
     EXPECT_EQ (coach.getStepText(), steps[1]);
-    EXPECT_EQ (coach.getTargetBounds(), inContent (cutoffKnob));
+    EXPECT_EQ (coach.getTargetBounds(), inContent (*cutoffKnob));
     EXPECT_TRUE (coach.getAssignButton().isVisible());
     EXPECT_EQ (coach.getAssignButton().getWidth(), 160);
     EXPECT_EQ (coach.getCancelButton().getWidth(), 100);
@@ -137,7 +137,7 @@ TEST_F (GuidedTutorial, TheSecondStepFollowsOnItsOwn)
     editor->startGuidedTutorial (guided);
     ASSERT_EQ (editor->getTutorialStep(), 1);
     EXPECT_TRUE (pumpMessagesUntil ([this] { return editor->getTutorialStep() == 2; }, 3000));
-    EXPECT_EQ (editor->getCoach().getTargetBounds(), inContent (cutoffKnob));
+    EXPECT_EQ (editor->getCoach().getTargetBounds(), inContent (*cutoffKnob));
 }
 
 TEST_F (GuidedTutorial, StartsOnlyWithRoomForTheRoute)
@@ -221,7 +221,7 @@ TEST_F (GuidedTutorial, ClicksOutsideTheBubbleReachTheEditorBelow)
 
     // The knob under the dimmed area takes the mouse; the bubble takes its own.
     const auto knobCentre = coach.getTargetBounds().getCentre();
-    EXPECT_EQ (content.getComponentAt (knobCentre), &cutoffKnob);
+    EXPECT_EQ (content.getComponentAt (knobCentre), cutoffKnob);
     EXPECT_TRUE (coach.isParentOf (content.getComponentAt (coach.bubbleBounds().getCentre())));
 
     // Choosing Perform in the footer through the dimmed area ends the tutorial quietly.
