@@ -45,4 +45,6 @@ Theme& activeTheme()
     static Theme theme = makeDefaultTheme();
     return theme;
 }
+
+juce::Colour activeColour (ColourRole role) { return activeTheme().colour (role); }
 } // namespace tessik::theme

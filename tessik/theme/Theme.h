@@ -47,4 +47,7 @@ const Theme& builtInTheme();
 
 // The process-wide theme that every painter reads at paint time (message thread only).
 Theme& activeTheme();
+
+// The active theme's colour for a role, as painters read it at paint time.
+juce::Colour activeColour (ColourRole role);
 } // namespace tessik::theme

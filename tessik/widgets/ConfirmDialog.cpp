@@ -14,11 +14,6 @@ namespace
 {
 using tessik::theme::ColourRole;
 
-juce::Colour role (ColourRole r)
-{
-    return tessik::theme::activeTheme().colour (r);
-}
-
 // A dialog button: the command button look with its label in the chip variant's colour.
 class ConfirmChipButton : public CommandButton
 {
@@ -31,10 +26,10 @@ public:
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override
     {
         CommandButton::paintButton (g, highlighted, down);
-        const auto colour = ! isEnabled()      ? role (ColourRole::textDisabled)
-                            : chipVariant == 1 ? role (ColourRole::accentPrimary)
-                            : chipVariant == 2 ? role (ColourRole::semanticError)
-                                               : role (ColourRole::textMuted);
+        const auto colour = ! isEnabled()      ? tessik::theme::activeColour (ColourRole::textDisabled)
+                            : chipVariant == 1 ? tessik::theme::activeColour (ColourRole::accentPrimary)
+                            : chipVariant == 2 ? tessik::theme::activeColour (ColourRole::semanticError)
+                                               : tessik::theme::activeColour (ColourRole::textMuted);
         g.setFont (tessik::type::font (9));
         g.setColour (colour);
         g.drawFittedText (getButtonText(), getLocalBounds(), juce::Justification::centred, 1);
@@ -68,7 +63,7 @@ public:
         if (highlighted || down || focused)
         {
             const juce::Rectangle<float> wash (left - 4.0f, centre - 16.0f, (float) block + 8.0f, 32.0f);
-            g.setColour (role (ColourRole::surfacePanel).withAlpha (down ? 0.55f : highlighted ? 0.42f : 0.28f));
+            g.setColour (tessik::theme::activeColour (ColourRole::surfacePanel).withAlpha (down ? 0.55f : highlighted ? 0.42f : 0.28f));
             g.fillRoundedRectangle (wash, 4.0f);
             tessik::theme::paintFocusRingIfFocused (g, wash, *this, 0, 4.0f);
         }
@@ -76,12 +71,12 @@ public:
         const float boxX = left - (block < 16 ? (float) (16 - block) / 2.0f : 0.0f);
         const float boxY = centre - 8.0f;
         const bool on = getToggleState();
-        const auto outline = ! isEnabled() ? role (ColourRole::textDisabled)
-                             : on          ? role (ColourRole::accentPrimary)
-                                           : role (ColourRole::borderSubtle);
+        const auto outline = ! isEnabled() ? tessik::theme::activeColour (ColourRole::textDisabled)
+                             : on          ? tessik::theme::activeColour (ColourRole::accentPrimary)
+                                           : tessik::theme::activeColour (ColourRole::borderSubtle);
         if (on)
         {
-            g.setColour (role (ColourRole::accentPrimary).withAlpha (0.18f));
+            g.setColour (tessik::theme::activeColour (ColourRole::accentPrimary).withAlpha (0.18f));
             g.fillRoundedRectangle (boxX, boxY, 16.0f, 16.0f, 2.0f);
         }
         g.setColour (outline);
@@ -98,7 +93,7 @@ public:
         const int textX = b.getX() + juce::jmin (block, 16);
         const int gap = juce::jmin (8, juce::jmax (0, block - 16));
         const juce::Rectangle<int> labelArea (textX + gap, (int) (centre - 12.0f), juce::jmax (0, block - 16 - gap), 24);
-        tessik::type::drawText (g, 13, getButtonText(), labelArea, role (isEnabled() ? ColourRole::textMuted : ColourRole::textDisabled),
+        tessik::type::drawText (g, 13, getButtonText(), labelArea, tessik::theme::activeColour (isEnabled() ? ColourRole::textMuted : ColourRole::textDisabled),
                                 juce::Justification::centredLeft);
     }
 };
@@ -211,15 +206,15 @@ public:
             const float y = (float) message.getY() + 12.0f;
             juce::Path triangle;
             triangle.addTriangle (cx, y - 7.0f, cx + 7.7f, y + 7.0f, cx - 7.7f, y + 7.0f);
-            g.setColour (role (ColourRole::semanticWarn));
+            g.setColour (tessik::theme::activeColour (ColourRole::semanticWarn));
             g.fillPath (triangle);
-            g.setColour (role (ColourRole::surfaceRaised));
+            g.setColour (tessik::theme::activeColour (ColourRole::surfaceRaised));
             g.setFont (tessik::type::font (14));
             g.drawFittedText ("!", (int) (cx - 4.0f), (int) (y - 5.0f), 8, 10, juce::Justification::centred, 1);
             message.removeFromLeft (iconWidth);
         }
 
-        g.setColour (role (ColourRole::textPrimary));
+        g.setColour (tessik::theme::activeColour (ColourRole::textPrimary));
         g.setFont (tessik::type::font (4));
         g.drawFittedText (config.message, message, juce::Justification::topLeft, 5, 1.0f);
     }

@@ -6,14 +6,6 @@
 
 namespace tessik::widgets
 {
-namespace
-{
-juce::Colour role (tessik::theme::ColourRole r)
-{
-    return tessik::theme::activeTheme().colour (r);
-}
-} // namespace
-
 DialogContent::DialogContent (const juce::String& title, const juce::String& description, std::function<void()> cancelCb)
     : onCancel (std::move (cancelCb))
 {
@@ -78,9 +70,9 @@ juce::Rectangle<int> DialogContent::inner() const
 juce::Rectangle<int> DialogContent::paintFrameAndTitle (juce::Graphics& g)
 {
     using tessik::theme::ColourRole;
-    tessik::theme::paintFrameRect (g, getLocalBounds(), role (ColourRole::surfaceRaised), role (ColourRole::borderSubtle), 8.0f, 1.0f);
+    tessik::theme::paintFrameRect (g, getLocalBounds(), tessik::theme::activeColour (ColourRole::surfaceRaised), tessik::theme::activeColour (ColourRole::borderSubtle), 8.0f, 1.0f);
     auto area = inner();
-    tessik::type::drawText (g, 1, getTitle(), area.removeFromTop (juce::jmin (area.getHeight(), 24)), role (ColourRole::textPrimary),
+    tessik::type::drawText (g, 1, getTitle(), area.removeFromTop (juce::jmin (area.getHeight(), 24)), tessik::theme::activeColour (ColourRole::textPrimary),
                             juce::Justification::centredLeft);
     return area;
 }

@@ -1,17 +1,10 @@
 #include "InlineChipSlider.h"
+#include "ValueText.h"
 #include "SliderGestureWrite.h"
 #include "processor/ParameterText.h"
 
 namespace tessik::widgets
 {
-namespace
-{
-juce::String twoDecimals (double value)
-{
-    return juce::String (value, 2);
-}
-} // namespace
-
 InlineChipSlider::InlineChipSlider (juce::String text) : label (std::move (text)), valueFormatter (twoDecimals)
 {
     setTitle (label);

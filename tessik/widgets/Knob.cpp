@@ -1,4 +1,5 @@
 #include "Knob.h"
+#include "ValueText.h"
 #include "SliderGestureWrite.h"
 #include "SourceDragDescription.h"
 #include "processor/ParameterText.h"
@@ -8,11 +9,6 @@ namespace tessik::widgets
 {
 namespace
 {
-juce::String twoDecimals (double value)
-{
-    return juce::String (value, 2);
-}
-
 constexpr double fineDragScale = 0.1; // Shift turns a drag ten times more slowly
 constexpr double dragExtent = 250.0;  // pixels for the whole range
 } // namespace

@@ -1,3 +1,4 @@
+#include "ValueText.h"
 #include "Knob.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/theme/WellTexture.h"
@@ -30,7 +31,6 @@ float wave (float phase)
     return 0.5f + 0.5f * std::sin (juce::MathConstants<float>::twoPi * phase);
 }
 
-const juce::String bullet = juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa2 "));
 } // namespace
 
 void Knob::paint (juce::Graphics& g)
@@ -151,7 +151,7 @@ void Knob::paint (juce::Graphics& g)
         auto colour = theme.colour (ColourRole::textPrimary);
         if (modulated && (sourceDotProvider || depthGetter || overlayProvider))
         {
-            text = bullet + text;
+            text = modulatedValuePrefix() + text;
             colour = theme.colour (ColourRole::indicatorModulation);
         }
         tessik::type::drawText (g, 6, text, valueRow, colour, juce::Justification::centred);

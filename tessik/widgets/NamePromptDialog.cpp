@@ -11,11 +11,6 @@ namespace
 {
 using tessik::theme::ColourRole;
 
-juce::Colour role (ColourRole r)
-{
-    return tessik::theme::activeTheme().colour (r);
-}
-
 class NamePromptChipButton : public juce::Button
 {
 public:
@@ -31,17 +26,17 @@ public:
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override
     {
         const auto b = getLocalBounds().toFloat();
-        g.setColour (role (ColourRole::surfaceRaised));
+        g.setColour (tessik::theme::activeColour (ColourRole::surfaceRaised));
         g.fillRoundedRectangle (b, 4.0f);
 
         const bool focused = hasKeyboardFocus (true);
         const float line = focused ? 2.0f : 1.0f;
-        g.setColour (role (focused ? ColourRole::borderFocus : ColourRole::borderSubtle));
+        g.setColour (tessik::theme::activeColour (focused ? ColourRole::borderFocus : ColourRole::borderSubtle));
         g.drawRoundedRectangle (b.reduced (line / 2.0f), 4.0f, line);
 
         if (isEnabled() && highlighted)
         {
-            g.setColour (role (ColourRole::surfaceOverlay).withAlpha (0.24f));
+            g.setColour (tessik::theme::activeColour (ColourRole::surfaceOverlay).withAlpha (0.24f));
             g.fillRoundedRectangle (b, 4.0f);
         }
         if (isEnabled() && down)
@@ -50,9 +45,9 @@ public:
             g.fillRoundedRectangle (b, 4.0f);
         }
 
-        const auto colour = ! isEnabled() ? role (ColourRole::textDisabled)
-                            : chipVariant == 1 ? role (ColourRole::accentPrimary)
-                                               : role (ColourRole::textMuted);
+        const auto colour = ! isEnabled() ? tessik::theme::activeColour (ColourRole::textDisabled)
+                            : chipVariant == 1 ? tessik::theme::activeColour (ColourRole::accentPrimary)
+                                               : tessik::theme::activeColour (ColourRole::textMuted);
         tessik::type::drawText (g, 9, getButtonText(), getLocalBounds(), colour, juce::Justification::centred);
     }
 
@@ -144,7 +139,7 @@ public:
         {
             area.removeFromTop (juce::jmin (area.getHeight(), 8));
             tessik::type::drawText (g, 4, config.message, area.removeFromTop (juce::jmin (area.getHeight(), 24)),
-                                    role (ColourRole::textMuted), juce::Justification::centredLeft);
+                                    tessik::theme::activeColour (ColourRole::textMuted), juce::Justification::centredLeft);
         }
     }
 

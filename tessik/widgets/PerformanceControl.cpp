@@ -10,11 +10,6 @@ namespace
 {
 using tessik::theme::ColourRole;
 
-juce::Colour role (ColourRole r)
-{
-    return tessik::theme::activeTheme().colour (r);
-}
-
 constexpr int stripHeight = 24;
 constexpr float keyStep = 0.05f;
 } // namespace
@@ -155,22 +150,22 @@ void PerformanceControl::paint (juce::Graphics& g)
     if (b.getWidth() <= 0.0f || b.getHeight() <= 0.0f)
         return;
 
-    g.setColour (role (ColourRole::surfacePanel));
+    g.setColour (tessik::theme::activeColour (ColourRole::surfacePanel));
     g.fillRoundedRectangle (b, 2.0f);
     const bool focused = hasKeyboardFocus (false);
     const float line = focused ? 2.0f : 1.0f;
-    g.setColour (role (focused ? ColourRole::borderFocus : ColourRole::borderSubtle));
+    g.setColour (tessik::theme::activeColour (focused ? ColourRole::borderFocus : ColourRole::borderSubtle));
     g.drawRoundedRectangle (b.reduced (0.5f), 2.0f, line);
 
     const auto bounds = getLocalBounds();
     const int strip = juce::jmin (stripHeight, bounds.getHeight());
-    tessik::type::drawText (g, 5, valueText(), bounds.withHeight (strip), role (dragging ? ColourRole::textPrimary : ColourRole::textMuted),
+    tessik::type::drawText (g, 5, valueText(), bounds.withHeight (strip), tessik::theme::activeColour (dragging ? ColourRole::textPrimary : ColourRole::textMuted),
                             juce::Justification::centred);
-    tessik::type::drawText (g, 13, label, bounds.withTop (bounds.getBottom() - strip), role (hover ? ColourRole::textPrimary : ColourRole::textMuted),
+    tessik::type::drawText (g, 13, label, bounds.withTop (bounds.getBottom() - strip), tessik::theme::activeColour (hover ? ColourRole::textPrimary : ColourRole::textMuted),
                             juce::Justification::centred);
 
     const auto track = trackBounds();
-    g.setColour (role (ColourRole::borderSubtle).withAlpha (0.45f));
+    g.setColour (tessik::theme::activeColour (ColourRole::borderSubtle).withAlpha (0.45f));
     g.fillRoundedRectangle (track, 2.0f);
 
     paintBody (g);
@@ -193,7 +188,7 @@ void PerformanceSlider::paintBody (juce::Graphics& g)
     const float filled = value * track.getHeight();
     if (filled <= 0.0f)
         return;
-    g.setColour (dragging ? role (ColourRole::accentLive) : role (ColourRole::accentDisplay).withAlpha (0.85f));
+    g.setColour (dragging ? tessik::theme::activeColour (ColourRole::accentLive) : tessik::theme::activeColour (ColourRole::accentDisplay).withAlpha (0.85f));
     g.fillRoundedRectangle (track.withTop (track.getBottom() - filled), 2.0f);
 }
 
@@ -220,13 +215,13 @@ void PerformanceWheel::paintBody (juce::Graphics& g)
     const float c = track.getCentreY();
     const float p = c - value * track.getHeight() / 2.0f;
 
-    g.setColour (role (ColourRole::textMuted).withAlpha (0.65f));
+    g.setColour (tessik::theme::activeColour (ColourRole::textMuted).withAlpha (0.65f));
     g.fillRect (track.getX() - 4.0f, c, track.getWidth() + 8.0f, 1.0f);
 
-    g.setColour (dragging ? role (ColourRole::accentPrimary).withAlpha (0.55f) : role (ColourRole::accentDisplay).withAlpha (0.32f));
+    g.setColour (dragging ? tessik::theme::activeColour (ColourRole::accentPrimary).withAlpha (0.55f) : tessik::theme::activeColour (ColourRole::accentDisplay).withAlpha (0.32f));
     g.fillRect (track.getX(), juce::jmin (c, p), track.getWidth(), std::abs (c - p));
 
-    g.setColour (role (dragging ? ColourRole::accentLive : ColourRole::accentDisplay));
+    g.setColour (tessik::theme::activeColour (dragging ? ColourRole::accentLive : ColourRole::accentDisplay));
     g.fillRoundedRectangle (track.getX() - 6.0f, p - 4.0f, track.getWidth() + 12.0f, 8.0f, 2.0f);
 }
 
@@ -239,7 +234,7 @@ PressurePad::PressurePad() : PerformanceControl (0.0f, 1.0f, true, "PRESS", "Pre
 void PressurePad::paintBody (juce::Graphics& g)
 {
     const auto b = getLocalBounds().toFloat();
-    g.setColour (role (ColourRole::accentSecondary).withAlpha (0.35f));
+    g.setColour (tessik::theme::activeColour (ColourRole::accentSecondary).withAlpha (0.35f));
     g.drawRoundedRectangle (b.reduced (3.5f), 2.0f, 1.0f);
 
     const float strip = juce::jmin ((float) stripHeight, b.getHeight());
@@ -249,7 +244,7 @@ void PressurePad::paintBody (juce::Graphics& g)
     if (area.isEmpty())
         return;
 
-    g.setColour (role (ColourRole::borderSubtle).withAlpha (0.35f));
+    g.setColour (tessik::theme::activeColour (ColourRole::borderSubtle).withAlpha (0.35f));
     g.fillRect (area.getX(), area.getCentreY(), area.getWidth(), 1.0f);
     g.fillRect (area.getCentreX(), area.getY(), 1.0f, area.getHeight());
 
@@ -257,13 +252,13 @@ void PressurePad::paintBody (juce::Graphics& g)
     {
         const auto column = area.reduced (3.0f);
         const float rise = value * juce::jmax (0.0f, area.getHeight() - 6.0f);
-        g.setColour (role (ColourRole::accentSecondary).withAlpha (dragging ? 0.34f : 0.22f));
+        g.setColour (tessik::theme::activeColour (ColourRole::accentSecondary).withAlpha (dragging ? 0.34f : 0.22f));
         g.fillRoundedRectangle (column.withTop (area.getBottom() - 3.0f - rise).withBottom (area.getBottom() - 3.0f), 2.0f);
     }
 
     const float radius = 6.0f + 16.0f * value;
     const float y = area.getBottom() - value * area.getHeight();
-    g.setColour (role (dragging ? ColourRole::accentLive : ColourRole::accentSecondary));
+    g.setColour (tessik::theme::activeColour (dragging ? ColourRole::accentLive : ColourRole::accentSecondary));
     g.fillEllipse (area.getCentreX() - radius, y - radius, 2.0f * radius, 2.0f * radius);
 }
 } // namespace tessik::widgets

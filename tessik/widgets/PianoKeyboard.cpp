@@ -9,11 +9,6 @@ namespace
 {
 using tessik::theme::ColourRole;
 
-juce::Colour role (ColourRole r)
-{
-    return tessik::theme::activeTheme().colour (r);
-}
-
 constexpr float fadeStep = 0.12f;
 constexpr float blackWidthFactor = 0.58f;
 constexpr float blackHeightFactor = 0.62f;
@@ -235,12 +230,12 @@ void PianoKeyboard::resized()
 void PianoKeyboard::paint (juce::Graphics& g)
 {
     const float H = (float) getHeight();
-    g.fillAll (role (ColourRole::surfacePanel));
+    g.fillAll (tessik::theme::activeColour (ColourRole::surfacePanel));
     if (getWidth() <= 0 || getHeight() <= 0)
         return;
 
-    const auto ringColour = role (ColourRole::accentPrimary).withAlpha (0.9f);
-    const auto whiteBase = role (ColourRole::textPrimary).withAlpha (0.92f).overlaidWith (role (ColourRole::surfaceRaised).withAlpha (0.06f));
+    const auto ringColour = tessik::theme::activeColour (ColourRole::accentPrimary).withAlpha (0.9f);
+    const auto whiteBase = tessik::theme::activeColour (ColourRole::textPrimary).withAlpha (0.92f).overlaidWith (tessik::theme::activeColour (ColourRole::surfaceRaised).withAlpha (0.06f));
 
     for (int note = lowestNote; note < lowestNote + keyCount; ++note)
     {
@@ -255,17 +250,17 @@ void PianoKeyboard::paint (juce::Graphics& g)
         if (note == hoverNote && ! on)
             fill = fill.brighter (0.06f);
         if (on)
-            fill = role (ColourRole::accentPrimary);
+            fill = tessik::theme::activeColour (ColourRole::accentPrimary);
         g.setColour (fill);
         g.fillRoundedRectangle (r, 2.0f);
 
         if (! on && fade[(size_t) note] > 0.0f)
         {
-            g.setColour (role (ColourRole::accentPrimary).withAlpha (0.55f * fade[(size_t) note]));
+            g.setColour (tessik::theme::activeColour (ColourRole::accentPrimary).withAlpha (0.55f * fade[(size_t) note]));
             g.fillRoundedRectangle (r, 2.0f);
         }
 
-        g.setColour (role (ColourRole::surfaceBase).withAlpha (on ? 0.12f : 0.22f));
+        g.setColour (tessik::theme::activeColour (ColourRole::surfaceBase).withAlpha (on ? 0.12f : 0.22f));
         g.fillRect (r.withTop (juce::jmax (r.getY(), r.getBottom() - 4.0f)));
 
         if (latched[(size_t) note] && ! on)
@@ -273,7 +268,7 @@ void PianoKeyboard::paint (juce::Graphics& g)
             g.setColour (ringColour);
             g.drawRoundedRectangle (r.reduced (1.5f), 2.0f, 2.5f);
         }
-        g.setColour (role (ColourRole::borderSubtle).withAlpha (0.4f));
+        g.setColour (tessik::theme::activeColour (ColourRole::borderSubtle).withAlpha (0.4f));
         g.drawRoundedRectangle (r, 2.0f, 1.0f);
 
         if (note % 12 == 0)
@@ -282,14 +277,14 @@ void PianoKeyboard::paint (juce::Graphics& g)
             const int labelHeight = juce::jmin (juce::jmax (20, (int) (0.32f * r.getHeight())), keyHeight);
             const juce::Rectangle<int> box ((int) r.getX(), (int) r.getBottom() - labelHeight + 2, (int) r.getWidth(),
                                             juce::jmax (0, labelHeight - 4));
-            auto colour = on ? role (ColourRole::accentPrimaryText) : role (ColourRole::accentPrimary);
+            auto colour = on ? tessik::theme::activeColour (ColourRole::accentPrimaryText) : tessik::theme::activeColour (ColourRole::accentPrimary);
             if (! on && ! inScale)
                 colour = colour.withAlpha (0.5f);
             tessik::type::drawText (g, 11, "C" + juce::String (note / 12 - 1), box, colour, juce::Justification::centred);
         }
     }
 
-    const auto blackBase = role (ColourRole::surfaceBase).darker (0.6f);
+    const auto blackBase = tessik::theme::activeColour (ColourRole::surfaceBase).darker (0.6f);
     for (int note = lowestNote; note < lowestNote + keyCount; ++note)
     {
         if (! isBlackKey (note))
@@ -303,17 +298,17 @@ void PianoKeyboard::paint (juce::Graphics& g)
         if (note == hoverNote && ! on)
             fill = fill.brighter (0.18f);
         if (on)
-            fill = role (ColourRole::accentPrimary);
+            fill = tessik::theme::activeColour (ColourRole::accentPrimary);
         g.setColour (fill);
         g.fillRoundedRectangle (r, 2.0f);
 
         if (! on && fade[(size_t) note] > 0.0f)
         {
-            g.setColour (role (ColourRole::accentPrimary).withAlpha (0.6f * fade[(size_t) note]));
+            g.setColour (tessik::theme::activeColour (ColourRole::accentPrimary).withAlpha (0.6f * fade[(size_t) note]));
             g.fillRoundedRectangle (r, 2.0f);
         }
 
-        g.setColour (on ? role (ColourRole::accentPrimaryText).withAlpha (0.25f) : juce::Colour (0xffffffff).withAlpha ((juce::uint8) 18));
+        g.setColour (on ? tessik::theme::activeColour (ColourRole::accentPrimaryText).withAlpha (0.25f) : juce::Colour (0xffffffff).withAlpha ((juce::uint8) 18));
         g.fillRect (r.withHeight (juce::jmin (2.0f, r.getHeight())));
 
         if (latched[(size_t) note] && ! on)
@@ -321,7 +316,7 @@ void PianoKeyboard::paint (juce::Graphics& g)
             g.setColour (ringColour);
             g.drawRoundedRectangle (r.reduced (1.5f), 2.0f, 2.5f);
         }
-        g.setColour (on ? role (ColourRole::accentPrimaryText) : role (ColourRole::borderSubtle).withAlpha (0.6f));
+        g.setColour (on ? tessik::theme::activeColour (ColourRole::accentPrimaryText) : tessik::theme::activeColour (ColourRole::borderSubtle).withAlpha (0.6f));
         g.drawRoundedRectangle (r, 2.0f, 1.0f);
     }
     tessik::theme::paintFocusRingIfFocused (g, getLocalBounds().toFloat().reduced (1.0f), *this, 0, 2.0f);

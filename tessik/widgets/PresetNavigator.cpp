@@ -12,11 +12,6 @@ namespace
 {
 using tessik::theme::ColourRole;
 
-juce::Colour role (ColourRole r)
-{
-    return tessik::theme::activeTheme().colour (r);
-}
-
 quarlow::ui::SurfaceState navigatorButtonSurface (juce::Button& button, bool highlighted, bool down, quarlow::ui::SurfaceVariant variant)
 {
     quarlow::ui::SurfaceState state;
@@ -46,7 +41,7 @@ void PresetNavigator::ArrowButton::paintButton (juce::Graphics& g, bool highligh
     const auto b = getLocalBounds().toFloat();
     quarlow::ui::paintControlSurface (g, b, navigatorButtonSurface (*this, highlighted, down, quarlow::ui::SurfaceVariant::iconCommand));
 
-    const auto colour = ! isEnabled() ? role (ColourRole::textDisabled) : highlighted ? role (ColourRole::textPrimary) : role (ColourRole::textMuted);
+    const auto colour = ! isEnabled() ? tessik::theme::activeColour (ColourRole::textDisabled) : highlighted ? tessik::theme::activeColour (ColourRole::textPrimary) : tessik::theme::activeColour (ColourRole::textMuted);
     const float left = b.getX() + (b.getWidth() - 18.0f) / 2.0f;
     const float right = left + 18.0f;
     const float top = b.getY() + (b.getHeight() - 22.0f) / 2.0f;
@@ -82,7 +77,7 @@ void PresetNavigator::BrowseButton::paintButton (juce::Graphics& g, bool highlig
     quarlow::ui::paintControlSurface (g, bounds.toFloat(), navigatorButtonSurface (*this, highlighted, down, quarlow::ui::SurfaceVariant::command));
 
     const bool enabled = isEnabled();
-    const auto colour = role (enabled ? ColourRole::textPrimary : ColourRole::textDisabled);
+    const auto colour = tessik::theme::activeColour (enabled ? ColourRole::textPrimary : ColourRole::textDisabled);
     const juce::Rectangle<int> textArea (bounds.getX() + 4, bounds.getY(), juce::jmax (0, bounds.getWidth() - 4 - 13), bounds.getHeight());
     tessik::type::drawText (g, 9, getButtonText(), textArea, colour, juce::Justification::centred);
 
@@ -195,10 +190,10 @@ void PresetNavigator::paint (juce::Graphics& g)
     state.variant = quarlow::ui::SurfaceVariant::textInput;
     quarlow::ui::paintControlSurface (g, area.toFloat(), state);
 
-    tessik::type::drawText (g, 3, presetName, { area.getX() + 8, area.getY(), nameWidth, height }, role (ColourRole::textPrimary),
+    tessik::type::drawText (g, 3, presetName, { area.getX() + 8, area.getY(), nameWidth, height }, tessik::theme::activeColour (ColourRole::textPrimary),
                             juce::Justification::centredLeft);
     tessik::type::drawText (g, 13, counter, { area.getX() + 8 + innerWidth - counterWidth, area.getY(), counterWidth, height },
-                            role (ColourRole::textMuted), juce::Justification::centredLeft);
+                            tessik::theme::activeColour (ColourRole::textMuted), juce::Justification::centredLeft);
 }
 
 void PresetNavigator::mouseDown (const juce::MouseEvent& event)

@@ -1,4 +1,5 @@
 #include "ScrubField.h"
+#include "ValueText.h"
 #include "SliderGestureWrite.h"
 #include "SourceDragDescription.h"
 #include "processor/ParameterText.h"
@@ -8,11 +9,6 @@ namespace tessik::widgets
 {
 namespace
 {
-juce::String twoDecimals (double value)
-{
-    return juce::String (value, 2);
-}
-
 juce::Point<int> initialSize (int kind)
 {
     switch (kind)

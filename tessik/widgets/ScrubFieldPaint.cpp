@@ -1,3 +1,4 @@
+#include "ValueText.h"
 #include "ScrubField.h"
 #include "tessik/theme/FocusRing.h"
 #include "tessik/theme/Theme.h"
@@ -11,7 +12,6 @@ namespace
 {
 using tessik::theme::ColourRole;
 
-const juce::String bullet = juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa2 "));
 
 int textWidth (int style, const juce::String& text)
 {
@@ -108,7 +108,7 @@ void ScrubField::paint (juce::Graphics& g)
     if (bipolar && value > 0.0 && ! text.startsWith ("+"))
         text = "+" + text;
     if (describe)
-        text = bullet + text;
+        text = modulatedValuePrefix() + text;
     const auto valueColour = ! isEnabled() ? theme.colour (ColourRole::textDisabled)
                              : describe    ? theme.colour (ColourRole::indicatorModulation)
                                            : theme.colour (ColourRole::textPrimary);

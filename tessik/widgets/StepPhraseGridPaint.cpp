@@ -8,11 +8,6 @@ namespace
 {
 using tessik::theme::ColourRole;
 
-juce::Colour role (ColourRole r)
-{
-    return tessik::theme::activeTheme().colour (r);
-}
-
 bool isBlackPitchClass (int pc) noexcept
 {
     return pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10;
@@ -22,7 +17,7 @@ bool isBlackPitchClass (int pc) noexcept
 void StepPhraseGrid::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
-    g.setColour (role (ColourRole::surfaceRaised));
+    g.setColour (tessik::theme::activeColour (ColourRole::surfaceRaised));
     g.fillRoundedRectangle (bounds, 2.0f);
 
     const auto geo = geometry();
@@ -37,7 +32,7 @@ void StepPhraseGrid::paint (juce::Graphics& g)
 
     if (bounds.getWidth() > 1.0f && bounds.getHeight() > 1.0f)
     {
-        g.setColour (role (ColourRole::borderSubtle));
+        g.setColour (tessik::theme::activeColour (ColourRole::borderSubtle));
         g.drawRoundedRectangle (bounds.reduced (0.5f), 2.0f, 1.0f);
     }
 }
@@ -59,35 +54,35 @@ void StepPhraseGrid::paintRows (juce::Graphics& g, const Geometry& geo) const
         {
             if (isBlackPitchClass (pc))
             {
-                g.setColour (role (ColourRole::surfaceBase).withAlpha (0.22f));
+                g.setColour (tessik::theme::activeColour (ColourRole::surfaceBase).withAlpha (0.22f));
                 g.fillRect (r);
             }
             else if (pc == 0)
             {
-                g.setColour (role (ColourRole::accentPrimary).withAlpha (0.08f));
+                g.setColour (tessik::theme::activeColour (ColourRole::accentPrimary).withAlpha (0.08f));
                 g.fillRect (r);
             }
         }
         else
         {
-            g.setColour (inScale ? role (ColourRole::accentPrimary).withAlpha (pc == 0 ? 0.10f : 0.06f)
-                                 : role (ColourRole::surfaceBase).withAlpha (0.65f));
+            g.setColour (inScale ? tessik::theme::activeColour (ColourRole::accentPrimary).withAlpha (pc == 0 ? 0.10f : 0.06f)
+                                 : tessik::theme::activeColour (ColourRole::surfaceBase).withAlpha (0.65f));
             g.fillRect (r);
         }
 
         if (reference)
         {
-            g.setColour (role (ColourRole::accentLive).withAlpha (0.13f));
+            g.setColour (tessik::theme::activeColour (ColourRole::accentLive).withAlpha (0.13f));
             g.fillRect (r);
         }
         if (pc == 0)
         {
-            g.setColour (role (ColourRole::accentPrimary).withAlpha (0.36f));
+            g.setColour (tessik::theme::activeColour (ColourRole::accentPrimary).withAlpha (0.36f));
             g.fillRect (r.withHeight (1.0f));
         }
         if (reference)
         {
-            g.setColour (role (ColourRole::accentLive).withAlpha (0.9f));
+            g.setColour (tessik::theme::activeColour (ColourRole::accentLive).withAlpha (0.9f));
             g.fillRect (r.withWidth (3.0f));
         }
 
@@ -96,14 +91,14 @@ void StepPhraseGrid::paintRows (juce::Graphics& g, const Geometry& geo) const
         const auto box = nameBox.getSmallestIntegerContainer();
         const auto text = noteName (note, pc == 0);
         if (reference)
-            tessik::type::drawText (g, 13, text, box, role (ColourRole::accentLive), juce::Justification::centred);
+            tessik::type::drawText (g, 13, text, box, tessik::theme::activeColour (ColourRole::accentLive), juce::Justification::centred);
         else if (pc == 0)
-            tessik::type::drawText (g, 13, text, box, role (ColourRole::accentPrimary), juce::Justification::centred);
+            tessik::type::drawText (g, 13, text, box, tessik::theme::activeColour (ColourRole::accentPrimary), juce::Justification::centred);
         else
-            tessik::type::drawText (g, 5, text, box, role (inScale ? ColourRole::textPrimary : ColourRole::textDisabled), juce::Justification::centred);
+            tessik::type::drawText (g, 5, text, box, tessik::theme::activeColour (inScale ? ColourRole::textPrimary : ColourRole::textDisabled), juce::Justification::centred);
     }
 
-    g.setColour (role (ColourRole::borderSubtle).withAlpha (0.6f));
+    g.setColour (tessik::theme::activeColour (ColourRole::borderSubtle).withAlpha (0.6f));
     g.fillRect (geo.noteColumn.getRight() - 1.0f, grid.getY(), 1.0f, grid.getHeight());
 }
 
@@ -119,7 +114,7 @@ void StepPhraseGrid::paintBeatNumbers (juce::Graphics& g, const Geometry& geo) c
         const int number = (step / stepsPerBeat) % beatsPerBar + 1;
         const juce::Rectangle<float> box (geo.grid.getX() + (float) k * geo.columnWidth, geo.beatStrip.getY(),
                                           (float) stepsPerBeat * geo.columnWidth, geo.beatStrip.getHeight());
-        tessik::type::drawText (g, 13, juce::String (number), box.getSmallestIntegerContainer(), role (ColourRole::textMuted),
+        tessik::type::drawText (g, 13, juce::String (number), box.getSmallestIntegerContainer(), tessik::theme::activeColour (ColourRole::textMuted),
                                 juce::Justification::centred);
     }
 }
@@ -127,7 +122,7 @@ void StepPhraseGrid::paintBeatNumbers (juce::Graphics& g, const Geometry& geo) c
 void StepPhraseGrid::paintLines (juce::Graphics& g, const Geometry& geo) const
 {
     const auto& grid = geo.grid;
-    const auto border = role (ColourRole::borderSubtle);
+    const auto border = tessik::theme::activeColour (ColourRole::borderSubtle);
 
     g.setColour (border.withAlpha (0.32f));
     for (int row = 1; row < rows; ++row)
@@ -151,9 +146,9 @@ void StepPhraseGrid::paintLines (juce::Graphics& g, const Geometry& geo) const
     if (playheadStep >= 0 && column >= 0 && column < geo.visibleSteps)
     {
         const float x = grid.getX() + (float) column * geo.columnWidth;
-        g.setColour (role (ColourRole::accentLive).withAlpha (0.16f));
+        g.setColour (tessik::theme::activeColour (ColourRole::accentLive).withAlpha (0.16f));
         g.fillRect (x, grid.getY(), geo.columnWidth, grid.getHeight());
-        g.setColour (role (ColourRole::accentLive));
+        g.setColour (tessik::theme::activeColour (ColourRole::accentLive));
         g.fillRect (x, grid.getY(), 2.0f, grid.getHeight());
     }
 }
@@ -174,7 +169,7 @@ void StepPhraseGrid::paintHints (juce::Graphics& g, const Geometry& geo) const
         const float w = juce::jmax (0.45f * geo.columnWidth, 10.0f);
         const float h = juce::jmax (0.28f * geo.rowHeight, 5.0f);
         const float cy = grid.getHeight() < 12.0f ? grid.getY() + 6.0f : grid.getCentreY();
-        g.setColour (role (ColourRole::textMuted).withAlpha (0.12f));
+        g.setColour (tessik::theme::activeColour (ColourRole::textMuted).withAlpha (0.12f));
         for (int k = 0; k < geo.visibleSteps; k += stepsPerBeat)
         {
             const float cx = grid.getX() + ((float) k + 0.5f) * geo.columnWidth;
@@ -188,7 +183,7 @@ void StepPhraseGrid::paintHints (juce::Graphics& g, const Geometry& geo) const
                                            grid.getY() + (float) hoverRow * geo.rowHeight + 1.5f,
                                            juce::jmax (0.0f, geo.columnWidth - 4.0f), juce::jmax (0.0f, geo.rowHeight - 3.0f));
         const float len = 0.35f * juce::jmin (cell.getWidth(), cell.getHeight());
-        g.setColour (role (editMode == 3 ? ColourRole::semanticError : ColourRole::borderFocus).withAlpha (0.7f));
+        g.setColour (tessik::theme::activeColour (editMode == 3 ? ColourRole::semanticError : ColourRole::borderFocus).withAlpha (0.7f));
         const float l = cell.getX(), t = cell.getY(), r = cell.getRight(), b = cell.getBottom();
         g.fillRect (l, t, len, 1.0f);
         g.fillRect (l, t, 1.0f, len);
@@ -222,16 +217,16 @@ void StepPhraseGrid::paintNotes (juce::Graphics& g, const Geometry& geo) const
         const juce::Rectangle<float> block (grid.getX() + (float) (s - firstVisibleStep) * geo.columnWidth + 2.0f,
                                             grid.getY() + (float) row * geo.rowHeight + (geo.rowHeight - height) / 2.0f, width, height);
 
-        g.setColour (role (ColourRole::accentPrimary));
+        g.setColour (tessik::theme::activeColour (ColourRole::accentPrimary));
         g.fillRoundedRectangle (block, 2.0f);
         if (step.accent)
         {
-            g.setColour (role (ColourRole::accentLive));
+            g.setColour (tessik::theme::activeColour (ColourRole::accentLive));
             g.fillRect (block.withWidth (juce::jmin (3.0f, block.getWidth())));
         }
         if (block.getHeight() >= 14.0f && block.getWidth() >= 24.0f)
             tessik::type::drawText (g, 13, noteName (step.note, block.getWidth() >= 36.0f), block.reduced (4.0f, 0.0f).getSmallestIntegerContainer(),
-                                    role (ColourRole::surfaceBase), juce::Justification::centred);
+                                    tessik::theme::activeColour (ColourRole::surfaceBase), juce::Justification::centred);
     }
 }
 } // namespace tessik::widgets

@@ -140,6 +140,6 @@ inline double rms (const std::vector<float>& x)
     double sum = 0.0;
     for (float v : x)
         sum += static_cast<double> (v) * static_cast<double> (v);
-    return std::sqrt (sum / static_cast<double> (x.size()));
+    return x.empty() ? 0.0 : std::sqrt (sum / static_cast<double> (x.size()));
 }
 } // namespace quarlow::test

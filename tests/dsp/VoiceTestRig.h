@@ -4,6 +4,7 @@
 // rendered block by block exactly as the processor's audio callback drives it, with the
 // measurements the voice tests share: level, pitch by zero crossings, spectral centroid.
 
+#include "GeneratorMeasurements.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "support/FftInPlace.h"
 
@@ -103,14 +104,6 @@ inline std::vector<float> slice (const std::vector<float>& x, double fromSeconds
     const auto a = std::min (x.size(), static_cast<size_t> (fromSeconds * rate));
     const auto b = std::min (x.size(), static_cast<size_t> (toSeconds * rate));
     return { x.begin() + static_cast<std::ptrdiff_t> (a), x.begin() + static_cast<std::ptrdiff_t> (b) };
-}
-
-inline double rms (const std::vector<float>& x)
-{
-    double sum = 0.0;
-    for (float v : x)
-        sum += static_cast<double> (v) * v;
-    return x.empty() ? 0.0 : std::sqrt (sum / static_cast<double> (x.size()));
 }
 
 inline double rmsDb (const std::vector<float>& x) { return 20.0 * std::log10 (std::max (rms (x), 1.0e-12)); }

@@ -15,18 +15,14 @@ namespace quarlow::test
 {
 namespace
 {
-// The tempo a block's play head reports; NaN stands for none at all.
-constexpr double noTempo = std::numeric_limits<double>::quiet_NaN();
-const double hostTempi[] = { 90.0, 128.0, noTempo, 174.5, -5.0, 0.0, std::numeric_limits<double>::infinity(), 61.25 };
-constexpr size_t blockCount = 3001;
+const double publishingTempi[] = { 90.0, 128.0, noTempo, 174.5, -5.0, 0.0, std::numeric_limits<double>::infinity(), 61.25 };
+constexpr size_t publishingBlockCount = 3001;
 
-// What a reader should see after a block with that play head: the host's tempo, or 0 when unusable.
-double published (double hostTempo) { return std::isfinite (hostTempo) && hostTempo > 0.0 ? hostTempo : 0.0; }
 
 bool isPublishedValue (double seen)
 {
-    for (const double tempo : hostTempi)
-        if (seen == published (tempo))
+    for (const double tempo : publishingTempi)
+        if (seen == publishedTempo (tempo))
             return true;
     return false;
 }
@@ -46,10 +42,10 @@ TEST (HostTempoPublishing, ReadOnAnotherThreadWhileBlocksRender)
     {
         juce::AudioBuffer<float> buffer (2, 64);
         juce::MidiBuffer midi;
-        for (size_t i = 0; i < blockCount; ++i)
+        for (size_t i = 0; i < publishingBlockCount; ++i)
         {
             playHead.info = {};
-            if (const double tempo = hostTempi[i % std::size (hostTempi)]; ! std::isnan (tempo))
+            if (const double tempo = publishingTempi[i % std::size (publishingTempi)]; ! std::isnan (tempo))
                 playHead.info.setBpm (tempo);
             processor.processBlock (buffer, midi);
         }
@@ -72,7 +68,7 @@ TEST (HostTempoPublishing, ReadOnAnotherThreadWhileBlocksRender)
 
     EXPECT_GT (reads, 0);
     EXPECT_EQ (unexpected, 0);
-    EXPECT_EQ (processor.hostTempoBpm.load(), published (hostTempi[(blockCount - 1) % std::size (hostTempi)]));
+    EXPECT_EQ (processor.hostTempoBpm.load(), publishedTempo (publishingTempi[(publishingBlockCount - 1) % std::size (publishingTempi)]));
 }
 } // namespace
 } // namespace quarlow::test

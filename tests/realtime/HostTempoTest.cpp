@@ -13,14 +13,10 @@ namespace quarlow::test
 {
 namespace
 {
-// The tempo a block's play head reports; NaN stands for none at all.
-constexpr double noTempo = std::numeric_limits<double>::quiet_NaN();
-const double hostTempi[] = { 90.0, 128.0, noTempo, 174.5, -5.0, 0.0, std::numeric_limits<double>::infinity() };
+const double headerTempi[] = { 90.0, 128.0, noTempo, 174.5, -5.0, 0.0, std::numeric_limits<double>::infinity() };
 // Ends on a block with a usable tempo, which the header then shows.
-constexpr size_t blockCount = 4005;
+constexpr size_t headerBlockCount = 4005;
 
-// What the editor should read after a block with that play head.
-double published (double hostTempo) { return std::isfinite (hostTempo) && hostTempo > 0.0 ? hostTempo : 0.0; }
 
 void setTempo (ScriptedPlayHead& head, double bpm)
 {
@@ -39,11 +35,11 @@ TEST (HostTempo, PublishedPerBlockAndReadWhileRendering)
     // Each tempo alone first: what a block publishes is that block's tempo.
     juce::AudioBuffer<float> buffer (2, 128);
     juce::MidiBuffer midi;
-    for (const double tempo : hostTempi)
+    for (const double tempo : headerTempi)
     {
         setTempo (playHead, tempo);
         processor.processBlock (buffer, midi);
-        EXPECT_EQ (processor.hostTempoBpm.load(), published (tempo)) << tempo;
+        EXPECT_EQ (processor.hostTempoBpm.load(), publishedTempo (tempo)) << tempo;
     }
     processor.setPlayHead (nullptr);
     processor.processBlock (buffer, midi);
@@ -61,9 +57,9 @@ TEST (HostTempo, PublishedPerBlockAndReadWhileRendering)
     {
         juce::AudioBuffer<float> b (2, 64);
         juce::MidiBuffer m;
-        for (size_t i = 0; i < blockCount; ++i)
+        for (size_t i = 0; i < headerBlockCount; ++i)
         {
-            setTempo (playHead, hostTempi[i % std::size (hostTempi)]);
+            setTempo (playHead, headerTempi[i % std::size (headerTempi)]);
             processor.processBlock (b, m);
             blocks.fetch_add (1);
         }
@@ -75,8 +71,8 @@ TEST (HostTempo, PublishedPerBlockAndReadWhileRendering)
     {
         const double seen = processor.hostTempoBpm.load();
         bool known = false;
-        for (const double tempo : hostTempi)
-            known = known || seen == published (tempo);
+        for (const double tempo : headerTempi)
+            known = known || seen == publishedTempo (tempo);
         unexpected += known ? 0 : 1;
         header.refreshBpm();
         ++reads;
@@ -86,10 +82,10 @@ TEST (HostTempo, PublishedPerBlockAndReadWhileRendering)
     processor.setPlayHead (nullptr);
 
     EXPECT_EQ (unexpected, 0);
-    EXPECT_EQ (blocks.load(), (int) blockCount);
-    EXPECT_EQ (processor.hostTempoBpm.load(), published (hostTempi[(blockCount - 1) % std::size (hostTempi)]));
+    EXPECT_EQ (blocks.load(), (int) headerBlockCount);
+    EXPECT_EQ (processor.hostTempoBpm.load(), publishedTempo (headerTempi[(headerBlockCount - 1) % std::size (headerTempi)]));
     header.refreshBpm();
-    EXPECT_EQ (header.getBpmChip().paintSpec().valueText, ui::Header::formatTempo (published (hostTempi[(blockCount - 1) % std::size (hostTempi)])));
+    EXPECT_EQ (header.getBpmChip().paintSpec().valueText, ui::Header::formatTempo (publishedTempo (headerTempi[(headerBlockCount - 1) % std::size (headerTempi)])));
 }
 } // namespace
 } // namespace quarlow::test

@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -95,4 +97,11 @@ private:
 // environment says QUARLOW_SWEEP=full.
 bool isFullSweep();
 int environmentInt (const char* name, int fallback);
+
+// A play head's tempo for the host-tempo tests; NaN stands for no tempo at all.
+inline constexpr double noTempo = std::numeric_limits<double>::quiet_NaN();
+
+// What the processor should publish after a block with that play head: the host's tempo, or 0
+// when it is unusable.
+inline double publishedTempo (double hostTempo) { return std::isfinite (hostTempo) && hostTempo > 0.0 ? hostTempo : 0.0; }
 } // namespace quarlow::test

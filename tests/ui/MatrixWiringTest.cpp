@@ -85,12 +85,7 @@ private:
     std::map<int, int> open;
 };
 
-void setPlain (QuarlowAudioProcessor& p, const juce::String& id, float value)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using quarlow::test::setPlain;
 
 float plain (QuarlowAudioProcessor& p, const juce::String& id)
 {

@@ -320,7 +320,7 @@ struct MenuItemView
     std::unique_ptr<juce::PopupMenu> sub;
 };
 
-std::vector<MenuItemView> itemsOf (const juce::PopupMenu& menu)
+std::vector<MenuItemView> itemViewsOf (const juce::PopupMenu& menu)
 {
     std::vector<MenuItemView> items;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
@@ -335,7 +335,7 @@ std::vector<MenuItemView> itemsOf (const juce::PopupMenu& menu)
 juce::String describe (const juce::PopupMenu& menu)
 {
     juce::StringArray lines;
-    for (const auto& item : itemsOf (menu))
+    for (const auto& item : itemViewsOf (menu))
         lines.add (item.separator ? "--" : (item.header ? "#" : "") + item.text + (item.enabled ? "" : " (off)")
                                                + (item.sub != nullptr ? " [" + describe (*item.sub) + "]" : ""));
     return lines.joinIntoString ("|");
@@ -348,7 +348,7 @@ TEST (PresetActions, MenusOfferTheirActions)
     f.actions->openMatrix = [&] { ++opened; };
     EXPECT_EQ (describe (f.actions->buildGlobalMenu (true)),
                catalogue_test::utf8 ("Undo (off)|Redo (off)|--|Matrix open (off)|Help|--|Settings\xe2\x80\xa6"));
-    auto global = itemsOf (f.actions->buildGlobalMenu (false));
+    auto global = itemViewsOf (f.actions->buildGlobalMenu (false));
     EXPECT_EQ (global[3].text, "Open matrix");
     global[3].action();
     EXPECT_EQ (opened, 1);
@@ -360,19 +360,19 @@ TEST (PresetActions, MenusOfferTheirActions)
 
     // Randomise from the menu, then undo it from the global menu: the display follows both.
     const float cutoff = plainValue (f.processor, "filterCutoff");
-    auto manage = itemsOf (f.actions->buildManageMenu());
-    itemsOf (*manage[2].sub)[2].action(); // Filter
+    auto manage = itemViewsOf (f.actions->buildManageMenu());
+    itemViewsOf (*manage[2].sub)[2].action(); // Filter
     EXPECT_NE (plainValue (f.processor, "filterCutoff"), cutoff);
     const int displays = f.displays;
-    itemsOf (f.actions->buildGlobalMenu (false))[0].action();
+    itemViewsOf (f.actions->buildGlobalMenu (false))[0].action();
     EXPECT_NEAR (plainValue (f.processor, "filterCutoff"), cutoff, 0.5f);
     EXPECT_EQ (f.displays, displays + 1);
-    itemsOf (f.actions->buildGlobalMenu (false))[0].action(); // nothing to undo
+    itemViewsOf (f.actions->buildGlobalMenu (false))[0].action(); // nothing to undo
     EXPECT_EQ (f.displays, displays + 1);
 
     // Load init: a clean sound asks its own question first.
     f.processor.setPresetNameAndSource ("Warm Bass", "factory:warm_bass.xml");
-    itemsOf (f.actions->buildManageMenu())[1].action();
+    itemViewsOf (f.actions->buildManageMenu())[1].action();
     ASSERT_EQ (f.dialogs.questions.size(), 1u);
     EXPECT_EQ (f.dialogs.questions[0].config.title, "Load init preset?");
     EXPECT_EQ (f.dialogs.questions[0].config.confirmLabel, "Load Init");

@@ -11,7 +11,7 @@ namespace quarlow::ui::matrix
 {
 namespace
 {
-juce::RangedAudioParameter* routeDepthParameter (QuarlowAudioProcessor& processor, int source, int destination)
+juce::RangedAudioParameter* slotDepthParameter (QuarlowAudioProcessor& processor, int source, int destination)
 {
     const int slot = findRouteSlot (processor, source, destination);
     if (slot == 0)
@@ -56,22 +56,22 @@ void enterRoutingMode (QuarlowAudioProcessor& processor, int source, ControlRegi
         // The callbacks live in the knob, which the registry's editor owns: both outlive them.
         auto getDepth = [processorPtr, source, destination]
         {
-            auto* depth = routeDepthParameter (*processorPtr, source, destination);
+            auto* depth = slotDepthParameter (*processorPtr, source, destination);
             return depth != nullptr ? depth->convertFrom0to1 (depth->getValue()) : 0.0f;
         };
         auto beginEdit = [processorPtr, registryPtr, source, destination]
         {
-            if (auto* depth = routeDepthParameter (*processorPtr, source, destination))
+            if (auto* depth = slotDepthParameter (*processorPtr, source, destination))
                 registryPtr->openRoutingGesture (*depth);
         };
         auto setDepth = [processorPtr, registryPtr, source, destination] (float x)
         {
-            auto* depth = routeDepthParameter (*processorPtr, source, destination);
+            auto* depth = slotDepthParameter (*processorPtr, source, destination);
             if (depth == nullptr)
             {
                 if (! assignRoute (*processorPtr, source, destination))
                     return;
-                depth = routeDepthParameter (*processorPtr, source, destination);
+                depth = slotDepthParameter (*processorPtr, source, destination);
                 if (depth == nullptr)
                     return;
             }

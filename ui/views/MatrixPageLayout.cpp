@@ -1,4 +1,5 @@
 #include "MatrixPageLayout.h"
+#include "ui/RectangleSlicing.h"
 
 #include "PageHeader.h"
 
@@ -6,15 +7,12 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
+using quarlow::ui::layout::takeTop;
 constexpr int headingBand = 32;
 constexpr int rowHeight = 56;
 constexpr int rowGap = 8;
 constexpr int rowsMargin = 16;
 
-juce::Rectangle<int> take (juce::Rectangle<int>& area, int height)
-{
-    return area.removeFromTop (juce::jlimit (0, juce::jmax (0, area.getHeight()), height));
-}
 } // namespace
 
 MatrixPageLayout layoutMatrixPage (juce::Rectangle<int> page)
@@ -22,16 +20,16 @@ MatrixPageLayout layoutMatrixPage (juce::Rectangle<int> page)
     using primitives::PageHeader;
     MatrixPageLayout layout;
     auto area = page;
-    layout.header = take (area, PageHeader::preferredHeight);
-    take (area, PageHeader::gutter);
-    layout.headings = take (area, headingBand);
+    layout.header = takeTop (area, PageHeader::preferredHeight);
+    takeTop (area, PageHeader::gutter);
+    layout.headings = takeTop (area, headingBand);
     for (size_t i = 0; i < layout.rows.size(); ++i)
     {
         if (i > 0)
-            take (area, rowGap);
-        layout.rows[i] = take (area, rowHeight);
+            takeTop (area, rowGap);
+        layout.rows[i] = takeTop (area, rowHeight);
     }
-    take (area, rowsMargin);
+    takeTop (area, rowsMargin);
     layout.inspector = area;
     return layout;
 }

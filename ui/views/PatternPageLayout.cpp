@@ -1,4 +1,5 @@
 #include "PatternPageLayout.h"
+#include "ui/RectangleSlicing.h"
 
 #include "PageHeader.h"
 #include "RowPlacement.h"
@@ -7,6 +8,7 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
+using namespace quarlow::ui::layout;
 constexpr int labelRowHeight = 24, labelRowGap = 4;
 constexpr int controlRowHeight = 48, controlRowGap = 16;
 constexpr int minimumGridAreaHeight = 200;
@@ -19,33 +21,16 @@ constexpr int emptyStateInsetX = 104, emptyStateInsetY = 48;
 constexpr int performanceStripWidth = 272, keyboardGap = 16;
 constexpr int sliderWidth = 48, padWidth = 104;
 
-juce::Rectangle<int> takeTop (juce::Rectangle<int>& area, int height)
-{
-    return area.removeFromTop (juce::jlimit (0, area.getHeight(), height));
-}
-
-// Takes a gap from the left only while more than the gap remains.
-void skip (juce::Rectangle<int>& row, int gap)
-{
-    if (row.getWidth() > gap)
-        row.removeFromLeft (gap);
-}
-
-juce::Rectangle<int> takeLeft (juce::Rectangle<int>& row, int width)
-{
-    return row.removeFromLeft (juce::jlimit (0, row.getWidth(), width));
-}
-
 void layoutLabels (PatternPageLayout& layout, juce::Rectangle<int> row)
 {
     layout.previewLabel = takeLeft (row, previewGroupWidth);
-    skip (row, groupGap);
+    skipLeft (row, groupGap);
     layout.editModeLabel = takeLeft (row, toolGroupWidth);
-    skip (row, groupGap);
+    skipLeft (row, groupGap);
     layout.phraseLabel = takeLeft (row, phraseGroupWidth);
-    skip (row, groupGap);
+    skipLeft (row, groupGap);
     layout.rootLabel = takeLeft (row, buttonWidth);
-    skip (row, controlGap);
+    skipLeft (row, controlGap);
     layout.retrigLabel = takeLeft (row, buttonWidth);
 }
 
@@ -58,7 +43,7 @@ void layoutControls (PatternPageLayout& layout, juce::Rectangle<int> row)
         layout.allOff = place.take (buttonWidth);
         layout.patternLock = place.take (buttonWidth);
     }
-    skip (row, groupGap);
+    skipLeft (row, groupGap);
     {
         auto group = takeLeft (row, toolGroupWidth);
         const int toolWidth = juce::jmax (0, (group.getWidth() - 3 * controlGap) / 4);
@@ -69,13 +54,13 @@ void layoutControls (PatternPageLayout& layout, juce::Rectangle<int> row)
             group.removeFromLeft (controlGap);
         layout.tools[3] = group;
     }
-    skip (row, groupGap);
+    skipLeft (row, groupGap);
     {
         RowPlacement place (row, controlGap);
         layout.bars = place.take (buttonWidth);
         layout.rate = place.take (buttonWidth);
     }
-    skip (row, groupGap);
+    skipLeft (row, groupGap);
     RowPlacement place (row, controlGap);
     layout.root = place.take (buttonWidth);
     layout.retrig = place.take (buttonWidth);

@@ -1,4 +1,5 @@
 #include "PerformControlsLayout.h"
+#include "ui/RectangleSlicing.h"
 
 #include "RowPlacement.h"
 
@@ -6,23 +7,7 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
-juce::Rectangle<int> takeLeft (juce::Rectangle<int>& area, int width)
-{
-    return area.removeFromLeft (juce::jlimit (0, area.getWidth(), width));
-}
-
-juce::Rectangle<int> takeTop (juce::Rectangle<int>& area, int height)
-{
-    return area.removeFromTop (juce::jlimit (0, area.getHeight(), height));
-}
-
-// A gap is only taken while more than the gap remains.
-void gapLeft (juce::Rectangle<int>& area, int gap)
-{
-    if (area.getWidth() > gap)
-        area.removeFromLeft (gap);
-}
-
+using namespace quarlow::ui::layout;
 void gapTop (juce::Rectangle<int>& area, int gap)
 {
     if (area.getHeight() > gap)
@@ -36,7 +21,7 @@ void splitGroup (juce::Rectangle<int> group, int eachWidth, const std::array<juc
     for (size_t i = 0; i < N; ++i)
     {
         if (i > 0)
-            gapLeft (group, 8);
+            skipLeft (group, 8);
         *parts[i] = i + 1 < N ? takeLeft (group, eachWidth) : group;
     }
 }
@@ -50,22 +35,22 @@ PerformControlsLayout layoutPerformControls (juce::Rectangle<int> bounds)
     auto headings = takeTop (area, 24);
     gapTop (area, 4);
     l.voiceHeading = takeLeft (headings, 328);
-    gapLeft (headings, 16);
+    skipLeft (headings, 16);
     l.phraseHeading = takeLeft (headings, 216);
-    gapLeft (headings, 16);
+    skipLeft (headings, 16);
     l.modeHeading = takeLeft (headings, 160);
-    gapLeft (headings, 16);
+    skipLeft (headings, 16);
     l.modeCaption = headings.removeFromRight (juce::jmin (216, headings.getWidth()));
     l.releaseHeading = headings;
 
     auto controls = takeTop (area, 48);
     gapTop (area, 8);
     splitGroup<3> (takeLeft (controls, 328), (328 - 16) / 3, { &l.octave, &l.glide, &l.legato });
-    gapLeft (controls, 16);
+    skipLeft (controls, 16);
     splitGroup<2> (takeLeft (controls, 216), (216 - 8) / 2, { &l.previewLoop, &l.latch });
-    gapLeft (controls, 16);
+    skipLeft (controls, 16);
     splitGroup<3> (takeLeft (controls, 160), 48, { &l.modes[0], &l.modes[1], &l.modes[2] });
-    gapLeft (controls, 16);
+    skipLeft (controls, 16);
     RowPlacement retrigAndRelease (controls, 8);
     l.retrigger = retrigAndRelease.take (104);
     l.release = retrigAndRelease.take (160);
@@ -73,14 +58,14 @@ PerformControlsLayout layoutPerformControls (juce::Rectangle<int> bounds)
     auto secondHeadings = takeTop (area, 24);
     gapTop (area, 4);
     l.keyHeading = takeLeft (secondHeadings, 272);
-    gapLeft (secondHeadings, 16);
+    skipLeft (secondHeadings, 16);
     l.arpHeading = secondHeadings;
 
     auto secondControls = takeTop (area, 48);
     RowPlacement key (secondControls, 8);
     l.keyRoot = key.take (104);
     l.keyScale = key.take (160);
-    gapLeft (secondControls, 16);
+    skipLeft (secondControls, 16);
     RowPlacement arp (secondControls, 8);
     l.arpPattern = arp.take (160);
     l.arpRate = arp.take (104);

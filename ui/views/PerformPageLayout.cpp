@@ -1,4 +1,5 @@
 #include "PerformPageLayout.h"
+#include "ui/RectangleSlicing.h"
 
 #include "PageHeader.h"
 #include "PerformControlsLayout.h"
@@ -7,6 +8,7 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
+using quarlow::ui::layout::takeTop;
 constexpr int gapAfterStrip = 16;
 constexpr int minimumScopeHeight = 104;
 constexpr int scopeGap = 16;
@@ -18,11 +20,6 @@ constexpr int editCardsGap = 16;
 constexpr int whatLabelHeight = 24;
 constexpr int whatLabelGap = 8;
 constexpr int inspectorHeight = 300;
-
-juce::Rectangle<int> take (juce::Rectangle<int>& area, int height)
-{
-    return area.removeFromTop (juce::jlimit (0, juce::jmax (0, area.getHeight()), height));
-}
 
 void layoutHeadingRow (PerformPageLayout& layout, juce::Rectangle<int> row)
 {
@@ -51,30 +48,30 @@ PerformPageLayout layoutPerformPage (juce::Rectangle<int> content, bool editMode
     using primitives::PageHeader;
     PerformPageLayout layout;
     auto area = content;
-    layout.header = take (area, PageHeader::preferredHeight);
-    take (area, PageHeader::gutter);
-    layout.strip = take (area, performControlsHeight);
-    take (area, gapAfterStrip);
+    layout.header = takeTop (area, PageHeader::preferredHeight);
+    takeTop (area, PageHeader::gutter);
+    layout.strip = takeTop (area, performControlsHeight);
+    takeTop (area, gapAfterStrip);
 
     if (editMode)
     {
-        layoutHeadingRow (layout, take (area, headingRowHeight));
-        take (area, headingGap);
-        layoutCards (layout, take (area, editCardsHeight));
-        take (area, editCardsGap);
-        layout.whatLabel = take (area, whatLabelHeight);
-        take (area, whatLabelGap);
-        layout.inspector = take (area, inspectorHeight);
+        layoutHeadingRow (layout, takeTop (area, headingRowHeight));
+        takeTop (area, headingGap);
+        layoutCards (layout, takeTop (area, editCardsHeight));
+        takeTop (area, editCardsGap);
+        layout.whatLabel = takeTop (area, whatLabelHeight);
+        takeTop (area, whatLabelGap);
+        layout.inspector = takeTop (area, inspectorHeight);
         return layout;
     }
 
     // The scope and the cards share what is left; the scope keeps its minimum.
     const int flexible = juce::jmax (0, area.getHeight() - scopeGap - headingRowHeight - headingGap);
     const int scopeHeight = juce::jmax (minimumScopeHeight, flexible / 2);
-    layout.scope = take (area, scopeHeight);
-    take (area, scopeGap);
-    layoutHeadingRow (layout, take (area, headingRowHeight));
-    take (area, headingGap);
+    layout.scope = takeTop (area, scopeHeight);
+    takeTop (area, scopeGap);
+    layoutHeadingRow (layout, takeTop (area, headingRowHeight));
+    takeTop (area, headingGap);
     layoutCards (layout, area);
     return layout;
 }

@@ -6,7 +6,7 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
-EffectCardSpec spec()
+EffectCardSpec bitCrushSpec()
 {
     return { "BIT CRUSH",
         { "crushEnable", "Bit crush enable", "Enable bit crusher." },
@@ -25,7 +25,7 @@ EffectCardSpec spec()
 } // namespace
 
 BitCrushCard::BitCrushCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
-    : EffectCard (parameters, processor, spec())
+    : EffectCard (parameters, processor, bitCrushSpec())
 {
 }
 } // namespace quarlow::ui::widgets

@@ -6,7 +6,7 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
-EffectCardSpec spec()
+EffectCardSpec delaySpec()
 {
     return { "DELAY",
         { "delayEnable", "Delay enable", "Enable master delay." },
@@ -25,7 +25,7 @@ EffectCardSpec spec()
 } // namespace
 
 DelayCard::DelayCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
-    : EffectCard (parameters, processor, spec())
+    : EffectCard (parameters, processor, delaySpec())
 {
 }
 } // namespace quarlow::ui::widgets

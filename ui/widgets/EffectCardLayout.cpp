@@ -1,4 +1,5 @@
 #include "EffectCardLayout.h"
+#include "ui/RectangleSlicing.h"
 
 #include "ui/PackLeft.h"
 
@@ -6,6 +7,7 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
+using quarlow::ui::layout::takeTop;
 constexpr int margin = 16;
 constexpr int headerBand = 40;
 constexpr int dropdownBandHeight = 72;
@@ -16,12 +18,6 @@ constexpr int knobGap = 8;
 constexpr int modeRowWidth = 304;
 constexpr int modeBoxWidth = 104;
 constexpr int modeBoxGap = 8;
-
-// Takes up to amount px from the top of area and returns them.
-juce::Rectangle<int> takeTop (juce::Rectangle<int>& area, int amount)
-{
-    return area.removeFromTop (juce::jmin (amount, area.getHeight()));
-}
 
 juce::Rectangle<int> centredWidth (juce::Rectangle<int> area, int width)
 {

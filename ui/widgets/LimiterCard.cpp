@@ -6,7 +6,7 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
-EffectCardSpec spec()
+EffectCardSpec limiterSpec()
 {
     return { "LIMITER",
         { "limiterEnable", "Limiter enable", "Enable final output limiter." },
@@ -21,7 +21,7 @@ EffectCardSpec spec()
 } // namespace
 
 LimiterCard::LimiterCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
-    : EffectCard (parameters, processor, spec())
+    : EffectCard (parameters, processor, limiterSpec())
 {
 }
 } // namespace quarlow::ui::widgets

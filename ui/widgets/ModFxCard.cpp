@@ -6,7 +6,7 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
-EffectCardSpec spec()
+EffectCardSpec modFxSpec()
 {
     return { "MOD FX",
         { "modFxEnable", "Mod FX enable", "Enable mod FX." },
@@ -25,7 +25,7 @@ EffectCardSpec spec()
 } // namespace
 
 ModFxCard::ModFxCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
-    : EffectCard (parameters, processor, spec())
+    : EffectCard (parameters, processor, modFxSpec())
 {
 }
 } // namespace quarlow::ui::widgets

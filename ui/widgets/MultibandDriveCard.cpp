@@ -6,7 +6,7 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
-EffectCardSpec spec()
+EffectCardSpec multibandDriveSpec()
 {
     return { "MULTIBAND DRIVE",
         { "mbdEnable", "Multiband drive enable", "Enable multiband drive." },
@@ -29,7 +29,7 @@ EffectCardSpec spec()
 } // namespace
 
 MultibandDriveCard::MultibandDriveCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
-    : EffectCard (parameters, processor, spec())
+    : EffectCard (parameters, processor, multibandDriveSpec())
 {
 }
 } // namespace quarlow::ui::widgets

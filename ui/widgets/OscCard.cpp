@@ -20,7 +20,6 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
-constexpr float offLevelDb = -90.0f;
 
 juce::String letterOf (int osc)
 {
@@ -164,7 +163,7 @@ OscCard::OscCard (QuarlowAudioProcessor& p, int n)
     // The cached relation starts at SPLIT; a stored LINKED or CLONE still has to be shown.
     relationState = -1;
     refreshRelation();
-    isOff = ! (currentLevelDb() <= offLevelDb);
+    isOff = ! (currentLevelDb() <= sourceOffLevelDb);
     refreshPowerFromLevel();
 }
 
@@ -234,7 +233,7 @@ void OscCard::refreshRelation()
 
 void OscCard::refreshPowerFromLevel()
 {
-    const auto off = currentLevelDb() <= offLevelDb;
+    const auto off = currentLevelDb() <= sourceOffLevelDb;
     if (off == isOff)
         return;
     isOff = off;
@@ -269,9 +268,9 @@ void OscCard::togglePower()
     if (parameter == nullptr)
         return;
     parameter->beginChangeGesture();
-    float target = offLevelDb;
+    float target = sourceOffLevelDb;
     if (isOff)
-        target = rememberedLevelDb <= offLevelDb ? 0.0f : rememberedLevelDb;
+        target = rememberedLevelDb <= sourceOffLevelDb ? 0.0f : rememberedLevelDb;
     else
         rememberedLevelDb = (float) currentLevelDb();
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));

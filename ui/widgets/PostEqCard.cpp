@@ -6,7 +6,7 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
-EffectCardSpec spec()
+EffectCardSpec postEqSpec()
 {
     return { "POST EQ",
         { "postEqEnable", "Post EQ enable", "Enable post EQ." },
@@ -22,7 +22,7 @@ EffectCardSpec spec()
 } // namespace
 
 PostEqCard::PostEqCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
-    : EffectCard (parameters, processor, spec())
+    : EffectCard (parameters, processor, postEqSpec())
 {
 }
 } // namespace quarlow::ui::widgets

@@ -1,4 +1,5 @@
 #include "ui/widgets/PoweredSourceCard.h"
+#include "SoundValueFormats.h"
 
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/type/TypeScale.h"
@@ -12,7 +13,6 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
-constexpr float offLevelDb = -90.0f;
 
 juce::Rectangle<int> rounded (const juce::FlexItem& item)
 {
@@ -78,9 +78,9 @@ PoweredSourceCard::~PoweredSourceCard()
 void PoweredSourceCard::applyInitialPowerState()
 {
     const auto level = (float) levelKnob->getValue();
-    if (! isOff && level > offLevelDb)
+    if (! isOff && level > sourceOffLevelDb)
         rememberedLevelDb = level;
-    applyPowerState (level <= offLevelDb);
+    applyPowerState (level <= sourceOffLevelDb);
 }
 
 void PoweredSourceCard::togglePower()
@@ -89,9 +89,9 @@ void PoweredSourceCard::togglePower()
     if (parameter == nullptr)
         return;
     parameter->beginChangeGesture();
-    float target = offLevelDb;
+    float target = sourceOffLevelDb;
     if (isOff)
-        target = rememberedLevelDb <= offLevelDb ? 0.0f : rememberedLevelDb;
+        target = rememberedLevelDb <= sourceOffLevelDb ? 0.0f : rememberedLevelDb;
     else
         rememberedLevelDb = (float) levelKnob->getValue();
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
@@ -103,9 +103,9 @@ void PoweredSourceCard::refreshPowerFromLevel()
     if (levelKnob == nullptr)
         return;
     const auto level = (float) levelKnob->getValue();
-    if (! isOff && level > offLevelDb)
+    if (! isOff && level > sourceOffLevelDb)
         rememberedLevelDb = level;
-    applyPowerState (level <= offLevelDb);
+    applyPowerState (level <= sourceOffLevelDb);
 }
 
 void PoweredSourceCard::applyPowerState (bool off)

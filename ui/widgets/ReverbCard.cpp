@@ -6,7 +6,7 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
-EffectCardSpec spec()
+EffectCardSpec reverbSpec()
 {
     return { "REVERB",
         { "reverbEnable", "Reverb enable", "Enable plate reverb." },
@@ -24,7 +24,7 @@ EffectCardSpec spec()
 } // namespace
 
 ReverbCard::ReverbCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
-    : EffectCard (parameters, processor, spec())
+    : EffectCard (parameters, processor, reverbSpec())
 {
 }
 } // namespace quarlow::ui::widgets

@@ -4,6 +4,9 @@
 
 namespace quarlow::ui::widgets
 {
+// A source level at or below this is off: the power toggles show it so and switch to it.
+inline constexpr float sourceOffLevelDb = -90.0f;
+
 // Value texts of the Sound page's oscillator, sub and noise controls. Integer rounding ties to even; numbers
 // never depend on the host's locale.
 

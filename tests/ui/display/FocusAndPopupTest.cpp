@@ -1,6 +1,7 @@
 // Behaviour that needs a real window with keyboard focus and popup menus: run under a display with
 // a window manager (xvfb-run and a small window manager on Linux). Without $DISPLAY every test here
 // is skipped.
+#include "ui/ValueControlTestSupport.h"
 #include "ui/ComponentSearch.h"
 #include "ui/MouseSimulation.h"
 #include "ui/UiTestSupport.h"
@@ -19,11 +20,7 @@ using namespace tessik::widgets;
 using quarlow::test::findButton;
 using quarlow::test::pumpMessagesUntil;
 
-bool hasDisplay()
-{
-    const char* display = std::getenv ("DISPLAY");
-    return display != nullptr && *display != 0;
-}
+using quarlow::test::hasDisplay;
 
 // A focused top-level window on the desktop.
 class TestWindow : public juce::Component

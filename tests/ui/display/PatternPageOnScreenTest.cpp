@@ -1,5 +1,6 @@
 // The Pattern page on a real window: its poll follows what the host and other pages change, and
 // only while it shows.
+#include "ui/ValueControlTestSupport.h"
 #include "ui/ComponentSearch.h"
 #include "ui/UiTestSupport.h"
 
@@ -15,11 +16,7 @@ namespace
 using namespace quarlow::ui::widgets;
 using quarlow::test::findButton;
 
-bool hasDisplay()
-{
-    const char* display = std::getenv ("DISPLAY");
-    return display != nullptr && *display != 0;
-}
+using quarlow::test::hasDisplay;
 
 struct PatternWindow : juce::Component
 {
