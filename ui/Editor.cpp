@@ -40,6 +40,7 @@ Editor::Editor (QuarlowAudioProcessor& p)
     setLookAndFeel (&lookAndFeel);
 
     openGLContext.setComponentPaintingEnabled (true);
+    openGLContext.setRenderer (&rasteriserFallback);
     openGLContext.attachTo (*this);
     openGLAttached = true;
 
@@ -94,6 +95,15 @@ Editor::Editor (QuarlowAudioProcessor& p)
     showPage (toMainPage (settings->getIntValue ("activePage", processor.activeView)));
     showOverlay (overlayNone);
     startTimerHz (20);
+}
+
+void Editor::paintWithoutOpenGL()
+{
+    if (! openGLAttached)
+        return;
+    openGLContext.detach();
+    openGLAttached = false;
+    repaint();
 }
 
 Editor::~Editor()

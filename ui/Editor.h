@@ -12,6 +12,7 @@
 #include "processor/PresetCatalogue.h"
 #include "SettingsFile.h"
 #include "SnapScaleConstrainer.h"
+#include "SoftwareRasteriserFallback.h"
 #include "matrix/ControlRegistry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -122,11 +123,15 @@ public:
     const learning::Catalogue& getLearningCatalogue() const noexcept { return learningCatalogue; }
 
     void paint (juce::Graphics& g) override;
+    // False once the editor found its OpenGL context to be a CPU rasteriser and let it go.
+    bool isPaintingThroughOpenGL() const noexcept { return openGLAttached; }
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
 
 private:
+    void paintWithoutOpenGL();
+
     class TooltipLayer;
 
     void timerCallback() override;
@@ -173,6 +178,8 @@ private:
     SettingsHandle settings;
     std::unique_ptr<AppearanceController> appearance;
     SnapScaleConstrainer constrainer;
+    // Declared before the context, so the context detaches from it before it goes.
+    SoftwareRasteriserFallback rasteriserFallback { [this] { paintWithoutOpenGL(); } };
     juce::OpenGLContext openGLContext;
     bool openGLAttached = false;
     std::unique_ptr<WorkflowActions> workflow;

@@ -14,12 +14,12 @@ using quarlow::test::plainValue;
 using quarlow::test::setPlain;
 using quarlow::ui::widgets::MacroPerformanceCard;
 
-struct CardFixture
+struct MacroCardFixture
 {
     ClearedMatrix m;
     std::unique_ptr<MacroPerformanceCard> card;
 
-    explicit CardFixture (int assigned = 0)
+    explicit MacroCardFixture (int assigned = 0)
     {
         for (int k = 1; k <= assigned; ++k)
             setPlain (m.processor, quarlow::ui::matrix::macroTargetDestId (1, k), (float) (k == 1 ? m.cutoff : m.reso));
@@ -70,7 +70,7 @@ TEST (MacroCard, DraggingTheRingPlaysTheMacroInOneGesture)
     };
     for (auto c : { Case { false, 0.7f }, Case { true, 0.45f } })
     {
-        CardFixture f (1);
+        MacroCardFixture f (1);
         f.setValue (0.2f);
         HostGestureLog log (f.m.processor);
         MouseDriver mouse (*f.card, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
@@ -88,7 +88,7 @@ TEST (MacroCard, DraggingTheRingPlaysTheMacroInOneGesture)
     }
 
     // Far beyond the range: clamped; a press outside the ring does nothing.
-    CardFixture f (1);
+    MacroCardFixture f (1);
     MouseDriver mouse (*f.card);
     mouse.down (f.valueCentre());
     mouse.drag (f.valueCentre().translated (0, -1000));
@@ -117,7 +117,7 @@ TEST (MacroCard, DraggingABarSetsTheTargetDepth)
     const Case cases[] = { { 60.0f, "+50%", 0.5f }, { 300.0f, "+100%", 1.0f }, { -60.0f, "-50%", -0.5f } };
     for (const auto& c : cases)
     {
-        CardFixture f (1);
+        MacroCardFixture f (1);
         ASSERT_FALSE (f.card->getTargetBarBounds (0).isEmpty());
         EXPECT_EQ (f.card->getDepthText (0), "0%");
         HostGestureLog log (f.m.processor);
@@ -137,7 +137,7 @@ TEST (MacroCard, DraggingABarSetsTheTargetDepth)
 
 TEST (MacroCard, ShowsTheFirstFourAssignedTargetsOnly)
 {
-    CardFixture five (5);
+    MacroCardFixture five (5);
     for (int row = 0; row < 4; ++row)
         EXPECT_FALSE (five.card->getTargetBarBounds (row).isEmpty()) << row;
     EXPECT_TRUE (five.card->getTargetBarBounds (4).isEmpty());
@@ -150,7 +150,7 @@ TEST (MacroCard, ShowsTheFirstFourAssignedTargetsOnly)
     EXPECT_NEAR (plainValue (five.m.processor, "macro1Target4Depth"), 0.2f, 1e-4f);
     EXPECT_EQ (plainValue (five.m.processor, "macro1Target5Depth"), 0.0f);
 
-    CardFixture none (0);
+    MacroCardFixture none (0);
     EXPECT_TRUE (none.card->getTargetBarBounds (0).isEmpty());
     EXPECT_FALSE (none.m.processor.isMacroAssigned (0));
     // "NO TARGETS" is drawn where the bars would be.
@@ -165,7 +165,7 @@ TEST (MacroCard, ShowsTheFirstFourAssignedTargetsOnly)
 
 TEST (MacroCard, RefreshFollowsTheProcessorAndSkipsWhatDidNotChange)
 {
-    CardFixture f (1);
+    MacroCardFixture f (1);
     EXPECT_FALSE (f.card->refresh()); // nothing changed since construction
 
     f.m.processor.setMacroName (0, "Growl");
@@ -196,7 +196,7 @@ TEST (MacroCard, RefreshFollowsTheProcessorAndSkipsWhatDidNotChange)
 
 TEST (MacroCard, DiceMovesTheValueWithinTheVariationAmount)
 {
-    CardFixture f (1);
+    MacroCardFixture f (1);
     f.card->setVariationAmount (2.0f);
     EXPECT_FLOAT_EQ (f.card->getVariationAmount(), 1.0f);
     f.card->setVariationAmount (0.1f);

@@ -10,7 +10,7 @@ namespace
 using quarlow::ui::layout::takeTop;
 constexpr int headingBand = 32;
 constexpr int rowHeight = 56;
-constexpr int rowGap = 8;
+constexpr int routingRowGap = 8;
 constexpr int rowsMargin = 16;
 
 } // namespace
@@ -26,7 +26,7 @@ MatrixPageLayout layoutMatrixPage (juce::Rectangle<int> page)
     for (size_t i = 0; i < layout.rows.size(); ++i)
     {
         if (i > 0)
-            takeTop (area, rowGap);
+            takeTop (area, routingRowGap);
         layout.rows[i] = takeTop (area, rowHeight);
     }
     takeTop (area, rowsMargin);

@@ -1,0 +1,31 @@
+// The editor on a display whose OpenGL is only a CPU rasteriser (the virtual display's Mesa)
+// lets its context go and keeps painting through the framework's own renderer.
+#include "ui/ScopedEnvironment.h"
+#include "ui/UiTestSupport.h"
+#include "ui/Editor.h"
+
+#include <cstdlib>
+
+TEST (EditorRenderer, ACpuRasteriserContextIsLetGoAndTheEditorStillPaints)
+{
+    const char* display = std::getenv ("DISPLAY");
+    if (display == nullptr || *display == 0)
+        GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
+
+    quarlow::test::ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    auto editor = std::make_unique<quarlow::ui::Editor> (processor);
+    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    editor->setVisible (true);
+
+    const bool letGo = quarlow::test::pumpMessagesUntil ([&] { return ! editor->isPaintingThroughOpenGL(); }, 5000);
+    if (! letGo)
+        GTEST_SKIP() << "this display's OpenGL is a graphics driver (or none came up)";
+
+    // Painting goes on without the context: a snapshot shows the page, not an empty image.
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    EXPECT_GT (pixels.getPixelColour (image.getWidth() / 2, image.getHeight() / 2).getAlpha(), 0);
+    editor->removeFromDesktop();
+    editor.reset();
+}
