@@ -75,6 +75,16 @@ void measureIdleCpu (benchmark::State& state, double seconds, const std::functio
     state.counters["cpu_percent_of_one_core"] = percent;
 }
 
+// False, with the case marked skipped, where no display is set.
+bool hasDisplay (benchmark::State& state)
+{
+    const char* display = std::getenv ("DISPLAY");
+    if (display != nullptr && *display != 0)
+        return true;
+    state.SkipWithError ("needs a display");
+    return false;
+}
+
 // An editor of the processor open on the desktop at scale 1 on the page, its first paints done.
 std::unique_ptr<juce::AudioProcessorEditor> openOnDesktop (QuarlowAudioProcessor& processor, int page)
 {
@@ -107,19 +117,11 @@ BENCHMARK (EditorCreateToFirstPaint)->Unit (benchmark::kMillisecond)->Iterations
 // the desktop with nothing to do, in percent of one core.
 void EditorIdleOpenCpu (benchmark::State& state)
 {
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
-    {
-        state.SkipWithError ("needs a display");
+    if (! hasDisplay (state))
         return;
-    }
     environment();
     QuarlowAudioProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-    editor->setVisible (true);
-    pumpMessagesFor (1.0); // settle: first paints, context creation
-
+    auto editor = openOnDesktop (processor, quarlow::ui::pageSound);
     measureIdleCpu (state, 3.0);
     editor->removeFromDesktop();
 }
@@ -129,12 +131,8 @@ BENCHMARK (EditorIdleOpenCpu)->Unit (benchmark::kMillisecond)->Iterations (1);
 // of the page on its own timer, nothing changing but the LFO preview's scroll.
 void EditorSoundPageIdleCpu (benchmark::State& state)
 {
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
-    {
-        state.SkipWithError ("needs a display");
+    if (! hasDisplay (state))
         return;
-    }
     environment();
     QuarlowAudioProcessor processor;
     auto editor = openOnDesktop (processor, quarlow::ui::pageSound);
@@ -195,12 +193,8 @@ private:
 // time, in percent of one core, while it stands open on the page with a note held.
 void idleCpuOnPage (benchmark::State& state, int page)
 {
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
-    {
-        state.SkipWithError ("needs a display");
+    if (! hasDisplay (state))
         return;
-    }
     environment();
     QuarlowAudioProcessor processor;
     HeldNoteAudio audio (processor);
