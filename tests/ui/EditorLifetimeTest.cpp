@@ -153,6 +153,18 @@ long residentBytes()
     return resident * sysconf (_SC_PAGESIZE);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool builtWithAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool builtWithAddressSanitizer = true;
+#else
+constexpr bool builtWithAddressSanitizer = false;
+#endif
+#else
+constexpr bool builtWithAddressSanitizer = false;
+#endif
+
 TEST (EditorLifetime, OpeningAndClosingTwoHundredTimesOnARenderingProcessorLeavesNothingBehind)
 {
     ScopedSettingsFolder folder;
@@ -179,8 +191,10 @@ TEST (EditorLifetime, OpeningAndClosingTwoHundredTimesOnARenderingProcessorLeave
 
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents);
     // Noise of the allocator and the framework's caches stays well under this; an editor's worth
-    // of memory kept per opening (megabytes) does not.
-    EXPECT_LT (grown, 24L * 1024 * 1024) << "grew by " << grown / 1024 << " KB over " << total - warmUp << " openings";
+    // of memory kept per opening (megabytes) does not. The address sanitizer holds freed memory back
+    // on purpose (its quarantine), so there the leak check speaks instead.
+    if (! builtWithAddressSanitizer)
+        EXPECT_LT (grown, 24L * 1024 * 1024) << "grew by " << grown / 1024 << " KB over " << total - warmUp << " openings";
 
     // Every listener an editor registered is gone: changes the processor announces now reach
     // nothing freed (the address sanitizer build reports any that do).
