@@ -48,7 +48,7 @@ fi
 
 symbolizer="$(command -v llvm-symbolizer-22 || command -v llvm-symbolizer || true)"
 common="symbolize=1:external_symbolizer_path=${symbolizer}"
-export ASAN_OPTIONS="${common}:detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1"
+export ASAN_OPTIONS="${common}:detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:suppressions=$root/tests/sanitizer/asan.supp"
 export LSAN_OPTIONS="${common}:suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="${common}:print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="${common}:halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizer/tsan.supp"
