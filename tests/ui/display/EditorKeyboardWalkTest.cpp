@@ -1,6 +1,7 @@
 // The editor from the keyboard alone, on a desktop window: Tab reaches every enabled control of
 // the shown page in reading order and each draws its focus ring, Space and Return operate buttons,
 // and the arrow keys step sliders. Skipped without $DISPLAY.
+#include "ui/ValueControlTestSupport.h"
 #include "ui/display/LayoutAudit.h"
 #include "ui/FocusedWindow.h"
 #include "ui/ScopedEnvironment.h"
@@ -23,8 +24,7 @@ class KeyboardWalk : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv ("DISPLAY");
-        if (display == nullptr || *display == 0)
+        if (! quarlow::test::hasDisplay())
             GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
         editor = std::make_unique<Editor> (processor);
         window.addAndMakeVisible (*editor);

@@ -1,5 +1,6 @@
 // The editor on a display whose OpenGL is only a CPU rasteriser (the virtual display's Mesa)
 // lets its context go and keeps painting through the framework's own renderer.
+#include "ui/ValueControlTestSupport.h"
 #include "ui/ScopedEnvironment.h"
 #include "ui/UiTestSupport.h"
 #include "ui/Editor.h"
@@ -8,8 +9,7 @@
 
 TEST (EditorRenderer, ACpuRasteriserContextIsLetGoAndTheEditorStillPaints)
 {
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
 
     quarlow::test::ScopedSettingsFolder folder;

@@ -1,5 +1,6 @@
 // The guided tutorial in an open editor: when it starts, where its coach points, and every way
 // it ends. Skipped without $DISPLAY.
+#include "ui/ValueControlTestSupport.h"
 #include "ui/ComponentSearch.h"
 #include "ui/FocusedWindow.h"
 #include "ui/MatrixTestSupport.h"
@@ -33,8 +34,7 @@ class GuidedTutorial : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv ("DISPLAY");
-        if (display == nullptr || *display == 0)
+        if (! quarlow::test::hasDisplay())
             GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
 
         editor = std::make_unique<Editor> (processor);
