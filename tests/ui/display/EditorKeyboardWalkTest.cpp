@@ -10,6 +10,7 @@
 #include "ui/Editor.h"
 #include "ui/views/WorkspaceHost.h"
 #include "ui/views/WorkspacePages.h"
+#include "tessik/widgets/ParameterChangePump.h"
 
 #include <cstdlib>
 #include <set>
@@ -194,6 +195,9 @@ TEST_F (KeyboardWalk, SpaceAndReturnOperateButtonsAndArrowsStepSliders)
             auto* control = safeControl.getComponent();
             if (control == nullptr || ! control->isShowing() || ! control->isEnabled())
                 continue; // an earlier control hid or disabled it (a mode that has no use for it)
+            tessik::widgets::parameter_change_pump::deliverPending();
+            if (! control->isShowing() || ! control->isEnabled())
+                continue;
             focusWindow();
             control->grabKeyboardFocus();
             if (! control->hasKeyboardFocus (false))
@@ -216,6 +220,9 @@ TEST_F (KeyboardWalk, SpaceAndReturnOperateButtonsAndArrowsStepSliders)
                         button->removeListener (&counter);
                     EXPECT_EQ (counter.clicks, 1) << key.getTextDescription() << " does not operate " << where;
                     juce::PopupMenu::dismissAllActiveMenus();
+                    // What the click changed reaches the page now, not at the pump's next tick that
+                    // might fall between the next key and its click.
+                    tessik::widgets::parameter_change_pump::deliverPending();
                     if (safe == nullptr || ! button->isShowing() || ! button->isEnabled() || editor->getOverlay() != Editor::overlayNone)
                         break;
                     // A dialog the button opened holds the keys until Escape dismisses it.
