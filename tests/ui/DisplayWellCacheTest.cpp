@@ -48,6 +48,21 @@ protected:
     return ::testing::AssertionSuccess();
 }
 
+// How many pixels differ by more than the tolerance in any channel.
+int pixelsApart (const juce::Image& a, const juce::Image& b, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            if (std::abs (p.getRed() - q.getRed()) > tolerance || std::abs (p.getGreen() - q.getGreen()) > tolerance
+                || std::abs (p.getBlue() - q.getBlue()) > tolerance || std::abs (p.getAlpha() - q.getAlpha()) > tolerance)
+                ++count;
+        }
+    return count;
+}
+
 TEST_F (DisplayWellCacheTest, DrawsWhatTheWellPainterDrawsAndRendersAgainOnlyWhenAnInputChanges)
 {
     DisplayWellCache cache;
@@ -76,6 +91,40 @@ TEST_F (DisplayWellCacheTest, DrawsWhatTheWellPainterDrawsAndRendersAgainOnlyWhe
         change();
         EXPECT_TRUE (samePixels (cached (cache), direct())) << "after change " << renders;
         EXPECT_EQ (cache.getRenderCount(), ++renders);
+    }
+}
+
+TEST_F (DisplayWellCacheTest, AtAnyScaleAndPlaceTheCachedWellLandsOnTheSamePixels)
+{
+    // The window's scale puts the well a fraction of a pixel off the grid: the cached pixels must
+    // be those the painter draws there, copied, not an image resampled into place.
+    const struct
+    {
+        float scale;
+        juce::Point<int> origin;
+    } placements[] = { { 1.0f, { 3, 2 } }, { 1.1378927f, { 40, 30 } }, { 1.1378927f, { 41, 33 } }, { 1.25f, { 7, 9 } },
+                       { 1.5f, { 5, 5 } },  { 0.75f, { 13, 11 } } };
+    for (const auto& p : placements)
+    {
+        const auto at = [&] (const std::function<void (juce::Graphics&)>& paint)
+        {
+            return paintImage (400, 200, [&] (juce::Graphics& g)
+                               {
+                                   g.addTransform (juce::AffineTransform::scale (p.scale));
+                                   g.setOrigin (p.origin);
+                                   paint (g);
+                               });
+        };
+        const auto direct = at ([this] (juce::Graphics& g) { paintDisplayWell (g, well, { 0, 0, 220, 90 }, SurfaceRole::displayWell); });
+        DisplayWellCache cache;
+        const auto first = at ([&] (juce::Graphics& g) { cache.paint (g, well, { 0, 0, 220, 90 }); });
+        const auto again = at ([&] (juce::Graphics& g) { cache.paint (g, well, { 0, 0, 220, 90 }); });
+        // A corner pixel or two may round its coverage differently, as the arc is computed at
+        // other coordinates; a resampled image would blur the whole rim.
+        EXPECT_LE (pixelsApart (first, direct, 2), 8) << p.scale << " at " << p.origin.toString();
+        EXPECT_LE (pixelsApart (again, direct, 2), 8) << p.scale << " at " << p.origin.toString();
+        EXPECT_LE (pixelsApart (first, direct, 16), 0) << p.scale << " at " << p.origin.toString();
+        EXPECT_EQ (cache.getRenderCount(), 1) << p.scale;
     }
 }
 } // namespace

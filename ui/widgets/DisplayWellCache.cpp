@@ -16,7 +16,8 @@ double bits (juce::Colour colour)
 }
 } // namespace
 
-DisplayWellCache::Key DisplayWellCache::keyFor (const juce::Component& component, juce::Rectangle<float> area, float scale)
+DisplayWellCache::Key DisplayWellCache::keyFor (const juce::Component& component, juce::Rectangle<float> area,
+                                                const DevicePlacement& device) const
 {
     using namespace tessik::theme;
     const auto& theme = activeTheme();
@@ -27,7 +28,8 @@ DisplayWellCache::Key DisplayWellCache::keyFor (const juce::Component& component
     const auto inTop = top != nullptr ? top->getLocalPoint (&component, area.getPosition()) : area.getPosition();
 
     using D = double;
-    return { area.getWidth(), area.getHeight(), scale, inTop.x, inTop.y,
+    return { area.getWidth(), area.getHeight(), device.scale, device.offset.x, device.offset.y, device.exact ? 1.0 : 0.0, stroke,
+             inTop.x, inTop.y,
              (D) style.fill, (D) style.border, (D) style.shadow, style.radius, style.stroke, style.topLift,
              style.bottomShade, style.midPoint, style.highlightAlpha, style.recessed ? 1.0 : 0.0, theme.isDark ? 1.0 : 0.0,
              bits (theme.colour (style.fill)), bits (theme.colour (style.border)), bits (theme.colour (ColourRole::surfaceOverlay)),
@@ -39,49 +41,37 @@ void DisplayWellCache::paint (juce::Graphics& g, const juce::Component& componen
 {
     if (area.isEmpty())
         return;
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto wanted = keyFor (component, area, scale);
     // A shadow reaches past the area, where the image has no pixels: paint such a well directly.
     if (tessik::theme::activeTheme().surface (tessik::theme::SurfaceRole::displayWell).shadow != tessik::theme::ShadowLevel::none)
     {
-        tessik::theme::paintDisplayWell (g, component, area, tessik::theme::SurfaceRole::displayWell);
+        tessik::theme::paintDisplayWell (g, component, area, tessik::theme::SurfaceRole::displayWell, -1.0f, stroke);
         return;
     }
 
+    const auto device = devicePlacement (g, area.getPosition());
+    const auto wanted = keyFor (component, area, device);
     if (! image.isValid() || wanted != key)
     {
-        const int w = juce::jmax (1, (int) std::ceil (area.getWidth() * scale));
-        const int h = juce::jmax (1, (int) std::ceil (area.getHeight() * scale));
-        image = juce::Image (juce::Image::ARGB, w, h, true);
-        juce::Graphics ig (image);
-        ig.addTransform (juce::AffineTransform::translation (-area.getX(), -area.getY()).scaled (scale));
-        tessik::theme::paintDisplayWell (ig, component, area, tessik::theme::SurfaceRole::displayWell);
+        placement = device;
+        image = renderAtDevicePixels (device, area, juce::Image::ARGB, [&] (juce::Graphics& ig)
+                                      { tessik::theme::paintDisplayWell (ig, component, area, tessik::theme::SurfaceRole::displayWell, -1.0f, stroke); });
         splitOpaqueBand();
         key = wanted;
         ++renders;
     }
-    // At 1:1 on whole pixels: the rows that cover everything are copied, only the rounded ends
-    // are blended. Otherwise the whole image is scaled into place.
-    if (scale != 1.0f || area.getPosition() != area.getPosition().toInt().toFloat())
-    {
-        g.drawImage (image, area);
-        return;
-    }
-    const int x = (int) area.getX(), y = (int) area.getY(), w = image.getWidth();
     if (opaqueBand.isNull())
     {
-        g.drawImageAt (image, x, y);
+        drawAtDevicePixels (g, image, placement, area);
         return;
     }
-    g.drawImage (image, x, y, w, opaqueTop, 0, 0, w, opaqueTop);
-    g.drawImageAt (opaqueBand, x, y + opaqueTop);
-    const int bottomStart = opaqueTop + opaqueBand.getHeight();
-    g.drawImage (image, x, y + bottomStart, w, image.getHeight() - bottomStart, 0, bottomStart, w, image.getHeight() - bottomStart);
+    drawAtDevicePixels (g, above, placement, area);
+    drawAtDevicePixels (g, opaqueBand, placement, area, opaqueTop);
+    drawAtDevicePixels (g, below, placement, area, belowTop);
 }
 
 void DisplayWellCache::splitOpaqueBand()
 {
-    opaqueBand = {};
+    above = opaqueBand = below = {};
     const int w = image.getWidth(), h = image.getHeight();
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     const auto rowOpaque = [&] (int row) {
@@ -99,6 +89,11 @@ void DisplayWellCache::splitOpaqueBand()
     if (bottom - top < 2)
         return;
     opaqueTop = top;
+    belowTop = bottom;
+    if (top > 0)
+        above = image.getClippedImage ({ 0, 0, w, top });
     opaqueBand = image.getClippedImage ({ 0, top, w, bottom - top }).convertedToFormat (juce::Image::RGB);
+    if (bottom < h)
+        below = image.getClippedImage ({ 0, bottom, w, h - bottom });
 }
 } // namespace quarlow::ui::widgets

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DevicePixels.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -8,10 +10,14 @@ namespace quarlow::ui::widgets
 {
 // A display well for a component that repaints often over a still background: the well is
 // painted once into an image and drawn from it until its size, scale, place under the light or
-// any theme value it is shaded from changes. The theme is read on every paint.
+// any theme value it is shaded from changes. The theme is read on every paint. The image holds the
+// device pixels under the well, so that each paint copies them in place at any scale.
 class DisplayWellCache
 {
 public:
+    // A stroke width below 0 keeps the surface style's own.
+    explicit DisplayWellCache (float strokeWidth = -1.0f) : stroke (strokeWidth) {}
+
     void paint (juce::Graphics& g, const juce::Component& component, juce::Rectangle<float> area);
 
     // How many times the well was painted anew (for tests).
@@ -19,15 +25,18 @@ public:
 
 private:
     // Everything the well's pixels depend on, as numbers.
-    using Key = std::array<double, 28>;
-    // Copies the run of fully opaque rows (from the first one down) into an image without alpha.
+    using Key = std::array<double, 32>;
+    // Cuts the image into the rows above the first run of fully opaque rows, that run (without
+    // alpha, so that it is copied rather than blended) and the rows below.
     void splitOpaqueBand();
-    static Key keyFor (const juce::Component& component, juce::Rectangle<float> area, float scale);
+    Key keyFor (const juce::Component& component, juce::Rectangle<float> area, const DevicePlacement& placement) const;
 
+    float stroke;
     Key key {};
+    DevicePlacement placement;
     juce::Image image;
-    juce::Image opaqueBand; // null when no run of opaque rows
-    int opaqueTop = 0;
+    juce::Image above, opaqueBand, below; // opaqueBand null when no run of opaque rows
+    int opaqueTop = 0, belowTop = 0;
     int renders = 0;
 };
 } // namespace quarlow::ui::widgets
