@@ -1,11 +1,10 @@
 #include "LfoPreviewStrip.h"
+#include "OnScreen.h"
 
 #include "dsp/Lfo.h"
 #include "dsp/LfoShapeValue.h"
 #include "dsp/LfoSyncDivisions.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "tessik/theme/SurfacePainters.h"
-#include "tessik/theme/Theme.h"
 #include "ui/ThemeTokens.h"
 
 #include <cmath>
@@ -85,74 +84,80 @@ double LfoPreviewStrip::cyclesPerTick() const
     return hz / ticksPerSecond;
 }
 
+LfoPreviewStrip::Curve LfoPreviewStrip::currentCurve() const
+{
+    Curve curve;
+    curve.width = getWidth();
+    curve.height = getHeight();
+    curve.phase = (float) phase;
+    curve.shape = shape != nullptr ? juce::roundToInt (realValue (shape, 0.0f)) : 0;
+    curve.depth = depth != nullptr ? depth->getValue() : 0.5f;
+    const float x0 = 8.0f, y0 = 8.0f;
+    const float w = (float) juce::jmax (getWidth() - 16, 0), h = (float) juce::jmax (getHeight() - 16, 0);
+    if (w <= 0.0f)
+        return curve;
+    const float mid = y0 + h / 2.0f, amplitude = h * 0.4f;
+    const bool faint = curve.depth < 0.02f;
+    const float scaleY = (faint ? 0.22f : curve.depth) * amplitude;
+
+    curve.path.preallocateSpace (3 * numPoints + 3);
+    for (int i = 0; i < numPoints; ++i)
+    {
+        const float t = (float) i / (numPoints - 1);
+        const float v = shapeValue (curve.shape, phase + 2.0 * t);
+        const juce::Point<float> point (x0 + w * t, mid - scaleY * v);
+        if (i == 0)
+            curve.path.startNewSubPath (point);
+        else
+            curve.path.lineTo (point);
+    }
+    // The stroke's half width and a pixel of edge smoothing on every side, at any scale.
+    curve.bounds = curve.path.getBounds().expanded (faint ? 2.0f : 2.5f);
+    return curve;
+}
+
 void LfoPreviewStrip::tick()
 {
-    if (! isShowing())
+    if (! isOnScreen (*this))
         return;
     phase += cyclesPerTick();
     if (phase > 16.0)
         phase -= 16.0;
-    repaint();
-}
-
-void LfoPreviewStrip::paintWell (juce::Graphics& g)
-{
-    // The well's gradients and texture cost more than the curve, and the strip repaints 30 times a
-    // second: they are drawn once per size, scale and theme colours into an image at device pixels.
-    using tessik::theme::ColourRole;
-    const auto& theme = tessik::theme::activeTheme();
-    const auto style = theme.surface (tessik::theme::SurfaceRole::displayWell);
-    const float scale = juce::jmax (0.01f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    const WellKey key { getWidth(), getHeight(), scale, theme.colour (style.fill).getARGB(),
-                        theme.colour (ColourRole::borderSubtle).getARGB(), theme.colour (ColourRole::surfaceOverlay).getARGB() };
-    if (! (key == wellKey) || wellImage.isNull())
-    {
-        wellKey = key;
-        wellImage = {};
-        const int pw = (int) std::ceil ((float) getWidth() * scale), ph = (int) std::ceil ((float) getHeight() * scale);
-        if (pw <= 0 || ph <= 0)
-            return;
-        wellImage = juce::Image (juce::Image::ARGB, pw, ph, true, juce::SoftwareImageType());
-        juce::Graphics ig (wellImage);
-        ig.addTransform (juce::AffineTransform::scale (scale));
-        tessik::theme::paintDisplayWell (ig, *this, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::displayWell, -1.0f, 0.0f);
-    }
-    if (wellImage.isValid())
-        g.drawImageTransformed (wellImage, juce::AffineTransform::scale (1.0f / scale));
+    // Only the band the curve sweeps changes: the well, and the card behind the strip, stay put.
+    const auto next = currentCurve();
+    if (next.sameDrawing (drawn))
+        return;
+    const auto area = (drawn.bounds.isEmpty() || drawn.width != next.width || drawn.height != next.height)
+                          ? getLocalBounds()
+                          : drawn.bounds.getUnion (next.bounds).getSmallestIntegerContainer().getIntersection (getLocalBounds());
+    repaint (area);
 }
 
 void LfoPreviewStrip::paint (juce::Graphics& g)
 {
-    paintWell (g);
+    well.paint (g, *this, getLocalBounds().toFloat());
     const float x0 = 8.0f, y0 = 8.0f;
     const float w = (float) juce::jmax (getWidth() - 16, 0), h = (float) juce::jmax (getHeight() - 16, 0);
     if (w <= 0.0f)
         return;
-    const float mid = y0 + h / 2.0f, amplitude = h * 0.4f;
-
-    const int s = shape != nullptr ? juce::roundToInt (realValue (shape, 0.0f)) : 0;
-    const float d = depth != nullptr ? depth->getValue() : 0.5f;
-    const bool faint = d < 0.02f;
+    const float mid = y0 + h / 2.0f;
 
     g.setColour (token (Token::borderHair).withMultipliedAlpha (0.18f));
     g.fillRect (x0, mid, w, 1.0f);
 
-    juce::Path path;
-    for (int i = 0; i < numPoints; ++i)
-    {
-        const float t = (float) i / (numPoints - 1);
-        const float v = shapeValue (s, phase + 2.0 * t);
-        const juce::Point<float> point (x0 + w * t, mid - (faint ? 0.22f : d) * v * amplitude);
-        if (i == 0)
-            path.startNewSubPath (point);
-        else
-            path.lineTo (point);
-    }
+    // What is drawn is what the next tick compares with; a paint that covers only part of the
+    // strip leaves the older curve on screen beside it, so both count as drawn.
+    auto curve = currentCurve();
+    const bool whole = g.getClipBounds().contains (getLocalBounds());
+    const auto onScreen = whole || drawn.bounds.isEmpty() ? curve.bounds : drawn.bounds.getUnion (curve.bounds);
+    const bool faint = curve.depth < 0.02f;
     if (faint)
         g.setColour (token (Token::textSecondary).withMultipliedAlpha (0.34f));
     else
         g.setColour (token (Token::sourceLfo));
-    g.strokePath (path, juce::PathStrokeType (faint ? 1.0f : 1.5f));
+    g.strokePath (curve.path, juce::PathStrokeType (faint ? 1.0f : 1.5f));
+    drawn = std::move (curve);
+    drawn.bounds = onScreen;
 }
 
 void LfoPreviewStrip::mouseDown (const juce::MouseEvent& e)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DisplayWellCache.h"
 #include "tessik/widgets/ParameterDrag.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -26,7 +27,8 @@ public:
     // Cycles the preview advances per tick, synced at the host's tempo when it reports one.
     double cyclesPerTick() const;
 
-    // One tick of the animation: advances the phase when showing and repaints.
+    // One tick of the animation: advances the phase when showing and repaints what the curve
+    // covered and now covers, nothing when the curve stands still.
     void tick();
     double getPhase() const noexcept { return phase; }
 
@@ -36,19 +38,22 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
 
 private:
-    void timerCallback() override { tick(); }
-    void paintWell (juce::Graphics& g);
-
-    struct WellKey
+    // What a frame draws, as numbers: its curve and where the curve reaches.
+    struct Curve
     {
+        juce::Path path;
+        juce::Rectangle<float> bounds; // the stroke's area, empty when nothing is drawn
+        int shape = 0;
+        float depth = 0.0f, phase = 0.0f;
         int width = 0, height = 0;
-        float scale = 0.0f;
-        juce::uint32 fill = 0, border = 0, overlay = 0;
-        bool operator== (const WellKey& o) const noexcept
+        bool sameDrawing (const Curve& o) const noexcept
         {
-            return width == o.width && height == o.height && scale == o.scale && fill == o.fill && border == o.border && overlay == o.overlay;
+            return shape == o.shape && depth == o.depth && phase == o.phase && width == o.width && height == o.height;
         }
     };
+
+    void timerCallback() override { tick(); }
+    Curve currentCurve() const;
 
     juce::AudioProcessorValueTreeState& tree;
     ::QuarlowAudioProcessor* processor = nullptr;
@@ -59,8 +64,9 @@ private:
     juce::RangedAudioParameter* syncBpm = nullptr;
     double phase = 0.0;
     tessik::widgets::ParameterDrag rateDrag, depthDrag;
-    WellKey wellKey;
-    juce::Image wellImage;
+    // The well behind the curve is still while the curve scrolls 30 times a second.
+    DisplayWellCache well { 0.0f };
+    Curve drawn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoPreviewStrip)
 };
