@@ -1,4 +1,5 @@
 #include "PlayOverlay.h"
+#include "ui/widgets/OnScreen.h"
 
 #include "PatternBeatGrouping.h"
 #include "processor/QuarlowAudioProcessor.h"
@@ -126,7 +127,7 @@ void PlayOverlay::shiftOctave (int semitones)
 
 void PlayOverlay::timerCallback()
 {
-    if (! isShowing())
+    if (! widgets::isOnScreen (*this))
         return;
 
     if (const int step = processor.getCurrentPatternStep(); step != lastPlayhead)

@@ -1,4 +1,5 @@
 #include "AdsrRow.h"
+#include "OnScreen.h"
 
 #include "tessik/theme/SurfacePainters.h"
 #include "ui/ThemeTokens.h"
@@ -186,7 +187,7 @@ bool AdsrRow::pollParameters()
 
 void AdsrRow::timerCallback()
 {
-    if (isShowing())
+    if (isOnScreen (*this))
         pollParameters();
 }
 

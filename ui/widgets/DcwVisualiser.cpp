@@ -1,4 +1,5 @@
 #include "ui/widgets/DcwVisualiser.h"
+#include "OnScreen.h"
 
 #include "dsp/PdWave.h"
 #include "tessik/theme/SurfacePainters.h"
@@ -58,7 +59,7 @@ bool DcwVisualiser::refreshCurves()
 
 void DcwVisualiser::timerCallback()
 {
-    if (isShowing())
+    if (isOnScreen (*this))
         refreshCurves();
 }
 

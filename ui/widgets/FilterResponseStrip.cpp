@@ -1,4 +1,5 @@
 #include "FilterResponseStrip.h"
+#include "OnScreen.h"
 
 #include "dsp/FilterModel.h"
 #include "dsp/VoiceFilterResponse.h"
@@ -150,7 +151,7 @@ void FilterResponseStrip::refreshIfChanged()
 void FilterResponseStrip::timerCallback()
 {
     // Hidden (on another page, or the page hidden), the strip neither reads nor repaints.
-    if (isShowing())
+    if (isOnScreen (*this))
         refreshIfChanged();
 }
 

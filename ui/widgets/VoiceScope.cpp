@@ -1,4 +1,5 @@
 #include "VoiceScope.h"
+#include "OnScreen.h"
 
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/ThemeTokens.h"
@@ -88,7 +89,7 @@ void VoiceScope::renderPreview()
 void VoiceScope::timerCallback()
 {
     // A page shown by setVisible tells none of its children: ask each tick.
-    showing = isShowing();
+    showing = isOnScreen (*this);
     pullLiveSamples();
     const float peak = peakOf (samples.data(), voiceScopeSamples);
     triggerOffset = 0;
