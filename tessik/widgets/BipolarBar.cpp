@@ -26,7 +26,11 @@ BipolarBar::~BipolarBar() = default;
 
 void BipolarBar::setValue (float newValue)
 {
-    value = std::isfinite (newValue) ? juce::jlimit (-1.0f, 1.0f, newValue) : 0.0f;
+    const float next = std::isfinite (newValue) ? juce::jlimit (-1.0f, 1.0f, newValue) : 0.0f;
+    // Rows refresh their bars on every page tick: a bar that keeps its value costs no frame.
+    if (next == value)
+        return;
+    value = next;
     repaint();
 }
 

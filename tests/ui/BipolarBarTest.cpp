@@ -1,4 +1,5 @@
 #include "ValueControlTestSupport.h"
+#include "RepaintSpy.h"
 #include "tessik/widgets/BipolarBar.h"
 
 namespace
@@ -153,5 +154,25 @@ TEST (BipolarBar, BarReadoutAndFillGeometry)
     image = quarlow::test::paintComponent (narrow);
     EXPECT_TRUE (narrow.getReadoutArea().isEmpty());
     EXPECT_TRUE (quarlow::test::coloursNear (image.getPixelAt (5, 22), accent, 2));
+}
+
+TEST (BipolarBar, OnlyAChangedValueAsksForAFrame)
+{
+    // Rows set their bars on every page tick: an unchanged value must not repaint.
+    BipolarBar bar;
+    bar.setBounds (0, 0, 120, 16);
+    bar.setVisible (true);
+    auto& spy = quarlow::test::RepaintSpy::attach (bar);
+    const struct
+    {
+        float value;
+        bool repaints;
+    } steps[] = { { 0.5f, true }, { 0.5f, false }, { 2.0f, true }, { 1.0f, false }, { std::nanf (""), true }, { 0.0f, false }, { -0.25f, true } };
+    for (const auto& step : steps)
+    {
+        spy.reset();
+        bar.setValue (step.value);
+        EXPECT_EQ (spy.requests > 0, step.repaints) << step.value;
+    }
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "MacrosSlideOut.h"
+#include "ui/widgets/OnScreen.h"
 
 #include "PerformPageLayout.h"
 #include "processor/QuarlowAudioProcessor.h"
@@ -112,7 +113,9 @@ void MacrosSlideOut::refreshMacros()
 {
     for (auto& card : cards)
         card->refresh();
-    inspector.refreshRows();
+    // Outside edit mode the inspector is hidden: its rows catch up when it shows.
+    if (inspector.isVisible())
+        inspector.refreshRows();
 }
 
 void MacrosSlideOut::refreshAmountButton()
@@ -130,13 +133,15 @@ void MacrosSlideOut::applyEditMode()
     scopeFrame.setVisible (! editTargets);
     whatLabel.setVisible (editTargets);
     inspector.setVisible (editTargets);
+    if (editTargets)
+        inspector.refreshRows();
     resized();
     repaint();
 }
 
 void MacrosSlideOut::timerCallback()
 {
-    if (isShowing())
+    if (isOnScreen (*this))
         refreshMacros();
 }
 

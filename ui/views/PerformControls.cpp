@@ -1,4 +1,5 @@
 #include "PerformControls.h"
+#include "ui/widgets/OnScreen.h"
 
 #include "PerformValueText.h"
 #include "processor/QuarlowAudioProcessor.h"
@@ -171,11 +172,20 @@ juce::String PerformControls::modeCaption() const
 
 void PerformControls::timerCallback()
 {
-    if (! isShowing())
+    if (! isOnScreen (*this))
         return;
     refreshFromProcessor();
-    octave.repaint();
-    repaint (layout.modeCaption);
+    // The page stands open for hours: only a chip or caption whose text moved is worth a frame.
+    if (const float value = getParameterValue (parameters, "octave"); value != shownOctave)
+    {
+        shownOctave = value;
+        octave.repaint();
+    }
+    if (auto caption = modeCaption(); caption != shownCaption)
+    {
+        shownCaption = std::move (caption);
+        repaint (layout.modeCaption);
+    }
 }
 
 void PerformControls::paint (juce::Graphics& g)

@@ -62,6 +62,9 @@ private:
     std::array<tessik::widgets::Tab*, 3> modeButtons { &off, &seq, &arp };
     tessik::widgets::ComboBox keyRoot, keyScale, arpPattern, arpRate, holdRelease;
     PerformControlsLayout layout;
+    // What the chip and the caption showed at the last tick that repainted them.
+    float shownOctave = -1.0f;
+    juce::String shownCaption;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PerformControls)
 };

@@ -1,5 +1,6 @@
 // The Perform page's scope and live controls on a real window: they follow only while shown.
 #include "PageWindow.h"
+#include "ui/RepaintSpy.h"
 
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/ThemeTokens.h"
@@ -93,6 +94,37 @@ TEST (PerformPageOnScreen, HostWritesShowOnTheLiveControlsPromptly)
                 juce::PNGImageFormat().writeImageToStream (image, out);
             }
         }
+    }
+}
+
+TEST (PerformPageOnScreen, IdleLiveControlsAskForNoFramesUntilSomethingTheyShowMoves)
+{
+    if (! quarlow::test::displayAvailable())
+        GTEST_SKIP() << "needs a display";
+    QuarlowAudioProcessor processor;
+    PageWindow window ({ 0, 0, 1336, 200 });
+    PerformControls controls (processor);
+    window.page.addAndMakeVisible (controls);
+    controls.setBounds (0, 0, 1336, 160);
+    controls.timerCallback(); // the first tick catches up with the processor
+
+    auto& spy = quarlow::test::RepaintSpy::attach (controls);
+    for (int tick = 0; tick < 10; ++tick)
+        controls.timerCallback();
+    EXPECT_EQ (spy.requests, 0) << spy.area.toString() << (spy.whole ? " whole" : "");
+
+    const struct
+    {
+        const char* id;
+        float plain;
+    } writes[] = { { "performMode", 1.0f }, { "octave", 3.0f } };
+    for (const auto& w : writes)
+    {
+        spy.reset();
+        auto* parameter = processor.apvts.getParameter (w.id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (w.plain));
+        controls.timerCallback();
+        EXPECT_GT (spy.requests, 0) << w.id;
     }
 }
 } // namespace
