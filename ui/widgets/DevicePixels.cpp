@@ -62,11 +62,11 @@ juce::Image renderAtDevicePixels (const DevicePlacement& placement, juce::Rectan
 }
 
 void drawAtDevicePixels (juce::Graphics& g, const juce::Image& image, const DevicePlacement& placement, juce::Rectangle<float> area,
-                         int firstRow)
+                         juce::Point<int> piece)
 {
     if (! image.isValid())
         return;
-    const auto toArea = juce::AffineTransform::translation (-placement.offset.x, (float) firstRow - placement.offset.y)
+    const auto toArea = juce::AffineTransform::translation ((float) piece.x - placement.offset.x, (float) piece.y - placement.offset.y)
                             .scaled (1.0f / placement.scale)
                             .translated (area.getPosition());
     juce::Graphics::ScopedSaveState state (g);

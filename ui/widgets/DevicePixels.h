@@ -27,8 +27,8 @@ DevicePlacement devicePlacement (juce::Graphics& g, juce::Point<float> areaTopLe
 juce::Image renderAtDevicePixels (const DevicePlacement& placement, juce::Rectangle<float> area, juce::Image::PixelFormat format,
                                   const std::function<void (juce::Graphics&)>& paint);
 
-// Draws such an image back over the area (or rows of it starting at `firstRow`, for a band cut
-// out of it); with an exact placement the pixels land where they were painted, unfiltered.
+// Draws such an image back over the area (or a piece cut out of it whose top-left pixel was at
+// `piece`); with an exact placement the pixels land where they were painted, unfiltered.
 void drawAtDevicePixels (juce::Graphics& g, const juce::Image& image, const DevicePlacement& placement, juce::Rectangle<float> area,
-                         int firstRow = 0);
+                         juce::Point<int> piece = {});
 } // namespace quarlow::ui::widgets

@@ -59,24 +59,35 @@ void DisplayWellCache::paint (juce::Graphics& g, const juce::Component& componen
         key = wanted;
         ++renders;
     }
-    if (opaqueBand.isNull())
+    if (opaqueInterior.image.isNull())
     {
         drawAtDevicePixels (g, image, placement, area);
         return;
     }
-    drawAtDevicePixels (g, above, placement, area);
-    drawAtDevicePixels (g, opaqueBand, placement, area, opaqueTop);
-    drawAtDevicePixels (g, below, placement, area, belowTop);
+    for (const auto& piece : pieces)
+        drawAtDevicePixels (g, piece.image, placement, area, piece.at);
+    drawAtDevicePixels (g, opaqueInterior.image, placement, area, opaqueInterior.at);
 }
 
 void DisplayWellCache::splitOpaqueBand()
 {
-    above = opaqueBand = below = {};
+    pieces.clear();
+    opaqueInterior = {};
     const int w = image.getWidth(), h = image.getHeight();
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-    const auto rowOpaque = [&] (int row) {
-        for (int col = 0; col < w; ++col)
-            if (pixels.getPixelColour (col, row).getAlpha() != 255)
+    const auto opaque = [&] (int col, int row) { return pixels.getPixelColour (col, row).getAlpha() == 255; };
+    // Off the pixel grid the well's side edges are blended in every row: the columns that hold
+    // them are found on the middle row and left out of the opaque test.
+    const int middle = h / 2;
+    int left = 0, right = w;
+    while (left < w && ! opaque (left, middle))
+        ++left;
+    while (right > left && ! opaque (right - 1, middle))
+        --right;
+    const auto rowOpaque = [&] (int row)
+    {
+        for (int col = left; col < right; ++col)
+            if (! opaque (col, row))
                 return false;
         return true;
     };
@@ -86,14 +97,17 @@ void DisplayWellCache::splitOpaqueBand()
     int bottom = top;
     while (bottom < h && rowOpaque (bottom))
         ++bottom;
-    if (bottom - top < 2)
+    if (bottom - top < 2 || right - left < 2)
         return;
-    opaqueTop = top;
-    belowTop = bottom;
-    if (top > 0)
-        above = image.getClippedImage ({ 0, 0, w, top });
-    opaqueBand = image.getClippedImage ({ 0, top, w, bottom - top }).convertedToFormat (juce::Image::RGB);
-    if (bottom < h)
-        below = image.getClippedImage ({ 0, bottom, w, h - bottom });
+    const auto blended = [&] (juce::Rectangle<int> r)
+    {
+        if (! r.isEmpty())
+            pieces.push_back ({ image.getClippedImage (r), r.getPosition() });
+    };
+    blended ({ 0, 0, w, top });
+    blended ({ 0, bottom, w, h - bottom });
+    blended ({ 0, top, left, bottom - top });
+    blended ({ right, top, w - right, bottom - top });
+    opaqueInterior = { image.getClippedImage ({ left, top, right - left, bottom - top }).convertedToFormat (juce::Image::RGB), { left, top } };
 }
 } // namespace quarlow::ui::widgets

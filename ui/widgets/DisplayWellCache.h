@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <vector>
 
 namespace quarlow::ui::widgets
 {
@@ -26,8 +27,8 @@ public:
 private:
     // Everything the well's pixels depend on, as numbers.
     using Key = std::array<double, 32>;
-    // Cuts the image into the rows above the first run of fully opaque rows, that run (without
-    // alpha, so that it is copied rather than blended) and the rows below.
+    // Cuts the image into its fully opaque interior (without alpha, so that it is copied rather
+    // than blended) and the blended edges around it.
     void splitOpaqueBand();
     Key keyFor (const juce::Component& component, juce::Rectangle<float> area, const DevicePlacement& placement) const;
 
@@ -35,8 +36,13 @@ private:
     Key key {};
     DevicePlacement placement;
     juce::Image image;
-    juce::Image above, opaqueBand, below; // opaqueBand null when no run of opaque rows
-    int opaqueTop = 0, belowTop = 0;
+    struct Piece
+    {
+        juce::Image image;
+        juce::Point<int> at; // its top-left pixel in the whole image
+    };
+    Piece opaqueInterior; // null image when the well has no opaque interior
+    std::vector<Piece> pieces;
     int renders = 0;
 };
 } // namespace quarlow::ui::widgets
