@@ -16,7 +16,6 @@ constexpr int holdTicksAfterPeak = 60;
 PeakLevelMeter::PeakLevelMeter()
 {
     setInterceptsMouseClicks (false, false);
-    startTimer (16);
 }
 
 PeakLevelMeter::~PeakLevelMeter()
@@ -26,11 +25,14 @@ PeakLevelMeter::~PeakLevelMeter()
 
 void PeakLevelMeter::setLevelDb (float levelDb)
 {
+    const float previous = targetLevel;
     // A NaN or infinite reading (a broken measurement) must not stick in the meter.
     if (! std::isfinite (levelDb) || levelDb < floorDb)
         targetLevel = floorDb;
     else
         targetLevel = juce::jmin (levelDb, scaleMaximum);
+    if (targetLevel != previous && ! isTimerRunning())
+        startTimer (16);
 }
 
 void PeakLevelMeter::tick()
@@ -55,6 +57,9 @@ void PeakLevelMeter::tick()
     // A silent or steady meter costs no frames: the editor stays idle while nothing plays.
     if (displayedLevel != shownLevel || peakLevel != shownPeak)
         repaint();
+    // At rest (bar on its level, peak on the bar) the meter keeps no timer: a new level wakes it.
+    if (displayedLevel == targetLevel && peakLevel == displayedLevel)
+        stopTimer();
 }
 
 float PeakLevelMeter::fraction (float levelDb) const

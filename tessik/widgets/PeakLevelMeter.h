@@ -5,7 +5,8 @@
 namespace tessik::widgets
 {
 // The header's vertical output meter in dB: a bar that rises at once and falls at 36 dB/s, and a
-// peak line held for a second that then falls at 14 dB/s. Its own 60 Hz timer animates it.
+// peak line held for a second that then falls at 14 dB/s. Its own 60 Hz timer animates it while
+// anything moves.
 class PeakLevelMeter : public juce::Component, private juce::Timer
 {
 public:
@@ -26,6 +27,7 @@ public:
 
     // One animation step; the timer calls it 60 times a second.
     void tick();
+    bool isAnimating() const noexcept { return isTimerRunning(); }
 
     void paint (juce::Graphics& g) override;
 

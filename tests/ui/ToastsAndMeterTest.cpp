@@ -131,6 +131,34 @@ TEST (PeakLevelMeter, LevelsColoursAndBallistics)
     EXPECT_TRUE (std::isfinite (meter.getPeakLevel()));
 }
 
+TEST (PeakLevelMeter, RestsWithoutATimerUntilANewLevelArrives)
+{
+    // The editor hands the meter a level 20 times a second; while nothing plays nothing moves,
+    // and the meter must not wake the window 60 times a second for it.
+    PeakLevelMeter meter;
+    EXPECT_FALSE (meter.isAnimating());
+    meter.setLevelDb (-200.0f); // silence again
+    EXPECT_FALSE (meter.isAnimating());
+
+    meter.setLevelDb (-10.0f);
+    EXPECT_TRUE (meter.isAnimating());
+    meter.tick();
+    EXPECT_FALSE (meter.isAnimating()); // bar and peak on the level at once
+
+    meter.setLevelDb (-30.0f);
+    EXPECT_TRUE (meter.isAnimating());
+    int ticks = 0;
+    while (meter.isAnimating() && ticks < 1000)
+    {
+        meter.tick();
+        ++ticks;
+    }
+    // The bar falls 20 dB in 34 ticks; the peak holds 60 and falls at 0.2333 dB a tick: 86 more.
+    EXPECT_NEAR (ticks, 146, 1);
+    EXPECT_EQ (meter.getDisplayedLevel(), -30.0f);
+    EXPECT_EQ (meter.getPeakLevel(), -30.0f);
+}
+
 TEST (PeakLevelMeter, PaintsTheBarInTheLevelsColour)
 {
     PeakLevelMeter meter;
