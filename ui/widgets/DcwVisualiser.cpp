@@ -13,7 +13,10 @@ namespace
 constexpr float plotLimit = 1.0f / 0.85f;
 }
 
-DcwVisualiser::DcwVisualiser (juce::AudioProcessorValueTreeState& tree, int n) : apvts (tree), oscIndex (n)
+DcwVisualiser::DcwVisualiser (juce::AudioProcessorValueTreeState& tree, int n)
+    : apvts (tree), oscIndex (n),
+      waveParameter (dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("osc" + juce::String (n) + "Wave"))),
+      depthValue (tree.getRawParameterValue ("osc" + juce::String (n) + "DcwDepth"))
 {
     drag.parameter = apvts.getParameter ("osc" + juce::String (oscIndex) + "DcwDepth");
     drag.setPixelsPerUnit (150.0);
@@ -33,9 +36,6 @@ DcwVisualiser::~DcwVisualiser()
 
 bool DcwVisualiser::refreshCurves()
 {
-    const auto prefix = "osc" + juce::String (oscIndex);
-    auto* waveParameter = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (prefix + "Wave"));
-    auto* depthValue = apvts.getRawParameterValue (prefix + "DcwDepth");
     if (waveParameter == nullptr || depthValue == nullptr)
         return false;
 

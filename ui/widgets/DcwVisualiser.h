@@ -34,6 +34,9 @@ private:
 
     juce::AudioProcessorValueTreeState& apvts;
     int oscIndex;
+    // Found once: each 30 Hz tick reads them.
+    juce::AudioParameterChoice* waveParameter = nullptr;
+    std::atomic<float>* depthValue = nullptr;
     tessik::widgets::ParameterDrag drag;
     int lastWave = -1;
     float lastDepth = -1.0f;
