@@ -132,6 +132,9 @@ void Header::paint (juce::Graphics& g)
     const int x = 0;
     const int y = (getHeight() - 32) / 2;
     const auto brand = token (Token::accentBrand);
+    // The output meter repaints a few rows of the header 60 times a second while sound plays:
+    // the logo and name are drawn only where the repaint reaches them.
+    if (g.clipRegionIntersects ({ x + 56, y, 48, 32 }))
     {
         const juce::Graphics::ScopedSaveState saved (g);
         juce::Path badge;
@@ -140,6 +143,7 @@ void Header::paint (juce::Graphics& g)
         if (logoPainter)
             logoPainter (g, juce::Rectangle<float> ((float) x + 60.0f, (float) y + 4.0f, 40.0f, 24.0f), brand);
     }
-    type::drawText (g, 0, "QUARLOW", { x + 112, y, 104, 32 }, brand, juce::Justification::centredLeft);
+    if (g.clipRegionIntersects ({ x + 112, y, 104, 32 }))
+        type::drawText (g, 0, "QUARLOW", { x + 112, y, 104, 32 }, brand, juce::Justification::centredLeft);
 }
 } // namespace quarlow::ui

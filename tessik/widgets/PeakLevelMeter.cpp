@@ -54,12 +54,42 @@ void PeakLevelMeter::tick()
     {
         peakLevel = juce::jmax (peakLevel - peakFallPerTick, displayedLevel);
     }
-    // A silent or steady meter costs no frames: the editor stays idle while nothing plays.
+    // A silent or steady meter costs no frames: the editor stays idle while nothing plays. A
+    // moving one repaints the rows between the old and the new bar top and around the old and new
+    // peak line, unless the bar changes colour.
     if (displayedLevel != shownLevel || peakLevel != shownPeak)
-        repaint();
+    {
+        if (levelColour (displayedLevel) != levelColour (shownLevel))
+        {
+            repaint();
+        }
+        else
+        {
+            juce::Rectangle<float> rows;
+            const auto addRows = [&] (float fromDb, float toDb, float margin)
+            {
+                const float a = levelY (fromDb), b = levelY (toDb);
+                const auto band = juce::Rectangle<float> (0.0f, juce::jmin (a, b) - margin, (float) getWidth(), std::abs (a - b) + 2.0f * margin);
+                rows = rows.isEmpty() ? band : rows.getUnion (band);
+            };
+            if (displayedLevel != shownLevel)
+                addRows (shownLevel, displayedLevel, 3.0f); // the bar's rounded top reaches 2 px down
+            if (peakLevel != shownPeak)
+            {
+                addRows (shownPeak, shownPeak, 3.0f); // the line is 2 px high from half a pixel above
+                addRows (peakLevel, peakLevel, 3.0f);
+            }
+            repaint (rows.getSmallestIntegerContainer());
+        }
+    }
     // At rest (bar on its level, peak on the bar) the meter keeps no timer: a new level wakes it.
     if (displayedLevel == targetLevel && peakLevel == displayedLevel)
         stopTimer();
+}
+
+float PeakLevelMeter::levelY (float levelDb) const
+{
+    return (1.0f - fraction (levelDb)) * (float) getHeight();
 }
 
 float PeakLevelMeter::fraction (float levelDb) const

@@ -34,6 +34,7 @@ public:
 private:
     void timerCallback() override { tick(); }
     float fraction (float levelDb) const;
+    float levelY (float levelDb) const; // where a level lies, from the top
 
     float scaleMinimum = -60.0f;
     float scaleMaximum = 6.0f;

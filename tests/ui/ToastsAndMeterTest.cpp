@@ -1,4 +1,5 @@
 #include "ComponentSearch.h"
+#include "RepaintSpy.h"
 #include "UiTestSupport.h"
 #include "tessik/widgets/EmptyState.h"
 #include "tessik/widgets/PeakLevelMeter.h"
@@ -157,6 +158,32 @@ TEST (PeakLevelMeter, RestsWithoutATimerUntilANewLevelArrives)
     EXPECT_NEAR (ticks, 146, 1);
     EXPECT_EQ (meter.getDisplayedLevel(), -30.0f);
     EXPECT_EQ (meter.getPeakLevel(), -30.0f);
+}
+
+TEST (PeakLevelMeter, AMovingBarRepaintsOnlyTheRowsThatChange)
+{
+    // The meter moves 60 times a second while sound plays, and the header behind it repaints
+    // wherever it does.
+    PeakLevelMeter meter;
+    meter.setBounds (0, 0, 12, 132);
+    meter.setVisible (true);
+    meter.setLevelDb (-10.0f);
+    meter.tick();
+    auto& spy = quarlow::test::RepaintSpy::attach (meter);
+
+    meter.setLevelDb (-12.0f); // falls 0.6 dB, the peak holds
+    meter.tick();
+    const float top = 132.0f * (1.0f - 50.0f / 66.0f); // -10 dB on a -60..+6 scale
+    EXPECT_EQ (spy.requests, 1);
+    EXPECT_FALSE (spy.whole);
+    EXPECT_LE ((float) spy.area.getY(), top - 2.0f);
+    EXPECT_GE ((float) spy.area.getBottom(), top + 3.0f);
+    EXPECT_LE (spy.area.getHeight(), 10);
+
+    spy.reset();
+    meter.setLevelDb (-3.0f); // into the warning colour: the whole bar changes
+    meter.tick();
+    EXPECT_TRUE (spy.whole);
 }
 
 TEST (PeakLevelMeter, PaintsTheBarInTheLevelsColour)
