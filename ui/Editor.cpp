@@ -290,7 +290,9 @@ void Editor::timerCallback()
 {
     header->refreshBpm();
     header->setOutputLevel (processor.engine.getOutputLevelDb());
-    matrix::refreshModulationIndicators (processor, controlRegistry);
+    if (routeParameters == nullptr)
+        routeParameters = std::make_unique<matrix::RouteParameters> (processor.apvts);
+    matrix::refreshModulationIndicators (processor, *routeParameters, controlRegistry);
     checkTutorialCompletion();
     footer->setSampleRate (processor.getSampleRate());
     footer->setCpuLoad (processor.cpuLoadPercent.load());

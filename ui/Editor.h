@@ -14,6 +14,7 @@
 #include "SnapScaleConstrainer.h"
 #include "SoftwareRasteriserFallback.h"
 #include "matrix/ControlRegistry.h"
+#include "matrix/ModulationIndicators.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -154,6 +155,7 @@ private:
 
     QuarlowAudioProcessor& processor;
     matrix::ControlRegistry controlRegistry;
+    std::unique_ptr<matrix::RouteParameters> routeParameters; // found at the first timer tick
     presets::Catalogue presetCatalogue;
     learning::Catalogue learningCatalogue;
     LookAndFeel lookAndFeel;

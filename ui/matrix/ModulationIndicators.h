@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -13,6 +14,18 @@ class ControlRegistry;
 // What reaches each destination (index 1..63) right now: the live amount of every slot with a
 // source, unscaled, plus each moved macro's value times its target depth; and whether any slot
 // with a source or any macro target names the destination at all.
+// The matrix parameters the indicators read, found once by id (each may be null): a 20 Hz tick
+// need not look up some fifty names.
+struct RouteParameters
+{
+    explicit RouteParameters (juce::AudioProcessorValueTreeState& tree);
+
+    std::array<juce::AudioParameterChoice*, 8> slotSource {};
+    std::array<std::array<juce::AudioParameterChoice*, 8>, 8> slotDest {};
+    std::array<std::array<juce::AudioParameterChoice*, 8>, 4> macroDest {};
+    std::array<std::array<juce::RangedAudioParameter*, 8>, 4> macroDepth {};
+};
+
 struct DestinationModulation
 {
     static constexpr int size = 64;
@@ -20,6 +33,7 @@ struct DestinationModulation
     std::array<bool, size> routed {};
 
     static DestinationModulation read (QuarlowAudioProcessor& processor);
+    static DestinationModulation read (QuarlowAudioProcessor& processor, const RouteParameters& parameters);
     bool isModulated (int destination) const noexcept;
     // Where the knob's ring sits, 0..1, 0.5 at rest.
     double ringPosition (int destination) const noexcept;
@@ -28,6 +42,7 @@ struct DestinationModulation
 // The editor timer's step: every wired knob of the registry shows whether it is modulated and
 // where its modulation ring sits. Scrub fields are left alone.
 void refreshModulationIndicators (QuarlowAudioProcessor& processor, ControlRegistry& registry);
+void refreshModulationIndicators (QuarlowAudioProcessor& processor, const RouteParameters& parameters, ControlRegistry& registry);
 
 // Every wired control of the registry that would take a drop of the source lights in its colour:
 // every knob, and the scrub fields for sources 1 to 7, the only ones they accept.
