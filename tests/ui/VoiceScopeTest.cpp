@@ -1,4 +1,5 @@
 #include "MouseSimulation.h"
+#include "RepaintSpy.h"
 #include "UiTestSupport.h"
 #include "dsp/PdWave.h"
 #include "processor/QuarlowAudioProcessor.h"
@@ -294,4 +295,35 @@ TEST (VoiceScope, ASettledPreviewStopsRepaintingAndNewSoundStartsAgain)
     EXPECT_EQ (scope.getTickRepaints(), settled + 1);
 }
 
+
+TEST (VoiceScope, ALiveTickRepaintsOnlyThePlotWhichCoversWhatIsBehindIt)
+{
+    // Live, every tick draws a new trace: the frame, the well's rim and the page behind the
+    // scope must not repaint with it.
+    const juce::ScopedJuceInitialiser_GUI gui;
+    ScopeRig rig;
+    VoiceScope scope (rig.processor);
+    scope.setBounds (0, 0, 580, 216);
+    scope.setVisible (true);
+    const auto& plot = scope.getPlotLayer();
+    EXPECT_EQ (plot.getBounds(), scope.getLocalBounds().reduced (7));
+    EXPECT_TRUE (plot.isOpaque());
+
+    auto& spy = quarlow::test::RepaintSpy::attach (scope);
+    rig.render (4, { juce::MidiMessage::noteOn (1, 45, 0.9f) });
+    scope.timerCallback();
+    ASSERT_FALSE (scope.isShowingPreview());
+    EXPECT_EQ (spy.requests, 1);
+    EXPECT_FALSE (spy.whole);
+    EXPECT_EQ (spy.area, plot.getBounds());
+
+    // Everything drawn lies inside the plot layer: a well without the layer shows no trace.
+    scope.setCachedComponentImage (nullptr);
+    const auto whole = quarlow::test::paintComponent (scope);
+    const auto wellOnly = quarlow::test::paintImage (580, 216, [&] (juce::Graphics& g) { scope.paint (g); });
+    for (int y = 0; y < 216; ++y)
+        for (int x = 0; x < 580; ++x)
+            if (! plot.getBounds().contains (x, y))
+                ASSERT_EQ (whole.getPixelAt (x, y), wellOnly.getPixelAt (x, y)) << x << "," << y;
+}
 } // namespace

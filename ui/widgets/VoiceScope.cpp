@@ -2,6 +2,7 @@
 #include "OnScreen.h"
 
 #include "processor/QuarlowAudioProcessor.h"
+#include "tessik/theme/Theme.h"
 #include "ui/ThemeTokens.h"
 
 #include <cmath>
@@ -13,6 +14,10 @@ VoiceScope::VoiceScope (QuarlowAudioProcessor& p) : processor (p)
     for (int i = 0; i < voiceScopeSamples; ++i)
         window[(size_t) i] = 0.5f * (1.0f - std::cos (juce::MathConstants<float>::twoPi * (float) i / (float) (voiceScopeSamples - 1)));
     setOpaque (false);
+    plotLayer.setInterceptsMouseClicks (false, false);
+    plotLayer.setAccessible (false);
+    addAndMakeVisible (plotLayer);
+    updatePlotLayerOpacity();
     setSize (580, 216);
     setTitle (juce::String::fromUTF8 ("Voice scope \xe2\x80\x94 waveform and spectrum display"));
     startTimerHz (30);
@@ -86,8 +91,30 @@ void VoiceScope::renderPreview()
     triggerOffset = 0;
 }
 
+void VoiceScope::resized()
+{
+    // The plot and the trace's stroke lie 7 px or more inside the edge; the well's corners and
+    // rim lie outside that.
+    plotLayer.setBounds (getLocalBounds().reduced (7));
+}
+
+void VoiceScope::updatePlotLayerOpacity()
+{
+    const auto& theme = tessik::theme::activeTheme();
+    plotLayer.setOpaque (theme.colour (theme.surface (tessik::theme::SurfaceRole::displayWell).fill).isOpaque());
+}
+
+void VoiceScope::PlotLayer::paint (juce::Graphics& g)
+{
+    g.setOrigin (-getPosition());
+    if (isOpaque())
+        scope.well.paint (g, scope, scope.getLocalBounds().toFloat());
+    scope.paintPlot (g);
+}
+
 void VoiceScope::timerCallback()
 {
+    updatePlotLayerOpacity();
     // A page shown by setVisible tells none of its children: ask each tick.
     showing = isOnScreen (*this);
     pullLiveSamples();
@@ -112,7 +139,7 @@ void VoiceScope::timerCallback()
     {
         drawn = now;
         ++repaintRequests;
-        repaint();
+        plotLayer.repaint();
     }
 }
 
@@ -128,9 +155,13 @@ void VoiceScope::smoothSpectrum()
 
 void VoiceScope::paint (juce::Graphics& g)
 {
+    // The plot layer draws over the well 30 times a second: the well comes from its cache.
+    well.paint (g, *this, getLocalBounds().toFloat());
+}
+
+void VoiceScope::paintPlot (juce::Graphics& g)
+{
     const auto bounds = getLocalBounds().toFloat();
-    // Painted 30 times a second over a still well: the well comes from its cache.
-    well.paint (g, *this, bounds);
 
     const float x0 = bounds.getX() + 8.0f, y0 = bounds.getY() + 8.0f;
     const float w = juce::jmax (bounds.getWidth() - 16.0f, 0.0f), h = juce::jmax (bounds.getHeight() - 16.0f, 0.0f);

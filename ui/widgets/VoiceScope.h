@@ -39,10 +39,24 @@ public:
     int getTickRepaints() const noexcept { return repaintRequests; }
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
     void visibilityChanged() override;
+    // The part that moves: the plot inside the well, repainted on its own each tick.
+    const juce::Component& getPlotLayer() const noexcept { return plotLayer; }
     void parentHierarchyChanged() override;
 
 private:
+    // Covers the plot; where the well under it is opaque it is opaque too and draws that well
+    // itself, so that a tick repaints neither the scope's well nor anything behind the scope.
+    struct PlotLayer : juce::Component
+    {
+        explicit PlotLayer (VoiceScope& s) : scope (s) {}
+        void paint (juce::Graphics& g) override;
+        VoiceScope& scope;
+    };
+
+    void paintPlot (juce::Graphics& g);
+    void updatePlotLayerOpacity();
     bool pullLiveSamples();
     void renderPreview();
     void smoothSpectrum();
@@ -74,6 +88,7 @@ private:
     } drawn;
     int repaintRequests = 0;
     DisplayWellCache well;
+    PlotLayer plotLayer { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoiceScope)
 };
