@@ -133,8 +133,9 @@ stage_tsan() {
     # Fewer edits in the bounded run, for this stage only (a subshell, so rtsan keeps its own).
     (
         [ "$full" -eq 1 ] || export QUARLOW_STRESS_EDITS="${QUARLOW_STRESS_EDITS:-600}"
+        # Every test that runs two threads at once: the single-threaded ones add only time here.
         timed "tsan: concurrent editing and loads" "$dir/tests/quarlow_realtime_tests" \
-            --gtest_filter='ConcurrentEditing.*:RenderSweep.*:LinkedHubHostValues.*'
+            --gtest_filter='ConcurrentEditing.*:RenderSweep.*:LinkedHubHostValues.*:LfoSyncListener.*:AuditionAcrossThreads.*:HostTempoPublishing.*'
     )
     # The CLAP module with the host's audio and main threads: automation applied on one, told to
     # the listeners and saved on the other.
