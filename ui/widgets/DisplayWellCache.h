@@ -18,9 +18,6 @@ public:
     int getRenderCount() const noexcept { return pixels.getRenderCount(); }
 
 private:
-    // Everything the well's pixels depend on besides the place on the pixel grid.
-    static tessik::theme::PixelCache::Key keyFor (const juce::Component& component, juce::Rectangle<float> area);
-
     tessik::theme::PixelCache pixels;
 };
 } // namespace quarlow::ui::widgets
