@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "tessik/theme/PixelCache.h"
 
-#include <array>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quarlow::ui::widgets
 {
@@ -15,19 +15,9 @@ public:
     void paint (juce::Graphics& g, const juce::Component& component, juce::Rectangle<float> area);
 
     // How many times the well was painted anew (for tests).
-    int getRenderCount() const noexcept { return renders; }
+    int getRenderCount() const noexcept { return pixels.getRenderCount(); }
 
 private:
-    // Everything the well's pixels depend on, as numbers.
-    using Key = std::array<double, 28>;
-    // Copies the run of fully opaque rows (from the first one down) into an image without alpha.
-    void splitOpaqueBand();
-    static Key keyFor (const juce::Component& component, juce::Rectangle<float> area, float scale);
-
-    Key key {};
-    juce::Image image;
-    juce::Image opaqueBand; // null when no run of opaque rows
-    int opaqueTop = 0;
-    int renders = 0;
+    tessik::theme::PixelCache pixels;
 };
 } // namespace quarlow::ui::widgets
