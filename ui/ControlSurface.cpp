@@ -1,5 +1,6 @@
 #include "ControlSurface.h"
 #include "SurfaceVariantStyle.h"
+#include "tessik/theme/ComponentPixelCaches.h"
 #include "tessik/theme/FocusRing.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
@@ -35,10 +36,27 @@ void paintControlSurface (juce::Graphics& g, const juce::Rectangle<float>& r, co
     const float radius = style.radius;
     const auto surfaceRole = active ? style.activeSurface : style.restSurface;
 
-    tessik::theme::paintSurface (g, r, surfaceRole, radius, 1.0f);
-
-    if (s.component != nullptr)
-        tessik::theme::paintWellTexture (g, *s.component, r, radius, theme.colour (theme.surface (surfaceRole).fill), false, 0.45f);
+    // The surface and its shading change only with the theme, the size, the role and the place
+    // under the light: kept as pixels with the control where it has one.
+    const auto fill = theme.colour (theme.surface (surfaceRole).fill);
+    const auto shading = s.component != nullptr ? tessik::theme::wellShadingFor (*s.component, r, fill, false, 0.45f)
+                                                : tessik::theme::WellShading();
+    const auto paintBase = [&] (juce::Graphics& target)
+    {
+        tessik::theme::paintSurface (target, r, surfaceRole, radius, 1.0f);
+        tessik::theme::paintWellShading (target, shading, r, radius, fill, false);
+    };
+    if (auto* keeper = s.keptWith != nullptr ? s.keptWith : s.component)
+    {
+        tessik::theme::PixelCache::Key key;
+        tessik::theme::addSurfaceKey (key, r, surfaceRole, radius, 1.0f);
+        tessik::theme::addToKey (key, shading);
+        tessik::theme::pixelCacheFor (*keeper, r).paint (g, tessik::theme::surfaceReach (r, surfaceRole), std::move (key), paintBase);
+    }
+    else
+    {
+        paintBase (g);
+    }
 
     if (s.hovered && s.enabled && code != visual_state::pressed)
     {

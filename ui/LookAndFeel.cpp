@@ -127,6 +127,7 @@ void LookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool i
     state.focused = box.hasKeyboardFocus (false);
     state.enabled = enabled;
     state.variant = surfaceVariantOf (box, SurfaceVariant::choice);
+    state.keptWith = &box;
     paintControlSurface (g, juce::Rectangle<int> (0, 0, width, height).toFloat(), state);
 
     g.setColour (token (Token::controlDropdownBgActive).withAlpha (enabled ? 0.72f : 0.24f));

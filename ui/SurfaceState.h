@@ -29,6 +29,7 @@ struct SurfaceState
     bool caution = false;    // semantic.warn outline, 1 px
     SurfaceVariant variant = SurfaceVariant::command;
     juce::Component* component = nullptr; // when set, the well texture is painted for it
+    juce::Component* keptWith = nullptr;  // keeps the surface's pixels (component when not set)
 
     // The one visual state the flags reduce to, 0 to 21; the first rule that matches wins.
     int visualState() const noexcept;

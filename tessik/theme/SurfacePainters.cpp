@@ -1,4 +1,5 @@
 #include "SurfacePainters.h"
+#include "ComponentPixelCaches.h"
 #include "Theme.h"
 #include "WellTexture.h"
 
@@ -17,15 +18,24 @@ juce::Rectangle<float> reducedClamped (const juce::Rectangle<float>& area, float
              juce::jmax (0.0f, area.getHeight() - 2.0f * inset) };
 }
 
+bool casts (const ShadowSpec& spec)
+{
+    return spec.alpha > 0.0f && spec.radius > 0;
+}
+
+juce::Rectangle<float> shadowArea (const juce::Rectangle<float>& area, const ShadowSpec& spec)
+{
+    const int spread = spec.radius / 4;
+    return { area.getX() + (float) (spec.offsetX - spread), area.getY() + (float) (spec.offsetY - spread),
+             juce::jmax (0.0f, area.getWidth() + 2.0f * (float) spread), juce::jmax (0.0f, area.getHeight() + 2.0f * (float) spread) };
+}
+
 void drawShadowSpec (juce::Graphics& g, const juce::Rectangle<float>& area, const ShadowSpec& spec, float cornerRadius)
 {
-    if (spec.alpha <= 0.0f || spec.radius <= 0)
+    if (! casts (spec))
         return;
 
-    const int spread = spec.radius / 4;
-    const juce::Rectangle<float> shadow (area.getX() + (float) (spec.offsetX - spread), area.getY() + (float) (spec.offsetY - spread),
-                                         juce::jmax (0.0f, area.getWidth() + 2.0f * (float) spread),
-                                         juce::jmax (0.0f, area.getHeight() + 2.0f * (float) spread));
+    const auto shadow = shadowArea (area, spec);
     g.setColour (spec.colour.withAlpha (spec.alpha * 0.45f));
     g.fillRoundedRectangle (shadow, cornerRadius);
 }
@@ -115,6 +125,28 @@ void paintSurface (juce::Graphics& g, const juce::Rectangle<float>& area, Surfac
     paintBorder (g, area, style, theme);
 }
 
+void addSurfaceKey (PixelCache::Key& key, const juce::Rectangle<float>& area, SurfaceRole role, float radius, float stroke)
+{
+    const auto& theme = activeTheme();
+    const auto style = theme.surface (role);
+    const auto shadow = theme.shadow (style.shadow);
+    key.add (area).add (radius).add (stroke).add ((double) role);
+    key.add ((double) style.fill).add ((double) style.border).add ((double) style.shadow).add (style.radius).add (style.stroke);
+    key.add (style.topLift).add (style.bottomShade).add (style.midPoint).add (style.highlightAlpha).add (style.recessed ? 1.0 : 0.0);
+    key.add (theme.isDark ? 1.0 : 0.0).add (theme.colour (style.fill)).add (theme.colour (style.border));
+    key.add (theme.colour (ColourRole::surfaceOverlay)).add (theme.colour (ColourRole::surfaceRaised));
+    key.add (shadow.colour).add ((double) shadow.radius).add ((double) shadow.offsetX).add ((double) shadow.offsetY).add (shadow.alpha);
+}
+
+juce::Rectangle<float> surfaceReach (const juce::Rectangle<float>& area, SurfaceRole role)
+{
+    const auto& theme = activeTheme();
+    const auto style = theme.surface (role);
+    if (style.shadow == ShadowLevel::none || ! casts (theme.shadow (style.shadow)))
+        return area;
+    return area.getUnion (shadowArea (area, theme.shadow (style.shadow)));
+}
+
 void paintShadow (juce::Graphics& g, const juce::Rectangle<float>& area, ShadowLevel level, float cornerRadius)
 {
     drawShadowSpec (g, area, activeTheme().shadow (level), cornerRadius);
@@ -145,6 +177,32 @@ void paintDisplayWell (juce::Graphics& g, const juce::Component& component, cons
     const auto& theme = activeTheme();
     const auto style = theme.surface (role);
     paintWellTexture (g, component, area, radius >= 0.0f ? radius : style.radius, theme.colour (style.fill), style.recessed, 1.0f);
+}
+
+void paintDisplayWell (juce::Graphics& g, const juce::Component& component, const juce::Rectangle<float>& area,
+                       SurfaceRole role, float radius, float stroke, PixelCache& cache)
+{
+    if (area.isEmpty())
+        return;
+    const auto& theme = activeTheme();
+    const auto style = theme.surface (role);
+    const auto fill = theme.colour (style.fill);
+    const auto shading = wellShadingFor (component, area, fill, style.recessed, 1.0f);
+
+    PixelCache::Key key;
+    addSurfaceKey (key, area, role, radius, stroke);
+    addToKey (key, shading);
+    cache.paint (g, surfaceReach (area, role), std::move (key), [&] (juce::Graphics& target)
+    {
+        paintSurface (target, area, role, radius, stroke);
+        paintWellShading (target, shading, area, radius >= 0.0f ? radius : style.radius, fill, style.recessed);
+    });
+}
+
+void paintKeptDisplayWell (juce::Graphics& g, juce::Component& component, const juce::Rectangle<float>& area,
+                           SurfaceRole role, float radius, float stroke)
+{
+    paintDisplayWell (g, component, area, role, radius, stroke, pixelCacheFor (component, area));
 }
 
 void paintFrameRect (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour fill, juce::Colour border, float radius,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PixelCache.h"
 #include "ThemeRoles.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,6 +12,13 @@ namespace tessik::theme
 void paintSurface (juce::Graphics& g, const juce::Rectangle<float>& area, SurfaceRole role, float radius = -1.0f,
                    float stroke = -1.0f);
 
+// Adds every value of the active theme that paintSurface reads for these arguments to a key.
+void addSurfaceKey (PixelCache::Key& key, const juce::Rectangle<float>& area, SurfaceRole role, float radius = -1.0f,
+                    float stroke = -1.0f);
+
+// Where paintSurface may paint for these arguments: the area and its shadow.
+juce::Rectangle<float> surfaceReach (const juce::Rectangle<float>& area, SurfaceRole role);
+
 // One soft shadow rectangle of the active theme's level (no blur: an enlarged translucent rectangle).
 void paintShadow (juce::Graphics& g, const juce::Rectangle<float>& area, ShadowLevel level, float cornerRadius);
 
@@ -21,6 +29,15 @@ void paintRoleSurface (juce::Graphics& g, const juce::Rectangle<float>& area, Co
 // paintSurface, then the well texture over it for the component being painted.
 void paintDisplayWell (juce::Graphics& g, const juce::Component& component, const juce::Rectangle<float>& area,
                        SurfaceRole role, float radius = -1.0f, float stroke = -1.0f);
+
+// paintDisplayWell through a pixel cache: painted anew only when the theme, the area, the scale or
+// the place under the light change.
+void paintDisplayWell (juce::Graphics& g, const juce::Component& component, const juce::Rectangle<float>& area,
+                       SurfaceRole role, float radius, float stroke, PixelCache& cache);
+
+// paintDisplayWell through the pixel cache kept with the component for the area.
+void paintKeptDisplayWell (juce::Graphics& g, juce::Component& component, const juce::Rectangle<float>& area,
+                           SurfaceRole role, float radius = -1.0f, float stroke = -1.0f);
 
 // A flat filled rounded rectangle with an optional hairline-aligned border.
 void paintFrameRect (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour fill, juce::Colour border, float radius,

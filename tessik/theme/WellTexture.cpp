@@ -59,22 +59,32 @@ WellShading computeWellShading (const WellLight& light, juce::Point<float> light
     return shading;
 }
 
-void paintWellTexture (juce::Graphics& g, const juce::Component& component, const juce::Rectangle<float>& bounds,
-                       float cornerRadius, juce::Colour base, bool recessed, float amount)
+WellShading wellShadingFor (const juce::Component& component, const juce::Rectangle<float>& bounds, juce::Colour base,
+                            bool recessed, float amount)
 {
     const auto& light = wellLight;
     if (! light.enabled || light.intensity <= 0.0f || amount <= 0.0f || bounds.isEmpty())
-        return;
+        return {};
 
     auto* top = component.getTopLevelComponent();
     if (top == nullptr || top == &component)
-        return;
+        return {};
 
     const auto centreInTop = top->getLocalPoint (&component, bounds.getCentre());
     const float distance = centreInTop.getDistanceFrom (light.position);
     const auto lightInComponent = component.getLocalPoint (top, light.position);
+    return computeWellShading (light, lightInComponent, distance, bounds, base, recessed, amount);
+}
 
-    const auto shading = computeWellShading (light, lightInComponent, distance, bounds, base, recessed, amount);
+void addToKey (PixelCache::Key& key, const WellShading& shading)
+{
+    key.add (shading.active ? 1.0 : 0.0).add (shading.strength).add (shading.start).add (shading.end);
+    key.add (shading.fillStart).add (shading.fillEnd).add (shading.rimStart).add (shading.rimEnd);
+}
+
+void paintWellShading (juce::Graphics& g, const WellShading& shading, const juce::Rectangle<float>& bounds, float cornerRadius,
+                       juce::Colour base, bool recessed)
+{
     if (! shading.active)
         return;
 
@@ -88,5 +98,11 @@ void paintWellTexture (juce::Graphics& g, const juce::Component& component, cons
         rim.addColour (0.5, juce::Colours::transparentBlack);
     g.setGradientFill (rim);
     g.drawRoundedRectangle (bounds, cornerRadius, 1.0f);
+}
+
+void paintWellTexture (juce::Graphics& g, const juce::Component& component, const juce::Rectangle<float>& bounds,
+                       float cornerRadius, juce::Colour base, bool recessed, float amount)
+{
+    paintWellShading (g, wellShadingFor (component, bounds, base, recessed, amount), bounds, cornerRadius, base, recessed);
 }
 } // namespace tessik::theme

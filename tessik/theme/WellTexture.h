@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PixelCache.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace tessik::theme
@@ -32,6 +34,18 @@ struct WellShading
 // The gradient of one surface lit from lightInComponent, distance pixels from the light.
 WellShading computeWellShading (const WellLight& light, juce::Point<float> lightInComponent, float distance,
                                 const juce::Rectangle<float>& bounds, juce::Colour base, bool recessed, float amount);
+
+// The shading of the surface in bounds of the component, by where it lies relative to wellLight
+// within its top-level component (inactive where nothing is shaded).
+WellShading wellShadingFor (const juce::Component& component, const juce::Rectangle<float>& bounds, juce::Colour base,
+                            bool recessed, float amount);
+
+// Adds every value of the shading to a cache key.
+void addToKey (PixelCache::Key& key, const WellShading& shading);
+
+// Paints the shading over the surface in bounds.
+void paintWellShading (juce::Graphics& g, const WellShading& shading, const juce::Rectangle<float>& bounds, float cornerRadius,
+                       juce::Colour base, bool recessed);
 
 // Shades the surface painted in bounds of the component being painted, by where it lies
 // relative to wellLight within its top-level component.

@@ -16,6 +16,15 @@ SectionFrame::SectionFrame()
 void SectionFrame::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
+    const auto shading = tessik::theme::wellShadingFor (*this, bounds, fillColour, false, 1.0f);
+    tessik::theme::PixelCache::Key key;
+    key.add (bounds).add (fillColour).add (borderColour).add (cornerRadius).add (borderWidth);
+    tessik::theme::addToKey (key, shading);
+    chrome.paint (g, bounds, std::move (key), [&] (juce::Graphics& target) { paintChrome (target, bounds, shading); });
+}
+
+void SectionFrame::paintChrome (juce::Graphics& g, const juce::Rectangle<float>& bounds, const tessik::theme::WellShading& shading) const
+{
     if (bounds.getWidth() > 0.0f && bounds.getHeight() > 0.0f)
     {
         g.setColour (fillColour);
@@ -27,7 +36,7 @@ void SectionFrame::paint (juce::Graphics& g)
         g.drawRoundedRectangle (bounds.getX() + 0.5f, bounds.getY() + 0.5f, juce::jmax (0.0f, bounds.getWidth() - 1.0f),
                                 juce::jmax (0.0f, bounds.getHeight() - 1.0f), cornerRadius, borderWidth);
     }
-    tessik::theme::paintWellTexture (g, *this, bounds, cornerRadius, fillColour, false, 1.0f);
+    tessik::theme::paintWellShading (g, shading, bounds, cornerRadius, fillColour, false);
 }
 
 juce::Rectangle<int> SectionFrame::getContentBounds() const

@@ -226,6 +226,7 @@ void SourceChip::paint (juce::Graphics& g)
     state.muted = active;        // a source in use elsewhere
     state.attention = dragging;  // a drag under way
     state.variant = quarlow::ui::SurfaceVariant::statusChip;
+    state.keptWith = this;
     quarlow::ui::paintControlSurface (g, bounds.toFloat(), state);
 
     int contentWidth = bounds.getWidth();

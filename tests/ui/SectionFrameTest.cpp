@@ -1,6 +1,8 @@
 #include "UiTestSupport.h"
 #include "tessik/widgets/BypassablePanel.h"
 #include "tessik/widgets/SectionFrame.h"
+#include "tessik/theme/WellTexture.h"
+#include "ui/ThemeRefresh.h"
 
 namespace
 {
@@ -73,6 +75,60 @@ TEST_F (FrameTheme, SectionFrameKeepsItsColoursAcrossThemeChangesAndDrawsBorders
     SectionFrame empty;
     empty.setSize (0, 0);
     quarlow::test::paintImage (1, 1, [&] (juce::Graphics& g) { empty.paint (g); });
+}
+
+// A frame kept as pixels paints anew when what it shows changes: a theme switch (through the
+// editor's refresh), a size, a scale, a place under the light; otherwise it copies its pixels.
+TEST_F (FrameTheme, KeptCardFollowsThemeSizeScaleAndLight)
+{
+    juce::Component top;
+    top.setBounds (0, 0, 400, 300);
+    SectionFrame frame;
+    top.addAndMakeVisible (frame);
+    frame.setBounds (40, 30, 200, 120);
+    tessik::theme::wellLight = { true, { 200.0f, 10.0f }, 300.0f, 1.0f };
+
+    auto paintAt = [&frame] (float scale) {
+        const int w = juce::roundToInt (frame.getWidth() * scale), h = juce::roundToInt (frame.getHeight() * scale);
+        return quarlow::test::paintImage (w, h, [&] (juce::Graphics& g) {
+            g.addTransform (juce::AffineTransform::scale (scale));
+            frame.paint (g);
+        });
+    };
+    auto centre = [] (const juce::Image& image) { return image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2); };
+
+    const auto first = centre (paintAt (1.0f));
+    EXPECT_EQ (centre (paintAt (1.0f)), first);
+    EXPECT_EQ (frame.getChromeRenderCount(), 1);
+
+    auto changed = tessik::theme::makeDefaultTheme();
+    changed.colours[ColourRole::surfaceRaised] = juce::Colour (0xff6a2030);
+    tessik::theme::activeTheme().assign (changed);
+    quarlow::ui::refreshThemedComponent (frame);
+    const auto recoloured = centre (paintAt (1.0f));
+    EXPECT_NE (recoloured, first);
+    EXPECT_GT (recoloured.getRed(), recoloured.getBlue());
+    EXPECT_EQ (frame.getChromeRenderCount(), 2);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "size", [&] { frame.setSize (260, 90); } },
+        { "place under the light", [&] { frame.setTopLeftPosition (120, 180); } },
+        { "light", [&] { tessik::theme::wellLight.position = { 10.0f, 290.0f }; } },
+    };
+    int renders = 2;
+    for (const auto& [what, change] : changes)
+    {
+        change();
+        const auto image = paintAt (1.0f);
+        EXPECT_EQ (frame.getChromeRenderCount(), ++renders) << what;
+        EXPECT_EQ (image.getWidth(), frame.getWidth()) << what;
+        EXPECT_FALSE (quarlow::test::isBlank (image)) << what;
+    }
+    const auto large = paintAt (1.5f);
+    EXPECT_EQ (frame.getChromeRenderCount(), ++renders) << "scale";
+    // The whole card is covered at the larger scale too: its last column and row are painted.
+    EXPECT_GT (large.getPixelAt (large.getWidth() - 1, large.getHeight() / 2).getAlpha(), 0);
+    EXPECT_GT (large.getPixelAt (large.getWidth() / 2, large.getHeight() - 1).getAlpha(), 0);
 }
 
 // A card with an enable chip, as the effect cards build it.

@@ -310,7 +310,7 @@ void AdsrRow::mouseExit (const juce::MouseEvent&)
 void AdsrRow::paint (juce::Graphics& g)
 {
     if (drawsWell)
-        tessik::theme::paintDisplayWell (g, *this, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::displayWell);
+        tessik::theme::paintKeptDisplayWell (g, *this, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::displayWell);
 
     // Drawn wherever there is a graph, so that every handle that can be hit is seen.
     const auto graph = graphArea().toFloat();

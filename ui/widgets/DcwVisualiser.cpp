@@ -66,7 +66,7 @@ void DcwVisualiser::timerCallback()
 void DcwVisualiser::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
-    tessik::theme::paintDisplayWell (g, *this, bounds, tessik::theme::SurfaceRole::displayWell, -1.0f, 0.0f);
+    tessik::theme::paintKeptDisplayWell (g, *this, bounds, tessik::theme::SurfaceRole::displayWell, -1.0f, 0.0f);
 
     const juce::Rectangle<float> plot (bounds.getX() + 4.0f, bounds.getY() + 4.0f, juce::jmax (bounds.getWidth() - 8.0f, 0.0f),
                                        juce::jmax (bounds.getHeight() - 8.0f, 0.0f));

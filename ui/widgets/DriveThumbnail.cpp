@@ -62,7 +62,7 @@ std::vector<float> DriveThumbnail::normalisedCurve (int mode, float gain)
 
 void DriveThumbnail::paint (juce::Graphics& g)
 {
-    tessik::theme::paintDisplayWell (g, *this, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::displayWell);
+    tessik::theme::paintKeptDisplayWell (g, *this, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::displayWell);
     const auto plot = juce::Rectangle<float> (4.0f, 4.0f, (float) juce::jmax (getWidth() - 8, 0), (float) juce::jmax (getHeight() - 8, 0));
     if (plot.getWidth() <= 0.0f || plot.getHeight() <= 0.0f)
         return;

@@ -173,7 +173,7 @@ void FilterResponseStrip::paint (juce::Graphics& g)
     // Curves come up to date before they are drawn, so no frame shows stale ones.
     update();
 
-    tessik::theme::paintDisplayWell (g, *this, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::displayWell, -1.0f, 0.0f);
+    tessik::theme::paintKeptDisplayWell (g, *this, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::displayWell, -1.0f, 0.0f);
     if (plot.getWidth() <= 0 || plot.getHeight() <= 0)
         return;
 

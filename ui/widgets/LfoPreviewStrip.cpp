@@ -5,6 +5,7 @@
 #include "dsp/LfoShapeValue.h"
 #include "dsp/LfoSyncDivisions.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "tessik/theme/SurfacePainters.h"
 #include "ui/ThemeTokens.h"
 
 #include <cmath>
@@ -135,7 +136,7 @@ void LfoPreviewStrip::tick()
 
 void LfoPreviewStrip::paint (juce::Graphics& g)
 {
-    well.paint (g, *this, getLocalBounds().toFloat());
+    tessik::theme::paintDisplayWell (g, *this, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::displayWell, -1.0f, 0.0f, well);
     const float x0 = 8.0f, y0 = 8.0f;
     const float w = (float) juce::jmax (getWidth() - 16, 0), h = (float) juce::jmax (getHeight() - 16, 0);
     if (w <= 0.0f)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DisplayWellCache.h"
+#include "tessik/theme/PixelCache.h"
 #include "tessik/widgets/ParameterDrag.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -65,7 +65,7 @@ private:
     double phase = 0.0;
     tessik::widgets::ParameterDrag rateDrag, depthDrag;
     // The well behind the curve is still while the curve scrolls 30 times a second.
-    DisplayWellCache well { 0.0f };
+    tessik::theme::PixelCache well;
     Curve drawn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoPreviewStrip)

@@ -354,6 +354,7 @@ void RoutingRow::paint (juce::Graphics& g)
     state.on = complete;
     state.enabled = true;
     state.warning = routeState == routeIncomplete;
+    state.keptWith = this;
     paintControlSurface (g, b, state);
 
     if (routeState == routeEmpty)

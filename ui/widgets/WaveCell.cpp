@@ -51,6 +51,7 @@ void WaveCell::paintButton (juce::Graphics& g, bool highlighted, bool down)
     state.focused = hasKeyboardFocus (false);
     state.enabled = isEnabled();
     state.variant = SurfaceVariant::waveCell;
+    state.keptWith = this;
     paintControlSurface (g, bounds, state);
 
     if (isEnabled())

@@ -1,0 +1,115 @@
+#include "PixelCache.h"
+#include "DeviceTransform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tessik::theme
+{
+namespace
+{
+// Beyond this many pixels a render costs more memory than the paint is worth.
+constexpr double maxPixels = 8.0e6;
+
+bool rowIsOpaque (const juce::Image::BitmapData& pixels, int row)
+{
+    for (int x = 0; x < pixels.width; ++x)
+        if (reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, row))->getAlpha() != 255)
+            return false;
+    return true;
+}
+// A copy of rows [top, end) of an image of premultiplied pixels, in the given format (RGB only
+// for rows without transparency); null when there are no rows.
+juce::Image copyRows (juce::Image& image, int top, int end, juce::Image::PixelFormat format)
+{
+    if (end <= top)
+        return {};
+    const int width = image.getWidth();
+    juce::Image rows (format, width, end - top, false, juce::SoftwareImageType());
+    const juce::Image::BitmapData from (image, 0, top, width, end - top, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData to (rows, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < end - top; ++y)
+    {
+        const auto* source = reinterpret_cast<const juce::PixelARGB*> (from.getLinePointer (y));
+        if (format == juce::Image::ARGB)
+        {
+            std::memcpy (to.getLinePointer (y), source, sizeof (juce::PixelARGB) * (size_t) width);
+            continue;
+        }
+        auto* target = to.getLinePointer (y);
+        for (int x = 0; x < width; ++x, target += to.pixelStride)
+            reinterpret_cast<juce::PixelRGB*> (target)->set (source[x]);
+    }
+    return rows;
+}
+} // namespace
+
+void PixelCache::paint (juce::Graphics& g, const juce::Rectangle<float>& reach, Key wanted,
+                        const std::function<void (juce::Graphics&)>& painter)
+{
+    if (reach.isEmpty() || g.isClipEmpty())
+        return;
+
+    const auto transform = deviceTransform (g);
+    const bool axisAligned = transform.has_value() && transform->mat01 == 0.0f && transform->mat10 == 0.0f
+                             && transform->mat00 > 0.0f && transform->mat11 > 0.0f;
+    const auto device = axisAligned ? reach.transformedBy (*transform).getSmallestIntegerContainer() : juce::Rectangle<int>();
+    if (! axisAligned || device.isEmpty() || (double) device.getWidth() * (double) device.getHeight() > maxPixels)
+    {
+        painter (g);
+        return;
+    }
+
+    // The render's own transform: the device transform moved so that the reach starts at pixel 0.
+    const auto toImage = transform->translated (static_cast<float> (-device.getX()), static_cast<float> (-device.getY()));
+    wanted.add (toImage.mat00).add (toImage.mat11).add (toImage.mat02).add (toImage.mat12).add (device.getWidth()).add (device.getHeight());
+    if (slices.empty() || wanted != key)
+    {
+        render (toImage, device.getWidth(), device.getHeight(), painter);
+        key = std::move (wanted);
+    }
+
+    // Back through the inverse of the device transform, so that each slice lands on whole pixels;
+    // the low resampling quality rounds away the float error instead of interpolating.
+    juce::Graphics::ScopedSaveState saved (g);
+    g.setColour (juce::Colours::black);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    const auto toUser = transform->inverted();
+    for (const auto& slice : slices)
+        g.drawImageTransformed (slice.image, juce::AffineTransform::translation (static_cast<float> (device.getX()),
+                                                                                 static_cast<float> (device.getY() + slice.top))
+                                                 .followedBy (toUser));
+}
+
+void PixelCache::render (const juce::AffineTransform& toImage, int width, int height, const std::function<void (juce::Graphics&)>& painter)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    {
+        juce::Graphics ig (image);
+        ig.addTransform (toImage);
+        painter (ig);
+    }
+    ++renders;
+
+    int opaqueTop = 0, opaqueEnd = 0;
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        while (opaqueTop < height && ! rowIsOpaque (pixels, opaqueTop))
+            ++opaqueTop;
+        opaqueEnd = opaqueTop;
+        while (opaqueEnd < height && rowIsOpaque (pixels, opaqueEnd))
+            ++opaqueEnd;
+    }
+
+    slices.clear();
+    if (opaqueEnd - opaqueTop < 2)
+    {
+        slices.push_back ({ image, 0 });
+        return;
+    }
+    slices.push_back ({ copyRows (image, 0, opaqueTop, juce::Image::ARGB), 0 });
+    slices.push_back ({ copyRows (image, opaqueTop, opaqueEnd, juce::Image::RGB), opaqueTop });
+    slices.push_back ({ copyRows (image, opaqueEnd, height, juce::Image::ARGB), opaqueEnd });
+    slices.erase (std::remove_if (slices.begin(), slices.end(), [] (const Slice& slice) { return slice.image.isNull(); }), slices.end());
+}
+} // namespace tessik::theme
