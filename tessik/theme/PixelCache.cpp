@@ -2,6 +2,7 @@
 #include "DeviceTransform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tessik::theme
@@ -61,7 +62,11 @@ void PixelCache::paint (juce::Graphics& g, const juce::Rectangle<float>& reach, 
     }
 
     // The render's own transform: the device transform moved so that the reach starts at pixel 0.
-    const auto toImage = transform->translated (static_cast<float> (-device.getX()), static_cast<float> (-device.getY()));
+    auto toImage = transform->translated (static_cast<float> (-device.getX()), static_cast<float> (-device.getY()));
+    // The same place on the pixel grid, reached from another repaint origin, differs in the last
+    // bits of the float: kept to a 256th of a pixel (the renderer's own step), it is the same key.
+    toImage.mat02 = std::round (toImage.mat02 * 256.0f) / 256.0f;
+    toImage.mat12 = std::round (toImage.mat12 * 256.0f) / 256.0f;
     wanted.add (toImage.mat00).add (toImage.mat11).add (toImage.mat02).add (toImage.mat12).add (device.getWidth()).add (device.getHeight());
     if (slices.empty() || wanted != key)
     {

@@ -127,4 +127,22 @@ TEST_F (DisplayWellCacheTest, AtAnyScaleAndPlaceTheCachedWellLandsOnTheSamePixel
         EXPECT_EQ (cache.getRenderCount(), 1) << p.scale;
     }
 }
+
+TEST_F (DisplayWellCacheTest, TheSamePlaceReachedFromAnotherRepaintOriginIsNotRenderedAgain)
+{
+    // A window repaints into an image of the dirty area, whose origin moves with what else is
+    // dirty: the well sits at the same place on the pixel grid and must be copied, not rendered.
+    DisplayWellCache cache;
+    juce::Image image (juce::Image::ARGB, 260, 110, true, juce::SoftwareImageType());
+    for (int dirtyTop = 0; dirtyTop < 400; dirtyTop += 3)
+    {
+        const juce::Point<int> origin (-7 * dirtyTop, -dirtyTop);
+        juce::LowLevelGraphicsSoftwareRenderer context (image, origin, juce::RectangleList<int> (image.getBounds() - origin));
+        juce::Graphics g (context);
+        g.addTransform (juce::AffineTransform::scale (1.1378927f));
+        g.setOrigin ({ 133, 361 });
+        cache.paint (g, well, { 0, 0, 220, 90 });
+    }
+    EXPECT_EQ (cache.getRenderCount(), 1);
+}
 } // namespace
