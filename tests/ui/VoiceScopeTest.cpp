@@ -317,8 +317,22 @@ TEST (VoiceScope, ALiveTickRepaintsOnlyThePlotWhichCoversWhatIsBehindIt)
     EXPECT_FALSE (spy.whole);
     EXPECT_EQ (spy.area, plot.getBounds());
 
-    // Everything drawn lies inside the plot layer: a well without the layer shows no trace.
+    // Painted again and again at a scale that puts the scope between pixels, the well is
+    // rendered once and then copied.
     scope.setCachedComponentImage (nullptr);
+    juce::Component page;
+    page.setBounds (0, 0, 1368, 904);
+    page.addAndMakeVisible (scope);
+    scope.setTopLeftPosition (133, 361);
+    page.createComponentSnapshot (page.getLocalBounds(), false, 1.1378927f);
+    const int renders = scope.getWellRenders();
+    for (int i = 0; i < 3; ++i)
+        page.createComponentSnapshot (page.getLocalBounds(), false, 1.1378927f);
+    EXPECT_EQ (scope.getWellRenders(), renders);
+    page.removeChildComponent (&scope);
+    scope.setTopLeftPosition (0, 0);
+
+    // Everything drawn lies inside the plot layer: a well without the layer shows no trace.
     const auto whole = quarlow::test::paintComponent (scope);
     const auto wellOnly = quarlow::test::paintImage (580, 216, [&] (juce::Graphics& g) { scope.paint (g); });
     for (int y = 0; y < 216; ++y)

@@ -2,6 +2,7 @@
 #include "OnScreen.h"
 
 #include "processor/QuarlowAudioProcessor.h"
+#include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
 #include "ui/ThemeTokens.h"
 
@@ -108,7 +109,8 @@ void VoiceScope::PlotLayer::paint (juce::Graphics& g)
 {
     g.setOrigin (-getPosition());
     if (isOpaque())
-        scope.well.paint (g, scope, scope.getLocalBounds().toFloat());
+        tessik::theme::paintDisplayWell (g, scope, scope.getLocalBounds().toFloat(), tessik::theme::SurfaceRole::displayWell, -1.0f, -1.0f,
+                                         well);
     scope.paintPlot (g);
 }
 

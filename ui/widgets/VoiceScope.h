@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DisplayWellCache.h"
+#include "tessik/theme/PixelCache.h"
 #include "ScopeAutoGain.h"
 #include "VoiceScopePreview.h"
 
@@ -43,6 +44,8 @@ public:
     void visibilityChanged() override;
     // The part that moves: the plot inside the well, repainted on its own each tick.
     const juce::Component& getPlotLayer() const noexcept { return plotLayer; }
+    // How many times the well under the scope and its plot was rendered anew (for tests).
+    int getWellRenders() const noexcept { return well.getRenderCount() + plotLayer.well.getRenderCount(); }
     void parentHierarchyChanged() override;
 
 private:
@@ -53,6 +56,9 @@ private:
         explicit PlotLayer (VoiceScope& s) : scope (s) {}
         void paint (juce::Graphics& g) override;
         VoiceScope& scope;
+        // Its own kept well: its place on the pixel grid differs from the scope's by rounding,
+        // and one cache shared by both would render anew at every paint.
+        tessik::theme::PixelCache well;
     };
 
     void paintPlot (juce::Graphics& g);
