@@ -1,7 +1,6 @@
 #include "PixelCache.h"
 #include "DeviceTransform.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -12,24 +11,30 @@ namespace
 // Beyond this many pixels a render costs more memory than the paint is worth.
 constexpr double maxPixels = 8.0e6;
 
-bool rowIsOpaque (const juce::Image::BitmapData& pixels, int row)
+bool isOpaque (const juce::Image::BitmapData& pixels, int x, int y)
 {
-    for (int x = 0; x < pixels.width; ++x)
-        if (reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, row))->getAlpha() != 255)
+    return reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y))->getAlpha() == 255;
+}
+
+bool rowIsOpaque (const juce::Image::BitmapData& pixels, int row, int left, int right)
+{
+    for (int x = left; x < right; ++x)
+        if (! isOpaque (pixels, x, row))
             return false;
     return true;
 }
-// A copy of rows [top, end) of an image of premultiplied pixels, in the given format (RGB only
-// for rows without transparency); null when there are no rows.
-juce::Image copyRows (juce::Image& image, int top, int end, juce::Image::PixelFormat format)
+
+// A copy of an area of an image of premultiplied pixels, in the given format (RGB only for an
+// area without transparency); null when the area is empty.
+juce::Image copyArea (juce::Image& image, juce::Rectangle<int> area, juce::Image::PixelFormat format)
 {
-    if (end <= top)
+    if (area.isEmpty())
         return {};
-    const int width = image.getWidth();
-    juce::Image rows (format, width, end - top, false, juce::SoftwareImageType());
-    const juce::Image::BitmapData from (image, 0, top, width, end - top, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData to (rows, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < end - top; ++y)
+    const int width = area.getWidth();
+    juce::Image copy (format, width, area.getHeight(), false, juce::SoftwareImageType());
+    const juce::Image::BitmapData from (image, area.getX(), area.getY(), width, area.getHeight(), juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData to (copy, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < area.getHeight(); ++y)
     {
         const auto* source = reinterpret_cast<const juce::PixelARGB*> (from.getLinePointer (y));
         if (format == juce::Image::ARGB)
@@ -41,7 +46,7 @@ juce::Image copyRows (juce::Image& image, int top, int end, juce::Image::PixelFo
         for (int x = 0; x < width; ++x, target += to.pixelStride)
             reinterpret_cast<juce::PixelRGB*> (target)->set (source[x]);
     }
-    return rows;
+    return copy;
 }
 } // namespace
 
@@ -81,7 +86,7 @@ void PixelCache::paint (juce::Graphics& g, const juce::Rectangle<float>& reach, 
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     const auto toUser = transform->inverted();
     for (const auto& slice : slices)
-        g.drawImageTransformed (slice.image, juce::AffineTransform::translation (static_cast<float> (device.getX()),
+        g.drawImageTransformed (slice.image, juce::AffineTransform::translation (static_cast<float> (device.getX() + slice.left),
                                                                                  static_cast<float> (device.getY() + slice.top))
                                                  .followedBy (toUser));
 }
@@ -96,25 +101,38 @@ void PixelCache::render (const juce::AffineTransform& toImage, int width, int he
     }
     ++renders;
 
-    int opaqueTop = 0, opaqueEnd = 0;
+    // Off the pixel grid a drawing's side edges are blended in every row: the columns that hold
+    // them are found on the middle row, kept apart and left out of the opaque test.
+    int opaqueTop = 0, opaqueEnd = 0, left = 0, right = width;
     {
         const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-        while (opaqueTop < height && ! rowIsOpaque (pixels, opaqueTop))
+        const int middle = height / 2;
+        while (left < width && ! isOpaque (pixels, left, middle))
+            ++left;
+        while (right > left && ! isOpaque (pixels, right - 1, middle))
+            --right;
+        while (opaqueTop < height && ! rowIsOpaque (pixels, opaqueTop, left, right))
             ++opaqueTop;
         opaqueEnd = opaqueTop;
-        while (opaqueEnd < height && rowIsOpaque (pixels, opaqueEnd))
+        while (opaqueEnd < height && rowIsOpaque (pixels, opaqueEnd, left, right))
             ++opaqueEnd;
     }
 
     slices.clear();
-    if (opaqueEnd - opaqueTop < 2)
+    if (opaqueEnd - opaqueTop < 2 || right - left < 2)
     {
-        slices.push_back ({ image, 0 });
+        slices.push_back ({ image, 0, 0 });
         return;
     }
-    slices.push_back ({ copyRows (image, 0, opaqueTop, juce::Image::ARGB), 0 });
-    slices.push_back ({ copyRows (image, opaqueTop, opaqueEnd, juce::Image::RGB), opaqueTop });
-    slices.push_back ({ copyRows (image, opaqueEnd, height, juce::Image::ARGB), opaqueEnd });
-    slices.erase (std::remove_if (slices.begin(), slices.end(), [] (const Slice& slice) { return slice.image.isNull(); }), slices.end());
+    const auto add = [this, &image] (juce::Rectangle<int> area, juce::Image::PixelFormat format)
+    {
+        if (auto piece = copyArea (image, area, format); piece.isValid())
+            slices.push_back ({ std::move (piece), area.getY(), area.getX() });
+    };
+    add ({ 0, 0, width, opaqueTop }, juce::Image::ARGB);
+    add ({ 0, opaqueTop, left, opaqueEnd - opaqueTop }, juce::Image::ARGB);
+    add ({ left, opaqueTop, right - left, opaqueEnd - opaqueTop }, juce::Image::RGB);
+    add ({ right, opaqueTop, width - right, opaqueEnd - opaqueTop }, juce::Image::ARGB);
+    add ({ 0, opaqueEnd, width, height - opaqueEnd }, juce::Image::ARGB);
 }
 } // namespace tessik::theme

@@ -43,12 +43,12 @@ public:
     int getRenderCount() const noexcept { return renders; }
 
 private:
-    // A band of rows of the render; rows that cover everything are kept without alpha so that they
-    // are copied, not blended.
+    // A piece of the render; the part that covers everything is kept without alpha so that it is
+    // copied, not blended.
     struct Slice
     {
         juce::Image image;
-        int top = 0;
+        int top = 0, left = 0;
     };
 
     void render (const juce::AffineTransform& toImage, int width, int height, const std::function<void (juce::Graphics&)>& painter);
