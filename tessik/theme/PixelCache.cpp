@@ -1,9 +1,6 @@
 #include "PixelCache.h"
 #include "DeviceTransform.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace tessik::theme
 {
 namespace
@@ -11,37 +8,78 @@ namespace
 // Beyond this many pixels a render costs more memory than the paint is worth.
 constexpr double maxPixels = 8.0e6;
 
-bool rowIsOpaque (const juce::Image::BitmapData& pixels, int row)
+bool isOpaque (const juce::Image::BitmapData& pixels, int x, int y)
 {
-    for (int x = 0; x < pixels.width; ++x)
-        if (reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, row))->getAlpha() != 255)
+    return reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y))->getAlpha() == 255;
+}
+
+bool rowIsOpaque (const juce::Image::BitmapData& pixels, int row, juce::Range<int> columns)
+{
+    for (int x = columns.getStart(); x < columns.getEnd(); ++x)
+        if (! isOpaque (pixels, x, row))
             return false;
     return true;
 }
-// A copy of rows [top, end) of an image of premultiplied pixels, in the given format (RGB only
-// for rows without transparency); null when there are no rows.
-juce::Image copyRows (juce::Image& image, int top, int end, juce::Image::PixelFormat format)
+
+// The largest block of opaque pixels through the middle: the run of opaque columns across the
+// middle row, then the rows above and below in which all of those columns are opaque.
+juce::Rectangle<int> opaqueCore (const juce::Image& image)
 {
-    if (end <= top)
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const int middle = image.getHeight() / 2;
+    int left = image.getWidth() / 2, right = left;
+    if (! isOpaque (pixels, left, middle))
         return {};
-    const int width = image.getWidth();
-    juce::Image rows (format, width, end - top, false, juce::SoftwareImageType());
-    const juce::Image::BitmapData from (image, 0, top, width, end - top, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData to (rows, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < end - top; ++y)
-    {
-        const auto* source = reinterpret_cast<const juce::PixelARGB*> (from.getLinePointer (y));
-        if (format == juce::Image::ARGB)
-        {
-            std::memcpy (to.getLinePointer (y), source, sizeof (juce::PixelARGB) * (size_t) width);
-            continue;
-        }
-        auto* target = to.getLinePointer (y);
-        for (int x = 0; x < width; ++x, target += to.pixelStride)
-            reinterpret_cast<juce::PixelRGB*> (target)->set (source[x]);
-    }
-    return rows;
+    while (left > 0 && isOpaque (pixels, left - 1, middle))
+        --left;
+    while (right < image.getWidth() && isOpaque (pixels, right, middle))
+        ++right;
+    const juce::Range<int> columns (left, right);
+    int top = middle, bottom = middle + 1;
+    while (top > 0 && rowIsOpaque (pixels, top - 1, columns))
+        --top;
+    while (bottom < image.getHeight() && rowIsOpaque (pixels, bottom, columns))
+        ++bottom;
+    return { left, top, right - left, bottom - top };
 }
+
+// A block of an ARGB image whose pixels are all opaque, seen as RGB pixels four bytes apart: drawn,
+// they are copied instead of blended, without a copy of their own.
+class OpaqueRowsView : public juce::ImagePixelData
+{
+public:
+    OpaqueRowsView (juce::Image argbSource, juce::Rectangle<int> opaqueArea)
+        : juce::ImagePixelData (juce::Image::RGB, opaqueArea.getWidth(), opaqueArea.getHeight()), source (std::move (argbSource)),
+          origin (opaqueArea.getPosition())
+    {
+    }
+
+    std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
+    {
+        return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (juce::Image (*this));
+    }
+
+    void initialiseBitmapData (juce::Image::BitmapData& bitmap, int x, int y, juce::Image::BitmapData::ReadWriteMode mode) override
+    {
+        const juce::Image::BitmapData rows (source, origin.x + x, origin.y + y, width - x, height - y, mode);
+        bitmap.data = rows.data;
+        bitmap.size = rows.size;
+        bitmap.lineStride = rows.lineStride;
+        bitmap.pixelStride = rows.pixelStride;
+        bitmap.pixelFormat = juce::Image::RGB;
+    }
+
+    Ptr clone() override
+    {
+        return *new OpaqueRowsView (source.createCopy(), { origin.x, origin.y, width, height });
+    }
+
+    std::unique_ptr<juce::ImageType> createType() const override { return std::make_unique<juce::SoftwareImageType>(); }
+
+private:
+    juce::Image source;
+    const juce::Point<int> origin;
+};
 } // namespace
 
 void PixelCache::paint (juce::Graphics& g, const juce::Rectangle<float>& reach, Key wanted,
@@ -76,8 +114,8 @@ void PixelCache::paint (juce::Graphics& g, const juce::Rectangle<float>& reach, 
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     const auto toUser = transform->inverted();
     for (const auto& slice : slices)
-        g.drawImageTransformed (slice.image, juce::AffineTransform::translation (static_cast<float> (device.getX()),
-                                                                                 static_cast<float> (device.getY() + slice.top))
+        g.drawImageTransformed (slice.image, juce::AffineTransform::translation (static_cast<float> (device.getX() + slice.position.x),
+                                                                                 static_cast<float> (device.getY() + slice.position.y))
                                                  .followedBy (toUser));
 }
 
@@ -91,25 +129,23 @@ void PixelCache::render (const juce::AffineTransform& toImage, int width, int he
     }
     ++renders;
 
-    int opaqueTop = 0, opaqueEnd = 0;
-    {
-        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-        while (opaqueTop < height && ! rowIsOpaque (pixels, opaqueTop))
-            ++opaqueTop;
-        opaqueEnd = opaqueTop;
-        while (opaqueEnd < height && rowIsOpaque (pixels, opaqueEnd))
-            ++opaqueEnd;
-    }
-
+    // The opaque core is copied, the edges around it blended.
     slices.clear();
-    if (opaqueEnd - opaqueTop < 2)
+    const auto core = opaqueCore (image);
+    if (core.getWidth() < 2 || core.getHeight() < 2)
     {
-        slices.push_back ({ image, 0 });
+        slices.push_back ({ image, {} });
         return;
     }
-    slices.push_back ({ copyRows (image, 0, opaqueTop, juce::Image::ARGB), 0 });
-    slices.push_back ({ copyRows (image, opaqueTop, opaqueEnd, juce::Image::RGB), opaqueTop });
-    slices.push_back ({ copyRows (image, opaqueEnd, height, juce::Image::ARGB), opaqueEnd });
-    slices.erase (std::remove_if (slices.begin(), slices.end(), [] (const Slice& slice) { return slice.image.isNull(); }), slices.end());
+    const auto add = [this, &image] (juce::Rectangle<int> area)
+    {
+        if (! area.isEmpty())
+            slices.push_back ({ image.getClippedImage (area), area.getPosition() });
+    };
+    add ({ 0, 0, width, core.getY() });
+    add ({ 0, core.getY(), core.getX(), core.getHeight() });
+    slices.push_back ({ juce::Image (new OpaqueRowsView (image, core)), core.getPosition() });
+    add ({ core.getRight(), core.getY(), width - core.getRight(), core.getHeight() });
+    add ({ 0, core.getBottom(), width, height - core.getBottom() });
 }
 } // namespace tessik::theme

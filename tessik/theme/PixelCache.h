@@ -43,12 +43,12 @@ public:
     int getRenderCount() const noexcept { return renders; }
 
 private:
-    // A band of rows of the render; rows that cover everything are kept without alpha so that they
-    // are copied, not blended.
+    // A part of the render and where it lies in it; the opaque middle is seen without alpha so
+    // that it is copied, not blended.
     struct Slice
     {
         juce::Image image;
-        int top = 0;
+        juce::Point<int> position;
     };
 
     void render (const juce::AffineTransform& toImage, int width, int height, const std::function<void (juce::Graphics&)>& painter);
