@@ -5,8 +5,9 @@
 #          test program and the VST3 host battery, then each libFuzzer target of tests/fuzz over
 #          its committed seed corpus for a bounded time.
 #   tsan   ThreadSanitizer: the processor with the message thread editing and loading while the
-#          audio thread renders, the render sweep with loads on another thread, and the CLAP
-#          tests, whose host calls the plug-in from its own audio and main threads.
+#          audio thread renders, the render sweep with loads on another thread, the LINKED
+#          oscillator mirror beside host values from another thread, and the CLAP tests, whose
+#          host calls the plug-in from its own audio and main threads.
 #   rtsan  RealtimeSanitizer, processBlock and the CLAP process call marked non-blocking: the
 #          render sweep over every factory preset at 44.1/48/96/192 kHz and blocks
 #          1/17/64/512/4096, the stress test, and the CLAP tests through the loaded module.
@@ -132,8 +133,9 @@ stage_tsan() {
     # Fewer edits in the bounded run, for this stage only (a subshell, so rtsan keeps its own).
     (
         [ "$full" -eq 1 ] || export QUARLOW_STRESS_EDITS="${QUARLOW_STRESS_EDITS:-600}"
+        # Every test that runs two threads at once: the single-threaded ones add only time here.
         timed "tsan: concurrent editing and loads" "$dir/tests/quarlow_realtime_tests" \
-            --gtest_filter='ConcurrentEditing.*:RenderSweep.*'
+            --gtest_filter='ConcurrentEditing.*:RenderSweep.*:LinkedHubHostValues.*:LfoSyncListener.*:AuditionAcrossThreads.*:HostTempoPublishing.*'
     )
     # The CLAP module with the host's audio and main threads: automation applied on one, told to
     # the listeners and saved on the other.

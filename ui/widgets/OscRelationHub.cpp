@@ -5,7 +5,6 @@
 #include "ui/ThemeTokens.h"
 #include "ui/matrix/ControlWiring.h"
 #include "ui/widgets/CardKnobs.h"
-#include "ui/widgets/OscSettingSuffixes.h"
 #include "ui/widgets/SoundValueFormats.h"
 
 #include <cmath>
@@ -93,12 +92,7 @@ OscRelationHub::OscRelationHub (QuarlowAudioProcessor& p) : apvts (p.apvts), pro
     // A unit change from anywhere only rebinds: the menu converts before it writes the unit.
     detuneModeListener = AsyncParamListener::forComponent (apvts, { "detuneMode" }, *this,
                                                            [] (OscRelationHub& hub) { hub.syncDetuneBinding(); });
-    for (const auto* osc : { "osc1", "osc2" })
-        for (const auto* suffix : oscSettingSuffixes)
-            oscSyncIds.add (juce::String (osc) + suffix);
-    userEdits = std::make_unique<UserGestureMarks> (processor, oscSyncIds);
-    oscSyncListener = AsyncParamListener::forComponentWithParameterId (
-        apvts, oscSyncIds, *this, [] (OscRelationHub& hub, const juce::String& id) { hub.mirrorLinkedChange (id); });
+    mirror = std::make_unique<LinkedOscillatorMirror> (processor);
 
     syncDetuneBinding();
     refreshRelationView();
@@ -106,8 +100,7 @@ OscRelationHub::OscRelationHub (QuarlowAudioProcessor& p) : apvts (p.apvts), pro
 
 OscRelationHub::~OscRelationHub()
 {
-    oscSyncListener.reset();
-    userEdits.reset();
+    mirror.reset();
     relationListener.reset();
     detuneModeListener.reset();
 }
@@ -124,19 +117,7 @@ void OscRelationHub::setDetuneMode (int index)
 
 void OscRelationHub::chooseDetuneUnit (int index)
 {
-    const auto target = index == 0 ? juce::String ("osc2Detune") : juce::String ("osc2DetuneHz");
-    if (target != boundDetuneId)
-    {
-        if (target == "osc2DetuneHz")
-        {
-            setRealParameterValue ("osc2DetuneHz", (std::pow (2.0, realParameterValue ("osc2Detune") / 1200.0) - 1.0) * 440.0);
-        }
-        else
-        {
-            const auto ratio = (realParameterValue ("osc2DetuneHz") + 440.0) / 440.0;
-            setRealParameterValue ("osc2Detune", ratio > 0.0 ? 1200.0 * std::log2 (ratio) : 0.0);
-        }
-    }
+    mirror->convertDetuneToUnit (boundDetuneId, index);
     setDetuneMode (index);
     syncDetuneBinding();
 }
@@ -156,7 +137,7 @@ void OscRelationHub::refreshRelationView()
 
 void OscRelationHub::syncDetuneBinding()
 {
-    const auto id = choiceOf (apvts, "detuneMode", 0) == 0 ? juce::String ("osc2Detune") : juce::String ("osc2DetuneHz");
+    const auto id = detuneIdForUnit (choiceOf (apvts, "detuneMode", 0));
     if (id == boundDetuneId)
         return;
     boundDetuneId = id;
@@ -166,45 +147,17 @@ void OscRelationHub::syncDetuneBinding()
 
 void OscRelationHub::mirrorLinkedChange (const juce::String& id)
 {
-    // Only this editor's user edits are copied: a load, undo, automation or learn keeps both oscillators as stored.
-    const auto userEdit = userEdits != nullptr && userEdits->takeMark (id);
-    if (! userEdit || choiceOf (apvts, "oscRelation", -1) != 1)
-        return;
-    juce::String other;
-    if (id.startsWith ("osc1"))
-        other = "osc2" + id.substring (4);
-    else if (id.startsWith ("osc2"))
-        other = "osc1" + id.substring (4);
-    else
-        return;
-    auto* source = apvts.getParameter (id);
-    auto* destination = apvts.getParameter (other);
-    if (source == nullptr || destination == nullptr || std::abs (source->getValue() - destination->getValue()) <= 1.0e-6f)
-        return;
-    destination->beginChangeGesture();
-    destination->setValueNotifyingHost (source->getValue());
-    destination->endChangeGesture();
-    // The copy is this editor's own write, not a new user edit to copy back.
-    userEdits->takeMark (other);
+    mirror->mirrorLinkedChange (id);
 }
 
 double OscRelationHub::realParameterValue (const juce::String& id) const
 {
-    if (auto* parameter = apvts.getParameter (id))
-        return parameter->convertFrom0to1 (parameter->getValue());
-    return 0.0;
+    return mirror->realParameterValue (id);
 }
 
 void OscRelationHub::setRealParameterValue (const juce::String& id, double value)
 {
-    auto* parameter = apvts.getParameter (id);
-    if (parameter == nullptr)
-        return;
-    const auto& range = parameter->getNormalisableRange();
-    const auto snapped = range.snapToLegalValue ((float) juce::jlimit ((double) range.start, (double) range.end, value));
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (snapped)));
-    parameter->endChangeGesture();
+    mirror->setRealParameterValue (id, value);
 }
 
 void OscRelationHub::paint (juce::Graphics& g)

@@ -4,7 +4,7 @@
 #include "tessik/widgets/ChipButton.h"
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/SectionFrame.h"
-#include "ui/widgets/UserGestureMarks.h"
+#include "ui/widgets/LinkedOscillatorMirror.h"
 
 #include <memory>
 
@@ -49,9 +49,7 @@ private:
     int separatorY = 0;
     std::unique_ptr<tessik::widgets::AsyncParamListener> detuneModeListener;
     std::unique_ptr<tessik::widgets::AsyncParamListener> relationListener;
-    juce::StringArray oscSyncIds;
-    std::unique_ptr<UserGestureMarks> userEdits;
-    std::unique_ptr<tessik::widgets::AsyncParamListener> oscSyncListener;
+    std::unique_ptr<LinkedOscillatorMirror> mirror;
 };
 
 // The plain card between the oscillator cards that holds the hub.

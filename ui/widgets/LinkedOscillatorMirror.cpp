@@ -1,0 +1,91 @@
+#include "ui/widgets/LinkedOscillatorMirror.h"
+
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/widgets/OscSettingSuffixes.h"
+
+#include <cmath>
+
+namespace quarlow::ui::widgets
+{
+juce::String detuneIdForUnit (int unitIndex)
+{
+    return unitIndex == 0 ? juce::String ("osc2Detune") : juce::String ("osc2DetuneHz");
+}
+
+LinkedOscillatorMirror::LinkedOscillatorMirror (QuarlowAudioProcessor& processor) : apvts (processor.apvts)
+{
+    for (const auto* osc : { "osc1", "osc2" })
+        for (const auto* suffix : oscSettingSuffixes)
+            oscSyncIds.add (juce::String (osc) + suffix);
+    userEdits = std::make_unique<UserGestureMarks> (processor, oscSyncIds);
+    // Destroyed first (see the destructor), so no delivery reaches a mirror that is going away.
+    oscSyncListener = std::make_unique<tessik::widgets::AsyncParamListener> (
+        apvts, oscSyncIds, [this] (const juce::String& id) { mirrorLinkedChange (id); });
+}
+
+LinkedOscillatorMirror::~LinkedOscillatorMirror()
+{
+    oscSyncListener.reset();
+    userEdits.reset();
+}
+
+void LinkedOscillatorMirror::mirrorLinkedChange (const juce::String& id)
+{
+    // Only this editor's user edits are copied: a load, undo, automation or learn keeps both oscillators as stored.
+    const auto userEdit = userEdits != nullptr && userEdits->takeMark (id);
+    auto* relation = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter ("oscRelation"));
+    if (! userEdit || relation == nullptr || relation->getIndex() != 1)
+        return;
+    juce::String other;
+    if (id.startsWith ("osc1"))
+        other = "osc2" + id.substring (4);
+    else if (id.startsWith ("osc2"))
+        other = "osc1" + id.substring (4);
+    else
+        return;
+    auto* source = apvts.getParameter (id);
+    auto* destination = apvts.getParameter (other);
+    if (source == nullptr || destination == nullptr || std::abs (source->getValue() - destination->getValue()) <= 1.0e-6f)
+        return;
+    destination->beginChangeGesture();
+    destination->setValueNotifyingHost (source->getValue());
+    destination->endChangeGesture();
+    // The copy is this editor's own write, not a new user edit to copy back.
+    userEdits->takeMark (other);
+}
+
+void LinkedOscillatorMirror::convertDetuneToUnit (const juce::String& fromDetuneId, int unitIndex)
+{
+    const auto target = detuneIdForUnit (unitIndex);
+    if (target == fromDetuneId)
+        return;
+    if (target == "osc2DetuneHz")
+    {
+        setRealParameterValue ("osc2DetuneHz", (std::pow (2.0, realParameterValue ("osc2Detune") / 1200.0) - 1.0) * 440.0);
+    }
+    else
+    {
+        const auto ratio = (realParameterValue ("osc2DetuneHz") + 440.0) / 440.0;
+        setRealParameterValue ("osc2Detune", ratio > 0.0 ? 1200.0 * std::log2 (ratio) : 0.0);
+    }
+}
+
+double LinkedOscillatorMirror::realParameterValue (const juce::String& id) const
+{
+    if (auto* parameter = apvts.getParameter (id))
+        return parameter->convertFrom0to1 (parameter->getValue());
+    return 0.0;
+}
+
+void LinkedOscillatorMirror::setRealParameterValue (const juce::String& id, double value)
+{
+    auto* parameter = apvts.getParameter (id);
+    if (parameter == nullptr)
+        return;
+    const auto& range = parameter->getNormalisableRange();
+    const auto snapped = range.snapToLegalValue ((float) juce::jlimit ((double) range.start, (double) range.end, value));
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (snapped)));
+    parameter->endChangeGesture();
+}
+} // namespace quarlow::ui::widgets
