@@ -279,26 +279,13 @@ protected:
             tessik::theme::paintWellTexture (g, control, area, style.radius, theme.colour (theme.surface (style.restSurface).fill), false, 0.45f);
         });
     }
-
-    int largestDifference (const juce::Image& a, const juce::Image& b)
-    {
-        int largest = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-            {
-                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                      std::abs (p.getBlue() - q.getBlue()) });
-            }
-        return largest;
-    }
 };
 
 TEST_F (KeptControlSurface, FollowsThemeSizeScaleAndLightAndLeavesStateLayersLive)
 {
     const auto first = paint (1.0f, rest());
-    EXPECT_LE (largestDifference (first, paint (1.0f, rest(), false)), 2);
-    EXPECT_LE (largestDifference (paint (1.0f, rest()), first), 0) << "copied from the kept pixels";
+    EXPECT_LE (quarlow::test::largestChannelDifference (first, paint (1.0f, rest(), false)), 2);
+    EXPECT_LE (quarlow::test::largestChannelDifference (paint (1.0f, rest()), first), 0) << "copied from the kept pixels";
 
     const std::pair<const char*, std::function<void()>> changes[] = {
         { "theme", [] {
@@ -315,16 +302,16 @@ TEST_F (KeptControlSurface, FollowsThemeSizeScaleAndLightAndLeavesStateLayersLiv
     {
         change();
         const auto now = paint (1.0f, rest());
-        EXPECT_LE (largestDifference (now, paint (1.0f, rest(), false)), 2) << what;
+        EXPECT_LE (quarlow::test::largestChannelDifference (now, paint (1.0f, rest(), false)), 2) << what;
         if (now.getBounds() == before.getBounds())
-            EXPECT_GT (largestDifference (now, before), 2) << what << " left the look unchanged";
+            EXPECT_GT (quarlow::test::largestChannelDifference (now, before), 2) << what << " left the look unchanged";
         before = now;
     }
-    EXPECT_LE (largestDifference (paint (1.5f, rest()), paint (1.5f, rest(), false)), 2) << "scale";
+    EXPECT_LE (quarlow::test::largestChannelDifference (paint (1.5f, rest()), paint (1.5f, rest(), false)), 2) << "scale";
 
     auto hovered = rest();
     hovered.hovered = true;
-    EXPECT_GT (largestDifference (paint (1.0f, hovered), paint (1.0f, rest())), 0) << "hover is painted over the kept body";
+    EXPECT_GT (quarlow::test::largestChannelDifference (paint (1.0f, hovered), paint (1.0f, rest())), 0) << "hover is painted over the kept body";
 }
 
 TEST_F (KeptControlSurface, OneComponentPaintingSeveralSurfacesKeepsEachRight)
@@ -334,7 +321,7 @@ TEST_F (KeptControlSurface, OneComponentPaintingSeveralSurfacesKeepsEachRight)
         for (int width = 60; width <= 120; width += 10)
         {
             control.setSize (width, 28);
-            EXPECT_LE (largestDifference (paint (1.0f, rest()), paint (1.0f, rest(), false)), 2) << width;
+            EXPECT_LE (quarlow::test::largestChannelDifference (paint (1.0f, rest()), paint (1.0f, rest(), false)), 2) << width;
         }
 }
 } // namespace
