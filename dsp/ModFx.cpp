@@ -113,7 +113,10 @@ float ModFx::readDelay (float delaySamples) const noexcept
 
     const double d = std::clamp (static_cast<double> (delaySamples), 0.0, static_cast<double> (size - 1));
     const double p = static_cast<double> (delayLine.writeIndex) - d;
-    const double floorP = std::floor (p);
+    // floor (p) without the library's general sequence: |p| is below the line's size, so the
+    // truncation toward zero is exact and only a negative fraction steps one lower.
+    const auto truncated = static_cast<double> (static_cast<std::int32_t> (p));
+    const double floorP = truncated > p ? truncated - 1.0 : truncated;
     const auto i = static_cast<std::int32_t> (floorP);
     const std::int32_t k = i & delayLine.mask; // the size is a power of two: i modulo size, for any sign
     const float a = line[(std::size_t) k];
