@@ -216,7 +216,8 @@ float ModFx::processRunning (float x) noexcept
     {
         case chorus:
         {
-            const auto lfo = static_cast<float> (fastSin (phaseNow));
+            // A slow LFO: its angle changes quadrant seldom, so the sine may branch on it.
+            const auto lfo = static_cast<float> (fastSinOfSteadyAngle (phaseNow));
             const float r = readDelay ((8.0f * depth * lfo + 18.0f) * msToSamples); // 18 ms +- 8 ms
             writeDelay (x);
             toneState = flushTiny (toneState + (r - toneState) * toneCoefficient);
@@ -225,7 +226,7 @@ float ModFx::processRunning (float x) noexcept
         }
         case flanger:
         {
-            const auto lfo = static_cast<float> (fastSin (phaseNow));
+            const auto lfo = static_cast<float> (fastSinOfSteadyAngle (phaseNow));
             wet = readDelay ((3.5f * depth * lfo + 4.0f) * msToSamples); // 4 ms +- 3.5 ms
             // tanh bounds what goes round the loop, so feedback up to 0.95 cannot build up.
             writeDelay (fastTanh (wet * feedback) + x);
