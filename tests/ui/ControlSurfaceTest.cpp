@@ -246,6 +246,7 @@ protected:
 
     void SetUp() override
     {
+        ThemeSandbox::SetUp();
         top.setBounds (0, 0, 400, 300);
         top.addAndMakeVisible (control);
         control.setBounds (30, 40, 120, 28);

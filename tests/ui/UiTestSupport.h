@@ -147,11 +147,16 @@ public:
     juce::AudioProcessorValueTreeState tree;
 };
 
-// Restores the active theme and the light after a test changes them.
+// Starts each test from the default theme and no light, and restores them after it: tests that
+// share a process (a sharded run) never see what an earlier one set, an open editor's light included.
 class ThemeSandbox : public ::testing::Test
 {
 protected:
-    void TearDown() override
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+
+private:
+    static void reset()
     {
         tessik::theme::activeTheme().assign (tessik::theme::makeDefaultTheme());
         tessik::theme::wellLight = {};
