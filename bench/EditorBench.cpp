@@ -233,7 +233,10 @@ void EditorPageSwitchAndPaint (benchmark::State& state)
 }
 BENCHMARK (EditorPageSwitchAndPaint)->Unit (benchmark::kMillisecond)->Iterations (20);
 
-// A full repaint of one page (argument: page number) at scale 1.5 with the software renderer.
+// A full repaint of one page (argument: page number) at scale 1.5 with the software renderer, as a
+// window repaints a page it already shows: into the image it keeps, cleared first. The page's first
+// paint is timed apart (first_paint_ms): it builds what later paints reuse, and in the first case
+// of a run also loads the fonts and glyphs of the whole program.
 void EditorFullRepaintAtLargestScale (benchmark::State& state)
 {
     environment();
@@ -242,11 +245,21 @@ void EditorFullRepaintAtLargestScale (benchmark::State& state)
     editor.setDisplayScale (1.5f);
     editor.showPage (static_cast<quarlow::ui::MainPage> (state.range (0)));
     state.SetLabel (quarlow::ui::views::pageDisplayName (static_cast<quarlow::ui::MainPage> (state.range (0))).toStdString());
-    for (auto _ : state)
+
+    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    auto repaint = [&]
     {
-        auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-        benchmark::DoNotOptimize (image);
-    }
+        image.clear (image.getBounds());
+        juce::Graphics g (image);
+        editor.paintEntireComponent (g, true);
+    };
+    const auto firstStart = juce::Time::getMillisecondCounterHiRes();
+    repaint();
+    state.counters["first_paint_ms"] = juce::Time::getMillisecondCounterHiRes() - firstStart;
+
+    for (auto _ : state)
+        repaint();
+    benchmark::DoNotOptimize (image);
 }
 BENCHMARK (EditorFullRepaintAtLargestScale)->DenseRange (0, quarlow::ui::mainPageCount - 1)->Unit (benchmark::kMillisecond)->Iterations (10);
 } // namespace

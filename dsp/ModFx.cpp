@@ -113,7 +113,10 @@ float ModFx::readDelay (float delaySamples) const noexcept
 
     const double d = std::clamp (static_cast<double> (delaySamples), 0.0, static_cast<double> (size - 1));
     const double p = static_cast<double> (delayLine.writeIndex) - d;
-    const double floorP = std::floor (p);
+    // floor (p) without the library's general sequence: |p| is below the line's size, so the
+    // truncation toward zero is exact and only a negative fraction steps one lower.
+    const auto truncated = static_cast<double> (static_cast<std::int32_t> (p));
+    const double floorP = truncated > p ? truncated - 1.0 : truncated;
     const auto i = static_cast<std::int32_t> (floorP);
     const std::int32_t k = i & delayLine.mask; // the size is a power of two: i modulo size, for any sign
     const float a = line[(std::size_t) k];
@@ -213,7 +216,8 @@ float ModFx::processRunning (float x) noexcept
     {
         case chorus:
         {
-            const auto lfo = static_cast<float> (fastSin (phaseNow));
+            // A slow LFO: its angle changes quadrant seldom, so the sine may branch on it.
+            const auto lfo = static_cast<float> (fastSinOfSteadyAngle (phaseNow));
             const float r = readDelay ((8.0f * depth * lfo + 18.0f) * msToSamples); // 18 ms +- 8 ms
             writeDelay (x);
             toneState = flushTiny (toneState + (r - toneState) * toneCoefficient);
@@ -222,7 +226,7 @@ float ModFx::processRunning (float x) noexcept
         }
         case flanger:
         {
-            const auto lfo = static_cast<float> (fastSin (phaseNow));
+            const auto lfo = static_cast<float> (fastSinOfSteadyAngle (phaseNow));
             wet = readDelay ((3.5f * depth * lfo + 4.0f) * msToSamples); // 4 ms +- 3.5 ms
             // tanh bounds what goes round the loop, so feedback up to 0.95 cannot build up.
             writeDelay (fastTanh (wet * feedback) + x);

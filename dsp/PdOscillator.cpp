@@ -206,9 +206,15 @@ float PdOscillator::step() noexcept
     const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
     lastDcwAmount = std::min (antiAliasLimit, envelope);
 
+    // Without morph or pulse-width modulation the running wave is one cached shape at the
+    // warped phase: taken directly, without the general path's settings and checks.
     float out = 0.0f;
     if constexpr (audible)
-        out = evaluateRunning (phase, lastDcwAmount);
+        out = morph > 0.0f || wave == PdWave::pwm
+                  ? evaluateRunning (phase, lastDcwAmount)
+                  : evaluatePdWave (shapeCache[0], static_cast<int> (wave), warpedPhase (phase, pulseWidth), lastDcwAmount,
+                                    kPdResonanceRatio)
+                        * gain;
 
     // PolyBLEP of a sync jump of height h: h/2 times the residual on each side of it (the residual
     // spans a step of 2). The sample before the jump has already gone out, so the jump is held

@@ -120,28 +120,30 @@ inline float evaluateShape (const PdWaveShape& shape, float p) noexcept
         return k - std::floor (k);
     };
 
+    // The plain waves' angles cross a quadrant a few times a cycle, a branch the processor
+    // predicts; the resonant waves' fast phase crosses too often for that.
     switch (static_cast<unsigned int> (shape.wave))
     {
         case 0: // saw
-            return fastCos (kTwoPi * (p + std::min (shape.first * (1.0f - p), shape.second * p)));
+            return fastCosOfSteadyAngle (kTwoPi * (p + std::min (shape.first * (1.0f - p), shape.second * p)));
         case 1: // square
         {
             const float u = (2.0f * p + 1.0f) - std::floor (2.0f * p + 1.0f);
             float q = u - std::min (shape.first * (1.0f - u), u);
             if (p >= 0.5f)
                 q += 1.0f;
-            return fastCos (kPi * q);
+            return fastCosOfSteadyAngle (kPi * q);
         }
         case 2: // pulse
-            return fastCos (kTwoPi * (p - std::min (shape.first * (1.0f - p), p)));
+            return fastCosOfSteadyAngle (kTwoPi * (p - std::min (shape.first * (1.0f - p), p)));
         case 3: // sinepulse
-            return fastCos (kFourPi * (p + std::min (shape.first * (1.0f - p), shape.second * p)));
+            return fastCosOfSteadyAngle (kFourPi * (p + std::min (shape.first * (1.0f - p), shape.second * p)));
         case 4: // halfsine
         {
             if (p < 0.5f)
-                return fastCos (kTwoPi * p);
+                return fastCosOfSteadyAngle (kTwoPi * p);
             const float q = std::min (0.5f + 0.5f * (p - 0.5f) / shape.first, 1.0f);
-            return fastCos (kTwoPi * q);
+            return fastCosOfSteadyAngle (kTwoPi * q);
         }
         case 5: // ressaw
             return resonantSawFromCosine (fastCos (kTwoPi * resonantPhase()), p);

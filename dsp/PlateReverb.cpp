@@ -171,8 +171,9 @@ void PlateReverb::processActive (float& left, float& right) noexcept
 
     advanceLfo();
     const float depth = excursionAtDesignRate * scale;
-    const float excursionLeft = fastSin (lfoPhase) * depth;
-    const float excursionRight = fastSin (lfoPhase + 2.094f) * depth;
+    // A slow LFO: its angle changes quadrant seldom, so the sine may branch on it.
+    const float excursionLeft = fastSinOfSteadyAngle (lfoPhase) * depth;
+    const float excursionRight = fastSinOfSteadyAngle (lfoPhase + 2.094f) * depth;
 
     crossFeedIntoRight = runHalf (leftHalf, decay * crossFeedIntoLeft + x, excursionLeft) * decay;
     crossFeedIntoLeft = runHalf (rightHalf, decay * crossFeedIntoRight + x, excursionRight) * decay;

@@ -55,7 +55,7 @@ void SubOscillator::restartPhase() noexcept
 float SubOscillator::evaluate (int slot, int waveMode, PdWave waveShape, float p, float dcwAmount, float waveGain) noexcept
 {
     if (waveMode == sine)
-        return fastSin (6.2831855f * p);
+        return fastSinOfSteadyAngle (6.2831855f * p);
 
     return evaluatePdWave (shapeCache[slot], static_cast<int> (waveShape), p, dcwAmount, kPdResonanceRatio) * waveGain;
 }

@@ -77,14 +77,29 @@ inline double pickAndNegate (double first, double second, std::uint64_t pick, st
 constexpr double reductionLimit = 1.0e5;
 } // namespace trig
 
+namespace trig
+{
+// x = k pi/2 + r with |r| <= pi/4 (for |x| below the reduction limit); q is k as bits.
+struct Reduced
+{
+    double r;
+    std::uint64_t q;
+};
+
+inline Reduced reduce (double x) noexcept
+{
+    const double k = (x * twoOverPi + roundingShifter) - roundingShifter;
+    const double r = (x - k * halfPiHigh) - k * halfPiLow;
+    return { r, static_cast<std::uint64_t> (static_cast<long long> (k)) };
+}
+} // namespace trig
+
 inline double fastSin (double x) noexcept
 {
     if (! (std::abs (x) < trig::reductionLimit))
         return std::sin (x);
-    const double k = (x * trig::twoOverPi + trig::roundingShifter) - trig::roundingShifter;
-    const double r = (x - k * trig::halfPiHigh) - k * trig::halfPiLow;
+    const auto [r, q] = trig::reduce (x);
     // Quadrants 1 and 3 take the cosine, 2 and 3 the negated value.
-    const auto q = static_cast<std::uint64_t> (static_cast<long long> (k));
     return trig::pickAndNegate (trig::sinKernel (r), trig::cosKernel (r), q & 1u, (q >> 1) & 1u);
 }
 
@@ -92,12 +107,35 @@ inline double fastCos (double x) noexcept
 {
     if (! (std::abs (x) < trig::reductionLimit))
         return std::cos (x);
-    const double k = (x * trig::twoOverPi + trig::roundingShifter) - trig::roundingShifter;
-    const double r = (x - k * trig::halfPiHigh) - k * trig::halfPiLow;
+    const auto [r, q] = trig::reduce (x);
     // Quadrants 1 and 3 take the sine, 1 and 2 the negated value.
-    const auto q = static_cast<std::uint64_t> (static_cast<long long> (k));
     return trig::pickAndNegate (trig::cosKernel (r), trig::sinKernel (r), q & 1u, ((q + 1u) >> 1) & 1u);
 }
+
+// fastSin and fastCos to the bit, for an angle that changes quadrant seldom (the phase of a
+// source at its own pitch crosses four times a cycle): the processor predicts a branch on the
+// quadrant then, so only the kernel it picks is worked out. (A negation flips the sign bit
+// alone, as the bit-mask form does.)
+inline double fastSinOfSteadyAngle (double x) noexcept
+{
+    if (! (std::abs (x) < trig::reductionLimit))
+        return std::sin (x);
+    const auto [r, q] = trig::reduce (x);
+    const double v = (q & 1u) != 0 ? trig::cosKernel (r) : trig::sinKernel (r);
+    return ((q >> 1) & 1u) != 0 ? -v : v;
+}
+
+inline double fastCosOfSteadyAngle (double x) noexcept
+{
+    if (! (std::abs (x) < trig::reductionLimit))
+        return std::cos (x);
+    const auto [r, q] = trig::reduce (x);
+    const double v = (q & 1u) != 0 ? trig::sinKernel (r) : trig::cosKernel (r);
+    return (((q + 1u) >> 1) & 1u) != 0 ? -v : v;
+}
+
+inline float fastSinOfSteadyAngle (float x) noexcept { return static_cast<float> (fastSinOfSteadyAngle (static_cast<double> (x))); }
+inline float fastCosOfSteadyAngle (float x) noexcept { return static_cast<float> (fastCosOfSteadyAngle (static_cast<double> (x))); }
 
 inline float fastSin (float x) noexcept { return static_cast<float> (fastSin (static_cast<double> (x))); }
 inline float fastCos (float x) noexcept { return static_cast<float> (fastCos (static_cast<double> (x))); }

@@ -22,6 +22,7 @@
 #include "VoiceParameterSource.h"
 #include "VoiceParameters.h"
 #include "VoiceSmoothers.h"
+#include "WhiteNoiseLanes.h"
 
 #include <juce_dsp/juce_dsp.h>
 #include <array>
@@ -214,6 +215,10 @@ private:
     std::array<std::array<CharacterStage, 2>, 3> characterStages;
     std::array<OnePoleHighPass, 2> postNoiseHighPasses;
     std::array<OnePoleHighPass, 2> preNoiseHighPasses;
+    // Within a chunk's control loop, white noise steps both sides at once here (the objects
+    // above hold the states again after it).
+    WhiteNoiseLanes noiseLanes;
+    bool noiseInLanes = false;
     std::array<MultibandDrive, 2> multibandDrives;
     std::array<ModFx, 2> modFx;
     std::array<PostEq, 2> postEqs;

@@ -106,8 +106,18 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
 
     // The pre-filter noise share; its generators and high-passes run on both sides
     // always, so that they carry on unchanged whatever the sides do.
-    const float noiseL = preNoiseHighPasses[left].process (noise[left].nextSample());
-    const float noiseR = preNoiseHighPasses[right].process (noise[right].nextSample());
+    float noiseL, noiseR;
+    if (noiseInLanes)
+    {
+        const auto values = noiseLanes.next (WhiteNoiseLanes::pre);
+        noiseL = values[left];
+        noiseR = values[right];
+    }
+    else
+    {
+        noiseL = preNoiseHighPasses[left].process (noise[left].nextSample());
+        noiseR = preNoiseHighPasses[right].process (noise[right].nextSample());
+    }
 
     // Sub shares, faded while the sub routing changes.
     SideShares shares;

@@ -225,6 +225,8 @@ void Voice::refreshNoiseControls() noexcept
         lastNoiseHighPass = highPass;
         for (auto* hp : { &postNoiseHighPasses[0], &postNoiseHighPasses[1], &preNoiseHighPasses[0], &preNoiseHighPasses[1] })
             hp->setCutoff (highPass);
+        if (noiseInLanes)
+            noiseLanes.loadCoefficients (postNoiseHighPasses, preNoiseHighPasses);
     }
     held.postNoiseGain = noiseGain * routing;
     controls.preNoiseGain = (1.0f - routing) * noiseGain;

@@ -290,8 +290,17 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     // Noise: the post-filter share now, the pre-filter share in the sub-samples.
     if (refresh (controlNoise))
         refreshNoiseControls();
-    postNoiseLeft[(std::size_t) i] = postNoiseHighPasses[left].process (noise[left].nextSample()) * held.postNoiseGain;
-    postNoiseRight[(std::size_t) i] = postNoiseHighPasses[right].process (noise[right].nextSample()) * held.postNoiseGain;
+    if (noiseInLanes)
+    {
+        const auto values = noiseLanes.next (WhiteNoiseLanes::post);
+        postNoiseLeft[(std::size_t) i] = values[left] * held.postNoiseGain;
+        postNoiseRight[(std::size_t) i] = values[right] * held.postNoiseGain;
+    }
+    else
+    {
+        postNoiseLeft[(std::size_t) i] = postNoiseHighPasses[left].process (noise[left].nextSample()) * held.postNoiseGain;
+        postNoiseRight[(std::size_t) i] = postNoiseHighPasses[right].process (noise[right].nextSample()) * held.postNoiseGain;
+    }
 
     // Feedback.
     if (refresh (controlFeedback))

@@ -149,6 +149,9 @@ int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n
         }
 
         beginControlChunk (numSamples);
+        noiseInLanes = noise[left].colour == NoiseGenerator::white && noise[right].colour == NoiseGenerator::white;
+        if (noiseInLanes)
+            noiseLanes.load (noise, postNoiseHighPasses, preNoiseHighPasses);
         float* upLeft = decimator.getSubSamples (0);
         float* upRight = decimator.getSubSamples (1);
         for (int i = 0; i < numSamples; ++i)
@@ -160,6 +163,9 @@ int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n
                 break;
             }
         }
+        if (noiseInLanes)
+            noiseLanes.store (noise, postNoiseHighPasses, preNoiseHighPasses);
+        noiseInLanes = false;
 
         runPendingMultiband();
         finishLockstep();

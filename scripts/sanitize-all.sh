@@ -55,8 +55,8 @@ export UBSAN_OPTIONS="${common}:print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="${common}:halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizer/tsan.supp"
 export RTSAN_OPTIONS="${common}:halt_on_error=1:print_stats_on_exit=0:suppressions=$root/tests/sanitizer/rtsan.supp"
 
-configure() { # dir sanitizers fuzz headless
-    cmake -S "$root" -B "$1" -G Ninja \
+configure() { # dir sanitizers fuzz headless [more cmake arguments]
+    cmake -S "$root" -B "$1" -G Ninja "${@:5}" \
         -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
@@ -108,20 +108,26 @@ run_fuzzers() { # build dir; as many fuzzers at once as there are jobs
 
 stage_asan() {
     local dir="$out/asan"
-    configure "$dir" "address;undefined" ON OFF
+    # Each test program runs in a few processes instead of one per test (see tests/CMakeLists.txt),
+    # at least four so the longest program spreads over two cores.
+    configure "$dir" "address;undefined" ON OFF -DQUARLOW_TEST_SHARDS=$((jobs > 4 ? jobs : 4))
     timed "asan: build" cmake --build "$dir" -j "$jobs" --target all quarlow_fuzzers
     # The bounded run plays one shard of the 2000-sound voice fuzz here (the release run of the
     # test command plays all of them); --full plays every shard under the sanitizers too.
-    local skip=()
-    [ "$full" -eq 1 ] || skip=(-E '^Shards/VoiceRandomPatchFuzz\.EverySampleFiniteAndBounded/([1-9]|1[0-5])$')
+    if [ "$full" -eq 0 ]; then
+        local voiceFuzz='Shards/VoiceRandomPatchFuzz.EverySampleFiniteAndBounded' shard skipped=()
+        for shard in $(seq 1 15); do skipped+=("$voiceFuzz/$shard"); done
+        export GTEST_FILTER="-$(IFS=:; echo "${skipped[*]}")"
+    fi
     # The programs that open real windows load the desktop's GL driver, which is unloaded before
     # the leak check: its own allocations then have no names to tell them apart or suppress them.
     # Those (and the standalone program's window) run with every other check but the leak check.
     local desktop='quarlow_ui_display_tests|quarlow_ui_clap_editor_tests|standalone_window'
     (cd "$dir" && timed "asan: every test" "$root/scripts/with-display.sh" \
-        ctest --output-on-failure -j "$jobs" --timeout 1200 -LE "$desktop" "${skip[@]}")
+        ctest --output-on-failure -j "$jobs" --timeout 1200 -LE "$desktop")
     (cd "$dir" && timed "asan: desktop tests" env ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
         "$root/scripts/with-display.sh" ctest --output-on-failure -j "$jobs" --timeout 1200 -L "$desktop")
+    unset GTEST_FILTER
     timed "asan: fuzzers" run_fuzzers "$dir"
 }
 

@@ -2,7 +2,6 @@
 #include "DeviceTransform.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace tessik::theme
 {
@@ -16,38 +15,73 @@ bool isOpaque (const juce::Image::BitmapData& pixels, int x, int y)
     return reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y))->getAlpha() == 255;
 }
 
-bool rowIsOpaque (const juce::Image::BitmapData& pixels, int row, int left, int right)
+bool rowIsOpaque (const juce::Image::BitmapData& pixels, int row, juce::Range<int> columns)
 {
-    for (int x = left; x < right; ++x)
+    for (int x = columns.getStart(); x < columns.getEnd(); ++x)
         if (! isOpaque (pixels, x, row))
             return false;
     return true;
 }
 
-// A copy of an area of an image of premultiplied pixels, in the given format (RGB only for an
-// area without transparency); null when the area is empty.
-juce::Image copyArea (juce::Image& image, juce::Rectangle<int> area, juce::Image::PixelFormat format)
+// The largest block of opaque pixels through the middle: the run of opaque columns across the
+// middle row, then the rows above and below in which all of those columns are opaque.
+juce::Rectangle<int> opaqueCore (const juce::Image& image)
 {
-    if (area.isEmpty())
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const int middle = image.getHeight() / 2;
+    int left = image.getWidth() / 2, right = left;
+    if (! isOpaque (pixels, left, middle))
         return {};
-    const int width = area.getWidth();
-    juce::Image copy (format, width, area.getHeight(), false, juce::SoftwareImageType());
-    const juce::Image::BitmapData from (image, area.getX(), area.getY(), width, area.getHeight(), juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData to (copy, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < area.getHeight(); ++y)
-    {
-        const auto* source = reinterpret_cast<const juce::PixelARGB*> (from.getLinePointer (y));
-        if (format == juce::Image::ARGB)
-        {
-            std::memcpy (to.getLinePointer (y), source, sizeof (juce::PixelARGB) * (size_t) width);
-            continue;
-        }
-        auto* target = to.getLinePointer (y);
-        for (int x = 0; x < width; ++x, target += to.pixelStride)
-            reinterpret_cast<juce::PixelRGB*> (target)->set (source[x]);
-    }
-    return copy;
+    while (left > 0 && isOpaque (pixels, left - 1, middle))
+        --left;
+    while (right < image.getWidth() && isOpaque (pixels, right, middle))
+        ++right;
+    const juce::Range<int> columns (left, right);
+    int top = middle, bottom = middle + 1;
+    while (top > 0 && rowIsOpaque (pixels, top - 1, columns))
+        --top;
+    while (bottom < image.getHeight() && rowIsOpaque (pixels, bottom, columns))
+        ++bottom;
+    return { left, top, right - left, bottom - top };
 }
+
+// A block of an ARGB image whose pixels are all opaque, seen as RGB pixels four bytes apart: drawn,
+// they are copied instead of blended, without a copy of their own.
+class OpaqueRowsView : public juce::ImagePixelData
+{
+public:
+    OpaqueRowsView (juce::Image argbSource, juce::Rectangle<int> opaqueArea)
+        : juce::ImagePixelData (juce::Image::RGB, opaqueArea.getWidth(), opaqueArea.getHeight()), source (std::move (argbSource)),
+          origin (opaqueArea.getPosition())
+    {
+    }
+
+    std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
+    {
+        return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (juce::Image (*this));
+    }
+
+    void initialiseBitmapData (juce::Image::BitmapData& bitmap, int x, int y, juce::Image::BitmapData::ReadWriteMode mode) override
+    {
+        const juce::Image::BitmapData rows (source, origin.x + x, origin.y + y, width - x, height - y, mode);
+        bitmap.data = rows.data;
+        bitmap.size = rows.size;
+        bitmap.lineStride = rows.lineStride;
+        bitmap.pixelStride = rows.pixelStride;
+        bitmap.pixelFormat = juce::Image::RGB;
+    }
+
+    Ptr clone() override
+    {
+        return *new OpaqueRowsView (source.createCopy(), { origin.x, origin.y, width, height });
+    }
+
+    std::unique_ptr<juce::ImageType> createType() const override { return std::make_unique<juce::SoftwareImageType>(); }
+
+private:
+    juce::Image source;
+    const juce::Point<int> origin;
+};
 } // namespace
 
 void PixelCache::paint (juce::Graphics& g, const juce::Rectangle<float>& reach, Key wanted,
@@ -86,8 +120,8 @@ void PixelCache::paint (juce::Graphics& g, const juce::Rectangle<float>& reach, 
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     const auto toUser = transform->inverted();
     for (const auto& slice : slices)
-        g.drawImageTransformed (slice.image, juce::AffineTransform::translation (static_cast<float> (device.getX() + slice.left),
-                                                                                 static_cast<float> (device.getY() + slice.top))
+        g.drawImageTransformed (slice.image, juce::AffineTransform::translation (static_cast<float> (device.getX() + slice.position.x),
+                                                                                 static_cast<float> (device.getY() + slice.position.y))
                                                  .followedBy (toUser));
 }
 
@@ -101,38 +135,23 @@ void PixelCache::render (const juce::AffineTransform& toImage, int width, int he
     }
     ++renders;
 
-    // Off the pixel grid a drawing's side edges are blended in every row: the columns that hold
-    // them are found on the middle row, kept apart and left out of the opaque test.
-    int opaqueTop = 0, opaqueEnd = 0, left = 0, right = width;
-    {
-        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-        const int middle = height / 2;
-        while (left < width && ! isOpaque (pixels, left, middle))
-            ++left;
-        while (right > left && ! isOpaque (pixels, right - 1, middle))
-            --right;
-        while (opaqueTop < height && ! rowIsOpaque (pixels, opaqueTop, left, right))
-            ++opaqueTop;
-        opaqueEnd = opaqueTop;
-        while (opaqueEnd < height && rowIsOpaque (pixels, opaqueEnd, left, right))
-            ++opaqueEnd;
-    }
-
+    // The opaque core is copied, the edges around it blended.
     slices.clear();
-    if (opaqueEnd - opaqueTop < 2 || right - left < 2)
+    const auto core = opaqueCore (image);
+    if (core.getWidth() < 2 || core.getHeight() < 2)
     {
-        slices.push_back ({ image, 0, 0 });
+        slices.push_back ({ image, {} });
         return;
     }
-    const auto add = [this, &image] (juce::Rectangle<int> area, juce::Image::PixelFormat format)
+    const auto add = [this, &image] (juce::Rectangle<int> area)
     {
-        if (auto piece = copyArea (image, area, format); piece.isValid())
-            slices.push_back ({ std::move (piece), area.getY(), area.getX() });
+        if (! area.isEmpty())
+            slices.push_back ({ image.getClippedImage (area), area.getPosition() });
     };
-    add ({ 0, 0, width, opaqueTop }, juce::Image::ARGB);
-    add ({ 0, opaqueTop, left, opaqueEnd - opaqueTop }, juce::Image::ARGB);
-    add ({ left, opaqueTop, right - left, opaqueEnd - opaqueTop }, juce::Image::RGB);
-    add ({ right, opaqueTop, width - right, opaqueEnd - opaqueTop }, juce::Image::ARGB);
-    add ({ 0, opaqueEnd, width, height - opaqueEnd }, juce::Image::ARGB);
+    add ({ 0, 0, width, core.getY() });
+    add ({ 0, core.getY(), core.getX(), core.getHeight() });
+    slices.push_back ({ juce::Image (new OpaqueRowsView (image, core)), core.getPosition() });
+    add ({ core.getRight(), core.getY(), width - core.getRight(), core.getHeight() });
+    add ({ 0, core.getBottom(), width, height - core.getBottom() });
 }
 } // namespace tessik::theme

@@ -43,12 +43,12 @@ public:
     int getRenderCount() const noexcept { return renders; }
 
 private:
-    // A piece of the render; the part that covers everything is kept without alpha so that it is
-    // copied, not blended.
+    // A part of the render and where it lies in it; the opaque middle is seen without alpha so
+    // that it is copied, not blended.
     struct Slice
     {
         juce::Image image;
-        int top = 0, left = 0;
+        juce::Point<int> position;
     };
 
     void render (const juce::AffineTransform& toImage, int width, int height, const std::function<void (juce::Graphics&)>& painter);

@@ -1,5 +1,6 @@
 #include "ValueText.h"
 #include "Knob.h"
+#include "tessik/theme/ComponentPixelCaches.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/theme/WellTexture.h"
 #include "tessik/type/TypeScale.h"
@@ -86,11 +87,20 @@ void Knob::paint (juce::Graphics& g)
         fill = fill.darker (0.1f);
     if (routingMode && routingColour.getAlpha() != 0)
         fill = fill.interpolatedWith (routingColour.withAlpha (0.55f), 0.55f);
-    g.setColour (fill);
-    g.fillEllipse (body);
-    tessik::theme::paintWellTexture (g, *this, body, B / 2.0f, fill, true, 0.45f);
-    g.setColour (theme.colour (ColourRole::borderSubtle).withAlpha (lifted ? 0.85f : 0.62f));
-    g.drawEllipse (body.getX() + 0.5f, body.getY() + 0.5f, juce::jmax (B - 1.0f, 0.0f), juce::jmax (B - 1.0f, 0.0f), 1.0f);
+    // The shaded body changes only with its fill, size, scale and place under the light: kept as pixels.
+    const auto border = theme.colour (ColourRole::borderSubtle).withAlpha (lifted ? 0.85f : 0.62f);
+    const auto shading = tessik::theme::wellShadingFor (*this, body, fill, true, 0.45f);
+    tessik::theme::PixelCache::Key bodyKey;
+    bodyKey.add (body).add (fill).add (border);
+    tessik::theme::addToKey (bodyKey, shading);
+    tessik::theme::pixelCacheFor (*this, body).paint (g, body, std::move (bodyKey), [&] (juce::Graphics& target)
+    {
+        target.setColour (fill);
+        target.fillEllipse (body);
+        tessik::theme::paintWellShading (target, shading, body, B / 2.0f, fill, true);
+        target.setColour (border);
+        target.drawEllipse (body.getX() + 0.5f, body.getY() + 0.5f, juce::jmax (B - 1.0f, 0.0f), juce::jmax (B - 1.0f, 0.0f), 1.0f);
+    });
 
     if (routingMode)
     {

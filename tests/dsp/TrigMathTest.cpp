@@ -10,7 +10,9 @@
 #include <limits>
 
 using quarlow::dsp::fastCos;
+using quarlow::dsp::fastCosOfSteadyAngle;
 using quarlow::dsp::fastSin;
+using quarlow::dsp::fastSinOfSteadyAngle;
 using quarlow::dsp::fastTan;
 using quarlow::dsp::tanBelowHalfPi;
 using quarlow::dsp::tanWithinQuarterPi;
@@ -118,6 +120,31 @@ TEST (TrigMath, SineAndCosineMatchTheLibraryInEveryQuadrant)
         ASSERT_TRUE (sameBits (fastCos (-x), fastCos (x))) << x;
     }
     EXPECT_LE (worst, 2.5e-16);
+}
+
+// The branching forms give the bit-mask forms' results to the bit: every quadrant and its
+// edges, both signs, signed zeros, and the library's range beyond the reduction limit.
+TEST (TrigMath, SteadyAngleSineAndCosineAreTheBitMaskFormsToTheBit)
+{
+    const double pi = juce::MathConstants<double>::pi;
+    const double edges[] = { 0.0, -0.0, 1.0e-300, quarterPi, std::nextafter (quarterPi, 1.0), 3.0 * quarterPi, pi, 1.5 * pi,
+                             -1.5 * pi, 2.0 * pi, 99999.0, -99999.0, 1.0e5, -2.0e5, std::numeric_limits<double>::infinity() };
+    for (const double x : edges)
+    {
+        EXPECT_TRUE (sameBits (fastSinOfSteadyAngle (x), fastSin (x))) << x;
+        EXPECT_TRUE (sameBits (fastCosOfSteadyAngle (x), fastCos (x))) << x;
+    }
+
+    constexpr int steps = 200000;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const double x = -8.0 * pi + 16.0 * pi * i / steps;
+        ASSERT_TRUE (sameBits (fastSinOfSteadyAngle (x), fastSin (x))) << x;
+        ASSERT_TRUE (sameBits (fastCosOfSteadyAngle (x), fastCos (x))) << x;
+        const auto phaseAngle = 6.2831855f * (static_cast<float> (i) / static_cast<float> (steps));
+        ASSERT_TRUE (sameBits (fastSinOfSteadyAngle (phaseAngle), fastSin (phaseAngle))) << phaseAngle;
+        ASSERT_TRUE (sameBits (fastCosOfSteadyAngle (phaseAngle), fastCos (phaseAngle))) << phaseAngle;
+    }
 }
 
 // The float forms, as the oscillators call them on 2 pi times a phase in cycles, give the

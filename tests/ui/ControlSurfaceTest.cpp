@@ -2,6 +2,9 @@
 #include "ui/ControlSurface.h"
 #include "ui/EditFieldFrame.h"
 #include "ui/SurfaceVariantStyle.h"
+#include "tessik/theme/SurfacePainters.h"
+#include "tessik/theme/Theme.h"
+#include "tessik/theme/WellTexture.h"
 
 namespace
 {
@@ -230,5 +233,96 @@ TEST_F (ControlSurface, EditFieldFrameColoursAndLayers)
     const auto tiny = paintImage (20, 20, [] (juce::Graphics& g)
                                   { quarlow::ui::paintEditFieldFrame (g, { 10, 10, 0, 0 }, juce::Colours::red, true, false, 0.0f); });
     EXPECT_TRUE (juce::Rectangle<int> (8, 8, 4, 4).contains (quarlow::test::inkBounds (tiny)));
+}
+} // namespace
+
+namespace
+{
+// A control inside a top-level component under the well light, whose surface is kept as pixels.
+class KeptControlSurface : public quarlow::test::ThemeSandbox
+{
+protected:
+    juce::Component top, control;
+
+    void SetUp() override
+    {
+        ThemeSandbox::SetUp();
+        top.setBounds (0, 0, 400, 300);
+        top.addAndMakeVisible (control);
+        control.setBounds (30, 40, 120, 28);
+        tessik::theme::wellLight = { true, { 200.0f, 10.0f }, 300.0f, 1.0f };
+    }
+
+    SurfaceState rest()
+    {
+        SurfaceState state;
+        state.enabled = true;
+        state.component = &control;
+        return state;
+    }
+
+    // The surface at a scale: through the kept pixels, or painted from the theme as the control
+    // surface paints its body.
+    juce::Image paint (float scale, const SurfaceState& state, bool kept = true)
+    {
+        const auto area = control.getLocalBounds().toFloat();
+        return paintImage (juce::roundToInt (area.getWidth() * scale), juce::roundToInt (area.getHeight() * scale), [&] (juce::Graphics& g) {
+            g.fillAll (juce::Colour (0xff101418));
+            g.addTransform (juce::AffineTransform::scale (scale));
+            if (kept)
+            {
+                quarlow::ui::paintControlSurface (g, area, state);
+                return;
+            }
+            const auto style = quarlow::ui::surfaceVariantStyle (state.variant);
+            const auto& theme = tessik::theme::activeTheme();
+            tessik::theme::paintSurface (g, area, style.restSurface, style.radius, 1.0f);
+            tessik::theme::paintWellTexture (g, control, area, style.radius, theme.colour (theme.surface (style.restSurface).fill), false, 0.45f);
+        });
+    }
+};
+
+TEST_F (KeptControlSurface, FollowsThemeSizeScaleAndLightAndLeavesStateLayersLive)
+{
+    const auto first = paint (1.0f, rest());
+    EXPECT_LE (quarlow::test::largestChannelDifference (first, paint (1.0f, rest(), false)), 2);
+    EXPECT_LE (quarlow::test::largestChannelDifference (paint (1.0f, rest()), first), 0) << "copied from the kept pixels";
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "theme", [] {
+             auto theme = tessik::theme::makeDefaultTheme();
+             const auto role = quarlow::ui::surfaceVariantStyle (SurfaceVariant::command).restSurface;
+             theme.colours[theme.surface (role).fill] = juce::Colour (0xff7a3040);
+             tessik::theme::activeTheme().assign (theme);
+         } },
+        { "size", [this] { control.setSize (160, 32); } },
+        { "place under the light", [this] { control.setTopLeftPosition (220, 230); } },
+    };
+    auto before = first;
+    for (const auto& [what, change] : changes)
+    {
+        change();
+        const auto now = paint (1.0f, rest());
+        EXPECT_LE (quarlow::test::largestChannelDifference (now, paint (1.0f, rest(), false)), 2) << what;
+        if (now.getBounds() == before.getBounds())
+            EXPECT_GT (quarlow::test::largestChannelDifference (now, before), 2) << what << " left the look unchanged";
+        before = now;
+    }
+    EXPECT_LE (quarlow::test::largestChannelDifference (paint (1.5f, rest()), paint (1.5f, rest(), false)), 2) << "scale";
+
+    auto hovered = rest();
+    hovered.hovered = true;
+    EXPECT_GT (quarlow::test::largestChannelDifference (paint (1.0f, hovered), paint (1.0f, rest())), 0) << "hover is painted over the kept body";
+}
+
+TEST_F (KeptControlSurface, OneComponentPaintingSeveralSurfacesKeepsEachRight)
+{
+    // More areas than a component keeps, painted in turn: each paint still shows its own surface.
+    for (int round = 0; round < 2; ++round)
+        for (int width = 60; width <= 120; width += 10)
+        {
+            control.setSize (width, 28);
+            EXPECT_LE (quarlow::test::largestChannelDifference (paint (1.0f, rest()), paint (1.0f, rest(), false)), 2) << width;
+        }
 }
 } // namespace

@@ -19,6 +19,7 @@ protected:
 
     void SetUp() override
     {
+        ThemeSandbox::SetUp();
         top.setBounds (0, 0, 400, 300);
         top.addAndMakeVisible (well);
         well.setBounds (40, 30, 220, 90);

@@ -128,3 +128,38 @@ TEST_F (EditorThemeTest, SettingsOverlaySitsBesideTheWorkspaceAndFollowsThemeCha
             }
         }
 }
+
+// Cards, wells and control bodies are kept as pixels between paints: a theme picked after the
+// editor has painted shows as it does in an editor opened with that theme.
+TEST_F (EditorThemeTest, ThemePickedAfterAPaintRepaintsEveryKeptSurface)
+{
+    ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    Editor editor (processor);
+    editor.setDisplayScale (1.5f);
+    auto paint = [] (Editor& e) { return e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f); };
+    const auto before = paint (editor);
+
+    editor.getSettingsPanel().getBody().themeBox.setSelectedId (5, juce::sendNotificationSync);
+    const auto switched = paint (editor);
+    QuarlowAudioProcessor freshProcessor;
+    Editor fresh (freshProcessor);
+    fresh.setDisplayScale (1.5f);
+    const auto opened = paint (fresh);
+
+    auto pixelsApart = [] (const juce::Image& a, const juce::Image& b)
+    {
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                if (std::abs (p.getRed() - q.getRed()) > 2 || std::abs (p.getGreen() - q.getGreen()) > 2 || std::abs (p.getBlue() - q.getBlue()) > 2)
+                    ++count;
+            }
+        return count;
+    };
+    const int all = switched.getWidth() * switched.getHeight();
+    EXPECT_GT (pixelsApart (before, switched), all / 2);
+    EXPECT_LT (pixelsApart (switched, opened), all / 1000);
+}

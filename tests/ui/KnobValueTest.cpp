@@ -336,3 +336,47 @@ TEST (Knob, AttachingAnUnknownParameterLeavesTheKnobAsItIs)
     EXPECT_DOUBLE_EQ (knob.getDoubleClickReturnValue(), 0.25);
 }
 } // namespace
+
+namespace
+{
+using KnobBody = quarlow::test::ThemeSandbox;
+
+// The knob's shaded body is kept as pixels: a new overlay colour, a new size or the light
+// reaching it show on the next paint, as they do on a knob painted for the first time.
+TEST_F (KnobBody, KeptBodyFollowsThemeSizeAndLight)
+{
+    juce::Component top;
+    top.setBounds (0, 0, 300, 200);
+    tessik::widgets::Knob knob (1, false, false);
+    top.addAndMakeVisible (knob);
+    knob.setBounds (40, 40, 80, 90);
+
+    auto matchesAFreshKnob = [&] (const char* what) {
+        tessik::widgets::Knob fresh (1, false, false);
+        top.addAndMakeVisible (fresh);
+        fresh.setBounds (knob.getBounds());
+        const auto kept = quarlow::test::paintComponent (knob);
+        EXPECT_EQ (quarlow::test::largestChannelDifference (kept, quarlow::test::paintComponent (fresh)), 0) << what;
+        top.removeChildComponent (&fresh);
+        return kept;
+    };
+    auto before = matchesAFreshKnob ("first");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "overlay colour", [] {
+             auto theme = tessik::theme::makeDefaultTheme();
+             theme.colours[tessik::theme::ColourRole::surfaceOverlay] = juce::Colour (0xff8a3040);
+             tessik::theme::activeTheme().assign (theme);
+         } },
+        { "light", [] { tessik::theme::wellLight = { true, { 150.0f, 0.0f }, 200.0f, 1.0f }; } },
+        { "size", [&] { knob.setSize (100, 110); } },
+    };
+    for (const auto& [what, change] : changes)
+    {
+        change();
+        const auto now = matchesAFreshKnob (what);
+        if (now.getBounds() == before.getBounds())
+            EXPECT_GT (quarlow::test::largestChannelDifference (now, before), 2) << what << " left the look unchanged";
+        before = now;
+    }
+}
+} // namespace

@@ -5,21 +5,8 @@
 
 namespace
 {
+using quarlow::test::largestChannelDifference;
 using tessik::theme::PixelCache;
-
-// Largest difference of any channel between two images of the same size.
-int largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                  std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
-        }
-    return largest;
-}
 
 // A card like the ones cached: a shaded rounded fill, a rim and a translucent band, on rows that
 // are partly transparent (the rounded ends) and partly covered.
@@ -73,8 +60,8 @@ TEST (PixelCache, DrawsWhatThePainterDrawsAtEveryScaleAndPlaceOnThePixelGrid)
     for (const auto& placement : placements)
     {
         PixelCache cache;
-        EXPECT_LE (largestDifference (painted (&cache, placement), painted (nullptr, placement)), 2) << placement.mat00 << " " << placement.mat02;
-        EXPECT_LE (largestDifference (painted (&cache, placement), painted (nullptr, placement)), 2) << "from the kept pixels";
+        EXPECT_LE (largestChannelDifference (painted (&cache, placement), painted (nullptr, placement)), 2) << placement.mat00 << " " << placement.mat02;
+        EXPECT_LE (largestChannelDifference (painted (&cache, placement), painted (nullptr, placement)), 2) << "from the kept pixels";
         EXPECT_EQ (cache.getRenderCount(), 1);
     }
 }
@@ -106,7 +93,7 @@ TEST (PixelCache, RendersAgainOnlyWhenTheKeyOrThePlaceOnThePixelGridChanges)
     {
         const auto image = painted (&cache, change.placement, change.base);
         EXPECT_EQ (cache.getRenderCount(), ++renders) << change.what;
-        EXPECT_LE (largestDifference (image, painted (nullptr, change.placement, change.base)), 2) << change.what;
+        EXPECT_LE (largestChannelDifference (image, painted (nullptr, change.placement, change.base)), 2) << change.what;
     }
 }
 
@@ -114,7 +101,7 @@ TEST (PixelCache, PaintsDirectlyWhereTheDrawingIsTurned)
 {
     PixelCache cache;
     const auto turned = juce::AffineTransform::rotation (0.3f).translated (40.0f, 10.0f);
-    EXPECT_EQ (largestDifference (painted (&cache, turned), painted (nullptr, turned)), 0);
+    EXPECT_EQ (largestChannelDifference (painted (&cache, turned), painted (nullptr, turned)), 0);
     EXPECT_EQ (cache.getRenderCount(), 0);
 }
 } // namespace

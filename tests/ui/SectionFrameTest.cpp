@@ -86,7 +86,7 @@ TEST_F (FrameTheme, KeptCardFollowsThemeSizeScaleAndLight)
     SectionFrame frame;
     top.addAndMakeVisible (frame);
     frame.setBounds (40, 30, 200, 120);
-    tessik::theme::wellLight = { true, { 200.0f, 10.0f }, 300.0f, 1.0f };
+    tessik::theme::wellLight = {}; // unshaded first: the colours alone must tell the kept card apart
 
     auto paintAt = [&frame] (float scale) {
         const int w = juce::roundToInt (frame.getWidth() * scale), h = juce::roundToInt (frame.getHeight() * scale);
@@ -111,6 +111,7 @@ TEST_F (FrameTheme, KeptCardFollowsThemeSizeScaleAndLight)
     EXPECT_EQ (frame.getChromeRenderCount(), 2);
 
     const std::pair<const char*, std::function<void()>> changes[] = {
+        { "light on", [] { tessik::theme::wellLight = { true, { 200.0f, 10.0f }, 300.0f, 1.0f }; } },
         { "size", [&] { frame.setSize (260, 90); } },
         { "place under the light", [&] { frame.setTopLeftPosition (120, 180); } },
         { "light", [&] { tessik::theme::wellLight.position = { 10.0f, 290.0f }; } },

@@ -145,6 +145,9 @@ TEST_F (SettingsFileTest, WritersInOtherStoresAndProcessesKeepEachOthersKeys)
 
     {
         ScopedEnvironment childEnv ("QUARLOW_SETTINGS_CHILD_HOME", folder.getFullPathName());
+        // A program run in shards hands its shard to the child too, where the one test would fall
+        // outside it.
+        ScopedEnvironment wholeChild ("GTEST_TOTAL_SHARDS"), fromTheFirst ("GTEST_SHARD_INDEX");
         juce::ChildProcess child;
         const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
         ASSERT_TRUE (child.start (juce::StringArray { program, "--gtest_filter=SettingsFileChildProcess.*" }));

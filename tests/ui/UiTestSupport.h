@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace juce
@@ -49,6 +50,20 @@ inline juce::Image paintImage (int width, int height, const std::function<void (
 inline juce::Image paintComponent (juce::Component& component)
 {
     return component.createComponentSnapshot (component.getLocalBounds(), false, 1.0f);
+}
+
+// The largest difference of any channel between two images of the same size.
+inline int largestChannelDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                  std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
+        }
+    return largest;
 }
 
 inline bool imagesEqual (const juce::Image& a, const juce::Image& b)
@@ -132,11 +147,16 @@ public:
     juce::AudioProcessorValueTreeState tree;
 };
 
-// Restores the active theme and the light after a test changes them.
+// Starts each test from the default theme and no light, and restores them after it: tests that
+// share a process (a sharded run) never see what an earlier one set, an open editor's light included.
 class ThemeSandbox : public ::testing::Test
 {
 protected:
-    void TearDown() override
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+
+private:
+    static void reset()
     {
         tessik::theme::activeTheme().assign (tessik::theme::makeDefaultTheme());
         tessik::theme::wellLight = {};
