@@ -94,7 +94,9 @@ std::unique_ptr<juce::AudioProcessorEditor> openOnDesktop (QuarlowAudioProcessor
         quarlowEditor->setDisplayScale (1.0f);
         quarlowEditor->showPage (static_cast<quarlow::ui::MainPage> (page));
     }
-    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    // Left unmanaged: the virtual display's window manager would maximise a managed window, and
+    // the editor would then fill it at another scale than the one measured.
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     editor->setVisible (true);
     pumpMessagesFor (1.0); // settle: first paints, context creation
     return editor;
