@@ -6,11 +6,6 @@ namespace
 bool isMacroIndex (int macro) noexcept { return macro >= 0 && macro < quarlow::numMacros; }
 
 juce::String macroParameterId (int macro) { return "macro" + juce::String (macro + 1) + "Value"; }
-
-juce::String macroTargetId (int macro, int target, const char* suffix)
-{
-    return "macro" + juce::String (macro + 1) + "Target" + juce::String (target + 1) + suffix;
-}
 } // namespace
 
 void QuarlowAudioProcessor::latchMacroValues() noexcept
@@ -91,7 +86,8 @@ QuarlowAudioProcessor::MacroTarget QuarlowAudioProcessor::getMacroTarget (int ma
 
     MacroTarget result;
     result.slot = target + 1;
-    if (auto* dest = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (macroTargetId (macro, target, "Dest"))))
+    const auto& found = macroTargetParameters[static_cast<size_t> (macro)][static_cast<size_t> (target)];
+    if (auto* dest = found.destination)
     {
         result.destinationIndex = dest->getIndex();
         result.assigned = result.destinationIndex > 0;
@@ -100,7 +96,7 @@ QuarlowAudioProcessor::MacroTarget QuarlowAudioProcessor::getMacroTarget (int ma
     }
     if (result.destinationName.isEmpty())
         result.destinationName = "UNASSIGNED";
-    if (auto* depth = apvts.getRawParameterValue (macroTargetId (macro, target, "Depth")))
+    if (auto* depth = found.depth)
         result.depth = depth->load (std::memory_order_relaxed);
     return result;
 }

@@ -25,6 +25,13 @@ QuarlowAudioProcessor::QuarlowAudioProcessor()
         const auto id = "macro" + juce::String (m + 1) + "Value";
         macroParameters[static_cast<size_t> (m)] = apvts.getParameter (id);
         macroRawValues[static_cast<size_t> (m)] = apvts.getRawParameterValue (id);
+        for (int t = 0; t < 8; ++t)
+        {
+            const auto slot = "macro" + juce::String (m + 1) + "Target" + juce::String (t + 1);
+            auto& found = macroTargetParameters[static_cast<size_t> (m)][static_cast<size_t> (t)];
+            found.destination = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (slot + "Dest"));
+            found.depth = apvts.getRawParameterValue (slot + "Depth");
+        }
     }
     engine.bindMasterFxParameters (apvts);
     midiLearn.allocatePending();

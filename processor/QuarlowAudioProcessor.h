@@ -251,6 +251,13 @@ private:
     std::atomic<float>* performModeParameterValue = nullptr;
     std::array<juce::RangedAudioParameter*, quarlow::numMacros> macroParameters {};
     std::array<std::atomic<float>*, quarlow::numMacros> macroRawValues {};
+    // Each macro's eight target slots, found once: the editor reads them on every refresh.
+    struct MacroTargetParameters
+    {
+        juce::AudioParameterChoice* destination = nullptr;
+        std::atomic<float>* depth = nullptr;
+    };
+    std::array<std::array<MacroTargetParameters, 8>, quarlow::numMacros> macroTargetParameters {};
     int currentProgram = 0;
 
     quarlow::MidiLearnMap midiLearn { rangedParameters, rawParameterValues };

@@ -132,6 +132,14 @@ void VoiceScope::timerCallback()
     else
         autoGain.follow (peak);
 
+    // In a window but not on screen (another page, a minimised window): the ring is drained and
+    // the gain follows, but the spectrum, which nothing shows, is not worked out.
+    if (! showing && getPeer() != nullptr)
+    {
+        spectrumStale = true;
+        return;
+    }
+
     smoothSpectrum();
 
     // A settled preview looks the same tick after tick: an idle page then paints nothing.
@@ -151,8 +159,14 @@ void VoiceScope::smoothSpectrum()
     for (size_t i = 0; i < samples.size(); ++i)
         fftWork[i] = samples[i] * window[i];
     fft.performFrequencyOnlyForwardTransform (fftWork.data());
-    for (size_t k = 0; k < spectrum.size(); ++k)
-        spectrum[k] = 0.4f * fftWork[k] + 0.6f * spectrum[k];
+    // Back on screen after a hidden stretch, the spectrum starts from the sound now rather than
+    // from what showed when it was hidden.
+    if (spectrumStale)
+        std::copy (fftWork.begin(), fftWork.begin() + (long) spectrum.size(), spectrum.begin());
+    else
+        for (size_t k = 0; k < spectrum.size(); ++k)
+            spectrum[k] = 0.4f * fftWork[k] + 0.6f * spectrum[k];
+    spectrumStale = false;
 }
 
 void VoiceScope::paint (juce::Graphics& g)

@@ -78,6 +78,7 @@ private:
     std::array<float, 2 * voiceScopeSamples> fftWork {};
     std::array<float, voiceScopeSamples / 2> spectrum {};
     int silentReads = 0;
+    bool spectrumStale = false;
     bool preview = true;
     bool showing = false;
     int previewMode = scopeMix;

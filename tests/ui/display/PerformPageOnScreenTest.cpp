@@ -41,6 +41,46 @@ TEST (VoiceScopeOnScreen, AScopeBuiltHiddenPreviewsOnceItsPageShows)
     EXPECT_TRUE (scope.isShowingPreview());
 }
 
+TEST (VoiceScopeOnScreen, AHiddenScopeDrainsTheSoundButPaintsNothingUntilShown)
+{
+    if (! quarlow::test::displayAvailable())
+        GTEST_SKIP() << "needs a display";
+    QuarlowAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    const auto play = [&] (int blocks, bool noteOn) {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        if (noteOn)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 45, 0.9f), 0);
+        for (int b = 0; b < blocks; ++b)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            midi.clear();
+        }
+    };
+    PageWindow window ({ 0, 0, 600, 240 });
+    VoiceScope scope (processor);
+    window.page.addAndMakeVisible (scope);
+    window.page.setVisible (false);
+
+    play (4, true);
+    for (int i = 0; i < 5; ++i)
+    {
+        scope.timerCallback();
+        play (2, false);
+    }
+    EXPECT_EQ (scope.getTickRepaints(), 0);
+    EXPECT_FALSE (scope.isShowingPreview()); // the sound was followed all the same
+    EXPECT_GT (scope.getDisplayGain(), 1.0f);
+
+    window.page.setVisible (true);
+    play (2, false);
+    scope.timerCallback();
+    EXPECT_EQ (scope.getTickRepaints(), 1);
+    EXPECT_GT (peakOf (scope.getSamples().data(), voiceScopeSamples), 0.0f);
+}
+
 TEST (PerformPageOnScreen, HostWritesShowOnTheLiveControlsPromptly)
 {
     if (! quarlow::test::displayAvailable())
