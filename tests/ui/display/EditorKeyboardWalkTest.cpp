@@ -192,12 +192,11 @@ TEST_F (KeyboardWalk, SpaceAndReturnOperateButtonsAndArrowsStepSliders)
         {
             if (editor->getActivePage() != page || editor->getOverlay() != Editor::overlayNone)
                 break; // a button took the editor elsewhere: the rest of this page is not reachable now
+            // What earlier controls changed reaches the page first: it may hide, disable or remove this one.
+            tessik::widgets::parameter_change_pump::deliverPending();
             auto* control = safeControl.getComponent();
             if (control == nullptr || ! control->isShowing() || ! control->isEnabled())
                 continue; // an earlier control hid or disabled it (a mode that has no use for it)
-            tessik::widgets::parameter_change_pump::deliverPending();
-            if (! control->isShowing() || ! control->isEnabled())
-                continue;
             focusWindow();
             control->grabKeyboardFocus();
             if (! control->hasKeyboardFocus (false))
