@@ -342,6 +342,8 @@ private:
     bool cutoffRouteOnly = false; // of the filter group, only the cutoff destination moves
     bool lfoHeard = true;         // a slot listens to the LFO: its value is needed every sample
     bool lfoControlsHeld = false; // rate, phase and rate routes rest: one LFO update a chunk does
+    bool lfoOffsetRoutesHeld = false; // no route on the LFO's rate or depth moves this chunk
+    bool lfoOffsetsHeld = false;      // ... and none sets them: the offsets stand all chunk
     int lastControlIndex = 0;
     int ampCurve = 0;
     bool reeseLock = false;
