@@ -1,5 +1,6 @@
 #include "Envelope.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quarlow::dsp
@@ -64,6 +65,72 @@ void Envelope::noteOff() noexcept
     {
         reset();
     }
+}
+
+int Envelope::render (float* out, int numSamples, bool stopAtIdle) noexcept
+{
+    int i = 0;
+    while (i < numSamples)
+    {
+        switch (stage)
+        {
+            case Stage::idle:
+                std::fill (out + i, out + numSamples, 0.0f);
+                return numSamples;
+
+            case Stage::sustain:
+                level = parameters.sustain;
+                std::fill (out + i, out + numSamples, static_cast<float> (level));
+                return numSamples;
+
+            case Stage::attack:
+                while (i < numSamples)
+                {
+                    level += attackRate;
+                    if (level >= 1.0)
+                    {
+                        level = 1.0;
+                        goToNextStage();
+                        out[i++] = 1.0f;
+                        break;
+                    }
+                    out[i++] = static_cast<float> (level);
+                }
+                break;
+
+            case Stage::decay:
+                while (i < numSamples)
+                {
+                    level -= decayRate;
+                    if (level <= parameters.sustain)
+                    {
+                        level = parameters.sustain;
+                        goToNextStage();
+                        out[i++] = static_cast<float> (level);
+                        break;
+                    }
+                    out[i++] = static_cast<float> (level);
+                }
+                break;
+
+            case Stage::release:
+                while (i < numSamples)
+                {
+                    level -= releaseRate;
+                    if (level <= 0.0)
+                    {
+                        goToNextStage();
+                        out[i++] = static_cast<float> (level);
+                        if (stopAtIdle)
+                            return i;
+                        break;
+                    }
+                    out[i++] = static_cast<float> (level);
+                }
+                break;
+        }
+    }
+    return numSamples;
 }
 
 void Envelope::recalculateRates() noexcept

@@ -241,6 +241,9 @@ private:
 
     RoutingSwitch drivePosition, subRouting, feedbackPosition;
     std::vector<float> ampGains, postNoiseLeft, postNoiseRight;
+    // The four envelopes' values over the chunk, rendered ahead of the control loop: nothing
+    // in the loop changes them.
+    std::vector<float> ampEnvelopeValues, filterEnvelopeValues, dcwEnvelopeValuesA, dcwEnvelopeValuesB;
     // The multiband drive sits after the feedback tap, so nothing in the per-sample loop waits
     // on it: the sub-samples meet it in one pass per stretch of unchanged settings, where the
     // processor can overlap consecutive samples' curves. Until then the up-sampled block holds

@@ -79,8 +79,9 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     glideNote += (targetNote - glideNote) * glideCoefficient;
 
     // Envelopes; the amplitude curve.
-    const float filterEnv = filterEnvelope.getNextSample();
-    float amp = ampEnvelope.getNextSample() * ampVelocityScale;
+    const auto at = static_cast<std::size_t> (i);
+    const float filterEnv = filterEnvelopeValues[at];
+    float amp = ampEnvelopeValues[at] * ampVelocityScale;
     if (ampCurve == 1)
         amp = amp > 0.0f ? std::pow (amp, 0.4f) : 0.0f;
     else if (ampCurve == 2)
@@ -89,8 +90,8 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     // Controllers, DCW source envelopes, LFO controls.
     const float wheel = smoothers.next (S::modWheel);
     const float aftertouch = smoothers.next (S::pressure);
-    const float dcwA = dcwEnvelopeA.getNextSample();
-    const float dcwB = dcwEnvelopeB.getNextSample();
+    const float dcwA = dcwEnvelopeValuesA[at];
+    const float dcwB = dcwEnvelopeValuesB[at];
     const float rateKnob = smoothers.next (S::lfo1Rate);
     const float lfoPhase = smoothers.next (S::lfo1Phase);
 
