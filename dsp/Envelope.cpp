@@ -84,50 +84,69 @@ int Envelope::render (float* out, int numSamples, bool stopAtIdle) noexcept
                 return numSamples;
 
             case Stage::attack:
+            {
+                // Locals: the output could alias the members as far as the compiler knows.
+                double x = level;
+                const double rate = attackRate;
                 while (i < numSamples)
                 {
-                    level += attackRate;
-                    if (level >= 1.0)
-                    {
-                        level = 1.0;
-                        goToNextStage();
-                        out[i++] = 1.0f;
+                    x += rate;
+                    if (x >= 1.0)
                         break;
-                    }
-                    out[i++] = static_cast<float> (level);
+                    out[i++] = static_cast<float> (x);
+                }
+                level = x;
+                if (i < numSamples)
+                {
+                    level = 1.0;
+                    goToNextStage();
+                    out[i++] = 1.0f;
                 }
                 break;
+            }
 
             case Stage::decay:
+            {
+                double x = level;
+                const double rate = decayRate, sustainLevel = parameters.sustain;
                 while (i < numSamples)
                 {
-                    level -= decayRate;
-                    if (level <= parameters.sustain)
-                    {
-                        level = parameters.sustain;
-                        goToNextStage();
-                        out[i++] = static_cast<float> (level);
+                    x -= rate;
+                    if (x <= sustainLevel)
                         break;
-                    }
+                    out[i++] = static_cast<float> (x);
+                }
+                level = x;
+                if (i < numSamples)
+                {
+                    level = parameters.sustain;
+                    goToNextStage();
                     out[i++] = static_cast<float> (level);
                 }
                 break;
+            }
 
             case Stage::release:
+            {
+                double x = level;
+                const double rate = releaseRate;
                 while (i < numSamples)
                 {
-                    level -= releaseRate;
-                    if (level <= 0.0)
-                    {
-                        goToNextStage();
-                        out[i++] = static_cast<float> (level);
-                        if (stopAtIdle)
-                            return i;
+                    x -= rate;
+                    if (x <= 0.0)
                         break;
-                    }
+                    out[i++] = static_cast<float> (x);
+                }
+                level = x;
+                if (i < numSamples)
+                {
+                    goToNextStage();
                     out[i++] = static_cast<float> (level);
+                    if (stopAtIdle)
+                        return i;
                 }
                 break;
+            }
         }
     }
     return numSamples;
