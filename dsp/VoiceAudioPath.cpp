@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 namespace quarlow::dsp
@@ -445,10 +446,12 @@ bool Voice::addToOutput (juce::AudioBuffer<float>& buffer, int startSample, int 
     const float* l = scratch.getReadPointer (0);
     const float* r = scratch.getReadPointer (1);
 
-    bool finite = true;
+    // Counted without an early exit, so that the check runs as a vector loop.
+    constexpr float largest = std::numeric_limits<float>::max();
+    int nonFinite = 0;
     for (int i = 0; i < numSamples; ++i)
-        finite = finite && std::isfinite (l[i]) && std::isfinite (r[i]);
-    if (! finite)
+        nonFinite += static_cast<int> (! (std::abs (l[i]) <= largest)) + static_cast<int> (! (std::abs (r[i]) <= largest));
+    if (nonFinite != 0)
         return false;
 
     const int channels = buffer.getNumChannels();
