@@ -1,6 +1,7 @@
 #include "VoiceFilter.h"
 
 #include "DspMath.h"
+#include "FlushTinyLanes.h"
 #include "HyperbolicMath.h"
 #include "SameBits.h"
 #include "TanLanes.h"
@@ -286,10 +287,7 @@ float VoiceFilter::runLadder (float x) noexcept
     y = onePoleStage (y, st.s3, G);
     y = onePoleStage (y, st.s4, G);
 
-    flushTiny (st.s1);
-    flushTiny (st.s2);
-    flushTiny (st.s3);
-    flushTiny (st.s4);
+    flushTinyLanes (st, tinyState);
     return y;
 }
 
@@ -310,10 +308,7 @@ float VoiceFilter::runDiode (float x) noexcept
 
     diodeLowPass += (y - diodeLowPass) * diodeLowPassCoefficient;
 
-    flushTiny (st.s1);
-    flushTiny (st.s2);
-    flushTiny (st.s3);
-    flushTiny (st.s4);
+    flushTinyLanes (st, tinyState);
     flushTiny (diodeLowPass);
     return (y - 0.6f * diodeLowPass) * 0.95f;
 }
@@ -329,10 +324,7 @@ float VoiceFilter::runState (float x) noexcept
     y = onePoleStage (y, st.s3, G);
     y = onePoleStage (y, st.s4, G);
 
-    flushTiny (st.s1);
-    flushTiny (st.s2);
-    flushTiny (st.s3);
-    flushTiny (st.s4);
+    flushTinyLanes (st, tinyState);
     return 0.85f * y;
 }
 
