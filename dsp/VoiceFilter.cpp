@@ -183,7 +183,10 @@ bool VoiceFilter::modelRuns (FilterModel m) const noexcept
 
 void VoiceFilter::refreshCoefficients() noexcept
 {
-    if (cascadeStale && (modelRuns (FilterModel::ladder) || modelRuns (FilterModel::diode) || modelRuns (FilterModel::state)))
+    // Ladder, diode and state are the models 0 to 2: one compare each for the running model and
+    // the one fading out, where the phaser (whose cascade coefficients stay stale) asked three times.
+    const auto isCascade = [] (FilterModel m) noexcept { return static_cast<std::uint32_t> (m) <= static_cast<std::uint32_t> (FilterModel::state); };
+    if (cascadeStale && (isCascade (model) || (crossfadeRemaining > 0 && isCascade (oldModel))))
     {
         computeCascadeCoefficients();
         cascadeStale = false;
