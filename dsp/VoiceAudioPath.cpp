@@ -71,8 +71,17 @@ void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) n
     if (sidesLockstep && ! sidesGetTheSameInputs())
         leaveSideLockstep();
 
-    for (int k = 0; k < 2; ++k)
-        renderSideSample (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
+    // Without a routing fade the shares hold over the pair, too.
+    if (subRouting.isFading() || feedbackPosition.isFading() || drivePosition.remaining >= 1)
+    {
+        for (int k = 0; k < 2; ++k)
+            renderSideSample<false> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
+    }
+    else
+    {
+        for (int k = 0; k < 2; ++k)
+            renderSideSample<true> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
+    }
 }
 
 __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair& out) noexcept
@@ -152,6 +161,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     }
 }
 
+template <bool steady>
 void Voice::renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept
 {
     const auto& c = controls;
@@ -162,8 +172,8 @@ void Voice::renderSideSample (float* upLeft, float* upRight, int index, const Si
     if (noiseInLanes)
     {
         const auto values = noiseLanes.next (WhiteNoiseLanes::pre);
-        noiseL = values[left];
-        noiseR = values[right];
+        noiseL = values[0];
+        noiseR = values[1];
     }
     else
     {
@@ -175,32 +185,35 @@ void Voice::renderSideSample (float* upLeft, float* upRight, int index, const Si
     SideShares shares;
     shares.driveShare = c.subSend;
     float postShare = 1.0f - c.subSend;
-    if (subRouting.isFading())
-    {
-        const float a = subRouting.angle();
-        const float ca = std::cos (a), sa = std::sin (a);
-        postShare = (1.0f - c.subSendOld) * ca + (1.0f - c.subSend) * sa;
-        shares.driveShare = c.subSendOld * ca + c.subSend * sa;
-        --subRouting.remaining;
-    }
-
     // Where the feedback re-enters: 0 before the drive, 1 after filter and drive.
     shares.w = static_cast<float> (feedbackPosition.current);
-    if (feedbackPosition.isFading())
+    if constexpr (! steady)
     {
-        const float a = feedbackPosition.angle();
-        shares.w = static_cast<float> (feedbackPosition.old) * std::cos (a) + static_cast<float> (feedbackPosition.current) * std::sin (a);
-        if (feedbackPosition.remaining-- == 1)
-            feedbackPosition.old = feedbackPosition.current;
-    }
+        if (subRouting.isFading())
+        {
+            const float a = subRouting.angle();
+            const float ca = std::cos (a), sa = std::sin (a);
+            postShare = (1.0f - c.subSendOld) * ca + (1.0f - c.subSend) * sa;
+            shares.driveShare = c.subSendOld * ca + c.subSend * sa;
+            --subRouting.remaining;
+        }
 
-    // Both orders of filter and drive side by side while the drive position fades.
-    shares.fading = drivePosition.remaining >= 1;
-    if (shares.fading)
-    {
-        const float a = drivePosition.angle();
-        shares.ca = std::cos (a);
-        shares.sa = std::sin (a);
+        if (feedbackPosition.isFading())
+        {
+            const float a = feedbackPosition.angle();
+            shares.w = static_cast<float> (feedbackPosition.old) * std::cos (a) + static_cast<float> (feedbackPosition.current) * std::sin (a);
+            if (feedbackPosition.remaining-- == 1)
+                feedbackPosition.old = feedbackPosition.current;
+        }
+
+        // Both orders of filter and drive side by side while the drive position fades.
+        shares.fading = drivePosition.remaining >= 1;
+        if (shares.fading)
+        {
+            const float a = drivePosition.angle();
+            shares.ca = std::cos (a);
+            shares.sa = std::sin (a);
+        }
     }
 
     SideValues out {};
@@ -215,7 +228,7 @@ void Voice::renderSideSample (float* upLeft, float* upRight, int index, const Si
     }
     const float outL = out[left], outR = out[right];
 
-    if (shares.fading && drivePosition.remaining-- == 1)
+    if (! steady && shares.fading && drivePosition.remaining-- == 1)
     {
         exchangeSetsAndClearNext();
         drivePosition.old = drivePosition.current;
