@@ -12,6 +12,8 @@
 #include "processor/PresetCatalogue.h"
 #include "SettingsFile.h"
 #include "SnapScaleConstrainer.h"
+#include "tessik/widgets/FrameTimer.h"
+#include "tessik/widgets/WindowFrameSource.h"
 #include "SoftwareRasteriserFallback.h"
 #include "matrix/ControlRegistry.h"
 #include "matrix/ModulationIndicators.h"
@@ -39,7 +41,7 @@ class Editor : public juce::AudioProcessorEditor,
                public juce::DragAndDropContainer,
                public matrix::ControlRegistry::Owner,
                private juce::DarkModeSettingListener,
-               private juce::Timer
+               private tessik::widgets::FrameTimer
 {
 public:
     static constexpr int baseWidth = display::baseWidth;
@@ -188,6 +190,8 @@ private:
     std::unique_ptr<WidgetPresetDialogs> presetDialogs;
     std::unique_ptr<PresetActions> presetActions;
     bool lastPresetDirty = false;
+    // Every animation and poll of the editor ticks on this window's frames.
+    tessik::widgets::WindowFrameSource frameSource { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };
