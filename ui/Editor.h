@@ -7,6 +7,7 @@
 #include "MainPage.h"
 #include "PresetActions.h"
 #include "PresetDialogs.h"
+#include "ProcessorFrameTick.h"
 #include "WorkflowActions.h"
 #include "LearningCatalogue.h"
 #include "processor/PresetCatalogue.h"
@@ -190,8 +191,10 @@ private:
     std::unique_ptr<WidgetPresetDialogs> presetDialogs;
     std::unique_ptr<PresetActions> presetActions;
     bool lastPresetDirty = false;
-    // Every animation and poll of the editor ticks on this window's frames.
+    // Every animation and poll of the editor ticks on this window's frames, the processor's own
+    // tick included while the editor is open.
     tessik::widgets::WindowFrameSource frameSource { *this };
+    ProcessorFrameTick processorTick { processor };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };
