@@ -89,6 +89,15 @@ bool hasDisplay (benchmark::State& state)
     return false;
 }
 
+// Puts the pointer in the screen's far corner, away from the window the case opens at the top
+// left: an idle editor is one nobody points at (a pointer resting on a control shows its tooltip).
+void parkPointerOutsideTheWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    if (const auto* display = desktop.getDisplays().getPrimaryDisplay())
+        desktop.setMousePosition (display->totalArea.getBottomRight() - juce::Point<int> (2, 2));
+}
+
 // An editor of the processor open on the desktop at scale 1 on the page, its first paints done.
 std::unique_ptr<juce::AudioProcessorEditor> openOnDesktop (QuarlowAudioProcessor& processor, int page)
 {
@@ -98,6 +107,7 @@ std::unique_ptr<juce::AudioProcessorEditor> openOnDesktop (QuarlowAudioProcessor
         quarlowEditor->setDisplayScale (1.0f);
         quarlowEditor->showPage (static_cast<quarlow::ui::MainPage> (page));
     }
+    parkPointerOutsideTheWindow();
     // Left unmanaged: the virtual display's window manager would maximise a managed window, and
     // the editor would then fill it at another scale than the one measured.
     editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
@@ -142,6 +152,7 @@ void EmptyWindowIdleCpu (benchmark::State& state)
     environment();
     juce::Component window;
     window.setSize (1368, 904);
+    parkPointerOutsideTheWindow();
     window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
     window.setVisible (true);
     pumpMessagesFor (1.0);

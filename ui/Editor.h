@@ -6,6 +6,7 @@
 #include "LookAndFeel.h"
 #include "MainPage.h"
 #include "PresetActions.h"
+#include "PointerPresence.h"
 #include "PresetDialogs.h"
 #include "ProcessorFrameTick.h"
 #include "WorkflowActions.h"
@@ -82,6 +83,7 @@ public:
     widgets::SettingsPanel& getSettingsPanel() noexcept { return *settingsPanel; }
 
     void setTooltipsEnabled (bool shouldShow);
+    bool hasTooltipWindow() const noexcept { return tooltipLayer != nullptr; }
     bool areTooltipsEnabled() const noexcept { return showTooltips; }
 
     bool isDebugGridVisible() const noexcept { return debugGridVisible; }
@@ -149,6 +151,7 @@ private:
     void returnFocusAfterOverlay (bool overlayWasShown);
     void finishOverlayChange();
     void bringTooltipsToFront();
+    void updateTooltipLayer();
     bool handleEscape();
     bool handleCommandKey (const juce::KeyPress& key);
 
@@ -163,6 +166,7 @@ private:
     learning::Catalogue learningCatalogue;
     LookAndFeel lookAndFeel;
     std::unique_ptr<TooltipLayer> tooltipLayer;
+    PointerPresence pointerPresence { *this, [this] (bool) { updateTooltipLayer(); } };
     juce::Component content;
     std::unique_ptr<HeaderPart> header;
     std::unique_ptr<FooterPart> footer;
