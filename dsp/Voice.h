@@ -174,7 +174,8 @@ private:
     void refreshEnvelopeTimeControls() noexcept;
     void pushMultiband (bool refresh) noexcept;
     void runPendingMultiband() noexcept;
-    void renderSubSample (float* upLeft, float* upRight, int index) noexcept;
+    // The two sub-samples of host sample hostIndex.
+    void renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept;
     void leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept;
     void finishLockstep() noexcept;
 
@@ -188,6 +189,14 @@ private:
     };
     // One value per side; with one side rendered (the sides in lockstep) only the left is used.
     using SideValues = std::array<float, 2>;
+    // What the sources give the sides in each of the two sub-samples of a host sample.
+    struct SourcePair
+    {
+        std::array<SideValues, 2> mix, sub;
+    };
+    void renderSourcePair (SourcePair& out) noexcept;
+    template <bool steady> // no routing fades: the shares are the settings'
+    void renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept;
     template <std::size_t numSides>
     void renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& shares,
                       SideValues& out) noexcept;

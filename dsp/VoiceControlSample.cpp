@@ -327,7 +327,6 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
         refreshFeedbackControls();
 
     // The two oversampled sub-samples.
-    renderSubSample (upLeft, upRight, 2 * i);
-    renderSubSample (upLeft, upRight, 2 * i + 1);
+    renderSubSamplePair (upLeft, upRight, i);
 }
 } // namespace quarlow::dsp
