@@ -488,10 +488,32 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
                       && std::memcmp (scratchLeft, scratchRight, sizeof (float) * (std::size_t) numSamples) == 0;
     if (mono)
     {
-        for (int i = 0; i < numSamples; ++i)
+        // Alike sides leave no side signal: a mono-low high-pass at rest stays at rest on it and
+        // passes nothing, so only its settings move (a non-finite sample resets the voice
+        // either way).
+        if (monoLowHighPass.x1 == 0.0f && monoLowHighPass.y1 == 0.0f)
         {
-            const float l = outputDcBlockers[left].process (characterStages[2][left].process (scratchLeft[i]));
-            monoLow (i, l, l);
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float l = outputDcBlockers[left].process (characterStages[2][left].process (scratchLeft[i]));
+                const float enabled = smoothers.next (S::monoLowEnabled);
+                const float monoLowFreq = smoothers.next (S::monoLowFreq);
+                if (monoLowFreq != monoLowHighPass.cutoff)
+                    monoLowHighPass.setCutoff (monoLowFreq);
+                const float mid = (l + l) * 0.5f;
+                const float newSide = 0.0f * enabled + 0.0f; // (high-passed side - side) * enabled + side
+                scratchLeft[i] = mid + newSide;
+                scratchRight[i] = mid - newSide;
+            }
+            monoLowHighPass.x1 = monoLowHighPass.y1 = 0.0f;
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float l = outputDcBlockers[left].process (characterStages[2][left].process (scratchLeft[i]));
+                monoLow (i, l, l);
+            }
         }
         characterStages[2][right] = characterStages[2][left];
         outputDcBlockers[right] = outputDcBlockers[left];
