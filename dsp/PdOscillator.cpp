@@ -257,12 +257,17 @@ void PdOscillator::renderPair (std::array<float, 2>& out) noexcept
     for (std::size_t k = 0; k < 2; ++k)
     {
         const float envelope = std::clamp (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
-        lastDcwAmount = std::min (antiAliasLimit, envelope);
+        const float amount = std::min (antiAliasLimit, envelope);
+        // While the envelope moves the amount differs on every sample and a held shape would
+        // only be stored to be dropped: the shape is worked out afresh then, and held again
+        // once the amount stands (the same value either way).
+        const bool moving = ! sameBits (amount, lastDcwAmount);
+        lastDcwAmount = amount;
 
-        float value = general ? evaluateRunning (phase, lastDcwAmount)
-                              : evaluatePdWave (shapeCache[0], waveIndex, warpedPhase (phase, pulseWidth), lastDcwAmount,
-                                                kPdResonanceRatio)
-                                    * gain;
+        const float warped = warpedPhase (phase, pulseWidth);
+        float value = general  ? evaluateRunning (phase, amount)
+                      : moving ? evaluatePdWave (waveIndex, warped, amount, kPdResonanceRatio) * gain
+                               : evaluatePdWave (shapeCache[0], waveIndex, warped, amount, kPdResonanceRatio) * gain;
         value += pendingSyncCorrection;
         pendingSyncCorrection = 0.0f;
 
