@@ -177,6 +177,33 @@ void PdOscillator::copyStateFrom (const PdOscillator& other) noexcept
     frequency = ownFrequency;
 }
 
+inline void PdOscillator::advancePhaseUnobserved() noexcept
+{
+    phase += increment;
+    if (phase >= 1.0f || phase < 0.0f)
+        phase = wrapUnitPhase (phase);
+}
+
+inline void PdOscillator::advancePhase() noexcept
+{
+    phase += increment;
+
+    if (phase >= 1.0f || phase < 0.0f)
+    {
+        // The part of the sample before the crossing, in whichever direction it was crossed.
+        const float overshoot = phase >= 1.0f ? phase - 1.0f : -phase;
+        const float magnitude = std::abs (increment);
+        wrapped = true;
+        wrapFraction = magnitude > 0.0f ? std::clamp (1.0f - overshoot / magnitude, 0.0f, 1.0f) : 0.0f;
+        phase = wrapUnitPhase (phase);
+    }
+    else
+    {
+        wrapped = false;
+        wrapFraction = 0.0f;
+    }
+}
+
 template <bool audible>
 float PdOscillator::step() noexcept
 {
@@ -308,32 +335,5 @@ void PdOscillator::skipPair() noexcept
 
     advancePhaseUnobserved();
     advancePhase();
-}
-
-void PdOscillator::advancePhaseUnobserved() noexcept
-{
-    phase += increment;
-    if (phase >= 1.0f || phase < 0.0f)
-        phase = wrapUnitPhase (phase);
-}
-
-void PdOscillator::advancePhase() noexcept
-{
-    phase += increment;
-
-    if (phase >= 1.0f || phase < 0.0f)
-    {
-        // The part of the sample before the crossing, in whichever direction it was crossed.
-        const float overshoot = phase >= 1.0f ? phase - 1.0f : -phase;
-        const float magnitude = std::abs (increment);
-        wrapped = true;
-        wrapFraction = magnitude > 0.0f ? std::clamp (1.0f - overshoot / magnitude, 0.0f, 1.0f) : 0.0f;
-        phase = wrapUnitPhase (phase);
-    }
-    else
-    {
-        wrapped = false;
-        wrapFraction = 0.0f;
-    }
 }
 } // namespace quarlow::dsp
