@@ -250,6 +250,9 @@ private:
 
     RoutingSwitch drivePosition, subRouting, feedbackPosition;
     std::vector<float> ampGains, postNoiseLeft, postNoiseRight;
+    // The four envelopes' values over the chunk, rendered ahead of the control loop: nothing
+    // in the loop changes them.
+    std::vector<float> ampEnvelopeValues, filterEnvelopeValues, dcwEnvelopeValuesA, dcwEnvelopeValuesB;
     // The multiband drive sits after the feedback tap, so nothing in the per-sample loop waits
     // on it: the sub-samples meet it in one pass per stretch of unchanged settings, where the
     // processor can overlap consecutive samples' curves. Until then the up-sampled block holds
@@ -351,6 +354,8 @@ private:
     bool cutoffRouteOnly = false; // of the filter group, only the cutoff destination moves
     bool lfoHeard = true;         // a slot listens to the LFO: its value is needed every sample
     bool lfoControlsHeld = false; // rate, phase and rate routes rest: one LFO update a chunk does
+    bool lfoOffsetRoutesHeld = false; // no route on the LFO's rate or depth moves this chunk
+    bool lfoOffsetsHeld = false;      // ... and none sets them: the offsets stand all chunk
     int lastControlIndex = 0;
     int ampCurve = 0;
     bool reeseLock = false;
