@@ -1,16 +1,20 @@
-// The editor keeps its tooltip window, which polls the pointer, only while the pointer is over it.
+// What wakes an idle editor: its tooltip window, which polls the pointer, exists only while the
+// pointer is over the editor, and its window's frames come at a display rate, never the
+// framework's 100 Hz stand-in for a display that reports none.
 #include "PageWindow.h"
 
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/Editor.h"
 #include "ui/ScopedEnvironment.h"
 
+#include <cmath>
+
 namespace
 {
 using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 
-TEST (EditorTooltips, WindowExistsOnlyWhileThePointerIsOverTheEditor)
+TEST (EditorIdleWakes, TooltipWindowExistsOnlyWhileThePointerIsOverTheEditor)
 {
     if (! quarlow::test::displayAvailable())
         GTEST_SKIP() << "needs a display";
@@ -46,5 +50,21 @@ TEST (EditorTooltips, WindowExistsOnlyWhileThePointerIsOverTheEditor)
     editor.setTooltipsEnabled (true);
     EXPECT_TRUE (editor.hasTooltipWindow());
     editor.removeFromDesktop();
+}
+
+TEST (EditorIdleWakes, EveryDisplayHasARefreshRateOnceAnEditorOpens)
+{
+    if (! quarlow::test::displayAvailable())
+        GTEST_SKIP() << "needs a display";
+    quarlow::test::ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    quarlow::ui::Editor editor (processor);
+    const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
+    ASSERT_FALSE (displays.isEmpty());
+    for (const auto& display : displays)
+    {
+        ASSERT_TRUE (display.verticalFrequencyHz.has_value());
+        EXPECT_TRUE (std::isfinite (*display.verticalFrequencyHz) && *display.verticalFrequencyHz > 0.0) << *display.verticalFrequencyHz;
+    }
 }
 } // namespace
