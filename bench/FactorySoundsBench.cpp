@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@
 // A second case plays the line while the host swaps between the two slowest flagship sounds every
 // two seconds and resets every three: the 99.9th-percentile block over the median block shows
 // whether a preset change or a reset costs a burst of work on the audio thread.
+//
+// QUARLOW_BENCH_SOUND=neuro_reese.xml plays only the factory sound of that file, for profiling one.
 namespace
 {
 using namespace quarlow::bench;
@@ -23,9 +26,14 @@ std::vector<std::pair<juce::String, std::unique_ptr<juce::XmlElement>>> factoryS
 {
     std::vector<std::pair<juce::String, std::unique_ptr<juce::XmlElement>>> sounds;
     const quarlow::presets::Catalogue catalogue;
+    const char* only = std::getenv ("QUARLOW_BENCH_SOUND");
     for (const auto* entry : catalogue.getAllPresets())
+    {
+        if (only != nullptr && entry->xml != juce::String (only))
+            continue;
         if (auto xml = quarlow::presets::loadFactoryPresetXml (entry->xml))
             sounds.emplace_back (entry->xml, std::move (xml));
+    }
     return sounds;
 }
 

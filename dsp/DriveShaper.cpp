@@ -72,6 +72,7 @@ void DriveShaper::reset() noexcept
     lastOutput = 0.0f;
     crossfadeRemaining = 0;
     pending = false;
+    updatePath();
 }
 
 void DriveShaper::snapToCurrentMode() noexcept
@@ -79,6 +80,7 @@ void DriveShaper::snapToCurrentMode() noexcept
     makeWeightsOneHot();
     crossfadeRemaining = 0;
     pending = false;
+    updatePath();
 }
 
 void DriveShaper::selectMode (int newMode) noexcept
@@ -95,6 +97,7 @@ void DriveShaper::selectMode (int newMode) noexcept
         makeWeightsOneHot(); // of the mode that now fades out
         mode = requested;
         crossfadeRemaining = crossfadeLength;
+        updatePath();
     }
     else
     {
@@ -113,6 +116,7 @@ void DriveShaper::setDrive (float driveDb) noexcept
         return;
     drive = clamped;
     driveGain = std::pow (10.0f, clamped / 20.0f);
+    updatePath();
 }
 
 // The soft curve's rare paths: steps too small for the divided difference, and cache misses.
@@ -210,6 +214,7 @@ float DriveShaper::processOther (float x) noexcept
             crossfadeRemaining = crossfadeLength;
         }
     }
+    updatePath();
     return y;
 }
 

@@ -46,10 +46,9 @@ public:
     float process (float x) noexcept
     {
         // The common case, soft and steady, goes straight to its curve.
-        const double a = driveGain;
-        if (isSoftAndSteady (a))
-            return processSoft (a, x);
-        if (isSteadyBypass (a))
+        if (path == Path::steadySoft)
+            return processSoft (driveGain, x);
+        if (path == Path::steadyBypass)
             return passThrough (x);
         return processOther (x);
     }
@@ -58,10 +57,9 @@ public:
     // in one body (the multiband drive's bands); elsewhere the call keeps the caller small.
     float processInline (float x) noexcept
     {
-        const double a = driveGain;
-        if (isSoftAndSteady (a))
-            return processSoftInline (a, x);
-        if (isSteadyBypass (a))
+        if (path == Path::steadySoft)
+            return processSoftInline (driveGain, x);
+        if (path == Path::steadyBypass)
             return passThrough (x);
         return processOther (x);
     }
@@ -88,9 +86,25 @@ public:
     std::int32_t getCrossfadeRemaining() const noexcept { return crossfadeRemaining; }
 
 private:
-    bool isSoftAndSteady (double a) const noexcept { return crossfadeRemaining <= 0 && mode == DriveMode::soft && a > 1.000001; }
-    // At 0 dB every curve is x: what processOther does then, without the call.
-    bool isSteadyBypass (double a) const noexcept { return crossfadeRemaining <= 0 && a <= 1.000001; }
+    // Which way `process` goes, kept up to date by everything that changes the mode, the drive or
+    // the crossfade, so that each sample tests one value: the soft curve while it is steady, the
+    // bypass at 0 dB (every curve is x then: what processOther does, without the call), or the rest.
+    enum class Path : std::uint8_t
+    {
+        steadySoft,
+        steadyBypass,
+        other
+    };
+    void updatePath() noexcept
+    {
+        const double a = driveGain;
+        if (crossfadeRemaining > 0)
+            path = Path::other;
+        else if (a <= 1.000001)
+            path = Path::steadyBypass;
+        else
+            path = mode == DriveMode::soft ? Path::steadySoft : Path::other;
+    }
     float passThrough (float x) noexcept
     {
         lastOutput = x;
@@ -141,6 +155,7 @@ private:
     std::int32_t crossfadeRemaining = 0;
     DriveMode pendingMode = DriveMode::soft;
     bool pending = false;
+    Path path = Path::steadyBypass;
 
     // The last log-cosh the soft curve evaluated, reused as the next step's starting value.
     // A pure cache keyed by its argument: it never changes a result.

@@ -177,10 +177,6 @@ void PdOscillator::copyStateFrom (const PdOscillator& other) noexcept
     frequency = ownFrequency;
 }
 
-float PdOscillator::renderSample() noexcept { return step<true>(); }
-
-void PdOscillator::skipSample() noexcept { step<false>(); }
-
 template <bool audible>
 float PdOscillator::step() noexcept
 {
@@ -243,6 +239,77 @@ float PdOscillator::step() noexcept
 
     advancePhase();
     return out;
+}
+
+float PdOscillator::renderSample() noexcept { return step<true>(); }
+
+void PdOscillator::skipSample() noexcept { step<false>(); }
+
+void PdOscillator::renderPair (std::array<float, 2>& out) noexcept
+{
+    // Without sync the two samples share their increment, its distortion limit and the choice
+    // of path; only the envelope, the phase and a running crossfade move between them.
+    increment = frequency * inverseSampleRate;
+    const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+    const bool general = morph > 0.0f || wave == PdWave::pwm;
+    const int waveIndex = static_cast<int> (wave);
+
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        const float envelope = std::clamp (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
+        lastDcwAmount = std::min (antiAliasLimit, envelope);
+
+        float value = general ? evaluateRunning (phase, lastDcwAmount)
+                              : evaluatePdWave (shapeCache[0], waveIndex, warpedPhase (phase, pulseWidth), lastDcwAmount,
+                                                kPdResonanceRatio)
+                                    * gain;
+        value += pendingSyncCorrection;
+        pendingSyncCorrection = 0.0f;
+
+        if (crossfadeRemaining > 0)
+        {
+            const float old = evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
+            const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
+            const float s = smoothstep (x);
+            value = (1.0f - s) * old + s * value;
+            oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+            --crossfadeRemaining;
+        }
+        out[k] = value;
+
+        // Where the first sample wrapped is nobody's business: only the second one's is kept.
+        if (k == 0)
+            advancePhaseUnobserved();
+        else
+            advancePhase();
+    }
+}
+
+void PdOscillator::skipPair() noexcept
+{
+    increment = frequency * inverseSampleRate;
+
+    // Only the second sample's amount is kept; the first one's envelope step still counts.
+    dcwEnvelope.getNextSample();
+    const float envelope = std::clamp (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
+    lastDcwAmount = std::min (std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f), envelope);
+    pendingSyncCorrection = 0.0f;
+
+    for (int k = 0; k < 2 && crossfadeRemaining > 0; ++k)
+    {
+        oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+        --crossfadeRemaining;
+    }
+
+    advancePhaseUnobserved();
+    advancePhase();
+}
+
+void PdOscillator::advancePhaseUnobserved() noexcept
+{
+    phase += increment;
+    if (phase >= 1.0f || phase < 0.0f)
+        phase = wrapUnitPhase (phase);
 }
 
 void PdOscillator::advancePhase() noexcept

@@ -1,6 +1,7 @@
 #include "VoiceFilter.h"
 
 #include "DspMath.h"
+#include "FlushTinyLanes.h"
 #include "HyperbolicMath.h"
 #include "SameBits.h"
 #include "TanLanes.h"
@@ -182,7 +183,10 @@ bool VoiceFilter::modelRuns (FilterModel m) const noexcept
 
 void VoiceFilter::refreshCoefficients() noexcept
 {
-    if (cascadeStale && (modelRuns (FilterModel::ladder) || modelRuns (FilterModel::diode) || modelRuns (FilterModel::state)))
+    // Ladder, diode and state are the models 0 to 2: one compare each for the running model and
+    // the one fading out, where the phaser (whose cascade coefficients stay stale) asked three times.
+    const auto isCascade = [] (FilterModel m) noexcept { return static_cast<std::uint32_t> (m) <= static_cast<std::uint32_t> (FilterModel::state); };
+    if (cascadeStale && (isCascade (model) || (crossfadeRemaining > 0 && isCascade (oldModel))))
     {
         computeCascadeCoefficients();
         cascadeStale = false;
@@ -286,10 +290,7 @@ float VoiceFilter::runLadder (float x) noexcept
     y = onePoleStage (y, st.s3, G);
     y = onePoleStage (y, st.s4, G);
 
-    flushTiny (st.s1);
-    flushTiny (st.s2);
-    flushTiny (st.s3);
-    flushTiny (st.s4);
+    flushTinyLanes (st, tinyState);
     return y;
 }
 
@@ -310,10 +311,7 @@ float VoiceFilter::runDiode (float x) noexcept
 
     diodeLowPass += (y - diodeLowPass) * diodeLowPassCoefficient;
 
-    flushTiny (st.s1);
-    flushTiny (st.s2);
-    flushTiny (st.s3);
-    flushTiny (st.s4);
+    flushTinyLanes (st, tinyState);
     flushTiny (diodeLowPass);
     return (y - 0.6f * diodeLowPass) * 0.95f;
 }
@@ -329,10 +327,7 @@ float VoiceFilter::runState (float x) noexcept
     y = onePoleStage (y, st.s3, G);
     y = onePoleStage (y, st.s4, G);
 
-    flushTiny (st.s1);
-    flushTiny (st.s2);
-    flushTiny (st.s3);
-    flushTiny (st.s4);
+    flushTinyLanes (st, tinyState);
     return 0.85f * y;
 }
 
