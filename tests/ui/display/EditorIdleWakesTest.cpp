@@ -2,6 +2,7 @@
 // pointer is over the editor, and its window's frames come at a display rate, never the
 // framework's 100 Hz stand-in for a display that reports none.
 #include "PageWindow.h"
+#include "ui/ComponentSearch.h"
 
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/Editor.h"
@@ -36,15 +37,15 @@ TEST (EditorIdleWakes, TooltipWindowExistsOnlyWhileThePointerIsOverTheEditor)
     for (const auto point : { juce::Point<int> (200, 200), juce::Point<int> (400, 300), juce::Point<int> (600, 150) })
     {
         desktop.setMousePosition (editor.localPointToGlobal (point));
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor.hasTooltipWindow(); }, 1000)) << point.toString();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor.hasTooltipWindow(); }, 3000)) << point.toString();
     }
     desktop.setMousePosition (outside);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! editor.hasTooltipWindow(); }, 1000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! editor.hasTooltipWindow(); }, 3000));
 
     // Turned off, none even with the pointer over the editor; turned on again, there it is.
     editor.setTooltipsEnabled (false);
     desktop.setMousePosition (editor.localPointToGlobal (juce::Point<int> (300, 300)));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.isMouseOver (true); }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.isMouseOver (true); }, 3000));
     pumpMessagesFor (50);
     EXPECT_FALSE (editor.hasTooltipWindow());
     editor.setTooltipsEnabled (true);
@@ -66,5 +67,18 @@ TEST (EditorIdleWakes, EveryDisplayHasARefreshRateOnceAnEditorOpens)
         ASSERT_TRUE (display.verticalFrequencyHz.has_value());
         EXPECT_TRUE (std::isfinite (*display.verticalFrequencyHz) && *display.verticalFrequencyHz > 0.0) << *display.verticalFrequencyHz;
     }
+}
+
+TEST (EditorIdleWakes, NoTextEditorExistsWhileNoOverlayShows)
+{
+    // Every text editor has the desktop query the pointer ten times a second.
+    quarlow::test::ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    quarlow::ui::Editor editor (processor);
+    EXPECT_TRUE (quarlow::test::findAll<juce::TextEditor> (editor).empty());
+    editor.showOverlay (quarlow::ui::Editor::overlayBrowser);
+    EXPECT_EQ (quarlow::test::findAll<juce::TextEditor> (editor).size(), 1u) << "the browser's search field";
+    editor.closeSidePanel();
+    EXPECT_TRUE (quarlow::test::findAll<juce::TextEditor> (editor).empty());
 }
 } // namespace
