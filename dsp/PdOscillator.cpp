@@ -177,6 +177,33 @@ void PdOscillator::copyStateFrom (const PdOscillator& other) noexcept
     frequency = ownFrequency;
 }
 
+inline void PdOscillator::advancePhaseUnobserved() noexcept
+{
+    phase += increment;
+    if (phase >= 1.0f || phase < 0.0f)
+        phase = wrapUnitPhase (phase);
+}
+
+inline void PdOscillator::advancePhase() noexcept
+{
+    phase += increment;
+
+    if (phase >= 1.0f || phase < 0.0f)
+    {
+        // The part of the sample before the crossing, in whichever direction it was crossed.
+        const float overshoot = phase >= 1.0f ? phase - 1.0f : -phase;
+        const float magnitude = std::abs (increment);
+        wrapped = true;
+        wrapFraction = magnitude > 0.0f ? std::clamp (1.0f - overshoot / magnitude, 0.0f, 1.0f) : 0.0f;
+        phase = wrapUnitPhase (phase);
+    }
+    else
+    {
+        wrapped = false;
+        wrapFraction = 0.0f;
+    }
+}
+
 template <bool audible>
 float PdOscillator::step() noexcept
 {
@@ -257,12 +284,17 @@ void PdOscillator::renderPair (std::array<float, 2>& out) noexcept
     for (std::size_t k = 0; k < 2; ++k)
     {
         const float envelope = std::clamp (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
-        lastDcwAmount = std::min (antiAliasLimit, envelope);
+        const float amount = std::min (antiAliasLimit, envelope);
+        // While the envelope moves the amount differs on every sample and a held shape would
+        // only be stored to be dropped: the shape is worked out afresh then, and held again
+        // once the amount stands (the same value either way).
+        const bool moving = ! sameBits (amount, lastDcwAmount);
+        lastDcwAmount = amount;
 
-        float value = general ? evaluateRunning (phase, lastDcwAmount)
-                              : evaluatePdWave (shapeCache[0], waveIndex, warpedPhase (phase, pulseWidth), lastDcwAmount,
-                                                kPdResonanceRatio)
-                                    * gain;
+        const float warped = warpedPhase (phase, pulseWidth);
+        float value = general  ? evaluateRunning (phase, amount)
+                      : moving ? evaluatePdWave (waveIndex, warped, amount, kPdResonanceRatio) * gain
+                               : evaluatePdWave (shapeCache[0], waveIndex, warped, amount, kPdResonanceRatio) * gain;
         value += pendingSyncCorrection;
         pendingSyncCorrection = 0.0f;
 
@@ -303,32 +335,5 @@ void PdOscillator::skipPair() noexcept
 
     advancePhaseUnobserved();
     advancePhase();
-}
-
-void PdOscillator::advancePhaseUnobserved() noexcept
-{
-    phase += increment;
-    if (phase >= 1.0f || phase < 0.0f)
-        phase = wrapUnitPhase (phase);
-}
-
-void PdOscillator::advancePhase() noexcept
-{
-    phase += increment;
-
-    if (phase >= 1.0f || phase < 0.0f)
-    {
-        // The part of the sample before the crossing, in whichever direction it was crossed.
-        const float overshoot = phase >= 1.0f ? phase - 1.0f : -phase;
-        const float magnitude = std::abs (increment);
-        wrapped = true;
-        wrapFraction = magnitude > 0.0f ? std::clamp (1.0f - overshoot / magnitude, 0.0f, 1.0f) : 0.0f;
-        phase = wrapUnitPhase (phase);
-    }
-    else
-    {
-        wrapped = false;
-        wrapFraction = 0.0f;
-    }
 }
 } // namespace quarlow::dsp

@@ -243,7 +243,7 @@ void Voice::renderSideSample (float* upLeft, float* upRight, int index, const Si
 }
 
 template <std::size_t numSides>
-void Voice::renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& s,
+__attribute__ ((always_inline)) inline void Voice::renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& s,
                          SideValues& out) noexcept
 {
     const auto& c = controls;
