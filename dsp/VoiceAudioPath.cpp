@@ -259,19 +259,21 @@ void Voice::runPendingMultiband() noexcept
     }
     else if (sidesLockstep) // the right side takes the left one's driven samples
     {
+        multibandLeft.processInPlace (upLeft + begin, end - begin);
         for (int i = begin; i < end; ++i)
         {
-            const float driven = multibandLeft.process (upLeft[i]);
-            upLeft[i] = driven + postLeft[i];
-            upRight[i] = driven + postRight[i];
+            upRight[i] = upLeft[i] + postRight[i];
+            upLeft[i] += postLeft[i];
         }
     }
     else
     {
+        multibandLeft.processInPlace (upLeft + begin, end - begin);
+        multibandRight.processInPlace (upRight + begin, end - begin);
         for (int i = begin; i < end; ++i)
-            upLeft[i] = multibandLeft.process (upLeft[i]) + postLeft[i];
+            upLeft[i] += postLeft[i];
         for (int i = begin; i < end; ++i)
-            upRight[i] = multibandRight.process (upRight[i]) + postRight[i];
+            upRight[i] += postRight[i];
     }
 }
 
