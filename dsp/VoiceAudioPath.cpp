@@ -33,7 +33,7 @@ void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues&
         for (std::size_t i = 0; i < numSides; ++i)
         {
             y[i] = (y[i] - u[i]) * af + u[i];
-            z[i] = set.drives[i].process (y[i]);
+            z[i] = set.drives[i].processInline (y[i]);
         }
         for (std::size_t i = 0; i < numSides; ++i)
             out[i] = (z[i] * g - y[i]) * mix + y[i];
@@ -41,7 +41,7 @@ void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues&
     }
 
     for (std::size_t i = 0; i < numSides; ++i)
-        z[i] = set.drives[i].process (u[i]);
+        z[i] = set.drives[i].processInline (u[i]);
     for (std::size_t i = 0; i < numSides; ++i)
     {
         z[i] = (z[i] * g - u[i]) * mix + u[i];
