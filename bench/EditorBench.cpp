@@ -73,6 +73,10 @@ void measureIdleCpu (benchmark::State& state, double seconds, const std::functio
         percent = 100.0 * cpuSeconds / wallSeconds;
     }
     state.counters["cpu_percent_of_one_core"] = percent;
+    // The window's frame rate, on which the editor's animations tick: a display that reports none
+    // gets the framework's fallback.
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        state.counters["display_hz"] = display->verticalFrequencyHz.value_or (0.0);
 }
 
 // False, with the case marked skipped, where no display is set.
@@ -85,6 +89,15 @@ bool hasDisplay (benchmark::State& state)
     return false;
 }
 
+// Puts the pointer in the screen's far corner, away from the window the case opens at the top
+// left: an idle editor is one nobody points at (a pointer resting on a control shows its tooltip).
+void parkPointerOutsideTheWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    if (const auto* display = desktop.getDisplays().getPrimaryDisplay())
+        desktop.setMousePosition (display->totalArea.getBottomRight() - juce::Point<int> (2, 2));
+}
+
 // An editor of the processor open on the desktop at scale 1 on the page, its first paints done.
 std::unique_ptr<juce::AudioProcessorEditor> openOnDesktop (QuarlowAudioProcessor& processor, int page)
 {
@@ -94,6 +107,7 @@ std::unique_ptr<juce::AudioProcessorEditor> openOnDesktop (QuarlowAudioProcessor
         quarlowEditor->setDisplayScale (1.0f);
         quarlowEditor->showPage (static_cast<quarlow::ui::MainPage> (page));
     }
+    parkPointerOutsideTheWindow();
     // Left unmanaged: the virtual display's window manager would maximise a managed window, and
     // the editor would then fill it at another scale than the one measured.
     editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
@@ -128,6 +142,24 @@ void EditorIdleOpenCpu (benchmark::State& state)
     editor->removeFromDesktop();
 }
 BENCHMARK (EditorIdleOpenCpu)->Unit (benchmark::kMillisecond)->Iterations (1);
+
+// The floor under the figures above: an empty window of the editor's size, open on the desktop
+// with nothing to do. The framework alone wakes for it on every display frame.
+void EmptyWindowIdleCpu (benchmark::State& state)
+{
+    if (! hasDisplay (state))
+        return;
+    environment();
+    juce::Component window;
+    window.setSize (1368, 904);
+    parkPointerOutsideTheWindow();
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+    pumpMessagesFor (1.0);
+    measureIdleCpu (state, 3.0);
+    window.removeFromDesktop();
+}
+BENCHMARK (EmptyWindowIdleCpu)->Unit (benchmark::kMillisecond)->Iterations (1);
 
 // The same for the Sound page at scale 1 with the init sound, for 10 s: every card and visualiser
 // of the page on its own timer, nothing changing but the LFO preview's scroll.

@@ -1,5 +1,6 @@
 #include "Envelope.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quarlow::dsp
@@ -64,6 +65,91 @@ void Envelope::noteOff() noexcept
     {
         reset();
     }
+}
+
+int Envelope::render (float* out, int numSamples, bool stopAtIdle) noexcept
+{
+    int i = 0;
+    while (i < numSamples)
+    {
+        switch (stage)
+        {
+            case Stage::idle:
+                std::fill (out + i, out + numSamples, 0.0f);
+                return numSamples;
+
+            case Stage::sustain:
+                level = parameters.sustain;
+                std::fill (out + i, out + numSamples, static_cast<float> (level));
+                return numSamples;
+
+            case Stage::attack:
+            {
+                // Locals: the output could alias the members as far as the compiler knows.
+                double x = level;
+                const double rate = attackRate;
+                while (i < numSamples)
+                {
+                    x += rate;
+                    if (x >= 1.0)
+                        break;
+                    out[i++] = static_cast<float> (x);
+                }
+                level = x;
+                if (i < numSamples)
+                {
+                    level = 1.0;
+                    goToNextStage();
+                    out[i++] = 1.0f;
+                }
+                break;
+            }
+
+            case Stage::decay:
+            {
+                double x = level;
+                const double rate = decayRate, sustainLevel = parameters.sustain;
+                while (i < numSamples)
+                {
+                    x -= rate;
+                    if (x <= sustainLevel)
+                        break;
+                    out[i++] = static_cast<float> (x);
+                }
+                level = x;
+                if (i < numSamples)
+                {
+                    level = parameters.sustain;
+                    goToNextStage();
+                    out[i++] = static_cast<float> (level);
+                }
+                break;
+            }
+
+            case Stage::release:
+            {
+                double x = level;
+                const double rate = releaseRate;
+                while (i < numSamples)
+                {
+                    x -= rate;
+                    if (x <= 0.0)
+                        break;
+                    out[i++] = static_cast<float> (x);
+                }
+                level = x;
+                if (i < numSamples)
+                {
+                    goToNextStage();
+                    out[i++] = static_cast<float> (level);
+                    if (stopAtIdle)
+                        return i;
+                }
+                break;
+            }
+        }
+    }
+    return numSamples;
 }
 
 void Envelope::recalculateRates() noexcept

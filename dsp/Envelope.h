@@ -74,6 +74,11 @@ public:
         return static_cast<float> (level);
     }
 
+    // The next numSamples values into out, each the one getNextSample would give, a stage at a
+    // time. With stopAtIdle it stops after the value at which the envelope falls idle and
+    // returns how many it wrote; otherwise it writes and returns numSamples.
+    int render (float* out, int numSamples, bool stopAtIdle) noexcept;
+
 private:
     enum class Stage
     {

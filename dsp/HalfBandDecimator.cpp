@@ -1,11 +1,7 @@
 #include "HalfBandDecimator.h"
 
-#include "SameBits.h"
-
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <type_traits>
 
 namespace quarlow::dsp
 {
@@ -52,87 +48,52 @@ void HalfBandDecimator::process (float* left, float* right, int numSamples) noex
 template <int numDirect, int numDelayed>
 void HalfBandDecimator::processStages (float* left, float* right, int numSamples) noexcept
 {
-    constexpr int numStages = numDirect + numDelayed;
-    std::array<float, static_cast<std::size_t> (numStages)> coeffs {}, stateL {}, stateR {};
-    std::copy_n (coefficients.data(), numStages, coeffs.begin());
-    std::copy_n (states[0].data(), numStages, stateL.begin());
-    std::copy_n (states[1].data(), numStages, stateR.begin());
+    // Per output sample, four chains that never meet: the even sub-sample of each channel
+    // through the direct allpasses and the odd one through the delayed allpasses. With as many
+    // allpasses on both paths they run as the lanes of one vector (direct left, direct right,
+    // delayed left, delayed right), each lane the scalar arithmetic of processAnyStages.
+    static_assert (numDirect == numDelayed);
+    using Floats = float __attribute__ ((vector_size (16)));
+    constexpr std::size_t numPairs = numDirect;
+    std::array<Floats, numPairs> alpha {}, state {};
+    for (std::size_t n = 0; n < numPairs; ++n)
+    {
+        const float direct = coefficients[n], delayedCoeff = coefficients[n + numPairs];
+        alpha[n] = Floats { direct, direct, delayedCoeff, delayedCoeff };
+        state[n] = Floats { states[0][n], states[1][n], states[0][n + numPairs], states[1][n + numPairs] };
+    }
     const float* inL = subSamples.getReadPointer (0);
     const float* inR = subSamples.getReadPointer (1);
-    float delayL = delayed[0], delayR = delayed[1];
+    Floats last { 0.0f, 0.0f, delayed[0], delayed[1] };
+    const Floats half { 0.5f, 0.5f, 0.5f, 0.5f };
 
-    // A mono voice hands both channels the same sub-samples: with the states the same too, the
-    // right channel's result is the left one's to the bit, so only the left one is worked out.
-    const bool sameChannels = sameBits (delayL, delayR) && std::memcmp (stateL.data(), stateR.data(), sizeof (stateL)) == 0
-                              && std::memcmp (inL, inR, sizeof (float) * 2 * (std::size_t) std::max (numSamples, 0)) == 0;
-
-    // The same arithmetic in the same order as processAnyStages.
-    const auto run = [&] (auto stereo) noexcept
+    for (int i = 0; i < numSamples; ++i)
     {
-        constexpr bool bothChannels = decltype (stereo)::value;
-        const auto allpassStages = [&coeffs, &stateL, &stateR] (auto first, auto end, float& l, float& r) noexcept
+        Floats x { inL[2 * i], inR[2 * i], inL[2 * i + 1], inR[2 * i + 1] };
+        for (std::size_t n = 0; n < numPairs; ++n)
         {
-            for (int n = decltype (first)::value; n < decltype (end)::value; ++n)
-            {
-                const float alpha = coeffs[(size_t) n];
-                const float outL = alpha * l + stateL[(size_t) n];
-                stateL[(size_t) n] = l - alpha * outL;
-                l = outL;
-                if constexpr (bothChannels)
-                {
-                    const float outR = alpha * r + stateR[(size_t) n];
-                    stateR[(size_t) n] = r - alpha * outR;
-                    r = outR;
-                }
-            }
-        };
-        using Zero = std::integral_constant<int, 0>;
-        using Direct = std::integral_constant<int, numDirect>;
-        using All = std::integral_constant<int, numStages>;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            float l = inL[2 * i], r = bothChannels ? inR[2 * i] : 0.0f;
-            allpassStages (Zero {}, Direct {}, l, r);
-            const float directL = l;
-            [[maybe_unused]] const float directR = r;
-
-            l = inL[2 * i + 1];
-            if constexpr (bothChannels)
-                r = inR[2 * i + 1];
-            allpassStages (Direct {}, All {}, l, r);
-
-            left[i] = (delayL + directL) * 0.5f;
-            delayL = l;
-            if constexpr (bothChannels)
-            {
-                right[i] = (delayR + directR) * 0.5f;
-                delayR = r;
-            }
+            const Floats out = alpha[n] * x + state[n];
+            state[n] = x - alpha[n] * out;
+            x = out;
         }
-    };
-
-    if (sameChannels)
-    {
-        run (std::false_type {});
-        std::copy_n (left, std::max (numSamples, 0), right);
-        stateR = stateL;
-        delayR = delayL;
-    }
-    else
-    {
-        run (std::true_type {});
+        // The last delayed results join this sample's direct ones.
+        const Floats joined = (__builtin_shufflevector (last, last, 2, 3, 2, 3) + x) * half;
+        left[i] = joined[0];
+        right[i] = joined[1];
+        last = x;
     }
 
-    delayed[0] = delayL;
-    delayed[1] = delayR;
-    for (int n = 0; n < numStages; ++n)
+    delayed[0] = last[2];
+    delayed[1] = last[3];
+    for (std::size_t n = 0; n < numPairs; ++n)
     {
-        juce::dsp::util::snapToZero (stateL[(size_t) n]);
-        juce::dsp::util::snapToZero (stateR[(size_t) n]);
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            float value = state[n][lane];
+            juce::dsp::util::snapToZero (value);
+            states[(std::size_t) (lane & 1)][n + (lane < 2 ? 0 : numPairs)] = value;
+        }
     }
-    std::copy_n (stateL.begin(), numStages, states[0].data());
-    std::copy_n (stateR.begin(), numStages, states[1].data());
 }
 
 void HalfBandDecimator::processAnyStages (float* left, float* right, int numSamples) noexcept

@@ -177,9 +177,32 @@ void PdOscillator::copyStateFrom (const PdOscillator& other) noexcept
     frequency = ownFrequency;
 }
 
-float PdOscillator::renderSample() noexcept { return step<true>(); }
+inline void PdOscillator::advancePhaseUnobserved() noexcept
+{
+    phase += increment;
+    if (phase >= 1.0f || phase < 0.0f)
+        phase = wrapUnitPhase (phase);
+}
 
-void PdOscillator::skipSample() noexcept { step<false>(); }
+inline void PdOscillator::advancePhase() noexcept
+{
+    phase += increment;
+
+    if (phase >= 1.0f || phase < 0.0f)
+    {
+        // The part of the sample before the crossing, in whichever direction it was crossed.
+        const float overshoot = phase >= 1.0f ? phase - 1.0f : -phase;
+        const float magnitude = std::abs (increment);
+        wrapped = true;
+        wrapFraction = magnitude > 0.0f ? std::clamp (1.0f - overshoot / magnitude, 0.0f, 1.0f) : 0.0f;
+        phase = wrapUnitPhase (phase);
+    }
+    else
+    {
+        wrapped = false;
+        wrapFraction = 0.0f;
+    }
+}
 
 template <bool audible>
 float PdOscillator::step() noexcept
@@ -245,23 +268,72 @@ float PdOscillator::step() noexcept
     return out;
 }
 
-void PdOscillator::advancePhase() noexcept
-{
-    phase += increment;
+float PdOscillator::renderSample() noexcept { return step<true>(); }
 
-    if (phase >= 1.0f || phase < 0.0f)
+void PdOscillator::skipSample() noexcept { step<false>(); }
+
+void PdOscillator::renderPair (std::array<float, 2>& out) noexcept
+{
+    // Without sync the two samples share their increment, its distortion limit and the choice
+    // of path; only the envelope, the phase and a running crossfade move between them.
+    increment = frequency * inverseSampleRate;
+    const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+    const bool general = morph > 0.0f || wave == PdWave::pwm;
+    const int waveIndex = static_cast<int> (wave);
+
+    for (std::size_t k = 0; k < 2; ++k)
     {
-        // The part of the sample before the crossing, in whichever direction it was crossed.
-        const float overshoot = phase >= 1.0f ? phase - 1.0f : -phase;
-        const float magnitude = std::abs (increment);
-        wrapped = true;
-        wrapFraction = magnitude > 0.0f ? std::clamp (1.0f - overshoot / magnitude, 0.0f, 1.0f) : 0.0f;
-        phase = wrapUnitPhase (phase);
+        const float envelope = std::clamp (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
+        const float amount = std::min (antiAliasLimit, envelope);
+        // While the envelope moves the amount differs on every sample and a held shape would
+        // only be stored to be dropped: the shape is worked out afresh then, and held again
+        // once the amount stands (the same value either way).
+        const bool moving = ! sameBits (amount, lastDcwAmount);
+        lastDcwAmount = amount;
+
+        const float warped = warpedPhase (phase, pulseWidth);
+        float value = general  ? evaluateRunning (phase, amount)
+                      : moving ? evaluatePdWave (waveIndex, warped, amount, kPdResonanceRatio) * gain
+                               : evaluatePdWave (shapeCache[0], waveIndex, warped, amount, kPdResonanceRatio) * gain;
+        value += pendingSyncCorrection;
+        pendingSyncCorrection = 0.0f;
+
+        if (crossfadeRemaining > 0)
+        {
+            const float old = evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
+            const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
+            const float s = smoothstep (x);
+            value = (1.0f - s) * old + s * value;
+            oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+            --crossfadeRemaining;
+        }
+        out[k] = value;
+
+        // Where the first sample wrapped is nobody's business: only the second one's is kept.
+        if (k == 0)
+            advancePhaseUnobserved();
+        else
+            advancePhase();
     }
-    else
+}
+
+void PdOscillator::skipPair() noexcept
+{
+    increment = frequency * inverseSampleRate;
+
+    // Only the second sample's amount is kept; the first one's envelope step still counts.
+    dcwEnvelope.getNextSample();
+    const float envelope = std::clamp (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
+    lastDcwAmount = std::min (std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f), envelope);
+    pendingSyncCorrection = 0.0f;
+
+    for (int k = 0; k < 2 && crossfadeRemaining > 0; ++k)
     {
-        wrapped = false;
-        wrapFraction = 0.0f;
+        oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+        --crossfadeRemaining;
     }
+
+    advancePhaseUnobserved();
+    advancePhase();
 }
 } // namespace quarlow::dsp

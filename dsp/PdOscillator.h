@@ -4,6 +4,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
+
 namespace quarlow::dsp
 {
 // One phase-distortion oscillator: a wave with its own DCW envelope, pulse-width warping, a
@@ -36,6 +38,11 @@ public:
 
     // One output sample. Audio thread only.
     float renderSample() noexcept;
+
+    // renderSample twice, and skipSample twice, for an oscillator without sync on either side:
+    // one call for both sub-samples of a host sample (a sync partner would listen in between).
+    void renderPair (std::array<float, 2>& out) noexcept;
+    void skipPair() noexcept;
 
     // Everything renderSample does but the output, for an oscillator that is not heard: phase,
     // sync, envelope and crossfade move on exactly as if it were, so it can come back at any
@@ -96,5 +103,7 @@ private:
     template <bool audible>
     float step() noexcept;
     void advancePhase() noexcept;
+    // advancePhase without the wrap's position, for a sample whose wrap no partner reads.
+    void advancePhaseUnobserved() noexcept;
 };
 } // namespace quarlow::dsp

@@ -60,7 +60,7 @@ float SubOscillator::evaluate (int slot, int waveMode, PdWave waveShape, float p
     return evaluatePdWave (shapeCache[slot], static_cast<int> (waveShape), p, dcwAmount, kPdResonanceRatio) * waveGain;
 }
 
-float SubOscillator::renderSample() noexcept
+__attribute__ ((always_inline)) inline float SubOscillator::step() noexcept
 {
     float value = evaluate (0, mode, wave, phase, amount, gain);
 
@@ -76,5 +76,13 @@ float SubOscillator::renderSample() noexcept
 
     phase = wrapUnitPhase (phase + increment);
     return value;
+}
+
+float SubOscillator::renderSample() noexcept { return step(); }
+
+void SubOscillator::renderPair (std::array<float, 2>& out) noexcept
+{
+    out[0] = step();
+    out[1] = step();
 }
 } // namespace quarlow::dsp

@@ -3,6 +3,8 @@
 #include "PdWave.h"
 #include "PhaseWrap.h"
 
+#include <array>
+
 namespace quarlow::dsp
 {
 // The sub source: a sine, or a phase-distortion wave without pulse width, morph or PolyBLEP,
@@ -37,6 +39,14 @@ public:
 
     // One output sample. Audio thread only.
     float renderSample() noexcept;
+
+    // renderSample twice, and skipSample twice: both sub-samples of a host sample in one call.
+    void renderPair (std::array<float, 2>& out) noexcept;
+    void skipPair() noexcept
+    {
+        skipSample();
+        skipSample();
+    }
 
     // Advances phase and crossfade exactly as renderSample does, without the output.
     void skipSample() noexcept
@@ -75,6 +85,7 @@ private:
     // and amount stay the same.
     PdWaveShape shapeCache[2];
 
+    inline float step() noexcept;
     float evaluate (int slot, int mode, PdWave wave, float phase, float amount, float gain) noexcept;
 };
 } // namespace quarlow::dsp

@@ -116,7 +116,8 @@ void Voice::prepare (double sampleRate, int maxBlockSize)
 
     decimator.prepare (blockSize);
 
-    for (auto* vector : { &ampGains, &postNoiseLeft, &postNoiseRight })
+    for (auto* vector : { &ampGains, &postNoiseLeft, &postNoiseRight, &ampEnvelopeValues, &filterEnvelopeValues, &dcwEnvelopeValuesA,
+                          &dcwEnvelopeValuesB })
         vector->assign (static_cast<std::size_t> (blockSize), 0.0f);
     for (auto* vector : { &postTermsLeft, &postTermsRight })
         vector->assign (static_cast<std::size_t> (2 * blockSize), 0.0f);

@@ -174,7 +174,8 @@ private:
     void refreshEnvelopeTimeControls() noexcept;
     void pushMultiband (bool refresh) noexcept;
     void runPendingMultiband() noexcept;
-    void renderSubSample (float* upLeft, float* upRight, int index) noexcept;
+    // The two sub-samples of host sample hostIndex.
+    void renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept;
     void leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept;
     void finishLockstep() noexcept;
 
@@ -188,6 +189,14 @@ private:
     };
     // One value per side; with one side rendered (the sides in lockstep) only the left is used.
     using SideValues = std::array<float, 2>;
+    // What the sources give the sides in each of the two sub-samples of a host sample.
+    struct SourcePair
+    {
+        std::array<SideValues, 2> mix, sub;
+    };
+    void renderSourcePair (SourcePair& out) noexcept;
+    template <bool steady> // no routing fades: the shares are the settings'
+    void renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept;
     template <std::size_t numSides>
     void renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& shares,
                       SideValues& out) noexcept;
@@ -241,6 +250,9 @@ private:
 
     RoutingSwitch drivePosition, subRouting, feedbackPosition;
     std::vector<float> ampGains, postNoiseLeft, postNoiseRight;
+    // The four envelopes' values over the chunk, rendered ahead of the control loop: nothing
+    // in the loop changes them.
+    std::vector<float> ampEnvelopeValues, filterEnvelopeValues, dcwEnvelopeValuesA, dcwEnvelopeValuesB;
     // The multiband drive sits after the feedback tap, so nothing in the per-sample loop waits
     // on it: the sub-samples meet it in one pass per stretch of unchanged settings, where the
     // processor can overlap consecutive samples' curves. Until then the up-sampled block holds
@@ -342,6 +354,8 @@ private:
     bool cutoffRouteOnly = false; // of the filter group, only the cutoff destination moves
     bool lfoHeard = true;         // a slot listens to the LFO: its value is needed every sample
     bool lfoControlsHeld = false; // rate, phase and rate routes rest: one LFO update a chunk does
+    bool lfoOffsetRoutesHeld = false; // no route on the LFO's rate or depth moves this chunk
+    bool lfoOffsetsHeld = false;      // ... and none sets them: the offsets stand all chunk
     int lastControlIndex = 0;
     int ampCurve = 0;
     bool reeseLock = false;

@@ -51,58 +51,120 @@ void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues&
         out[i] = (y[i] - z[i]) * af + z[i];
 }
 
-void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
+void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept
 {
-    const auto& c = controls;
-
-    // Sources and their mix. A source at zero gain contributes exactly nothing, so it only
-    // steps on (its phase, sync and envelopes stay where they would be) without its waveform.
-    const auto source = [] (PdOscillator& osc, float gain) noexcept
-    {
-        if (gain != 0.0f)
-            return osc.renderSample();
-        osc.skipSample();
-        return 0.0f;
-    };
     // A pair in the same state with the same inputs renders once: its right member is left
     // alone and takes the left one's state when the pair leaves lockstep or the chunk ends.
     // Osc 2 leaves once its frequencies differ; with sync on, one pair can only skip its right
-    // member while the other does too (each right oscillator listens to the other).
+    // member while the other does too (each right oscillator listens to the other). The inputs
+    // hold over both sub-samples, so this is decided once for both.
     if (osc2Lockstep && ! sameBits (oscillators[osc2Left].frequency, oscillators[osc2Right].frequency))
         leaveSourceLockstep (osc2Lockstep, osc2Left);
     if (osc1Lockstep != osc2Lockstep && (oscillators[osc1Left].syncEnabled || oscillators[osc2Left].syncEnabled))
         leaveSourceLockstep (osc1Lockstep ? osc1Lockstep : osc2Lockstep, osc1Lockstep ? osc1Left : osc2Left);
 
-    const float o1L = source (oscillators[osc1Left], c.osc1Gain);
-    const float o1R = osc1Lockstep ? o1L : source (oscillators[osc1Right], c.osc1Gain);
-    const float o2L = source (oscillators[osc2Left], c.osc2Gain);
-    const float o2R = osc2Lockstep ? o2L : source (oscillators[osc2Right], c.osc2Gain);
+    // The sources of both sub-samples first: nothing they do depends on what follows them.
+    SourcePair sources;
+    renderSourcePair (sources);
+
+    // The two sides; one for both while they agree (their inputs, too, hold over the pair).
+    if (sidesLockstep && ! sidesGetTheSameInputs())
+        leaveSideLockstep();
+
+    // Without a routing fade the shares hold over the pair, too.
+    if (subRouting.isFading() || feedbackPosition.isFading() || drivePosition.remaining >= 1)
+    {
+        for (int k = 0; k < 2; ++k)
+            renderSideSample<false> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
+    }
+    else
+    {
+        for (int k = 0; k < 2; ++k)
+            renderSideSample<true> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
+    }
+}
+
+__attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair& out) noexcept
+{
+    const auto& c = controls;
+
+    // A source at zero gain contributes exactly nothing, so it only steps on (its phase, sync
+    // and envelopes stay where they would be) without its waveform.
+    std::array<float, 2> o1L {}, o1R {}, o2L {}, o2R {};
+    const bool heard1 = c.osc1Gain != 0.0f, heard2 = c.osc2Gain != 0.0f;
+    if (oscillators[osc1Left].syncEnabled || oscillators[osc2Left].syncEnabled)
+    {
+        // Each listens to the other's wrap within the same sub-sample: one sub-sample at a time.
+        const auto source = [] (PdOscillator& osc, bool heard, float& value) noexcept
+        {
+            if (heard)
+                value = osc.renderSample();
+            else
+                osc.skipSample();
+        };
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            source (oscillators[osc1Left], heard1, o1L[k]);
+            if (! osc1Lockstep)
+                source (oscillators[osc1Right], heard1, o1R[k]);
+            source (oscillators[osc2Left], heard2, o2L[k]);
+            if (! osc2Lockstep)
+                source (oscillators[osc2Right], heard2, o2R[k]);
+        }
+    }
+    else
+    {
+        const auto source = [] (PdOscillator& osc, bool heard, std::array<float, 2>& values) noexcept
+        {
+            if (heard)
+                osc.renderPair (values);
+            else
+                osc.skipPair();
+        };
+        source (oscillators[osc1Left], heard1, o1L);
+        if (! osc1Lockstep)
+            source (oscillators[osc1Right], heard1, o1R);
+        source (oscillators[osc2Left], heard2, o2L);
+        if (! osc2Lockstep)
+            source (oscillators[osc2Right], heard2, o2R);
+    }
+    if (osc1Lockstep)
+        o1R = o1L;
+    if (osc2Lockstep)
+        o2R = o2L;
 
     // The subs get the same inputs always.
-    float subL = 0.0f, subR = 0.0f;
+    std::array<float, 2> subL {}, subR {};
     if (c.subGain != 0.0f)
     {
-        subL = subs[left].renderSample() * c.subGain;
-        subR = subLockstep ? subL : subs[right].renderSample() * c.subGain;
+        subs[left].renderPair (subL);
+        if (! subLockstep)
+            subs[right].renderPair (subR);
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            subL[k] *= c.subGain;
+            subR[k] = subLockstep ? subL[k] : subR[k] * c.subGain;
+        }
     }
     else
     {
-        subs[left].skipSample();
+        subs[left].skipPair();
         if (! subLockstep)
-            subs[right].skipSample();
+            subs[right].skipPair();
     }
 
-    float mixL, mixR;
-    if (c.ringMode)
+    for (std::size_t k = 0; k < 2; ++k)
     {
-        mixL = (c.osc1Gain * o1L) * (c.osc2Gain * o2L);
-        mixR = (c.osc2Gain * o2R) * (c.osc1Gain * o1R);
+        out.sub[k] = { subL[k], subR[k] };
+        out.mix[k] = c.ringMode ? SideValues { (c.osc1Gain * o1L[k]) * (c.osc2Gain * o2L[k]), (c.osc2Gain * o2R[k]) * (c.osc1Gain * o1R[k]) }
+                                : SideValues { c.osc1Gain * o1L[k] + c.osc2Gain * o2L[k], c.osc2Gain * o2R[k] + c.osc1Gain * o1R[k] };
     }
-    else
-    {
-        mixL = c.osc1Gain * o1L + c.osc2Gain * o2L;
-        mixR = c.osc2Gain * o2R + c.osc1Gain * o1R;
-    }
+}
+
+template <bool steady>
+void Voice::renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept
+{
+    const auto& c = controls;
 
     // The pre-filter noise share; its generators and high-passes run on both sides
     // always, so that they carry on unchanged whatever the sides do.
@@ -110,8 +172,8 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
     if (noiseInLanes)
     {
         const auto values = noiseLanes.next (WhiteNoiseLanes::pre);
-        noiseL = values[left];
-        noiseR = values[right];
+        noiseL = values[0];
+        noiseR = values[1];
     }
     else
     {
@@ -123,50 +185,50 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
     SideShares shares;
     shares.driveShare = c.subSend;
     float postShare = 1.0f - c.subSend;
-    if (subRouting.isFading())
-    {
-        const float a = subRouting.angle();
-        const float ca = std::cos (a), sa = std::sin (a);
-        postShare = (1.0f - c.subSendOld) * ca + (1.0f - c.subSend) * sa;
-        shares.driveShare = c.subSendOld * ca + c.subSend * sa;
-        --subRouting.remaining;
-    }
-
     // Where the feedback re-enters: 0 before the drive, 1 after filter and drive.
     shares.w = static_cast<float> (feedbackPosition.current);
-    if (feedbackPosition.isFading())
+    if constexpr (! steady)
     {
-        const float a = feedbackPosition.angle();
-        shares.w = static_cast<float> (feedbackPosition.old) * std::cos (a) + static_cast<float> (feedbackPosition.current) * std::sin (a);
-        if (feedbackPosition.remaining-- == 1)
-            feedbackPosition.old = feedbackPosition.current;
+        if (subRouting.isFading())
+        {
+            const float a = subRouting.angle();
+            const float ca = std::cos (a), sa = std::sin (a);
+            postShare = (1.0f - c.subSendOld) * ca + (1.0f - c.subSend) * sa;
+            shares.driveShare = c.subSendOld * ca + c.subSend * sa;
+            --subRouting.remaining;
+        }
+
+        if (feedbackPosition.isFading())
+        {
+            const float a = feedbackPosition.angle();
+            shares.w = static_cast<float> (feedbackPosition.old) * std::cos (a) + static_cast<float> (feedbackPosition.current) * std::sin (a);
+            if (feedbackPosition.remaining-- == 1)
+                feedbackPosition.old = feedbackPosition.current;
+        }
+
+        // Both orders of filter and drive side by side while the drive position fades.
+        shares.fading = drivePosition.remaining >= 1;
+        if (shares.fading)
+        {
+            const float a = drivePosition.angle();
+            shares.ca = std::cos (a);
+            shares.sa = std::sin (a);
+        }
     }
 
-    // Both orders of filter and drive side by side while the drive position fades.
-    shares.fading = drivePosition.remaining >= 1;
-    if (shares.fading)
-    {
-        const float a = drivePosition.angle();
-        shares.ca = std::cos (a);
-        shares.sa = std::sin (a);
-    }
-
-    // The two sides; one for both while they agree.
-    if (sidesLockstep && ! sidesGetTheSameInputs())
-        leaveSideLockstep();
     SideValues out {};
     if (sidesLockstep)
     {
-        renderSides<1> ({ mixL, 0.0f }, { noiseL, 0.0f }, { subL, 0.0f }, shares, out);
+        renderSides<1> ({ mix[left], 0.0f }, { noiseL, 0.0f }, { sub[left], 0.0f }, shares, out);
         out[right] = out[left];
     }
     else
     {
-        renderSides<2> ({ mixL, mixR }, { noiseL, noiseR }, { subL, subR }, shares, out);
+        renderSides<2> (mix, { noiseL, noiseR }, sub, shares, out);
     }
     const float outL = out[left], outR = out[right];
 
-    if (shares.fading && drivePosition.remaining-- == 1)
+    if (! steady && shares.fading && drivePosition.remaining-- == 1)
     {
         exchangeSetsAndClearNext();
         drivePosition.old = drivePosition.current;
@@ -175,13 +237,13 @@ void Voice::renderSubSample (float* upLeft, float* upRight, int index) noexcept
     // Into the up-sampled block; the multiband drive and the clean sub share follow.
     upLeft[index] = outL;
     upRight[index] = outR;
-    postTermsLeft[(std::size_t) index] = postShare * subL;
-    postTermsRight[(std::size_t) index] = postShare * subR;
+    postTermsLeft[(std::size_t) index] = postShare * sub[left];
+    postTermsRight[(std::size_t) index] = postShare * sub[right];
     renderedSubSamples = index + 1;
 }
 
 template <std::size_t numSides>
-void Voice::renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& s,
+__attribute__ ((always_inline)) inline void Voice::renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& s,
                          SideValues& out) noexcept
 {
     const auto& c = controls;

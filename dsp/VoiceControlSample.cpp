@@ -57,6 +57,13 @@ void Voice::beginControlChunk (int numSamples) noexcept
     cutoffRouteOnly = controlReuse && (filterInputs.smoothers & movingSmoothers) == 0
                       && (filterInputs.destinations & movingDestinations) == (std::uint64_t { 1 } << destCutoff);
     matrixMoving = ! controlReuse || movingDestinations != 0;
+    lfoOffsetRoutesHeld = controlReuse && (movingDestinations & ((std::uint64_t { 1 } << destLfo1Rate) | (std::uint64_t { 1 } << destLfo1Depth))) == 0;
+
+    // The note's sources hold still over the chunk.
+    sourceValues[sourceOff] = 0.0f;
+    sourceValues[sourceVelocity] = velocity;
+    sourceValues[sourceKey] = key;
+    sourceValues[sourceNoteRandom] = noteRandom;
     lfoHeard = ! controlReuse || matrix.listensTo (sourceLfo1);
     const auto lfoRateInputs = (std::uint64_t { 1 } << S::lfo1Rate) | (std::uint64_t { 1 } << S::lfo1Phase);
     lfoControlsHeld = controlReuse && (movingSmoothers & lfoRateInputs) == 0
@@ -72,8 +79,9 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     glideNote += (targetNote - glideNote) * glideCoefficient;
 
     // Envelopes; the amplitude curve.
-    const float filterEnv = filterEnvelope.getNextSample();
-    float amp = ampEnvelope.getNextSample() * ampVelocityScale;
+    const auto at = static_cast<std::size_t> (i);
+    const float filterEnv = filterEnvelopeValues[at];
+    float amp = ampEnvelopeValues[at] * ampVelocityScale;
     if (ampCurve == 1)
         amp = amp > 0.0f ? std::pow (amp, 0.4f) : 0.0f;
     else if (ampCurve == 2)
@@ -82,8 +90,8 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     // Controllers, DCW source envelopes, LFO controls.
     const float wheel = smoothers.next (S::modWheel);
     const float aftertouch = smoothers.next (S::pressure);
-    const float dcwA = dcwEnvelopeA.getNextSample();
-    const float dcwB = dcwEnvelopeB.getNextSample();
+    const float dcwA = dcwEnvelopeValuesA[at];
+    const float dcwB = dcwEnvelopeValuesB[at];
     const float rateKnob = smoothers.next (S::lfo1Rate);
     const float lfoPhase = smoothers.next (S::lfo1Phase);
 
@@ -102,9 +110,6 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     const float smoothRandomValue = smoothRandom.step();
 
     // Sources, matrix, live values.
-    sourceValues[sourceOff] = 0.0f;
-    sourceValues[sourceVelocity] = velocity;
-    sourceValues[sourceKey] = key;
     sourceValues[sourceModWheel] = wheel;
     sourceValues[sourceAftertouch] = aftertouch;
     sourceValues[sourceLfo1] = lfoValue;
@@ -112,7 +117,6 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     sourceValues[sourceDcwEnvOsc2] = dcwB;
     sourceValues[sourceFilterEnv] = filterEnv;
     sourceValues[sourceAmpEnv] = amp;
-    sourceValues[sourceNoteRandom] = noteRandom;
     sourceValues[sourceSmoothRandom] = smoothRandomValue;
     beatPhaseOfSample = beatPhase;
     if (beatPhaseRouted)
@@ -182,16 +186,19 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
         sub.setFrequency (subRatio * f0);
 
     // DCW depths, morph, sub DCW, pulse widths.
+    // Only this writes these fields: between refreshes they hold what was written last.
     if (refresh (controlShape))
+    {
         refreshShapeControls();
-    oscillators[osc1Left].dcwDepth = oscillators[osc1Right].dcwDepth = held.osc1Dcw;
-    oscillators[osc2Left].dcwDepth = oscillators[osc2Right].dcwDepth = held.osc2Dcw;
-    for (auto& osc : oscillators)
-        osc.morph = held.morph;
-    for (auto& sub : subs)
-        sub.amount = held.subDcw;
-    oscillators[osc1Left].pulseWidth = oscillators[osc1Right].pulseWidth = held.width1;
-    oscillators[osc2Left].pulseWidth = oscillators[osc2Right].pulseWidth = held.width2;
+        oscillators[osc1Left].dcwDepth = oscillators[osc1Right].dcwDepth = held.osc1Dcw;
+        oscillators[osc2Left].dcwDepth = oscillators[osc2Right].dcwDepth = held.osc2Dcw;
+        for (auto& osc : oscillators)
+            osc.morph = held.morph;
+        for (auto& sub : subs)
+            sub.amount = held.subDcw;
+        oscillators[osc1Left].pulseWidth = oscillators[osc1Right].pulseWidth = held.width1;
+        oscillators[osc2Left].pulseWidth = oscillators[osc2Right].pulseWidth = held.width2;
+    }
 
     // Levels as linear gains; the sub's drive share.
     if (refresh (controlLevels))
@@ -218,42 +225,49 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
                 shaper.setDrive (held.drive); // ignores moves under 0.001 dB
     }
 
-    // Filter; exp2 only when the modulation moves.
+    // Filter; exp2 only when the modulation moves. With the group at rest and the cutoff's
+    // modulation where it was last sample, every value equals the one pushed last sample.
+    bool filterGroupRefreshed = true;
     if (i > 0 && cutoffRouteOnly)
         refreshCutoffModulation();
     else if (refresh (controlFilter))
         refreshFilterControls();
+    else
+        filterGroupRefreshed = false;
     const float cutoffSemitones = held.envScale * filterEnv + held.cutoffSum;
-    if (cutoffSemitones == 0.0f)
-        cutoffCacheFactor = 1.0f, cutoffCacheSemitones = 0.0f;
-    else if (cutoffSemitones != cutoffCacheSemitones)
-        cutoffCacheFactor = std::exp2 (cutoffSemitones / 12.0f), cutoffCacheSemitones = cutoffSemitones;
-    const float cutoff = std::clamp (held.cutoffBase * cutoffCacheFactor, 20.0f, 20000.0f);
-    // Every filter setter is idempotent, so values equal to the last ones pushed are skipped,
-    // each on its own: the cutoff often moves alone.
-    const std::array<float, 5> filterControls { cutoff, held.resonance, held.phaseMix, held.phaseNotch, held.phaseStereo };
-    if (filterControls != pushedFilterControls)
+    if (filterGroupRefreshed || cutoffSemitones != cutoffCacheSemitones)
     {
-        std::array<bool, 5> moved {};
-        for (std::size_t k = 0; k < moved.size(); ++k)
-            moved[k] = ! sameBits (filterControls[k], pushedFilterControls[k]);
-        pushedFilterControls = filterControls;
-        for (auto& set : sets)
+        if (cutoffSemitones == 0.0f)
+            cutoffCacheFactor = 1.0f, cutoffCacheSemitones = 0.0f;
+        else if (cutoffSemitones != cutoffCacheSemitones)
+            cutoffCacheFactor = std::exp2 (cutoffSemitones / 12.0f), cutoffCacheSemitones = cutoffSemitones;
+        const float cutoff = std::clamp (held.cutoffBase * cutoffCacheFactor, 20.0f, 20000.0f);
+        // Every filter setter is idempotent, so values equal to the last ones pushed are skipped,
+        // each on its own: the cutoff often moves alone.
+        const std::array<float, 5> filterControls { cutoff, held.resonance, held.phaseMix, held.phaseNotch, held.phaseStereo };
+        if (filterControls != pushedFilterControls)
         {
-            for (int side = 0; side < 2; ++side)
+            std::array<bool, 5> moved {};
+            for (std::size_t k = 0; k < moved.size(); ++k)
+                moved[k] = ! sameBits (filterControls[k], pushedFilterControls[k]);
+            pushedFilterControls = filterControls;
+            for (auto& set : sets)
             {
-                auto& filter = set.filters[(std::size_t) side];
-                if (moved[0])
-                    filter.setCutoff (cutoff);
-                if (moved[1])
-                    filter.setResonance (held.resonance);
-                if (moved[2])
-                    filter.setPhaseMix (held.phaseMix);
-                if (moved[3])
-                    filter.setPhaseNotchDepth (held.phaseNotch);
-                const float offset = side == left ? -held.phaseStereo : held.phaseStereo;
-                if (moved[4] && std::abs (filter.getPhaseSpread() - offset) >= 1.0e-5f)
-                    filter.setPhaseSpread (offset);
+                for (int side = 0; side < 2; ++side)
+                {
+                    auto& filter = set.filters[(std::size_t) side];
+                    if (moved[0])
+                        filter.setCutoff (cutoff);
+                    if (moved[1])
+                        filter.setResonance (held.resonance);
+                    if (moved[2])
+                        filter.setPhaseMix (held.phaseMix);
+                    if (moved[3])
+                        filter.setPhaseNotchDepth (held.phaseNotch);
+                    const float offset = side == left ? -held.phaseStereo : held.phaseStereo;
+                    if (moved[4] && std::abs (filter.getPhaseSpread() - offset) >= 1.0e-5f)
+                        filter.setPhaseSpread (offset);
+                }
             }
         }
     }
@@ -283,9 +297,15 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
         refreshOutputControls();
     ampGains[(std::size_t) i] = held.outputGain * amp * held.ampSet * held.ampFactor;
 
-    // LFO offsets for the next sample.
-    lfoRateOffset = m.sum (destLfo1Rate) + (m.isSet (destLfo1Rate) ? logMap (m.set (destLfo1Rate), 0.05f, 20.0f) - rateKnob : 0.0f);
-    lfoDepthOffset = m.sum (destLfo1Depth) + (m.isSet (destLfo1Depth) ? m.set (destLfo1Depth) - lfoDepth : 0.0f);
+    // LFO offsets for the next sample. Without an absolute route on them they are the routes'
+    // sums alone, which stand while those routes rest.
+    if (i == 0)
+        lfoOffsetsHeld = lfoOffsetRoutesHeld && ! m.isSet (destLfo1Rate) && ! m.isSet (destLfo1Depth);
+    if (i == 0 || ! lfoOffsetsHeld)
+    {
+        lfoRateOffset = m.sum (destLfo1Rate) + (m.isSet (destLfo1Rate) ? logMap (m.set (destLfo1Rate), 0.05f, 20.0f) - rateKnob : 0.0f);
+        lfoDepthOffset = m.sum (destLfo1Depth) + (m.isSet (destLfo1Depth) ? m.set (destLfo1Depth) - lfoDepth : 0.0f);
+    }
 
     // Noise: the post-filter share now, the pre-filter share in the sub-samples.
     if (refresh (controlNoise))
@@ -307,7 +327,6 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
         refreshFeedbackControls();
 
     // The two oversampled sub-samples.
-    renderSubSample (upLeft, upRight, 2 * i);
-    renderSubSample (upLeft, upRight, 2 * i + 1);
+    renderSubSamplePair (upLeft, upRight, i);
 }
 } // namespace quarlow::dsp

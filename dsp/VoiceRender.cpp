@@ -152,17 +152,15 @@ int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n
         noiseInLanes = noise[left].colour == NoiseGenerator::white && noise[right].colour == NoiseGenerator::white;
         if (noiseInLanes)
             noiseLanes.load (noise, postNoiseHighPasses, preNoiseHighPasses);
+        // The chunk ends where the note has died away.
+        numSamples = ampEnvelope.render (ampEnvelopeValues.data(), numSamples, true);
+        filterEnvelope.render (filterEnvelopeValues.data(), numSamples, false);
+        dcwEnvelopeA.render (dcwEnvelopeValuesA.data(), numSamples, false);
+        dcwEnvelopeB.render (dcwEnvelopeValuesB.data(), numSamples, false);
         float* upLeft = decimator.getSubSamples (0);
         float* upRight = decimator.getSubSamples (1);
         for (int i = 0; i < numSamples; ++i)
-        {
             renderControlSample (i, upLeft, upRight);
-            if (! ampEnvelope.isActive()) // the note has died away: the chunk ends here
-            {
-                numSamples = i + 1;
-                break;
-            }
-        }
         if (noiseInLanes)
             noiseLanes.store (noise, postNoiseHighPasses, preNoiseHighPasses);
         noiseInLanes = false;

@@ -47,7 +47,7 @@ QuarlowAudioProcessor::QuarlowAudioProcessor()
         value.store (0.0f, std::memory_order_relaxed);
 
     loadInitPreset();
-    startTimerHz (30);
+    startTimerHz (controllerTickHz);
 }
 
 QuarlowAudioProcessor::~QuarlowAudioProcessor()
@@ -140,6 +140,19 @@ void QuarlowAudioProcessor::updateCpuLoad (juce::int64 startTicks, int numSample
 void QuarlowAudioProcessor::timerCallback()
 {
     passControllerValuesToHost();
+}
+
+void QuarlowAudioProcessor::beginTicksFromEditor()
+{
+    if (editorsTicking++ == 0)
+        stopTimer();
+}
+
+void QuarlowAudioProcessor::endTicksFromEditor()
+{
+    jassert (editorsTicking > 0);
+    if (editorsTicking > 0 && --editorsTicking == 0)
+        startTimerHz (controllerTickHz);
 }
 
 bool QuarlowAudioProcessor::hasEditor() const

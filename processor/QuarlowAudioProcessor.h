@@ -89,7 +89,13 @@ public:
     int findParameterIndex (const juce::String& parameterId) const;
     int getControllerMapping (int controller) const noexcept { return midiLearn.getMapping (controller); }
     // What the 30 Hz timer does: passes values that learnt controllers set to the host.
+    static constexpr int controllerTickHz = 30;
     void passControllerValuesToHost() { midiLearn.flushToHost(); }
+    // An open editor may run that tick on its own frames instead, saving the process a wake per
+    // tick; the processor's timer runs again once the last such editor ends. Message thread.
+    void beginTicksFromEditor();
+    void endTicksFromEditor();
+    bool isTickingItself() const noexcept { return isTimerRunning(); }
 
     //==============================================================================
     // Macros. getMacroValue may be called from any thread; the rest on the message thread.
@@ -261,6 +267,7 @@ private:
     int currentProgram = 0;
 
     quarlow::MidiLearnMap midiLearn { rangedParameters, rawParameterValues };
+    int editorsTicking = 0;
     quarlow::SpscRing<UiEvent, 256> uiEvents;
     // Unlatching must stop the latched notes even when the event queue is full.
     std::atomic<bool> latchReleasePending { false };

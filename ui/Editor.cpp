@@ -246,13 +246,26 @@ void Editor::setTooltipsEnabled (bool shouldShow)
 {
     showTooltips = shouldShow;
     tooltipLayer.reset();
-    if (showTooltips)
+    updateTooltipLayer();
+    storeValue ("showTooltips", showTooltips);
+    settingsPanel->showTooltips (showTooltips);
+}
+
+void Editor::updateTooltipLayer()
+{
+    // The framework's tooltip window polls the pointer for as long as it exists (and has the
+    // desktop poll it too), wherever the pointer is: it exists only while the pointer is here.
+    const bool wanted = showTooltips && pointerPresence.isInside();
+    if (! wanted)
+    {
+        tooltipLayer.reset();
+        return;
+    }
+    if (tooltipLayer == nullptr)
     {
         tooltipLayer = std::make_unique<TooltipLayer> (*this);
         tooltipLayer->toFront (false);
     }
-    storeValue ("showTooltips", showTooltips);
-    settingsPanel->showTooltips (showTooltips);
 }
 
 void Editor::bringTooltipsToFront()

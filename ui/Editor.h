@@ -6,12 +6,16 @@
 #include "LookAndFeel.h"
 #include "MainPage.h"
 #include "PresetActions.h"
+#include "PointerPresence.h"
 #include "PresetDialogs.h"
+#include "ProcessorFrameTick.h"
 #include "WorkflowActions.h"
 #include "LearningCatalogue.h"
 #include "processor/PresetCatalogue.h"
 #include "SettingsFile.h"
 #include "SnapScaleConstrainer.h"
+#include "tessik/widgets/FrameTimer.h"
+#include "tessik/widgets/WindowFrameSource.h"
 #include "SoftwareRasteriserFallback.h"
 #include "matrix/ControlRegistry.h"
 #include "matrix/ModulationIndicators.h"
@@ -39,7 +43,7 @@ class Editor : public juce::AudioProcessorEditor,
                public juce::DragAndDropContainer,
                public matrix::ControlRegistry::Owner,
                private juce::DarkModeSettingListener,
-               private juce::Timer
+               private tessik::widgets::FrameTimer
 {
 public:
     static constexpr int baseWidth = display::baseWidth;
@@ -79,6 +83,7 @@ public:
     widgets::SettingsPanel& getSettingsPanel() noexcept { return *settingsPanel; }
 
     void setTooltipsEnabled (bool shouldShow);
+    bool hasTooltipWindow() const noexcept { return tooltipLayer != nullptr; }
     bool areTooltipsEnabled() const noexcept { return showTooltips; }
 
     bool isDebugGridVisible() const noexcept { return debugGridVisible; }
@@ -146,6 +151,7 @@ private:
     void returnFocusAfterOverlay (bool overlayWasShown);
     void finishOverlayChange();
     void bringTooltipsToFront();
+    void updateTooltipLayer();
     bool handleEscape();
     bool handleCommandKey (const juce::KeyPress& key);
 
@@ -160,6 +166,7 @@ private:
     learning::Catalogue learningCatalogue;
     LookAndFeel lookAndFeel;
     std::unique_ptr<TooltipLayer> tooltipLayer;
+    PointerPresence pointerPresence { *this, [this] (bool) { updateTooltipLayer(); } };
     juce::Component content;
     std::unique_ptr<HeaderPart> header;
     std::unique_ptr<FooterPart> footer;
@@ -188,6 +195,10 @@ private:
     std::unique_ptr<WidgetPresetDialogs> presetDialogs;
     std::unique_ptr<PresetActions> presetActions;
     bool lastPresetDirty = false;
+    // Every animation and poll of the editor ticks on this window's frames, the processor's own
+    // tick included while the editor is open.
+    tessik::widgets::WindowFrameSource frameSource { *this };
+    ProcessorFrameTick processorTick { processor };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

@@ -72,6 +72,11 @@ void draw (juce::Graphics& g, IconId id, juce::Rectangle<float> area, juce::Colo
     iconSet().paint (g, static_cast<int> (id), area, colour, inset);
 }
 
+tessik::svg_icon::IconPainter centredPainter (IconId id, int size)
+{
+    return iconSet().painter (static_cast<int> (id), size);
+}
+
 tessik::svg_icon::IconPainter painter (IconId id, int inset)
 {
     return [id, inset] (juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour colour)

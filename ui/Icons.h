@@ -43,4 +43,7 @@ void draw (juce::Graphics& g, IconId id, juce::Rectangle<float> area, juce::Colo
 // A painter for buttons that take one: draws the icon with this inset in whatever area and colour
 // it is given.
 tessik::svg_icon::IconPainter painter (IconId id, int inset);
+
+// A painter that draws the icon at this size, centred in whatever area it is given.
+tessik::svg_icon::IconPainter centredPainter (IconId id, int size);
 } // namespace quarlow::ui::icons

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameTimer.h"
 #include "InlineValueEditorSlot.h"
 #include "KnobDetents.h"
 #include "KnobGeometry.h"
@@ -19,7 +20,7 @@ namespace tessik::widgets
 // destination (context menu, source drops, depth drags, routing mode) and a MIDI-learn target.
 // Every write that is not a drag (reset, typed value, paste, arrow keys) is one host gesture.
 // Message thread only.
-class Knob : public juce::Slider, public ValueControlMenu, public juce::DragAndDropTarget, public juce::Timer
+class Knob : public juce::Slider, public ValueControlMenu, public juce::DragAndDropTarget, public FrameTimer
 {
 public:
     using Detent = knob_detents::Detent;

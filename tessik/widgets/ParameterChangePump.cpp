@@ -1,4 +1,5 @@
 #include "ParameterChangePump.h"
+#include "FrameTimer.h"
 
 #include <juce_events/juce_events.h>
 
@@ -50,7 +51,8 @@ namespace
 {
 std::atomic<bool> pending { false };
 
-class Pump : private juce::Timer
+// On the shared frame clock, so that its checks ride on the frames the editor wakes for anyway.
+class Pump : private FrameTimer
 {
 public:
     Pump() { startTimerHz (tickHz); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameTimer.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace tessik::widgets
@@ -7,7 +8,7 @@ namespace tessik::widgets
 // The header's vertical output meter in dB: a bar that rises at once and falls at 36 dB/s, and a
 // peak line held for a second that then falls at 14 dB/s. Its own 60 Hz timer animates it while
 // anything moves.
-class PeakLevelMeter : public juce::Component, private juce::Timer
+class PeakLevelMeter : public juce::Component, private FrameTimer
 {
 public:
     static constexpr float floorDb = -120.0f;

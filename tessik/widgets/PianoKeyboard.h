@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameTimer.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -9,7 +10,7 @@ namespace tessik::widgets
 // An audition keyboard of up to 128 keys laid out as on a piano. Mouse presses and glissandi
 // report note-on and note-off; the owner lights keys that sound and marks latched ones, and keys
 // outside the scale are drawn faint. A lit key leaves a short afterglow when it goes dark.
-class PianoKeyboard : public juce::Component, private juce::Timer
+class PianoKeyboard : public juce::Component, private FrameTimer
 {
 public:
     PianoKeyboard();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameTimer.h"
 #include "InlineValueEditorSlot.h"
 #include "ValueControlMenu.h"
 
@@ -85,7 +86,7 @@ public:
     void itemDropped (const SourceDetails& details) override;
 
 private:
-    class PulseTimer : public juce::Timer
+    class PulseTimer : public FrameTimer
     {
     public:
         explicit PulseTimer (ScrubField& f) : field (&f) {}

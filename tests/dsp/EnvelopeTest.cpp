@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <algorithm>
+#include <vector>
 
 using quarlow::dsp::Envelope;
 using Parameters = juce::ADSR::Parameters;
@@ -238,4 +240,67 @@ TEST (Envelope, RunningAndRetimingAllocateNothing)
     }
     env.reset();
     EXPECT_EQ (guard.allocations(), 0u);
+}
+
+// A block rendered at once gives each value sample-by-sample stepping gives, to the bit, with
+// every stage boundary wherever it falls in the block; stopping at idle ends the block right
+// after the value at which stepping falls idle.
+TEST (Envelope, RenderingABlockEqualsSteppingSampleBySample)
+{
+    struct Script
+    {
+        const char* name;
+        Parameters parameters;
+        int noteOffAt; // a block boundary
+        int blockLength, length;
+        bool stopAtIdle;
+    };
+    const Script scripts[] {
+        { "full cycle in odd blocks", { 0.002f, 0.003f, 0.5f, 0.004f }, 385, 35, 800, false },
+        { "full cycle, stopping at idle", { 0.002f, 0.003f, 0.5f, 0.004f }, 385, 35, 800, true },
+        { "no attack: decay from 1", { 0.0f, 0.003f, 0.5f, 0.004f }, 320, 64, 700, true },
+        { "straight to sustain", { 0.0f, 0.0f, 0.7f, 0.004f }, 96, 32, 600, true },
+        { "sustain at zero", { 0.001f, 0.002f, 0.0f, 0.003f }, 256, 32, 600, true },
+        { "released during the attack", { 0.004f, 0.003f, 0.6f, 0.004f }, 80, 16, 500, true },
+        { "no decay: attack then sustain", { 0.002f, 0.0f, 0.4f, 0.003f }, 300, 100, 600, false },
+        { "no release: idle at the note-off", { 0.002f, 0.003f, 0.5f, 0.0f }, 256, 64, 512, true },
+        { "one sample per block", { 0.0005f, 0.0005f, 0.3f, 0.0005f }, 100, 1, 250, true },
+    };
+
+    for (const auto& script : scripts)
+    {
+        Envelope stepped, rendered;
+        for (auto* env : { &stepped, &rendered })
+        {
+            env->setSampleRate (48000.0);
+            env->setParameters (script.parameters);
+            env->noteOn();
+        }
+        std::vector<float> block ((size_t) script.blockLength);
+        for (int start = 0; start < script.length; start += script.blockLength)
+        {
+            if (start == script.noteOffAt)
+            {
+                stepped.noteOff();
+                rendered.noteOff();
+            }
+            const int count = std::min (script.blockLength, script.length - start);
+            const int written = rendered.render (block.data(), count, script.stopAtIdle);
+            int expected = count;
+            for (int k = 0; k < count; ++k)
+            {
+                const bool wasActive = stepped.isActive();
+                const float value = stepped.getNextSample();
+                ASSERT_EQ (std::memcmp (&value, &block[(size_t) k], sizeof (float)), 0)
+                    << script.name << ", sample " << start + k << ": " << value << " stepped, " << block[(size_t) k] << " rendered";
+                if (script.stopAtIdle && wasActive && ! stepped.isActive())
+                {
+                    expected = k + 1;
+                    break;
+                }
+            }
+            ASSERT_EQ (written, expected) << script.name << ", block at " << start;
+            ASSERT_EQ (rendered.isActive(), stepped.isActive()) << script.name << ", block at " << start;
+        }
+    }
 }

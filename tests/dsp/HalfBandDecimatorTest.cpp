@@ -1,7 +1,10 @@
-// The decimator's channels are independent: whatever the other channel holds (the same
-// sub-samples, as a mono voice hands it, or different ones), each channel's output is exactly
-// what it is beside any other signal, block after block, as the channels part and meet again.
+// The decimator is the framework's 2x down-sampler to the bit, and its channels are
+// independent: whatever the other channel holds (the same sub-samples, as a mono voice hands
+// it, or different ones), each channel's output is exactly what it is beside any other signal,
+// block after block, as the channels part and meet again.
 #include "dsp/HalfBandDecimator.h"
+
+#include <juce_dsp/juce_dsp.h>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,8 @@ float signalAt (char s, int n)
     {
         case 'a': return static_cast<float> (0.6 * std::sin (2.0 * M_PI * 55.0 * t) + 0.2 * std::sin (2.0 * M_PI * 7000.0 * t));
         case 'b': return static_cast<float> (0.4 * std::sin (2.0 * M_PI * 330.0 * t + 0.3));
+        case 't': return n < 16 ? 1.0e-3f : 0.0f; // a click, then a tail into the tiny values that are cleared
+        case 'l': return (n % 2 == 0 ? 1.5f : -1.5f); // the loudest at the highest frequency
         default: return 0.0f;
     }
 }
@@ -87,6 +92,55 @@ TEST (HalfBandDecimator, EachChannelIsIndependentOfTheOther)
             const auto together = decimate (c.left, c.right, channel);
             const auto alone = channel == 0 ? decimate (own, other.c_str(), 0) : decimate (other.c_str(), own, 1);
             EXPECT_EQ (firstDifference (together, alone), -1) << c.name << ", channel " << channel;
+        }
+    }
+}
+
+TEST (HalfBandDecimator, EqualsTheFrameworksDownSamplerToTheBit)
+{
+    struct Case
+    {
+        const char* name;
+        const char* left;
+        const char* right;
+        std::vector<int> blockLengths; // output samples per call, taken in turn
+    };
+    const Case cases[] = {
+        { "the same tone on both sides", "aaaa", "aaaa", { 64 } },
+        { "different tones", "abab", "baba", { 64 } },
+        { "blocks of odd lengths", "abzab", "bazba", { 1, 7, 33, 64, 2 } },
+        { "a click decaying into the cleared range", "tzzzzzzz", "zzzztzzz", { 64 } },
+        { "full scale at the highest frequency beside silence", "lzl", "zlz", { 5, 64, 13 } },
+    };
+    for (const auto& c : cases)
+    {
+        HalfBandDecimator decimator;
+        decimator.prepare (blockSize);
+        juce::dsp::Oversampling<float> framework (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+        framework.initProcessing (blockSize);
+
+        const auto numBlocks = std::strlen (c.left);
+        int n = 0;
+        for (size_t b = 0; b < numBlocks; ++b)
+        {
+            const int length = c.blockLengths[b % c.blockLengths.size()];
+            juce::AudioBuffer<float> silence (2, length), expected (2, length);
+            silence.clear();
+            juce::dsp::AudioBlock<float> silenceBlock (silence), expectedBlock (expected);
+            auto up = framework.processSamplesUp (silenceBlock);
+            for (int i = 0; i < 2 * length; ++i, ++n)
+            {
+                up.setSample (0, i, decimator.getSubSamples (0)[i] = signalAt (c.left[b], n));
+                up.setSample (1, i, decimator.getSubSamples (1)[i] = signalAt (c.right[b], n));
+            }
+            framework.processSamplesDown (expectedBlock);
+
+            std::vector<float> left ((size_t) length), right ((size_t) length);
+            decimator.process (left.data(), right.data(), length);
+            const std::vector<float> expectedLeft (expected.getReadPointer (0), expected.getReadPointer (0) + length);
+            const std::vector<float> expectedRight (expected.getReadPointer (1), expected.getReadPointer (1) + length);
+            EXPECT_EQ (firstDifference (left, expectedLeft), -1) << c.name << ", block " << b << ", left";
+            EXPECT_EQ (firstDifference (right, expectedRight), -1) << c.name << ", block " << b << ", right";
         }
     }
 }

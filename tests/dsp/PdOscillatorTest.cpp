@@ -1,5 +1,6 @@
 #include "dsp/PdOscillator.h"
 #include "dsp/PolyBlep.h"
+#include "dsp/SameBits.h"
 
 #include "GeneratorMeasurements.h"
 #include "support/AllocationGuard.h"
@@ -14,6 +15,7 @@ using quarlow::dsp::evaluatePdWave;
 using quarlow::dsp::getPdWaveNormalisationGains;
 using quarlow::dsp::PdOscillator;
 using quarlow::dsp::PdWave;
+using quarlow::dsp::sameBits;
 using namespace quarlow::test;
 
 constexpr double kRate = 96000.0; // twice a 48 kHz host
@@ -403,4 +405,59 @@ TEST (PdOscillator, WaveMorphAndAmountChangesTakeEffectAtTheNextSample)
             const float expected = osc.evaluateMorphed (p, osc.lastDcwAmount, { s.wave, osc.gain, osc.pulseWidth, s.morph }, true);
             ASSERT_EQ (out, expected) << static_cast<int> (s.wave) << " " << s.morph << " " << s.dcwDepth << " at " << p;
         }
+}
+
+// The voice renders an oscillator without sync two sub-samples per call: the pair forms must be
+// two single samples to the bit, state included, whatever the wave, the envelope or a restart does.
+TEST (PdOscillator, PairsAreTwoSingleSamplesToTheBit)
+{
+    struct Case
+    {
+        PdWave wave;
+        double hz;
+        float dcwDepth, morph, pulseWidth;
+        bool restartMidway;
+    };
+    const Case cases[] = {
+        { PdWave::saw, 110.0, 1.0f, 0.0f, 0.5f, false },       // the plain path, envelope through attack and decay
+        { PdWave::ressaw, 55.0, 0.7f, 0.5f, 0.5f, true },      // the general path, morph with a restart crossfade
+        { PdWave::pwm, 880.0, 1.0f, 0.0f, 0.3f, false },       // PolyBLEP edges
+        { PdWave::square, -150.0, 0.8f, 0.0f, 0.7f, true },    // downward phase, warped
+        { PdWave::halfsine, 2400.0, 1.0f, 0.25f, 0.5f, false }, // beyond the distortion limit
+        { PdWave::respulse, 0.0, 0.5f, 0.0f, 0.5f, true },     // standing phase
+    };
+    for (const auto& c : cases)
+    {
+        PdOscillator singles, pairs, skippedSingles, skippedPairs;
+        for (auto* osc : { &singles, &pairs, &skippedSingles, &skippedPairs })
+        {
+            startNote (*osc, c.wave, c.hz, c.dcwDepth);
+            osc->morph = c.morph;
+            osc->pulseWidth = c.pulseWidth;
+            osc->phase = 0.9f;
+        }
+        for (int i = 0; i < 4000; ++i)
+        {
+            if (c.restartMidway && i == 700)
+                for (auto* osc : { &singles, &pairs, &skippedSingles, &skippedPairs })
+                    osc->restartPhase (0.25f);
+            if (i == 2500) // the note ends: the envelope releases
+                for (auto* osc : { &singles, &pairs, &skippedSingles, &skippedPairs })
+                    osc->dcwEnvelope.noteOff();
+
+            const float first = singles.renderSample();
+            const float second = singles.renderSample();
+            std::array<float, 2> pair {};
+            pairs.renderPair (pair);
+            ASSERT_TRUE (sameBits (first, pair[0]) && sameBits (second, pair[1])) << "wave " << static_cast<int> (c.wave) << " at " << i;
+            ASSERT_TRUE (singles.hasSameStateAs (pairs)) << "wave " << static_cast<int> (c.wave) << " at " << i;
+
+            skippedSingles.skipSample();
+            skippedSingles.skipSample();
+            skippedPairs.skipPair();
+            ASSERT_TRUE (skippedSingles.hasSameStateAs (skippedPairs)) << "wave " << static_cast<int> (c.wave) << " at " << i;
+        }
+        // What was skipped plays on exactly as what was heard.
+        EXPECT_TRUE (skippedPairs.hasSameStateAs (pairs)) << "wave " << static_cast<int> (c.wave);
+    }
 }

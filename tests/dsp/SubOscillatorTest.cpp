@@ -2,6 +2,7 @@
 
 #include "GeneratorMeasurements.h"
 #include "support/AllocationGuard.h"
+#include "dsp/SameBits.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ namespace
 using quarlow::dsp::evaluatePdWave;
 using quarlow::dsp::getPdWaveNormalisationGains;
 using quarlow::dsp::PdWave;
+using quarlow::dsp::sameBits;
 using quarlow::dsp::SubOscillator;
 using namespace quarlow::test;
 
@@ -192,7 +194,6 @@ TEST (SubOscillator, RenderingAllocatesNothing)
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_TRUE (std::isfinite (sink));
 }
-} // namespace
 
 // The sub keeps what its wave takes from the amount between samples: a change of wave or
 // amount alone, and a change back, must each be heard from the very next sample on.
@@ -220,3 +221,51 @@ TEST (SubOscillator, WaveAndAmountChangesTakeEffectAtTheNextSample)
                 << static_cast<int> (s.wave) << " " << s.amount << " at " << p;
         }
 }
+
+// The voice renders the sub two sub-samples per call: the pair forms must be two single samples
+// to the bit, through a restart's crossfade and a change of mode.
+TEST (SubOscillator, PairsAreTwoSingleSamplesToTheBit)
+{
+    struct Case
+    {
+        int mode;
+        PdWave wave;
+        float hz, amount;
+    };
+    const Case cases[] = { { SubOscillator::sine, PdWave::saw, 55.0f, 0.0f },
+                           { SubOscillator::pd, PdWave::ressaw, 110.0f, 0.6f },
+                           { SubOscillator::pd, PdWave::square, -73.0f, 1.0f } };
+    for (const auto& c : cases)
+    {
+        SubOscillator singles, pairs, skippedSingles, skippedPairs;
+        for (auto* sub : { &singles, &pairs, &skippedSingles, &skippedPairs })
+        {
+            sub->prepare (kRate);
+            setPdWave (*sub, c.wave, c.amount);
+            sub->mode = c.mode;
+            sub->setFrequency (c.hz);
+        }
+        for (int i = 0; i < 2000; ++i)
+        {
+            if (i == 300)
+                for (auto* sub : { &singles, &pairs, &skippedSingles, &skippedPairs })
+                {
+                    sub->restartPhase();
+                    sub->mode = 1 - c.mode;
+                }
+            const float first = singles.renderSample();
+            const float second = singles.renderSample();
+            std::array<float, 2> pair {};
+            pairs.renderPair (pair);
+            ASSERT_TRUE (sameBits (first, pair[0]) && sameBits (second, pair[1])) << "mode " << c.mode << " at " << i;
+            ASSERT_TRUE (singles.hasSameStateAs (pairs)) << "mode " << c.mode << " at " << i;
+
+            skippedSingles.skipSample();
+            skippedSingles.skipSample();
+            skippedPairs.skipPair();
+            ASSERT_TRUE (skippedSingles.hasSameStateAs (skippedPairs)) << "mode " << c.mode << " at " << i;
+        }
+        EXPECT_TRUE (skippedPairs.hasSameStateAs (pairs)) << "mode " << c.mode;
+    }
+}
+} // namespace

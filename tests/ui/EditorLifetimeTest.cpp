@@ -103,6 +103,36 @@ TEST (TwoEditors, ClosingEitherInEitherOrderLeavesTheOtherWorking)
     }
 }
 
+TEST (TwoEditors, EditorsRunTheProcessorsTickOnTheirFramesUntilTheLastCloses)
+{
+    ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    ASSERT_TRUE (processor.isTickingItself());
+    auto a = std::make_unique<Editor> (processor);
+    auto b = std::make_unique<Editor> (processor);
+    EXPECT_FALSE (processor.isTickingItself());
+
+    // A learnt controller's value still reaches the tree while the editors tick for the processor.
+    processor.beginMidiLearn ("filterReso");
+    juce::AudioBuffer<float> buffer (2, 256);
+    for (const int value : { 30, 100 })
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, value), 0);
+        processor.processBlock (buffer, midi);
+        const float expected = (float) value / 127.0f;
+        EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return std::abs (processor.apvts.getParameter ("filterReso")->getValue() - expected) < 1.0e-5f; }))
+            << "controller value " << value;
+        if (value == 30)
+            a.reset(); // one editor gone: the other still ticks
+        EXPECT_FALSE (processor.isTickingItself());
+    }
+    b.reset();
+    EXPECT_TRUE (processor.isTickingItself());
+    processor.releaseResources();
+}
+
 TEST (TwoEditors, OfTwoProcessorsAnEditReachesOnlyItsOwn)
 {
     ScopedSettingsFolder folder;

@@ -40,7 +40,8 @@ TEST_F (OnScreen, RightClickOpensTheKnobsMenuAndADismissedMenuChangesNothing)
     quarlow::test::GestureCounter counter (processor.param ("cutoff"));
 
     Pointer (knob).rightDown ({ 52, 24 });
-    quarlow::test::pumpMessagesFor (200);
+    // The menu opens asynchronously, later on a loaded machine: wait for it rather than a fixed time.
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     quarlow::test::pumpMessagesFor (100);
     EXPECT_EQ (counter.begins, 0);

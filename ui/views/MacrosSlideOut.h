@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessik/widgets/FrameTimer.h"
 #include "MacroAssignmentInspector.h"
 #include "MacroPerformanceCard.h"
 #include "PageHeader.h"
@@ -20,7 +21,7 @@ namespace quarlow::ui::widgets
 // The Perform page: live controls, a scope of the voice, and the four macros as performance cards
 // with variate-all. EDIT TARGETS swaps the scope for the macro assignment inspector; RESET puts
 // the macros back to zero. Going away or being hidden sends no note and changes nothing.
-class MacrosSlideOut : public tessik::widgets::SectionFrame, public juce::Timer
+class MacrosSlideOut : public tessik::widgets::SectionFrame, public tessik::widgets::FrameTimer
 {
 public:
     explicit MacrosSlideOut (QuarlowAudioProcessor& processor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessik/widgets/FrameTimer.h"
 #include "PerformControlsLayout.h"
 #include "tessik/widgets/ComboBox.h"
 #include "tessik/widgets/InlineChipSlider.h"
@@ -15,7 +16,7 @@ namespace quarlow::ui::widgets
 // The Perform page's live controls: the voice's octave, glide and legato; the preview loop and
 // the note latch; OFF / SEQ / ARP and retrigger; key, arpeggiator and release settings. It follows
 // the processor on a 24 Hz timer while showing.
-class PerformControls : public juce::Component, public juce::Timer
+class PerformControls : public juce::Component, public tessik::widgets::FrameTimer
 {
 public:
     explicit PerformControls (QuarlowAudioProcessor& processor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessik/widgets/FrameTimer.h"
 #include "PageHeader.h"
 #include "tessik/widgets/AsyncChangeListener.h"
 #include "tessik/widgets/ComboBox.h"
@@ -22,7 +23,7 @@ namespace quarlow::ui::widgets
 // The Pattern page: writes the processor's step pattern on the grid, sets its length, rate, root
 // and retrigger, auditions notes and the written loop, and plays the voice from its keyboard and
 // performance strip. A 30 Hz timer follows what the host, presets and other pages change.
-class PlayOverlay : public tessik::widgets::SectionFrame, private juce::Timer
+class PlayOverlay : public tessik::widgets::SectionFrame, private tessik::widgets::FrameTimer
 {
 public:
     explicit PlayOverlay (QuarlowAudioProcessor& processor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessik/widgets/FrameTimer.h"
 #include "processor/PresetEntry.h"
 
 #include <juce_events/juce_events.h>
@@ -13,7 +14,7 @@ namespace quarlow::ui::views
 // candidate to the parameters (undo history, dirty flag, name and source stay the user's), the
 // note goes off after 900 ms and the user's sound returns after 1700 ms, on a stop, on another
 // entry and when the controller is destroyed. A host state load ends the preview by itself.
-class PresetPreviewController : private juce::Timer
+class PresetPreviewController : private tessik::widgets::FrameTimer
 {
 public:
     enum State { none = 0, ready = 1, playing = 2 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessik/widgets/FrameTimer.h"
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/KnobRow.h"
 
@@ -15,7 +16,7 @@ juce::Path buildEnvelopePath (juce::Rectangle<float> area, const std::array<juce
 // One attack-decay-sustain-release group: a graph with four draggable handles and segments
 // above a row of four knobs. The graph shows proportions: attack, decay and release take widths
 // in proportion to their normalised values, the sustain hold one unit.
-class AdsrRow : public juce::Component, private juce::Timer
+class AdsrRow : public juce::Component, private tessik::widgets::FrameTimer
 {
 public:
     enum PreviewRole : int { none = 0, amplifier = 1, filter = 2, phaseDistortion = 3 };

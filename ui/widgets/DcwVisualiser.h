@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessik/widgets/FrameTimer.h"
 #include "tessik/widgets/ParameterDrag.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,7 +11,7 @@ namespace quarlow::ui::widgets
 {
 // The oscillator's wave at zero depth and at its current DCW depth, as the engine computes it; a vertical drag
 // edits the depth. Polls its two parameters 30 times a second while showing.
-class DcwVisualiser : public juce::Component, public juce::SettableTooltipClient, private juce::Timer
+class DcwVisualiser : public juce::Component, public juce::SettableTooltipClient, private tessik::widgets::FrameTimer
 {
 public:
     static constexpr int curvePoints = 128;

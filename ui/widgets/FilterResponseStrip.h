@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessik/widgets/FrameTimer.h"
 #include "tessik/widgets/AsyncParamListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,7 +12,7 @@ namespace quarlow::ui::widgets
 // The voice filter's small-signal response over 20 Hz..20 kHz, computed from the engine's own
 // filter, with a fainter second curve where the filter envelope's full amount moves the
 // cutoff. A display only: the mouse changes nothing.
-class FilterResponseStrip : public juce::Component, private juce::Timer
+class FilterResponseStrip : public juce::Component, private tessik::widgets::FrameTimer
 {
 public:
     static constexpr int numPoints = 96;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessik/widgets/FrameTimer.h"
 #include "tessik/theme/PixelCache.h"
 #include "tessik/widgets/ParameterDrag.h"
 
@@ -11,7 +12,7 @@ namespace quarlow::ui::widgets
 {
 // Two cycles of LFO 1's shape scrolling at its rate, scaled by its depth. Dragging sideways
 // edits the rate, up and down the depth, each in its own gesture.
-class LfoPreviewStrip : public juce::Component, public juce::SettableTooltipClient, private juce::Timer
+class LfoPreviewStrip : public juce::Component, public juce::SettableTooltipClient, private tessik::widgets::FrameTimer
 {
 public:
     static constexpr int ticksPerSecond = 30;

@@ -18,15 +18,10 @@ namespace
 const juce::String unassigned ("(unassigned)");
 constexpr int shownTargets = 4;
 constexpr int allTargets = 8;
-
-tessik::svg_icon::IconPainter iconAt (icons::IconId icon, int size)
-{
-    return tessik::svg_icon::centeredPainter (icons::iconSet().get (static_cast<int> (icon)), size);
-}
 } // namespace
 
 MacroRow::MacroRow (QuarlowAudioProcessor& p, int index)
-    : processor (p), macroIndex (index), clearButton ("Clear macro routing", iconAt (icons::IconId::x, 16))
+    : processor (p), macroIndex (index), clearButton ("Clear macro routing", icons::centredPainter (icons::IconId::x, 16))
 {
     nameLabel.setEditable (true, true, false);
     nameLabel.setJustificationType (juce::Justification::centredLeft);
@@ -41,7 +36,7 @@ MacroRow::MacroRow (QuarlowAudioProcessor& p, int index)
     for (int k = 0; k < shownTargets; ++k)
     {
         auto button = std::make_unique<tessik::widgets::CommandButton> ("", 0);
-        button->setIcon (iconAt (icons::IconId::chevronDown, 14), 14);
+        button->setIcon (icons::centredPainter (icons::IconId::chevronDown, 14), 14);
         button->setTooltip ("Macro target " + juce::String (k + 1));
         button->onClick = [this, k] { showDestinationMenu (k); };
         addAndMakeVisible (*button);

@@ -28,10 +28,6 @@ int indexOrZero (juce::AudioProcessorValueTreeState& tree, const juce::String& i
     return juce::jmax (0, choiceIndex (tree, id));
 }
 
-tessik::svg_icon::IconPainter iconAt (icons::IconId icon, int size)
-{
-    return tessik::svg_icon::centeredPainter (icons::iconSet().get (static_cast<int> (icon)), size);
-}
 
 // The control's capped size centred in its column; nothing when the column has no area.
 void placeCentred (juce::Component* control, juce::Rectangle<int> column, int maxWidth, int maxHeight)
@@ -53,7 +49,7 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& t, int slotNumber)
     : tree (t),
       slot (juce::jlimit (1, matrix::numSlots, slotNumber)),
       slotText (juce::String (slot)),
-      clearButton ("Clear modulation slot", iconAt (icons::IconId::x, 16))
+      clearButton ("Clear modulation slot", icons::centredPainter (icons::IconId::x, 16))
 {
     clearButton.setTitle ("Clear modulation slot");
     clearButton.setTooltip ("Clear modulation slot");

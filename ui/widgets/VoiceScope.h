@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessik/widgets/FrameTimer.h"
 #include "DisplayWellCache.h"
 #include "tessik/theme/PixelCache.h"
 #include "ScopeAutoGain.h"
@@ -18,7 +19,7 @@ namespace quarlow::ui::widgets
 // the newest output samples with a smoothed automatic gain; when nothing sounds it shows two cycles
 // of the oscillators (or their mix) computed from the parameters, started at a rising crossing.
 // It is the one reader of the processor's scope ring.
-class VoiceScope : public juce::Component, public juce::Timer
+class VoiceScope : public juce::Component, public tessik::widgets::FrameTimer
 {
 public:
     explicit VoiceScope (QuarlowAudioProcessor& processor);

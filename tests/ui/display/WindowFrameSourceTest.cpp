@@ -1,0 +1,42 @@
+// A window's display frames drive a frame clock while the window is on the desktop, and only then.
+#include "PageWindow.h"
+
+#include "tessik/widgets/FrameClock.h"
+#include "tessik/widgets/FrameTimer.h"
+#include "tessik/widgets/WindowFrameSource.h"
+
+namespace
+{
+using quarlow::test::pumpMessagesFor;
+using quarlow::test::pumpMessagesUntil;
+
+struct TickCounter : tessik::widgets::FrameTimer
+{
+    using FrameTimer::FrameTimer;
+    int ticks = 0;
+    void timerCallback() override { ++ticks; }
+};
+
+TEST (WindowFrameSource, DrivesTheClockFromTheWindowsFramesWhileOnTheDesktop)
+{
+    if (! quarlow::test::displayAvailable())
+        GTEST_SKIP() << "needs a display";
+    // A clock that never drives itself: only the window's frames tick it.
+    tessik::widgets::FrameClock clock ([] { return juce::Time::getMillisecondCounterHiRes(); });
+    TickCounter timer (clock);
+    timer.startTimerHz (30);
+
+    auto window = std::make_unique<quarlow::test::PageWindow>();
+    tessik::widgets::WindowFrameSource source (window->page, clock);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return timer.ticks >= 3; }, 2000));
+
+    window->removeFromDesktop();
+    pumpMessagesFor (20);
+    const int held = timer.ticks;
+    pumpMessagesFor (150);
+    EXPECT_EQ (timer.ticks, held) << "no window, no frames";
+
+    window->addToDesktop (0);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return timer.ticks >= held + 3; }, 2000)) << "a new window drives it again";
+}
+} // namespace
