@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 namespace quarlow::dsp
@@ -489,10 +490,32 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
                       && std::memcmp (scratchLeft, scratchRight, sizeof (float) * (std::size_t) numSamples) == 0;
     if (mono)
     {
-        for (int i = 0; i < numSamples; ++i)
+        // Alike sides leave no side signal: a mono-low high-pass at rest stays at rest on it and
+        // passes nothing, so only its settings move (a non-finite sample resets the voice
+        // either way).
+        if (monoLowHighPass.x1 == 0.0f && monoLowHighPass.y1 == 0.0f)
         {
-            const float l = outputDcBlockers[left].process (characterStages[2][left].process (scratchLeft[i]));
-            monoLow (i, l, l);
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float l = outputDcBlockers[left].process (characterStages[2][left].process (scratchLeft[i]));
+                const float enabled = smoothers.next (S::monoLowEnabled);
+                const float monoLowFreq = smoothers.next (S::monoLowFreq);
+                if (monoLowFreq != monoLowHighPass.cutoff)
+                    monoLowHighPass.setCutoff (monoLowFreq);
+                const float mid = (l + l) * 0.5f;
+                const float newSide = 0.0f * enabled + 0.0f; // (high-passed side - side) * enabled + side
+                scratchLeft[i] = mid + newSide;
+                scratchRight[i] = mid - newSide;
+            }
+            monoLowHighPass.x1 = monoLowHighPass.y1 = 0.0f;
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float l = outputDcBlockers[left].process (characterStages[2][left].process (scratchLeft[i]));
+                monoLow (i, l, l);
+            }
         }
         characterStages[2][right] = characterStages[2][left];
         outputDcBlockers[right] = outputDcBlockers[left];
@@ -509,10 +532,12 @@ bool Voice::addToOutput (juce::AudioBuffer<float>& buffer, int startSample, int 
     const float* l = scratch.getReadPointer (0);
     const float* r = scratch.getReadPointer (1);
 
-    bool finite = true;
+    // Counted without an early exit, so that the check runs as a vector loop.
+    constexpr float largest = std::numeric_limits<float>::max();
+    int nonFinite = 0;
     for (int i = 0; i < numSamples; ++i)
-        finite = finite && std::isfinite (l[i]) && std::isfinite (r[i]);
-    if (! finite)
+        nonFinite += static_cast<int> (! (std::abs (l[i]) <= largest)) + static_cast<int> (! (std::abs (r[i]) <= largest));
+    if (nonFinite != 0)
         return false;
 
     const int channels = buffer.getNumChannels();
