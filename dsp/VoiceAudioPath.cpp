@@ -34,7 +34,7 @@ void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues&
         for (std::size_t i = 0; i < numSides; ++i)
         {
             y[i] = (y[i] - u[i]) * af + u[i];
-            z[i] = set.drives[i].process (y[i]);
+            z[i] = set.drives[i].processInline (y[i]);
         }
         for (std::size_t i = 0; i < numSides; ++i)
             out[i] = (z[i] * g - y[i]) * mix + y[i];
@@ -42,7 +42,7 @@ void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues&
     }
 
     for (std::size_t i = 0; i < numSides; ++i)
-        z[i] = set.drives[i].process (u[i]);
+        z[i] = set.drives[i].processInline (u[i]);
     for (std::size_t i = 0; i < numSides; ++i)
     {
         z[i] = (z[i] * g - u[i]) * mix + u[i];
@@ -322,19 +322,21 @@ void Voice::runPendingMultiband() noexcept
     }
     else if (sidesLockstep) // the right side takes the left one's driven samples
     {
+        multibandLeft.processInPlace (upLeft + begin, end - begin);
         for (int i = begin; i < end; ++i)
         {
-            const float driven = multibandLeft.process (upLeft[i]);
-            upLeft[i] = driven + postLeft[i];
-            upRight[i] = driven + postRight[i];
+            upRight[i] = upLeft[i] + postRight[i];
+            upLeft[i] += postLeft[i];
         }
     }
     else
     {
+        multibandLeft.processInPlace (upLeft + begin, end - begin);
+        multibandRight.processInPlace (upRight + begin, end - begin);
         for (int i = begin; i < end; ++i)
-            upLeft[i] = multibandLeft.process (upLeft[i]) + postLeft[i];
+            upLeft[i] += postLeft[i];
         for (int i = begin; i < end; ++i)
-            upRight[i] = multibandRight.process (upRight[i]) + postRight[i];
+            upRight[i] += postRight[i];
     }
 }
 
