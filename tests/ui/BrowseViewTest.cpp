@@ -484,3 +484,23 @@ TEST_F (BrowserFixture, SearchFieldExistsOnlyWhileTheBrowserShowsAndKeepsItsText
         << "the icon stays above the field";
     editorContent.removeChildComponent (view.get());
 }
+
+TEST_F (BrowserFixture, TextTypedJustBeforeTheBrowserClosesStaysInTheSearch)
+{
+    // The field tells of its text through the message loop: a close that comes first (a click or
+    // key in the same batch of window events) must not take the typed text with the field.
+    juce::Component editorContent;
+    editorContent.addChildComponent (*view);
+    view->setVisible (true);
+    const auto everything = model().results().size();
+    impl().getSearchField().insertTextAtCaret ("reese");
+    view->setVisible (false);
+    quarlow::test::pumpMessagesFor (50);
+    EXPECT_EQ (model().getSearchText(), "reese");
+
+    view->setVisible (true);
+    EXPECT_EQ (impl().getSearchField().getText(), "reese");
+    EXPECT_GT (model().results().size(), 0u);
+    EXPECT_LT (model().results().size(), everything) << "the list shows what the field says";
+    editorContent.removeChildComponent (view.get());
+}

@@ -120,6 +120,13 @@ void BrowseView::Impl::keepSearchField (bool keep)
 {
     if (! keep)
     {
+        // The field announces a change through the message loop: text typed just before the
+        // browser closes would otherwise go with the field.
+        if (search != nullptr && search->getText() != model.getSearchText())
+        {
+            model.setSearchText (search->getText());
+            showModel();
+        }
         search.reset();
         searchIcon.setFocused (false);
         return;

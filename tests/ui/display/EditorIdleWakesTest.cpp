@@ -81,4 +81,34 @@ TEST (EditorIdleWakes, NoTextEditorExistsWhileNoOverlayShows)
     editor.closeSidePanel();
     EXPECT_TRUE (quarlow::test::findAll<juce::TextEditor> (editor).empty());
 }
+
+TEST (EditorIdleWakes, LearntControllersReachTheHostOnAWindowAndAfterLeavingIt)
+{
+    // The editor runs the processor's controller tick on its window's frames; without a window
+    // (never shown, or taken off the desktop while alive) the clock must go on by itself.
+    if (! quarlow::test::displayAvailable())
+        GTEST_SKIP() << "needs a display";
+    quarlow::test::ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    quarlow::ui::Editor editor (processor);
+    processor.beginMidiLearn ("filterReso");
+    juce::AudioBuffer<float> buffer (2, 256);
+    const auto reaches = [&] (int value) {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, value), 0);
+        processor.processBlock (buffer, midi);
+        const float expected = (float) value / 127.0f;
+        return pumpMessagesUntil ([&] { return std::abs (processor.apvts.getParameter ("filterReso")->getValue() - expected) < 1.0e-5f; }, 3000);
+    };
+    EXPECT_TRUE (reaches (20)) << "never shown";
+    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor.setVisible (true);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.isShowing(); }));
+    EXPECT_TRUE (reaches (60)) << "on a window";
+    editor.removeFromDesktop();
+    EXPECT_TRUE (reaches (100)) << "taken off the desktop";
+    EXPECT_FALSE (processor.isTickingItself());
+    processor.releaseResources();
+}
 } // namespace
