@@ -1,7 +1,9 @@
-// The Sound page's visualisers standing open with nothing to do: each on its own timer (filter
-// curve 15 Hz, LFO preview 30 Hz, envelope graph 20 Hz) in a window at scale 1, init sound,
-// 10 s idle. Reported in percent of one core. Run under a display (scripts/with-display.sh).
+// The Sound page's visualisers standing open with nothing to do: each at its own rate (filter
+// curve 15 Hz, LFO preview 30 Hz, envelope graph 20 Hz) on the window's frames, as in the editor,
+// in a window at scale 1, init sound, 10 s idle. Reported in percent of one core. Run under a display (scripts/with-display.sh).
 #include "processor/QuarlowAudioProcessor.h"
+#include "tessik/widgets/WindowFrameSource.h"
+#include "ui/DisplayRefreshRate.h"
 #include "ui/widgets/AdsrRow.h"
 #include "ui/widgets/DriveThumbnail.h"
 #include "ui/widgets/FilterResponseStrip.h"
@@ -41,6 +43,7 @@ struct VisualiserWindow : juce::Component
     DriveThumbnail drive;
     LfoPreviewStrip lfo;
     AdsrRow adsr;
+    tessik::widgets::WindowFrameSource frames { *this };
 };
 
 void SoundVisualisersIdleCpu (benchmark::State& state)
@@ -53,6 +56,7 @@ void SoundVisualisersIdleCpu (benchmark::State& state)
     }
     juce::ScopedJuceInitialiser_GUI gui;
     QuarlowAudioProcessor processor;
+    quarlow::ui::fillMissingDesktopRefreshRates();
     VisualiserWindow window (processor);
     window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     window.setVisible (true);

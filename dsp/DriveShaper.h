@@ -53,8 +53,8 @@ public:
         return processOther (x);
     }
 
-    // The same with the soft curve's common path inline, for a caller that runs several shapers
-    // in one body (the multiband drive's bands); elsewhere the call keeps the caller small.
+    // The same with the soft curve's common path inline, for the per-sample loops of the voice
+    // (its main drive, the multiband drive's bands); elsewhere the call keeps the caller small.
     float processInline (float x) noexcept
     {
         if (path == Path::steadySoft)

@@ -89,14 +89,10 @@ float Lfo::process() noexcept
     return value;
 }
 
-void Lfo::advance() noexcept
+void Lfo::wrapPhase() noexcept
 {
-    phase += increment;
-    if (phase >= 1.0)
-    {
-        phase -= std::floor (phase);
-        if (shape == LfoShape::sampleAndHold)
-            heldValue = drawHeldValue();
-    }
+    phase -= std::floor (phase);
+    if (shape == LfoShape::sampleAndHold)
+        heldValue = drawHeldValue();
 }
 } // namespace quarlow::dsp

@@ -43,7 +43,13 @@ public:
 
     // The same step without working out the value, for a sample nobody listens to: the
     // phase and the sample-and-hold draws stay exactly where process() would leave them.
-    void advance() noexcept;
+    // Inline: the voice advances an unheard LFO on every sample.
+    void advance() noexcept
+    {
+        phase += increment;
+        if (phase >= 1.0)
+            wrapPhase();
+    }
 
     // Cycles per second of a synced cycle of that many beats at a tempo; 0 for no beats.
     static double syncedCyclesPerSecond (float bpm, float beats) noexcept;
@@ -62,6 +68,7 @@ public:
     bool isSynced() const noexcept { return sync; }
 
 private:
+    void wrapPhase() noexcept;
     float drawHeldValue() noexcept { return 2.0f * random.nextFloat() - 1.0f; }
     void computeIncrement() noexcept;
 

@@ -147,14 +147,16 @@ void MasterFxChain::runEffects (float& left, float& right, float gain) noexcept
 
 void MasterFxChain::processStereo (float* left, float* right, int numSamples, GainRamp gain) noexcept
 {
+    // The effects for the whole block, then the limiter over it: nothing feeds back from the
+    // limiter, and a block within its ceiling it passes at its gain without a per-sample follow.
     for (int i = 0; i < numSamples; ++i)
     {
         float l = left[i], r = right[i];
         runEffects (l, r, gain.at (i));
-        limiter.processStereo (l, r);
         left[i] = l;
         right[i] = r;
     }
+    limiter.processStereo (left, right, numSamples);
 }
 
 void MasterFxChain::processMono (float* mono, int numSamples, GainRamp gain) noexcept

@@ -4,18 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quarlow::dsp
 {
 namespace
 {
-float readOrZero (const std::atomic<float>* pointer) noexcept
+// A missing parameter reads as 0.
+float read (const std::atomic<float>* pointer) noexcept
 {
-    if (pointer == nullptr)
-        return 0.0f;
-    const float v = pointer->load (std::memory_order_relaxed);
-    return std::isfinite (v) ? v : 0.0f;
+    return pointer != nullptr ? pointer->load (std::memory_order_relaxed) : 0.0f;
 }
+
+// A non-finite value reads as 0.
+float finiteOrZero (float v) noexcept { return std::isfinite (v) ? v : 0.0f; }
 
 bool targetActs (int destination, float depth) noexcept
 {
@@ -25,6 +27,7 @@ bool targetActs (int destination, float depth) noexcept
 
 void ModMatrix::bind (const VoiceParameterSource& source)
 {
+    snapshotValues.valid = false;
     for (int n = 0; n < numSlots; ++n)
     {
         auto& p = slotPointers[(std::size_t) n];
@@ -52,13 +55,13 @@ void ModMatrix::bind (const VoiceParameterSource& source)
     }
 }
 
-void ModMatrix::readTargets (const RoutePointers& pointers, Route& route) noexcept
+void ModMatrix::readTargets (const float* destinationsThenDepths, Route& route) noexcept
 {
     route.numActiveTargets = 0;
     for (int k = 0; k < numTargets; ++k)
     {
-        const int destination = choiceIndex (readOrZero (pointers.destinations[(std::size_t) k]));
-        const float depth = std::clamp (readOrZero (pointers.depths[(std::size_t) k]), -1.0f, 1.0f);
+        const int destination = choiceIndex (finiteOrZero (destinationsThenDepths[k]));
+        const float depth = std::clamp (finiteOrZero (destinationsThenDepths[numTargets + k]), -1.0f, 1.0f);
         if (targetActs (destination, depth))
             route.targets[(std::size_t) route.numActiveTargets++] = { destination, depth };
     }
@@ -66,14 +69,38 @@ void ModMatrix::readTargets (const RoutePointers& pointers, Route& route) noexce
 
 void ModMatrix::updateSnapshot() noexcept
 {
-    for (int n = 0; n < numSlots; ++n)
+    std::array<float, numSnapshotValues> values;
+    float* next = values.data();
+    const auto readTargetValues = [&next] (const RoutePointers& p) noexcept
     {
-        const auto& p = slotPointers[(std::size_t) n];
-        auto& route = slots[(std::size_t) n];
-        route.source = choiceIndex (readOrZero (p.source));
-        route.mode = choiceIndex (readOrZero (p.mode));
-        route.curve = choiceIndex (readOrZero (p.curve));
-        readTargets (p, route);
+        for (const auto* destination : p.destinations)
+            *next++ = read (destination);
+        for (const auto* depth : p.depths)
+            *next++ = read (depth);
+    };
+    for (const auto& p : slotPointers)
+    {
+        *next++ = read (p.source);
+        *next++ = read (p.mode);
+        *next++ = read (p.curve);
+        readTargetValues (p);
+    }
+    for (const auto& p : macroPointers)
+        readTargetValues (p);
+
+    if (snapshotValues.valid && std::memcmp (values.data(), snapshotValues.values.data(), sizeof (values)) == 0)
+        return;
+    snapshotValues.values = values;
+    snapshotValues.valid = true;
+
+    const float* at = values.data();
+    for (auto& route : slots)
+    {
+        route.source = choiceIndex (finiteOrZero (at[0]));
+        route.mode = choiceIndex (finiteOrZero (at[1]));
+        route.curve = choiceIndex (finiteOrZero (at[2]));
+        readTargets (at + 3, route);
+        at += 3 + 2 * numTargets;
     }
 
     for (int m = 0; m < numMacroRoutes; ++m)
@@ -82,7 +109,8 @@ void ModMatrix::updateSnapshot() noexcept
         route.source = sourceMacro1 + m;
         route.mode = matrixUp;
         route.curve = curveLinear;
-        readTargets (macroPointers[(std::size_t) m], route);
+        readTargets (at, route);
+        at += 2 * numTargets;
     }
 }
 

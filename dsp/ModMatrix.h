@@ -104,7 +104,11 @@ public:
     const Route& getMacroRoute (int macro) const noexcept { return macroRoutes[(std::size_t) macro]; }
 
     // For tests and for callers without a parameter tree.
-    void setSlot (int slot, const Route& route) noexcept { slots[(std::size_t) slot] = compact (route); }
+    void setSlot (int slot, const Route& route) noexcept
+    {
+        slots[(std::size_t) slot] = compact (route);
+        snapshotValues.valid = false; // the next snapshot reads the parameters again
+    }
 
 private:
     struct RoutePointers
@@ -127,7 +131,7 @@ private:
     static std::uint64_t destinationsOf (const Route& route) noexcept;
     static void clear (ModMatrixResult& result) noexcept;
     void copyHeldPart (ModMatrixResult& result) const noexcept;
-    static void readTargets (const RoutePointers& pointers, Route& route) noexcept;
+    static void readTargets (const float* destinationsThenDepths, Route& route) noexcept;
     static bool isHeldSource (std::uint32_t heldSources, int source) noexcept;
     static float mappedSource (const Route& route, float sourceValue) noexcept;
     static bool addsNothing (const Route& route, float mappedValue) noexcept;
@@ -137,6 +141,16 @@ private:
     std::array<RoutePointers, numMacroRoutes> macroPointers {};
     std::array<Route, numSlots> slots {};
     std::array<Route, numMacroRoutes> macroRoutes {};
+
+    // The parameter values the routes were last read from, in binding order: the routes are a
+    // function of them alone, so while none moves the snapshot stands.
+    static constexpr int numSnapshotValues = numSlots * (3 + 2 * numTargets) + numMacroRoutes * 2 * numTargets;
+    struct SnapshotValues
+    {
+        std::array<float, numSnapshotValues> values {};
+        bool valid = false;
+    };
+    SnapshotValues snapshotValues;
 
     // This chunk's split: the held routes' result and the moving slots, in slot order (the
     // macro routes always hold still: their values are latched per block).

@@ -110,11 +110,10 @@ DriveMode MultibandDrive::resolveBandMode (int bandModeChoice, DriveMode mainMod
     }
 }
 
-float MultibandDrive::process (float x) noexcept
-{
-    if (! enabled)
-        return x;
+float MultibandDrive::process (float x) noexcept { return enabled ? processEnabled (x) : x; }
 
+inline float MultibandDrive::processEnabled (float x) noexcept
+{
     // The crossovers and shapers keep running at mix 0, so that raising the mix picks up live
     // states instead of stale ones.
     const auto bands = splitBands (x);
@@ -123,5 +122,13 @@ float MultibandDrive::process (float x) noexcept
                       + shapers[midBand].processInline (bands.mid)
                       + shapers[highBand].processInline (bands.high);
     return dry + (wet - dry) * mix;
+}
+
+void MultibandDrive::processInPlace (float* samples, int count) noexcept
+{
+    if (! enabled)
+        return;
+    for (int i = 0; i < count; ++i)
+        samples[i] = processEnabled (samples[i]);
 }
 } // namespace quarlow::dsp

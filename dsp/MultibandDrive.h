@@ -82,6 +82,10 @@ public:
     // at every mix, so moving the mix never meets stale states.
     float process (float x) noexcept;
 
+    // `process` on each of count samples in place: one call for a stretch, so that the states
+    // are not reloaded and saved around every sample.
+    void processInPlace (float* samples, int count) noexcept;
+
     bool isEnabled() const noexcept { return enabled; }
     float getMix() const noexcept { return mix; }
     double getSampleRate() const noexcept { return sampleRate; }
@@ -89,6 +93,8 @@ public:
     const DriveShaper& getBandShaper (int band) const noexcept { return shapers[(size_t) clampBand (band)]; }
 
 private:
+    // Inlined into both callers (a sample, a stretch); the whole band path in one body.
+    [[gnu::always_inline]] float processEnabled (float x) noexcept;
     static int clampBand (int band) noexcept { return band < 0 ? 0 : (band >= numBands ? numBands - 1 : band); }
 
     double sampleRate = 44100.0;

@@ -33,6 +33,9 @@ public:
         right = clip (right * gain);
     }
 
+    // A block of stereo pairs, each as processStereo above takes it.
+    void processStereo (float* left, float* right, int numSamples) noexcept;
+
     void processMono (float& sample) noexcept
     {
         if (! enabled)

@@ -357,6 +357,7 @@ private:
     bool lfoOffsetRoutesHeld = false; // no route on the LFO's rate or depth moves this chunk
     bool lfoOffsetsHeld = false;      // ... and none sets them: the offsets stand all chunk
     int lastControlIndex = 0;
+    int lastSampleOfChunk = 0; // where the chunk really ends: sooner when the note dies away in it
     int ampCurve = 0;
     bool reeseLock = false;
     // exp2 of the cutoff modulation only when it moves.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 namespace quarlow::dsp
@@ -33,7 +34,7 @@ void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues&
         for (std::size_t i = 0; i < numSides; ++i)
         {
             y[i] = (y[i] - u[i]) * af + u[i];
-            z[i] = set.drives[i].process (y[i]);
+            z[i] = set.drives[i].processInline (y[i]);
         }
         for (std::size_t i = 0; i < numSides; ++i)
             out[i] = (z[i] * g - y[i]) * mix + y[i];
@@ -41,7 +42,7 @@ void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues&
     }
 
     for (std::size_t i = 0; i < numSides; ++i)
-        z[i] = set.drives[i].process (u[i]);
+        z[i] = set.drives[i].processInline (u[i]);
     for (std::size_t i = 0; i < numSides; ++i)
     {
         z[i] = (z[i] * g - u[i]) * mix + u[i];
@@ -363,19 +364,21 @@ void Voice::runPendingMultiband() noexcept
     }
     else if (sidesLockstep) // the right side takes the left one's driven samples
     {
+        multibandLeft.processInPlace (upLeft + begin, end - begin);
         for (int i = begin; i < end; ++i)
         {
-            const float driven = multibandLeft.process (upLeft[i]);
-            upLeft[i] = driven + postLeft[i];
-            upRight[i] = driven + postRight[i];
+            upRight[i] = upLeft[i] + postRight[i];
+            upLeft[i] += postLeft[i];
         }
     }
     else
     {
+        multibandLeft.processInPlace (upLeft + begin, end - begin);
+        multibandRight.processInPlace (upRight + begin, end - begin);
         for (int i = begin; i < end; ++i)
-            upLeft[i] = multibandLeft.process (upLeft[i]) + postLeft[i];
+            upLeft[i] += postLeft[i];
         for (int i = begin; i < end; ++i)
-            upRight[i] = multibandRight.process (upRight[i]) + postRight[i];
+            upRight[i] += postRight[i];
     }
 }
 
@@ -529,10 +532,32 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
                       && std::memcmp (scratchLeft, scratchRight, sizeof (float) * (std::size_t) numSamples) == 0;
     if (mono)
     {
-        for (int i = 0; i < numSamples; ++i)
+        // Alike sides leave no side signal: a mono-low high-pass at rest stays at rest on it and
+        // passes nothing, so only its settings move (a non-finite sample resets the voice
+        // either way).
+        if (monoLowHighPass.x1 == 0.0f && monoLowHighPass.y1 == 0.0f)
         {
-            const float l = outputDcBlockers[left].process (characterStages[2][left].process (scratchLeft[i]));
-            monoLow (i, l, l);
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float l = outputDcBlockers[left].process (characterStages[2][left].process (scratchLeft[i]));
+                const float enabled = smoothers.next (S::monoLowEnabled);
+                const float monoLowFreq = smoothers.next (S::monoLowFreq);
+                if (monoLowFreq != monoLowHighPass.cutoff)
+                    monoLowHighPass.setCutoff (monoLowFreq);
+                const float mid = (l + l) * 0.5f;
+                const float newSide = 0.0f * enabled + 0.0f; // (high-passed side - side) * enabled + side
+                scratchLeft[i] = mid + newSide;
+                scratchRight[i] = mid - newSide;
+            }
+            monoLowHighPass.x1 = monoLowHighPass.y1 = 0.0f;
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float l = outputDcBlockers[left].process (characterStages[2][left].process (scratchLeft[i]));
+                monoLow (i, l, l);
+            }
         }
         characterStages[2][right] = characterStages[2][left];
         outputDcBlockers[right] = outputDcBlockers[left];
@@ -549,10 +574,12 @@ bool Voice::addToOutput (juce::AudioBuffer<float>& buffer, int startSample, int 
     const float* l = scratch.getReadPointer (0);
     const float* r = scratch.getReadPointer (1);
 
-    bool finite = true;
+    // Counted without an early exit, so that the check runs as a vector loop.
+    constexpr float largest = std::numeric_limits<float>::max();
+    int nonFinite = 0;
     for (int i = 0; i < numSamples; ++i)
-        finite = finite && std::isfinite (l[i]) && std::isfinite (r[i]);
-    if (! finite)
+        nonFinite += static_cast<int> (! (std::abs (l[i]) <= largest)) + static_cast<int> (! (std::abs (r[i]) <= largest));
+    if (nonFinite != 0)
         return false;
 
     const int channels = buffer.getNumChannels();

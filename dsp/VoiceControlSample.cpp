@@ -109,23 +109,27 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     // Smooth random.
     const float smoothRandomValue = smoothRandom.step();
 
-    // Sources, matrix, live values.
-    sourceValues[sourceModWheel] = wheel;
-    sourceValues[sourceAftertouch] = aftertouch;
-    sourceValues[sourceLfo1] = lfoValue;
-    sourceValues[sourceDcwEnvOsc1] = dcwA;
-    sourceValues[sourceDcwEnvOsc2] = dcwB;
-    sourceValues[sourceFilterEnv] = filterEnv;
-    sourceValues[sourceAmpEnv] = amp;
-    sourceValues[sourceSmoothRandom] = smoothRandomValue;
-    beatPhaseOfSample = beatPhase;
-    if (beatPhaseRouted)
-        sourceValues[sourceBeatPhase] = std::sin (twoPiF * beatPhase);
+    // Sources, matrix, live values. While no route moves, the matrix keeps the first sample's
+    // result all chunk: the sources are taken for it, and for the display on the last sample.
+    if (i == 0 || matrixMoving || i == lastSampleOfChunk)
+    {
+        sourceValues[sourceModWheel] = wheel;
+        sourceValues[sourceAftertouch] = aftertouch;
+        sourceValues[sourceLfo1] = lfoValue;
+        sourceValues[sourceDcwEnvOsc1] = dcwA;
+        sourceValues[sourceDcwEnvOsc2] = dcwB;
+        sourceValues[sourceFilterEnv] = filterEnv;
+        sourceValues[sourceAmpEnv] = amp;
+        sourceValues[sourceSmoothRandom] = smoothRandomValue;
+        if (beatPhaseRouted)
+            sourceValues[sourceBeatPhase] = std::sin (twoPiF * beatPhase);
 
-    if (i == 0)
-        matrix.beginChunk (sourceValues, heldModSources, modulation);
-    else
-        matrix.evaluateInChunk (sourceValues, modulation);
+        if (i == 0)
+            matrix.beginChunk (sourceValues, heldModSources, modulation);
+        else if (matrixMoving)
+            matrix.evaluateInChunk (sourceValues, modulation);
+    }
+    beatPhaseOfSample = beatPhase;
     liveFilterEnvelope = filterEnv;
 
     // Clone: osc 2 takes osc 1's results. While no route moves, the matrix leaves its

@@ -157,6 +157,7 @@ int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n
         filterEnvelope.render (filterEnvelopeValues.data(), numSamples, false);
         dcwEnvelopeA.render (dcwEnvelopeValuesA.data(), numSamples, false);
         dcwEnvelopeB.render (dcwEnvelopeValuesB.data(), numSamples, false);
+        lastSampleOfChunk = numSamples - 1;
         float* upLeft = decimator.getSubSamples (0);
         float* upRight = decimator.getSubSamples (1);
         for (int i = 0; i < numSamples; ++i)

@@ -1,5 +1,6 @@
 #include "Editor.h"
 
+#include "DisplayRefreshRate.h"
 #include "EditorLayout.h"
 #include "LayoutGrid.h"
 #include "ThemeTokens.h"
@@ -37,6 +38,7 @@ Editor::Editor (QuarlowAudioProcessor& p)
       helpPanel (makeHelpPanel (learningCatalogue))
 {
     matrix::ControlRegistry::setCurrent (&controlRegistry);
+    fillMissingDesktopRefreshRates();
     setLookAndFeel (&lookAndFeel);
 
     openGLContext.setComponentPaintingEnabled (true);

@@ -2,6 +2,7 @@
 #include "dsp/ModMatrix.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -142,4 +143,58 @@ TEST (ModMatrix, SnapshotReadsParametersAndMacroRoutes)
     source.set ("mod3Target4Depth", std::numeric_limits<float>::quiet_NaN());
     matrix.updateSnapshot();
     EXPECT_EQ (matrix.getSlot (2).numActiveTargets, 0);
+}
+
+// A snapshot after a snapshot takes up whichever single parameter moved in between, and a
+// route set directly gives way to the parameters at the next snapshot.
+TEST (ModMatrix, EachSnapshotTakesUpWhatMovedSinceTheLast)
+{
+    struct Case
+    {
+        const char* id;
+        float value;
+        std::function<bool (const ModMatrix&)> taken;
+    };
+    const Case cases[] = {
+        { "mod1Source", 4.0f, [] (const ModMatrix& m) { return m.getSlot (0).source == 4; } },
+        { "matrix2Mode", 2.0f, [] (const ModMatrix& m) { return m.getSlot (1).mode == 2; } },
+        { "matrix8Curve", 1.0f, [] (const ModMatrix& m) { return m.getSlot (7).curve == 1; } },
+        { "mod1Target1Dest", 14.0f, [] (const ModMatrix& m) { return m.getSlot (0).targets[0].destination == destResonance; } },
+        { "mod1Target1Depth", -0.25f, [] (const ModMatrix& m) { return m.getSlot (0).targets[0].depth == -0.25f; } },
+        { "mod8Target8Depth", 0.0f, [] (const ModMatrix& m) { return m.getSlot (7).numActiveTargets == 0; } },
+        { "macro4Target8Depth", 0.75f, [] (const ModMatrix& m) { return m.getMacroRoute (3).targets[0].depth == 0.75f; } },
+        { "macro4Target8Dest", 0.0f, [] (const ModMatrix& m) { return m.getMacroRoute (3).numActiveTargets == 0; } },
+    };
+    for (const auto& c : cases)
+    {
+        MapSource source;
+        source.set ("mod1Source", 2.0f);
+        source.set ("matrix2Mode", 0.0f);
+        source.set ("matrix8Curve", 0.0f);
+        source.set ("mod1Target1Dest", 1.0f);
+        source.set ("mod1Target1Depth", 0.5f);
+        source.set ("mod8Target8Dest", 1.0f);
+        source.set ("mod8Target8Depth", 0.5f);
+        source.set ("macro4Target8Dest", 1.0f);
+        source.set ("macro4Target8Depth", 0.5f);
+        ModMatrix matrix;
+        matrix.bind (source);
+        matrix.updateSnapshot();
+        matrix.updateSnapshot();
+        ASSERT_FALSE (c.taken (matrix)) << c.id;
+        source.set (c.id, c.value);
+        matrix.updateSnapshot();
+        EXPECT_TRUE (c.taken (matrix)) << c.id;
+    }
+
+    MapSource source;
+    source.set ("mod1Source", 2.0f);
+    ModMatrix matrix;
+    matrix.bind (source);
+    matrix.updateSnapshot();
+    matrix.setSlot (0, route (sourceLfo1, matrixUp, curveLinear, { { destCutoff, 1.0f } }));
+    ASSERT_EQ (matrix.getSlot (0).source, sourceLfo1);
+    matrix.updateSnapshot();
+    EXPECT_EQ (matrix.getSlot (0).source, 2);
+    EXPECT_EQ (matrix.getSlot (0).numActiveTargets, 0);
 }

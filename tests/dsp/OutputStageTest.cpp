@@ -1,7 +1,12 @@
 #include "MasterFxTestRig.h"
 
+#include "dsp/OutputLimiter.h"
+
 #include <gtest/gtest.h>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 using namespace quarlow::test::masterfx;
 
@@ -113,5 +118,68 @@ TEST (OutputLimiter, AttacksAtOnceAndReleasesAtTheSetRate)
                 recovered = i - hot;
         EXPECT_NEAR (recovered * 1000.0 / 48000.0, row.expectedMs, row.expectedMs * 0.02 + 0.05);
         EXPECT_NEAR (left.back() / 0.01f, 1.0f, 1.0e-3f);
+    }
+}
+
+// The limiter over a whole block gives each pair what pair-by-pair processing gives, to the bit,
+// and ends with the same gain: at rest, recovering from a peak, and at rest again below 1 where
+// its recovery step has rounded to nothing, with non-finite samples, samples right at the
+// ceiling, and switched off.
+TEST (OutputLimiter, ABlockEqualsPairByPairProcessing)
+{
+    constexpr int blockLength = 64;
+    const float ceiling = std::pow (10.0f, -0.3f / 20.0f);
+    // One letter a block: 'q' quiet, 'h' hot, 'n' quiet with a NaN and an infinity, 'c' at the
+    // ceiling exactly, 'o' one sample just above it.
+    const auto sampleOf = [ceiling] (char kind, int n, int side)
+    {
+        const float quiet = 0.3f * std::sin (0.05f * static_cast<float> (n) + static_cast<float> (side));
+        switch (kind)
+        {
+            case 'h': return 1.5f * std::sin (0.05f * static_cast<float> (n) + static_cast<float> (side));
+            case 'n': return n % blockLength == 5 ? std::nanf ("") : n % blockLength == 9 ? INFINITY : quiet;
+            case 'c': return n % 2 == 0 ? ceiling : -ceiling;
+            case 'o': return n % blockLength == 17 ? std::nextafter (ceiling, 2.0f) : quiet;
+            default: return quiet;
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        std::string blocks;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "quiet throughout", "qqqq", true },
+        { "a peak, the recovery, then rest below 1", "qh" + std::string (200, 'q'), true },
+        { "non-finite samples", "qnqhnq", true },
+        { "at the ceiling, and one sample above it", "qcqoqc", true },
+        { "switched off", "qhnq", false },
+    };
+    for (const auto& c : cases)
+    {
+        quarlow::dsp::OutputLimiter byBlock, byPair;
+        for (auto* limiter : { &byBlock, &byPair })
+        {
+            limiter->prepare (48000.0);
+            limiter->update (c.enabled, -0.3f, 10.0f);
+        }
+        int n = 0;
+        for (std::size_t b = 0; b < c.blocks.size(); ++b)
+        {
+            std::array<float, blockLength> left {}, right {}, pairLeft {}, pairRight {};
+            for (int i = 0; i < blockLength; ++i, ++n)
+            {
+                left[(std::size_t) i] = pairLeft[(std::size_t) i] = sampleOf (c.blocks[b], n, 0);
+                right[(std::size_t) i] = pairRight[(std::size_t) i] = sampleOf (c.blocks[b], n, 1);
+            }
+            byBlock.processStereo (left.data(), right.data(), blockLength);
+            for (int i = 0; i < blockLength; ++i)
+                byPair.processStereo (pairLeft[(std::size_t) i], pairRight[(std::size_t) i]);
+            ASSERT_EQ (std::memcmp (left.data(), pairLeft.data(), sizeof (left)), 0) << c.name << ", block " << b;
+            ASSERT_EQ (std::memcmp (right.data(), pairRight.data(), sizeof (right)), 0) << c.name << ", block " << b;
+            const float blockGain = byBlock.getGain(), pairGain = byPair.getGain();
+            ASSERT_EQ (std::memcmp (&blockGain, &pairGain, sizeof (float)), 0) << c.name << ", block " << b;
+        }
     }
 }

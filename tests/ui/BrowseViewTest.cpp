@@ -1,4 +1,5 @@
 // The preset browser on screen: layout, painted header and chips, load paths and the preview.
+#include "ComponentSearch.h"
 #include "MouseSimulation.h"
 #include "PresetBrowserTestSupport.h"
 #include "UiTestSupport.h"
@@ -456,4 +457,30 @@ TEST (BrowserFavouritesOnDisk, ToggleWritesTheSharedSettingsFileAtOnceAndKeepsOt
     impl.getDetail().getFavouriteButton().onClick();
     EXPECT_EQ (quarlow::ui::SettingsStore (file).getValue ("fav_" + key), "0"); // stored false, not removed
     EXPECT_EQ (impl.getRail().getItems()[1].count, before);
+}
+
+TEST_F (BrowserFixture, SearchFieldExistsOnlyWhileTheBrowserShowsAndKeepsItsText)
+{
+    // A text editor makes the framework poll the pointer for as long as it exists.
+    const auto textEditors = [this] { return quarlow::test::findAll<juce::TextEditor> (*view).size(); };
+    juce::Component editorContent;
+    editorContent.addChildComponent (*view); // as the editor adds its overlays: hidden
+    EXPECT_EQ (textEditors(), 0u);
+
+    view->setVisible (true);
+    ASSERT_EQ (textEditors(), 1u);
+    impl().getSearchField().setText ("reese", juce::sendNotification); // delivered by the message loop
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([this] { return model().getSearchText() == "reese"; }));
+
+    view->setVisible (false);
+    EXPECT_EQ (textEditors(), 0u);
+    EXPECT_EQ (model().getSearchText(), "reese");
+
+    view->setVisible (true);
+    ASSERT_EQ (textEditors(), 1u);
+    EXPECT_EQ (impl().getSearchField().getText(), "reese");
+    EXPECT_EQ (impl().getSearchField().getBounds(), juce::Rectangle<int> (360, 24, 512, 48));
+    EXPECT_EQ (impl().getIndexOfChildComponent (&impl().getSearchField()) + 1, impl().getIndexOfChildComponent (&impl().getSearchIcon()))
+        << "the icon stays above the field";
+    editorContent.removeChildComponent (view.get());
 }

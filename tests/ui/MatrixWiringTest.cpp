@@ -22,7 +22,7 @@ namespace
 {
 using quarlow::ui::matrix::ControlRegistry;
 // A wired knob whose menu stays in the test, with the hooks that its menu calls in reach.
-class TestKnob : public quarlow::test::MenuProbe<tessik::widgets::Knob>
+class WiringProbeKnob : public quarlow::test::MenuProbe<tessik::widgets::Knob>
 {
 public:
     using MenuProbe::MenuProbe;
@@ -101,7 +101,7 @@ struct WiredRate
 {
     QuarlowAudioProcessor processor;
     ControlRegistry registry;
-    std::unique_ptr<TestKnob> knob = std::make_unique<TestKnob> (0, false, false);
+    std::unique_ptr<WiringProbeKnob> knob = std::make_unique<WiringProbeKnob> (0, false, false);
     const int destination = quarlow::dsp::destinationIndexForParameterId ("modFxRate");
 
     WiredRate()
@@ -324,9 +324,9 @@ TEST (MatrixWiring, DeletedControlsLeaveTheRegistry)
     ControlRegistry registry;
     ControlRegistry::setCurrent (&registry);
     {
-        auto a = std::make_unique<TestKnob> (0, false, false);
-        auto b = std::make_unique<TestKnob> (0, false, false);
-        TestKnob c (0, false, false);
+        auto a = std::make_unique<WiringProbeKnob> (0, false, false);
+        auto b = std::make_unique<WiringProbeKnob> (0, false, false);
+        WiringProbeKnob c (0, false, false);
         quarlow::ui::matrix::wireKnob (*a, processor, "modFxRate", 32);
         quarlow::ui::matrix::wireKnob (*b, processor, "modFxDepth", 33);
         quarlow::ui::matrix::wireKnob (c, processor, "postEqNotchHz", 40);
@@ -354,7 +354,7 @@ TEST (MatrixWiring, RevealGoesToTheRegistryTheControlWasWiredInto)
     auto own = std::make_unique<ControlRegistry>();
     ControlRegistry other;
     ControlRegistry::setCurrent (own.get());
-    TestKnob knob (0, false, false);
+    WiringProbeKnob knob (0, false, false);
     quarlow::ui::matrix::wireKnob (knob, processor, "modFxRate", 32);
     ControlRegistry::setCurrent (&other); // a second editor opened since
 

@@ -29,6 +29,11 @@ void BrowseView::paint (juce::Graphics& g) { g.fillAll (token (Token::bgGround))
 
 void BrowseView::resized() { impl->setBounds (getLocalBounds()); }
 
+void BrowseView::visibilityChanged() { impl->keepSearchField (isVisible()); }
+
+// Added hidden (as the editor adds its overlays) counts as hidden.
+void BrowseView::parentHierarchyChanged() { impl->keepSearchField (isVisible()); }
+
 bool BrowseView::keyPressed (const juce::KeyPress& key)
 {
     if (key == juce::KeyPress::escapeKey)
@@ -65,22 +70,13 @@ BrowseView::Impl::Impl (BrowseView& o, QuarlowAudioProcessor& p, const presets::
     addAndMakeVisible (rail);
     addAndMakeVisible (results);
     addAndMakeVisible (detail);
-    addAndMakeVisible (search);
+    keepSearchField (true);
     addAndMakeVisible (searchIcon);
 
     rail.onSelect = [this] (int index) {
         model.selectCategory (index);
         showModel();
     };
-    search.onTextChange = [this] {
-        model.setSearchText (search.getText());
-        showModel();
-    };
-    search.onReturnKey = [this] {
-        if (model.getSelectedResult() >= 0)
-            loadPresetAt (model.getSelectedResult());
-    };
-    search.onFocusChange = [this] (bool focused) { searchIcon.setFocused (focused); };
     results.onSelect = [this] (int index) {
         model.selectResult (index);
         updateCandidate();
@@ -106,15 +102,61 @@ BrowseView::Impl::Impl (BrowseView& o, QuarlowAudioProcessor& p, const presets::
     };
     detail.onTagClicked = [this] (const juce::String& tag) {
         model.applyTagFilter (tag);
-        search.setText (model.getSearchText(), juce::dontSendNotification);
+        if (search != nullptr)
+            search->setText (model.getSearchText(), juce::dontSendNotification);
         showModel();
     };
 
     showModel();
 }
 
+SearchEditor& BrowseView::Impl::getSearchField()
+{
+    keepSearchField (true);
+    return *search;
+}
+
+void BrowseView::Impl::keepSearchField (bool keep)
+{
+    if (! keep)
+    {
+        search.reset();
+        searchIcon.setFocused (false);
+        return;
+    }
+    if (search != nullptr)
+        return;
+    search = std::make_unique<SearchEditor>();
+    search->setText (model.getSearchText(), juce::dontSendNotification);
+    search->onTextChange = [this] {
+        model.setSearchText (search->getText());
+        showModel();
+    };
+    search->onReturnKey = [this] {
+        if (model.getSelectedResult() >= 0)
+            loadPresetAt (model.getSelectedResult());
+    };
+    search->onFocusChange = [this] (bool focused) { searchIcon.setFocused (focused); };
+    addAndMakeVisible (*search);
+    placeSearchField();
+}
+
+void BrowseView::Impl::placeSearchField()
+{
+    const auto origin = getLocalBounds().getPosition();
+    const juce::Rectangle<int> field (origin.x + 360, origin.y + 24, 512, 48);
+    if (search != nullptr)
+    {
+        search->setBounds (field);
+        search->toFront (false);
+    }
+    searchIcon.setBounds (field.getX() + 8, field.getY() + (field.getHeight() - 24) / 2, 24, 24);
+    searchIcon.toFront (false);
+}
+
 BrowseView::Impl::~Impl()
 {
+    search.reset();
     // The preview gives the user's sound back now, while the entries it points at still exist.
     detail.setEntry (nullptr, {}, false, false);
 }
@@ -207,12 +249,8 @@ void BrowseView::Impl::resized()
     const auto b = getLocalBounds();
     const int x = b.getX(), y = b.getY(), h = b.getHeight();
     rail.setBounds (x, y, 328, h);
-    const juce::Rectangle<int> field (x + 360, y + 24, 512, 48);
-    search.setBounds (field);
-    searchIcon.setBounds (field.getX() + 8, field.getY() + (field.getHeight() - 24) / 2, 24, 24);
     results.setBounds (x + 336, y, 560, h);
-    search.toFront (false);
-    searchIcon.toFront (false);
+    placeSearchField();
     detail.setBounds (x + 904, y, 432, h);
 }
 } // namespace quarlow::ui::views

@@ -40,6 +40,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
     bool keyPressed (const juce::KeyPress& key) override;
 
     class Impl;

@@ -24,7 +24,12 @@ public:
 
     PresetBrowserModel& getModel() noexcept { return model; }
     CategoryRail& getRail() noexcept { return rail; }
-    SearchEditor& getSearchField() noexcept { return search; }
+    // Made when missing.
+    SearchEditor& getSearchField();
+    // The search field exists only while the browser is shown: the framework's text editor has
+    // the desktop poll the pointer ten times a second for as long as it exists. Its text lives
+    // in the model.
+    void keepSearchField (bool keep);
     SearchIcon& getSearchIcon() noexcept { return searchIcon; }
     ResultsList& getResults() noexcept { return results; }
     PresetDetailPanel& getDetail() noexcept { return detail; }
@@ -36,12 +41,13 @@ private:
     void showModel();
     void updateCandidate();
     bool isLoadable (int index) const;
+    void placeSearchField();
 
     BrowseView& owner;
     QuarlowAudioProcessor& processor;
     const presets::Catalogue& catalogue;
     CategoryRail rail;
-    SearchEditor search;
+    std::unique_ptr<SearchEditor> search;
     SearchIcon searchIcon;
     ResultsList results;
     PresetDetailPanel detail;
