@@ -205,7 +205,7 @@ inline void PdOscillator::advancePhase() noexcept
 }
 
 template <bool audible>
-float PdOscillator::step() noexcept
+__attribute__ ((always_inline)) inline float PdOscillator::step (Wrap master) noexcept
 {
     increment = frequency * inverseSampleRate;
 
@@ -213,9 +213,9 @@ float PdOscillator::step() noexcept
     // is taken even while silent: its trailing correction belongs to the next sample.
     bool synced = false;
     float syncStep = 0.0f;
-    if (syncEnabled && syncMaster != nullptr && syncMaster->wrapped)
+    if (syncEnabled && master.wrapped)
     {
-        const float w = std::clamp (syncMaster->wrapFraction, 0.0f, 1.0f);
+        const float w = std::clamp (master.fraction, 0.0f, 1.0f);
         const float before = evaluateRunning (phase, lastDcwAmount);
         phase = wrapUnitPhase ((1.0f - w) * increment);
         const float after = evaluateRunning (phase, lastDcwAmount);
@@ -268,11 +268,32 @@ float PdOscillator::step() noexcept
     return out;
 }
 
-float PdOscillator::renderSample() noexcept { return step<true>(); }
+float PdOscillator::renderSample() noexcept { return step<true> (masterWrap()); }
 
-void PdOscillator::skipSample() noexcept { step<false>(); }
+void PdOscillator::skipSample() noexcept { step<false> (masterWrap()); }
 
-void PdOscillator::renderPair (std::array<float, 2>& out) noexcept
+void PdOscillator::renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps) noexcept
+{
+    out[0] = step<true> (masterWraps[0]);
+    out[1] = step<true> (masterWraps[1]);
+}
+
+void PdOscillator::skipSyncedPair (const std::array<Wrap, 2>& masterWraps) noexcept
+{
+    step<false> (masterWraps[0]);
+    step<false> (masterWraps[1]);
+}
+
+void PdOscillator::renderPair (std::array<float, 2>& out) noexcept { renderPairWith<false> (out, nullptr); }
+
+void PdOscillator::renderPair (std::array<float, 2>& out, Wrap& firstWrap) noexcept { renderPairWith<true> (out, &firstWrap); }
+
+void PdOscillator::skipPair() noexcept { skipPairWith<false> (nullptr); }
+
+void PdOscillator::skipPair (Wrap& firstWrap) noexcept { skipPairWith<true> (&firstWrap); }
+
+template <bool observeFirstWrap>
+__attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::array<float, 2>& out, Wrap* firstWrap) noexcept
 {
     // Without sync the two samples share their increment, its distortion limit and the choice
     // of path; only the envelope, the phase and a running crossfade move between them.
@@ -309,15 +330,22 @@ void PdOscillator::renderPair (std::array<float, 2>& out) noexcept
         }
         out[k] = value;
 
-        // Where the first sample wrapped is nobody's business: only the second one's is kept.
-        if (k == 0)
-            advancePhaseUnobserved();
-        else
+        // Where the first sample wrapped is nobody's business unless a partner listens: only
+        // the second one's is kept.
+        if (k == 1)
             advancePhase();
+        else if constexpr (observeFirstWrap)
+        {
+            advancePhase();
+            *firstWrap = lastWrap();
+        }
+        else
+            advancePhaseUnobserved();
     }
 }
 
-void PdOscillator::skipPair() noexcept
+template <bool observeFirstWrap>
+__attribute__ ((always_inline)) inline void PdOscillator::skipPairWith (Wrap* firstWrap) noexcept
 {
     increment = frequency * inverseSampleRate;
 
@@ -333,7 +361,13 @@ void PdOscillator::skipPair() noexcept
         --crossfadeRemaining;
     }
 
-    advancePhaseUnobserved();
+    if constexpr (observeFirstWrap)
+    {
+        advancePhase();
+        *firstWrap = lastWrap();
+    }
+    else
+        advancePhaseUnobserved();
     advancePhase();
 }
 } // namespace quarlow::dsp

@@ -39,10 +39,26 @@ public:
     // One output sample. Audio thread only.
     float renderSample() noexcept;
 
-    // renderSample twice, and skipSample twice, for an oscillator without sync on either side:
-    // one call for both sub-samples of a host sample (a sync partner would listen in between).
+    // Whether the phase wrapped during a sample, and the part of the sample before the wrap.
+    struct Wrap
+    {
+        bool wrapped = false;
+        float fraction = 0.0f;
+    };
+    Wrap lastWrap() const noexcept { return { wrapped, wrapFraction }; }
+
+    // renderSample twice, and skipSample twice, for an oscillator that does not listen to a
+    // partner's wrap: one call for both sub-samples of a host sample. A partner that listens
+    // takes firstWrap, the wrap of the first sample (the second one's stays in the state).
     void renderPair (std::array<float, 2>& out) noexcept;
     void skipPair() noexcept;
+    void renderPair (std::array<float, 2>& out, Wrap& firstWrap) noexcept;
+    void skipPair (Wrap& firstWrap) noexcept;
+
+    // renderSample twice, and skipSample twice, for an oscillator in sync whose partner's wraps
+    // before each of the two samples are given, rather than read from the partner in between.
+    void renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps) noexcept;
+    void skipSyncedPair (const std::array<Wrap, 2>& masterWraps) noexcept;
 
     // Everything renderSample does but the output, for an oscillator that is not heard: phase,
     // sync, envelope and crossfade move on exactly as if it were, so it can come back at any
@@ -100,8 +116,14 @@ private:
     // evaluateMorphed of the running settings, its shapes taken from the cache.
     float evaluateRunning (float phase, float amount) noexcept;
 
+    // One sample; master is the sync partner's wrap in the sample before (heard only with sync on).
     template <bool audible>
-    float step() noexcept;
+    float step (Wrap master) noexcept;
+    template <bool observeFirstWrap>
+    void renderPairWith (std::array<float, 2>& out, Wrap* firstWrap) noexcept;
+    template <bool observeFirstWrap>
+    void skipPairWith (Wrap* firstWrap) noexcept;
+    Wrap masterWrap() const noexcept { return syncMaster != nullptr ? syncMaster->lastWrap() : Wrap {}; }
     void advancePhase() noexcept;
     // advancePhase without the wrap's position, for a sample whose wrap no partner reads.
     void advancePhaseUnobserved() noexcept;

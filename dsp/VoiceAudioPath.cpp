@@ -93,7 +93,49 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     // and envelopes stay where they would be) without its waveform.
     std::array<float, 2> o1L {}, o1R {}, o2L {}, o2R {};
     const bool heard1 = c.osc1Gain != 0.0f, heard2 = c.osc2Gain != 0.0f;
-    if (oscillators[osc1Left].syncEnabled || oscillators[osc2Left].syncEnabled)
+    const bool sync1 = oscillators[osc1Left].syncEnabled, sync2 = oscillators[osc2Left].syncEnabled;
+    if (sync1 != sync2)
+    {
+        // One listens, the other leads: the leader's pair goes first and hands the listener its
+        // wraps as they stood before each of the listener's sub-samples. Osc 1 steps ahead of
+        // osc 2 within a sub-sample, so it hears osc 2's wrap of the sub-sample before; osc 2
+        // hears osc 1's of the same sub-sample. The right members follow while not in lockstep
+        // (with sync on, the pairs are in lockstep together or not at all).
+        using Wrap = PdOscillator::Wrap;
+        const auto leader = [] (PdOscillator& osc, bool heard, std::array<float, 2>& values, Wrap& firstWrap) noexcept
+        {
+            if (heard)
+                osc.renderPair (values, firstWrap);
+            else
+                osc.skipPair (firstWrap);
+        };
+        const auto listener = [] (PdOscillator& osc, bool heard, std::array<float, 2>& values, const std::array<Wrap, 2>& wraps) noexcept
+        {
+            if (heard)
+                osc.renderSyncedPair (values, wraps);
+            else
+                osc.skipSyncedPair (wraps);
+        };
+        const auto side = [&] (PdOscillator& osc1, PdOscillator& osc2, std::array<float, 2>& o1, std::array<float, 2>& o2) noexcept
+        {
+            Wrap first;
+            if (sync1)
+            {
+                const Wrap before = osc2.lastWrap();
+                leader (osc2, heard2, o2, first);
+                listener (osc1, heard1, o1, { before, first });
+            }
+            else
+            {
+                leader (osc1, heard1, o1, first);
+                listener (osc2, heard2, o2, { first, osc1.lastWrap() });
+            }
+        };
+        side (oscillators[osc1Left], oscillators[osc2Left], o1L, o2L);
+        if (! osc1Lockstep)
+            side (oscillators[osc1Right], oscillators[osc2Right], o1R, o2R);
+    }
+    else if (sync1)
     {
         // Each listens to the other's wrap within the same sub-sample: one sub-sample at a time.
         const auto source = [] (PdOscillator& osc, bool heard, float& value) noexcept

@@ -461,3 +461,76 @@ TEST (PdOscillator, PairsAreTwoSingleSamplesToTheBit)
         EXPECT_TRUE (skippedPairs.hasSameStateAs (pairs)) << "wave " << static_cast<int> (c.wave);
     }
 }
+
+// With sync on one side only, the voice renders the leader's pair first and hands the listener
+// the leader's wraps: that must equal the two oscillators stepping in turn, sub-sample by
+// sub-sample, to the bit, state included, whichever of them steps first and whether or not
+// each is heard.
+TEST (PdOscillator, SyncedPairsAreTwoInterleavedSamplesToTheBit)
+{
+    struct Case
+    {
+        double leaderHz, listenerHz;
+        bool listenerStepsFirst, leaderHeard, listenerHeard;
+        PdWave listenerWave;
+    };
+    const Case cases[] = {
+        { 110.0, 287.0, true, true, true, PdWave::saw },          // the listener hears the wrap of the sub-sample before
+        { 110.0, 287.0, false, true, true, PdWave::ressaw },      // ... or of the same sub-sample
+        { 2300.0, 900.0, true, false, true, PdWave::pwm },        // a silent leader still wraps
+        { 55.0, 431.0, false, true, false, PdWave::square },      // a silent listener still syncs
+        { -170.0, 613.0, true, true, true, PdWave::respulse },    // a leader running downward
+        { 4800.0, 9100.0, false, true, true, PdWave::halfsine },  // a wrap in almost every sub-sample
+    };
+    for (const auto& c : cases)
+    {
+        PdOscillator leaders[2], listeners[2]; // [0] in turn, [1] in pairs
+        for (int i = 0; i < 2; ++i)
+        {
+            startNote (leaders[i], PdWave::saw, c.leaderHz);
+            startNote (listeners[i], c.listenerWave, c.listenerHz, 0.8f);
+            listeners[i].morph = c.listenerWave == PdWave::ressaw ? 0.4f : 0.0f;
+            listeners[i].syncMaster = &leaders[i];
+            listeners[i].syncEnabled = true;
+            leaders[i].phase = 0.97f;
+        }
+        const auto single = [] (PdOscillator& osc, bool heard) noexcept { return heard ? osc.renderSample() : (osc.skipSample(), 0.0f); };
+
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (i == 800)
+                for (auto* osc : { &listeners[0], &listeners[1] })
+                    osc->restartPhase (0.6f);
+
+            std::array<float, 2> leaderInTurn {}, listenerInTurn {};
+            for (std::size_t k = 0; k < 2; ++k)
+            {
+                if (c.listenerStepsFirst)
+                    listenerInTurn[k] = single (listeners[0], c.listenerHeard);
+                leaderInTurn[k] = single (leaders[0], c.leaderHeard);
+                if (! c.listenerStepsFirst)
+                    listenerInTurn[k] = single (listeners[0], c.listenerHeard);
+            }
+
+            std::array<float, 2> leaderPair {}, listenerPair {};
+            PdOscillator::Wrap first;
+            const auto before = leaders[1].lastWrap();
+            if (c.leaderHeard)
+                leaders[1].renderPair (leaderPair, first);
+            else
+                leaders[1].skipPair (first);
+            const std::array<PdOscillator::Wrap, 2> heard = c.listenerStepsFirst ? std::array<PdOscillator::Wrap, 2> { before, first }
+                                                                                  : std::array<PdOscillator::Wrap, 2> { first, leaders[1].lastWrap() };
+            if (c.listenerHeard)
+                listeners[1].renderSyncedPair (listenerPair, heard);
+            else
+                listeners[1].skipSyncedPair (heard);
+
+            for (std::size_t k = 0; k < 2; ++k)
+                ASSERT_TRUE (sameBits (leaderInTurn[k], leaderPair[k]) && sameBits (listenerInTurn[k], listenerPair[k]))
+                    << "leader " << c.leaderHz << " listener " << c.listenerHz << " at " << i << "/" << k;
+            ASSERT_TRUE (leaders[0].hasSameStateAs (leaders[1]) && listeners[0].hasSameStateAs (listeners[1]))
+                << "leader " << c.leaderHz << " listener " << c.listenerHz << " at " << i;
+        }
+    }
+}
