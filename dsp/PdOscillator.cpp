@@ -205,6 +205,20 @@ inline void PdOscillator::advancePhase() noexcept
 }
 
 template <bool audible>
+__attribute__ ((always_inline)) inline void PdOscillator::stepRestartCrossfade (float& out) noexcept
+{
+    if constexpr (audible)
+    {
+        const float old = evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
+        const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
+        const float s = smoothstep (x);
+        out = (1.0f - s) * old + s * out;
+    }
+    oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+    --crossfadeRemaining;
+}
+
+template <bool audible>
 __attribute__ ((always_inline)) inline float PdOscillator::step (Wrap master) noexcept
 {
     increment = frequency * inverseSampleRate;
@@ -252,17 +266,7 @@ __attribute__ ((always_inline)) inline float PdOscillator::step (Wrap master) no
     }
 
     if (crossfadeRemaining > 0)
-    {
-        if constexpr (audible)
-        {
-            const float old = evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
-            const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
-            const float s = smoothstep (x);
-            out = (1.0f - s) * old + s * out;
-        }
-        oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
-        --crossfadeRemaining;
-    }
+        stepRestartCrossfade<audible> (out);
 
     advancePhase();
     return out;
@@ -320,14 +324,7 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::a
         pendingSyncCorrection = 0.0f;
 
         if (crossfadeRemaining > 0)
-        {
-            const float old = evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
-            const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
-            const float s = smoothstep (x);
-            value = (1.0f - s) * old + s * value;
-            oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
-            --crossfadeRemaining;
-        }
+            stepRestartCrossfade<true> (value);
         out[k] = value;
 
         // Where the first sample wrapped is nobody's business unless a partner listens: only

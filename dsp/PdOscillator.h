@@ -75,6 +75,10 @@ public:
     void copyStateFrom (const PdOscillator& other) noexcept;
 
     float evaluateMorphed (float phase, float amount, const WaveSettings& settings, bool polyBlep) const noexcept;
+    // One sample of the crossfade from the settings before a restart: blends the old wave into
+    // out when heard, and steps the old phase either way.
+    template <bool audible>
+    void stepRestartCrossfade (float& out) noexcept;
     float evaluateShaped (int wave, float phase, float amount, float pulseWidth, float gain, bool polyBlep) const noexcept;
 
     double sampleRate = 44100.0;
