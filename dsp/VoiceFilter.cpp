@@ -281,9 +281,16 @@ float VoiceFilter::runLadder (float x) noexcept
     auto& st = ladder;
     const float G = cascade.G;
 
-    // The cascade's output without this sample's input: the feedback estimate.
-    const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) * cascade.inverseOnePlusG;
-    const float u = (1.0f + 0.5f * ladderK) * x - ladderK * saturateFeedback (ladderK, S);
+    // Without resonance the input goes in as it is: k times the saturated estimate would be a
+    // zero, whose sign could only flip that of a zero input, and the first stage gives the same
+    // output and state for either zero.
+    float u = x;
+    if (ladderK != 0.0f)
+    {
+        // The cascade's output without this sample's input: the feedback estimate.
+        const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) * cascade.inverseOnePlusG;
+        u = (1.0f + 0.5f * ladderK) * x - ladderK * fastTanh (S);
+    }
 
     float y = onePoleStage (u, st.s1, G);
     y = onePoleStage (y, st.s2, G);
