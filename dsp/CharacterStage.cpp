@@ -43,15 +43,8 @@ __attribute__ ((noinline)) double CharacterStage::logCoshAtUncached (double v) c
     return logCoshByTable ((biasB + v) * driveK);
 }
 
-float CharacterStage::process (float x) noexcept
+float CharacterStage::processEnabled (float x) noexcept
 {
-    if (! enabled)
-    {
-        lastInput = x;
-        cacheValid = false;
-        return x;
-    }
-
     const double xd = x;
     const double x1 = lastInput;
     const double step = xd - x1;

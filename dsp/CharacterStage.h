@@ -11,7 +11,18 @@ public:
     // Drive k and bias b are floored at 0; the stage is enabled when k > 1e-4. Returns enabled.
     bool setup (float k, float bias) noexcept;
 
-    float process (float x) noexcept;
+    // The switched-off stage, which most sounds leave it at, inline at the call: it only
+    // passes the input and remembers it.
+    float process (float x) noexcept
+    {
+        if (! enabled)
+        {
+            lastInput = x;
+            cacheValid = false;
+            return x;
+        }
+        return processEnabled (x);
+    }
 
     void reset() noexcept
     {
@@ -28,6 +39,7 @@ public:
     float getBias() const noexcept { return static_cast<float> (biasB); }
 
 private:
+    float processEnabled (float x) noexcept;
     double logCoshAtUncached (double v) const noexcept;
 
     float lastInput = 0.0f;
