@@ -64,6 +64,13 @@ public:
         return processOther (x);
     }
 
+    // Whether `process` takes the soft curve's steady path now: no crossfade, soft mode, a drive
+    // above the bypass. Only `selectMode`, `setDrive`, `reset` and `snapToCurrentMode` change it.
+    bool isSteadySoft() const noexcept { return path == Path::steadySoft; }
+
+    // `processInline` for a caller that has checked `isSteadySoft` once for a whole stretch.
+    float processSteadySoft (float x) noexcept { return processSoftInline (driveGain, x); }
+
     // A mode's curve at one point for a linear drive gain, without the anti-aliasing that
     // `process` applies between samples; at a gain of 1 (0 dB) every mode passes x, as the
     // shaper bypasses there. An unknown mode passes x.
