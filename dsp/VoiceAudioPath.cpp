@@ -157,19 +157,23 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     }
     else
     {
-        const auto source = [] (PdOscillator& osc, bool heard, std::array<float, 2>& values) noexcept
+        // Without sync nobody listens to a silent oscillator's wraps: it steps on later, in one run.
+        const auto source = [this] (int index, bool heard, std::array<float, 2>& values) noexcept
         {
             if (heard)
-                osc.renderPair (values);
+            {
+                catchUpSkipped (index);
+                oscillators[(std::size_t) index].renderPair (values);
+            }
             else
-                osc.skipPair();
+                skipLater (index);
         };
-        source (oscillators[osc1Left], heard1, o1L);
+        source (osc1Left, heard1, o1L);
         if (! osc1Lockstep)
-            source (oscillators[osc1Right], heard1, o1R);
-        source (oscillators[osc2Left], heard2, o2L);
+            source (osc1Right, heard1, o1R);
+        source (osc2Left, heard2, o2L);
         if (! osc2Lockstep)
-            source (oscillators[osc2Right], heard2, o2R);
+            source (osc2Right, heard2, o2R);
     }
     if (osc1Lockstep)
         o1R = o1L;
@@ -432,8 +436,31 @@ void Voice::leaveSideLockstep() noexcept
     sidesLockstep = false;
 }
 
+__attribute__ ((always_inline)) inline void Voice::skipLater (int index) noexcept
+{
+    const auto at = (std::size_t) index;
+    const auto& osc = oscillators[at];
+    skippedFrequencies[at][(std::size_t) skippedPairs[at]++] = osc.frequency;
+    skippedDepths[at] = osc.dcwDepth;
+}
+
+void Voice::catchUpSkipped (int index) noexcept
+{
+    const auto at = (std::size_t) index;
+    if (skippedPairs[at] > 0)
+        oscillators[at].skipPairs (skippedFrequencies[at].data(), skippedPairs[at], skippedDepths[at]);
+    skippedPairs[at] = 0;
+}
+
+void Voice::catchUpAllSkipped() noexcept
+{
+    for (int index = 0; index < 4; ++index)
+        catchUpSkipped (index);
+}
+
 void Voice::leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept
 {
+    catchUpSkipped (leftIndex);
     oscillators[(std::size_t) leftIndex + 1].copyStateFrom (oscillators[(std::size_t) leftIndex]);
     lockstep = false;
 }
