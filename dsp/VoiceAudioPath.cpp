@@ -64,13 +64,14 @@ void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) n
     if (osc1Lockstep != osc2Lockstep && (oscillators[osc1Left].syncEnabled || oscillators[osc2Left].syncEnabled))
         leaveSourceLockstep (osc1Lockstep ? osc1Lockstep : osc2Lockstep, osc1Lockstep ? osc1Left : osc2Left);
 
+    // The two sides; one for both while they agree (their inputs, too, hold over the pair).
+    // Nothing the sources do decides it, nor changes the sides' states.
+    if (sidesLockstep && ! sidesGetTheSameInputs())
+        leaveSideLockstep();
+
     // The sources of both sub-samples first: nothing they do depends on what follows them.
     SourcePair sources;
     renderSourcePair (sources);
-
-    // The two sides; one for both while they agree (their inputs, too, hold over the pair).
-    if (sidesLockstep && ! sidesGetTheSameInputs())
-        leaveSideLockstep();
 
     // Without a routing fade the shares hold over the pair, too.
     if (subRouting.isFading() || feedbackPosition.isFading() || drivePosition.remaining >= 1)
@@ -175,11 +176,6 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
         if (! osc2Lockstep)
             source (osc2Right, heard2, o2R);
     }
-    if (osc1Lockstep)
-        o1R = o1L;
-    if (osc2Lockstep)
-        o2R = o2L;
-
     // The subs get the same inputs always.
     std::array<float, 2> subL {}, subR {};
     if (c.subGain != 0.0f)
@@ -201,11 +197,28 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     }
 
     for (std::size_t k = 0; k < 2; ++k)
-    {
         out.sub[k] = { subL[k], subR[k] };
-        out.mix[k] = c.ringMode ? SideValues { (c.osc1Gain * o1L[k]) * (c.osc2Gain * o2L[k]), (c.osc2Gain * o2R[k]) * (c.osc1Gain * o1R[k]) }
-                                : SideValues { c.osc1Gain * o1L[k] + c.osc2Gain * o2L[k], c.osc2Gain * o2R[k] + c.osc1Gain * o1R[k] };
-    }
+
+    // While the sides agree only the left one's mix is heard: the right one is left unset.
+    const float g1 = c.osc1Gain, g2 = c.osc2Gain;
+    if (c.ringMode)
+        for (std::size_t k = 0; k < 2; ++k)
+            out.mix[k][left] = (g1 * o1L[k]) * (g2 * o2L[k]);
+    else
+        for (std::size_t k = 0; k < 2; ++k)
+            out.mix[k][left] = g1 * o1L[k] + g2 * o2L[k];
+    if (sidesLockstep)
+        return;
+    if (osc1Lockstep)
+        o1R = o1L;
+    if (osc2Lockstep)
+        o2R = o2L;
+    if (c.ringMode)
+        for (std::size_t k = 0; k < 2; ++k)
+            out.mix[k][right] = (g2 * o2R[k]) * (g1 * o1R[k]);
+    else
+        for (std::size_t k = 0; k < 2; ++k)
+            out.mix[k][right] = g2 * o2R[k] + g1 * o1R[k];
 }
 
 template <bool steady>
