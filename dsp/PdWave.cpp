@@ -121,42 +121,43 @@ inline float evaluateShape (const PdWaveShape& shape, float p) noexcept
     };
 
     // The plain waves' angles cross a quadrant a few times a cycle, a branch the processor
-    // predicts; the resonant waves' fast phase crosses too often for that.
+    // predicts; the resonant waves' fast phase crosses too often for that. A phase within one
+    // cycle keeps every angle within a few turns: no range check.
     switch (static_cast<unsigned int> (shape.wave))
     {
         case 0: // saw
-            return fastCosOfSteadyAngle (kTwoPi * (p + std::min (shape.first * (1.0f - p), shape.second * p)));
+            return fastCosOfSteadyAngleWithinLimit (kTwoPi * (p + std::min (shape.first * (1.0f - p), shape.second * p)));
         case 1: // square
         {
             const float u = (2.0f * p + 1.0f) - std::floor (2.0f * p + 1.0f);
             float q = u - std::min (shape.first * (1.0f - u), u);
             if (p >= 0.5f)
                 q += 1.0f;
-            return fastCosOfSteadyAngle (kPi * q);
+            return fastCosOfSteadyAngleWithinLimit (kPi * q);
         }
         case 2: // pulse
-            return fastCosOfSteadyAngle (kTwoPi * (p - std::min (shape.first * (1.0f - p), p)));
+            return fastCosOfSteadyAngleWithinLimit (kTwoPi * (p - std::min (shape.first * (1.0f - p), p)));
         case 3: // sinepulse
-            return fastCosOfSteadyAngle (kFourPi * (p + std::min (shape.first * (1.0f - p), shape.second * p)));
+            return fastCosOfSteadyAngleWithinLimit (kFourPi * (p + std::min (shape.first * (1.0f - p), shape.second * p)));
         case 4: // halfsine
         {
             if (p < 0.5f)
-                return fastCosOfSteadyAngle (kTwoPi * p);
+                return fastCosOfSteadyAngleWithinLimit (kTwoPi * p);
             const float q = std::min (0.5f + 0.5f * (p - 0.5f) / shape.first, 1.0f);
-            return fastCosOfSteadyAngle (kTwoPi * q);
+            return fastCosOfSteadyAngleWithinLimit (kTwoPi * q);
         }
         case 5: // ressaw
-            return resonantSawFromCosine (fastCos (kTwoPi * resonantPhase()), p);
+            return resonantSawFromCosine (fastCosWithinLimit (kTwoPi * resonantPhase()), p);
         case 6: // restriangle
-            return resonantTriangleFromCosine (fastCos (kTwoPi * resonantPhase()), p);
+            return resonantTriangleFromCosine (fastCosWithinLimit (kTwoPi * resonantPhase()), p);
         case 7: // restrapezoid
-            return fastSin (kTwoPi * resonantPhase()) * std::min (2.0f * (1.0f - p), 1.0f);
+            return fastSinWithinLimit (kTwoPi * resonantPhase()) * std::min (2.0f * (1.0f - p), 1.0f);
         case 8: // pwm
             return p < 0.5f ? 1.0f : -1.0f;
         case 9: // respulse
         {
             const float w = p < 0.5f ? 1.0f - 2.0f * p : 2.0f * (p - 0.5f);
-            return fastCos (kTwoPi * resonantPhase()) * w;
+            return fastCosWithinLimit (kTwoPi * resonantPhase()) * w;
         }
         default:
             return 0.0f;
@@ -188,7 +189,7 @@ float evaluatePdWave (PdWaveShape& held, int wave, float p, float amount, float 
 
 ResonantSawAndTriangle evaluateResonantSawAndTriangle (float p, float amount, float resonanceRatio) noexcept
 {
-    const float c = fastCos (kTwoPi * resonantPhaseOf (p, std::clamp (amount, 0.0f, 1.0f), resonanceRatio));
+    const float c = fastCosWithinLimit (kTwoPi * resonantPhaseOf (p, std::clamp (amount, 0.0f, 1.0f), resonanceRatio));
     return { resonantSawFromCosine (c, p), resonantTriangleFromCosine (c, p) };
 }
 
