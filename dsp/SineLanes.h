@@ -49,7 +49,40 @@ inline FloatPair steadyAnglePairWithinLimit (float a, float b) noexcept
     };
     return { one (r[0], q[0]), one (r[1], q[1]) };
 }
+
+// Both kernels in both lanes, each lane picking and negating by bit masks as pickAndNegate
+// does: for angles that cross quadrants too often for a branch.
+template <bool cosine>
+inline FloatPair pairWithinLimit (float a, float b) noexcept
+{
+    using BitLanes = std::uint64_t __attribute__ ((vector_size (16)));
+    const DoubleLanes x = { static_cast<double> (a), static_cast<double> (b) };
+    const DoubleLanes shifted = x * splat<DoubleLanes> (twoOverPi) + splat<DoubleLanes> (roundingShifter);
+    const DoubleLanes k = shifted - splat<DoubleLanes> (roundingShifter);
+    const DoubleLanes r = (x - k * splat<DoubleLanes> (halfPiHigh)) - k * splat<DoubleLanes> (halfPiLow);
+    BitLanes q, sineBits, cosineBits;
+    std::memcpy (&q, &shifted, sizeof q);
+    const DoubleLanes sine = sinKernel (r), cosineValue = cosKernel (r);
+    std::memcpy (&sineBits, &sine, sizeof sineBits);
+    std::memcpy (&cosineBits, &cosineValue, sizeof cosineBits);
+
+    const BitLanes one = { 1u, 1u };
+    const BitLanes pick = BitLanes { 0u, 0u } - (q & one);
+    const BitLanes negate = (((q + (cosine ? one : BitLanes { 0u, 0u })) >> 1) & one) << 63;
+    const BitLanes first = cosine ? cosineBits : sineBits;
+    const BitLanes second = cosine ? sineBits : cosineBits;
+    const BitLanes bits = ((first & ~pick) | (second & pick)) ^ negate;
+    DoubleLanes v;
+    std::memcpy (&v, &bits, sizeof v);
+    return { static_cast<float> (v[0]), static_cast<float> (v[1]) };
+}
 } // namespace trig
+
+// fastSinWithinLimit (float) of a and of b.
+inline FloatPair fastSinPairWithinLimit (float a, float b) noexcept { return trig::pairWithinLimit<false> (a, b); }
+
+// fastCosWithinLimit (float) of a and of b.
+inline FloatPair fastCosPairWithinLimit (float a, float b) noexcept { return trig::pairWithinLimit<true> (a, b); }
 
 // fastSinOfSteadyAngleWithinLimit (float) of a and of b.
 inline FloatPair fastSinOfSteadyAnglePairWithinLimit (float a, float b) noexcept

@@ -92,7 +92,8 @@ void SubOscillator::renderPair (std::array<float, 2>& out) noexcept
 
     // Without a crossfade both samples take one path; their phases are worked out first, since
     // the output could alias the members as far as the compiler knows. The phase stays within
-    // [0, 1), so the sine needs no range check, and both sines go through one vector.
+    // [0, 1), so the sine needs no range check, and both sines (or the wave's cosines) go
+    // through one vector.
     const float p = phase;
     const float next = wrapUnitPhase (p + increment);
     phase = wrapUnitPhase (next + increment);
@@ -104,11 +105,9 @@ void SubOscillator::renderPair (std::array<float, 2>& out) noexcept
     }
     else
     {
-        const int w = static_cast<int> (wave);
-        const float first = evaluatePdWave (shapeCache[0], w, p, amount, kPdResonanceRatio) * gain;
-        const float second = evaluatePdWave (shapeCache[0], w, next, amount, kPdResonanceRatio) * gain;
-        out[0] = first;
-        out[1] = second;
+        const auto [first, second] = evaluatePdWavePair (shapeCache[0], static_cast<int> (wave), p, next, amount, kPdResonanceRatio);
+        out[0] = first * gain;
+        out[1] = second * gain;
     }
 }
 } // namespace quarlow::dsp

@@ -10,14 +10,18 @@
 namespace
 {
 using quarlow::dsp::fastCosOfSteadyAngleWithinLimit;
+using quarlow::dsp::fastCosPairWithinLimit;
+using quarlow::dsp::fastCosWithinLimit;
 using quarlow::dsp::fastCosOfSteadyAnglePairWithinLimit;
 using quarlow::dsp::fastSinOfSteadyAngleWithinLimit;
 using quarlow::dsp::fastSinOfSteadyAnglePairWithinLimit;
+using quarlow::dsp::fastSinPairWithinLimit;
+using quarlow::dsp::fastSinWithinLimit;
 using quarlow::dsp::sameBits;
 
 // Both lanes give the scalar results to the bit, whether the two angles share a quadrant (one
 // kernel for both) or lie on either side of an edge (each its own kernel), for the phase angles
-// the sources pass and for angles of either sign.
+// the sources pass and for angles of either sign; so do the forms that pick by bit masks.
 TEST (SineLanes, PairsAreTheScalarSteadyAngleFormsToTheBit)
 {
     const float quarter = 1.5707964f;
@@ -50,6 +54,10 @@ TEST (SineLanes, PairsAreTheScalarSteadyAngleFormsToTheBit)
             << a << ", " << b;
         ASSERT_TRUE (sameBits (c.first, fastCosOfSteadyAngleWithinLimit (a)) && sameBits (c.second, fastCosOfSteadyAngleWithinLimit (b)))
             << a << ", " << b;
+        const auto ms = fastSinPairWithinLimit (a, b);
+        const auto mc = fastCosPairWithinLimit (a, b);
+        ASSERT_TRUE (sameBits (ms.first, fastSinWithinLimit (a)) && sameBits (ms.second, fastSinWithinLimit (b))) << a << ", " << b;
+        ASSERT_TRUE (sameBits (mc.first, fastCosWithinLimit (a)) && sameBits (mc.second, fastCosWithinLimit (b))) << a << ", " << b;
     }
 }
 } // namespace
