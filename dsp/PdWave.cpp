@@ -16,12 +16,21 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;
 constexpr float kFourPi = 12.566371f;
 
+// k - floor (k), to the bit. Above zero and below 2^23 floor is truncation, which the processor
+// converts in two instructions; the library's general floor takes the rest (zeros of either
+// sign, negatives, NaN).
+inline float fractionOf (float k) noexcept
+{
+    if (k > 0.0f && k < 8388608.0f)
+        return k - static_cast<float> (static_cast<int> (k));
+    return k - std::floor (k);
+}
+
 // The resonant waves' fast phase for a clamped amount.
 inline float resonantPhaseOf (float p, float a, float resonanceRatio) noexcept
 {
     const float r = std::max (1.0f + (resonanceRatio - 1.0f) * a, 1.0f);
-    const float k = r * p;
-    return k - std::floor (k);
+    return fractionOf (r * p);
 }
 
 // The resonant saw and triangle from the cosine of the fast phase they share.
@@ -120,7 +129,7 @@ inline float sawAngle (const PdWaveShape& shape, float p) noexcept
 
 inline float squareAngle (const PdWaveShape& shape, float p) noexcept
 {
-    const float u = (2.0f * p + 1.0f) - std::floor (2.0f * p + 1.0f);
+    const float u = fractionOf (2.0f * p + 1.0f);
     float q = u - std::min (shape.first * (1.0f - u), u);
     if (p >= 0.5f)
         q += 1.0f;
@@ -147,8 +156,7 @@ inline float halfsineAngle (const PdWaveShape& shape, float p) noexcept
 // The angle of the resonant waves' fast phase; only they pay for it.
 inline float resonantAngle (const PdWaveShape& shape, float p) noexcept
 {
-    const float k = shape.first * p;
-    return kTwoPi * (k - std::floor (k));
+    return kTwoPi * fractionOf (shape.first * p);
 }
 
 // The level the resonant trapezoid and pulse give their fast phase's sine and cosine.
