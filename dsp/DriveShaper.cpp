@@ -127,7 +127,7 @@ __attribute__ ((noinline)) float DriveShaper::softCurveAtPoint (double a, double
     return static_cast<float> (fastTanh (u) / a);
 }
 
-__attribute__ ((noinline)) double DriveShaper::logCoshOutOfLine (double v) noexcept { return logCosh (v); }
+__attribute__ ((noinline)) double DriveShaper::logCoshOutOfLine (double v) noexcept { return logCoshByTable (v); }
 
 float DriveShaper::shape (int curveMode, float x) const noexcept
 {

@@ -2,6 +2,7 @@
 
 #include "DriveMode.h"
 #include "HyperbolicMath.h"
+#include "LogCoshTable.h"
 
 #include <array>
 #include <cmath>
@@ -139,7 +140,7 @@ private:
 
         // The previous sample usually computed log(cosh(u1)) already.
         const double previous = u1 == softCache.argument ? softCache.value : logCoshOutOfLine (u1);
-        const double current = logCosh (u);
+        const double current = logCoshByTable (u);
         softCache = { u, current };
         return static_cast<float> ((current - previous) / (a * (u - u1)));
     }
