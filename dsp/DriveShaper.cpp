@@ -2,6 +2,7 @@
 
 #include "HyperbolicMath.h"
 #include "SameBits.h"
+#include "TanhTable.h"
 #include "TrigMath.h"
 
 #include <algorithm>
@@ -124,7 +125,12 @@ void DriveShaper::setDrive (float driveDb) noexcept
 // Out of line, so that the inline curve stays small where it is used.
 __attribute__ ((noinline)) float DriveShaper::softCurveAtPoint (double a, double u) noexcept
 {
-    return static_cast<float> (fastTanh (u) / a);
+    // tanh(u) / u from the shared table (relative error below 4e-14, one polynomial for small
+    // and large u alike); beyond it the exp form, where tanh is 1 within a few 1e-9.
+    const double magnitude = std::abs (u);
+    const double t = magnitude < tanhTable::end ? u * piecewiseTable::evaluate<tanhTable::piecesPerUnit> (tanhTable::table, magnitude)
+                                                : fastTanh (u);
+    return static_cast<float> (t / a);
 }
 
 __attribute__ ((noinline)) double DriveShaper::logCoshOutOfLine (double v) noexcept { return logCoshByTable (v); }
