@@ -42,36 +42,46 @@ void PlateReverb::prepare (double newSampleRate)
     sampleRate = usableRate (newSampleRate);
     scale = static_cast<float> (sampleRate / designRate);
 
-    preDelayLine.allocate (static_cast<int> (maxPreDelaySeconds * sampleRate));
+    // The pre-delay keeps a power of two of samples, as its longest setting is read from it.
+    const int preDelayLength = static_cast<int> (maxPreDelaySeconds * sampleRate);
+    std::uint32_t preDelaySpan = 1;
+    while (preDelaySpan < ReverbRing::makeLine (preDelayLength).span)
+        preDelaySpan <<= 1;
+    preDelayLine = ReverbRing::makeLine (preDelayLength, 0, preDelaySpan);
 
     for (std::size_t i = 0; i < diffusers.size(); ++i)
     {
-        diffusers[i].line.allocate (scaled (diffuserLengths[i], scale));
+        diffusers[i].line = ReverbRing::makeLine (scaled (diffuserLengths[i], scale));
         diffusers[i].coefficient = diffuserCoefficients[i];
     }
 
-    // The modulated allpass reads up to the excursion beyond its length: give it that room, or at
-    // rates where the length sits just under a power of two the read would wrap onto new samples.
+    // The modulated allpass reads up to the excursion beyond its length: give it that room, or
+    // the read would reach into the next line's samples.
     const int excursionRoom = static_cast<int> (std::ceil (excursionAtDesignRate * scale)) + 1;
-    const auto allocateHalf = [&] (TankHalf& half, const int (&lengths)[4])
+    const auto makeHalf = [&] (TankHalf& half, const int (&lengths)[4])
     {
-        half.allpass1.line.allocate (scaled (lengths[0], scale));
-        half.delay1.allocate (scaled (lengths[1], scale));
-        half.modulatedAllpass.line.allocate (scaled (lengths[2], scale), excursionRoom);
-        half.delay2.allocate (scaled (lengths[3], scale));
+        half.allpass1.line = ReverbRing::makeLine (scaled (lengths[0], scale));
+        half.delay1 = ReverbRing::makeLine (scaled (lengths[1], scale));
+        half.modulatedAllpass.line = ReverbRing::makeLine (scaled (lengths[2], scale), excursionRoom);
+        half.delay2 = ReverbRing::makeLine (scaled (lengths[3], scale));
     };
-    allocateHalf (leftHalf, leftHalfLengths);
-    allocateHalf (rightHalf, rightHalfLengths);
+    makeHalf (leftHalf, leftHalfLengths);
+    makeHalf (rightHalf, rightHalfLengths);
+
+    ring.allocate ({ &preDelayLine, &diffusers[0].line, &diffusers[1].line, &diffusers[2].line, &diffusers[3].line,
+                     &leftHalf.allpass1.line, &leftHalf.delay1, &leftHalf.modulatedAllpass.line, &leftHalf.delay2,
+                     &rightHalf.allpass1.line, &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2 });
 
     for (std::size_t i = 0; i < tapDistances.size(); ++i)
         tapDistances[i] = std::max (1, scaled (tapLengths[i], scale));
 
-    longestLine = preDelayLine.size();
-    for (const auto& d : diffusers)
-        longestLine = std::max (longestLine, d.line.size());
-    for (const auto* half : { &leftHalf, &rightHalf })
-        for (const auto* line : { &half->allpass1.line, &half->delay1, &half->modulatedAllpass.line, &half->delay2 })
-            longestLine = std::max (longestLine, line->size());
+    // A line keeps its samples for its span: the longest span is how long a zero takes to
+    // replace everything a line held.
+    longestLine = 0;
+    for (const auto* line : { &preDelayLine, &diffusers[0].line, &diffusers[1].line, &diffusers[2].line, &diffusers[3].line,
+                              &leftHalf.allpass1.line, &leftHalf.delay1, &leftHalf.modulatedAllpass.line, &leftHalf.delay2,
+                              &rightHalf.allpass1.line, &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2 })
+        longestLine = std::max (longestLine, static_cast<std::size_t> (line->span));
 
     lfoIncrement = static_cast<float> (twoPi / sampleRate);
     prepared = true;
@@ -81,17 +91,9 @@ void PlateReverb::prepare (double newSampleRate)
 
 void PlateReverb::reset() noexcept
 {
-    preDelayLine.clear();
-    for (auto& d : diffusers)
-        d.line.clear();
+    ring.clear();
     for (auto* half : { &leftHalf, &rightHalf })
-    {
-        half->allpass1.line.clear();
-        half->delay1.clear();
-        half->modulatedAllpass.line.clear();
-        half->delay2.clear();
         half->dampingState = 0.0f;
-    }
     bandwidthState = 0.0f;
     lfoPhase = 0.0f;
     crossFeedIntoLeft = crossFeedIntoRight = 0.0f;
@@ -104,8 +106,8 @@ void PlateReverb::update (const Settings& s) noexcept
 {
     enabled = s.enabled;
 
-    const double longest = std::min (maxPreDelaySeconds, static_cast<double> (preDelayLine.size()) > 2.0
-                                                             ? static_cast<double> (preDelayLine.size() - 2) / sampleRate
+    const double longest = std::min (maxPreDelaySeconds, preDelayLine.span > 2u
+                                                             ? static_cast<double> (preDelayLine.span - 2u) / sampleRate
                                                              : 0.0);
     preDelaySamples = static_cast<int> (sampleRate * std::clamp (static_cast<double> (s.preDelayMs) * 0.001, 0.0, longest));
 
@@ -130,22 +132,22 @@ void PlateReverb::recomputeCoefficients() noexcept
 
 float PlateReverb::runHalf (TankHalf& half, float input, float excursion) noexcept
 {
-    const float diffused = half.allpass1.process (input);
+    const float diffused = half.allpass1.process (ring, input);
 
-    const float delayed = half.delay1.readDelayed();
-    half.delay1.writeAndAdvance (diffused);
+    const float delayed = ring.readDelayed (half.delay1);
+    ring.write (half.delay1, diffused);
 
     half.dampingState += (delayed - half.dampingState) * dampingCoefficient;
 
     auto& ap = half.modulatedAllpass;
     const float apInput = decay * half.dampingState;
-    const float apDelayed = ap.line.readAt (static_cast<float> (ap.line.getDelay()) + excursion);
+    const float apDelayed = ring.readAt (ap.line, static_cast<float> (ap.line.delay) + excursion);
     const float v = apInput - ap.coefficient * apDelayed;
-    ap.line.writeAndAdvance (v);
+    ring.write (ap.line, v);
     const float apOutput = ap.coefficient * v + apDelayed;
 
-    const float out = half.delay2.readDelayed();
-    half.delay2.writeAndAdvance (apOutput);
+    const float out = ring.readDelayed (half.delay2);
+    ring.write (half.delay2, apOutput);
     half.delay1Written = diffused;
     half.delay2Written = apOutput;
     return out;
@@ -177,13 +179,13 @@ void PlateReverb::processActive (float& left, float& right) noexcept
 {
     idle = false;
 
-    preDelayLine.writeAndAdvance (enabled ? (left + right) * 0.5f : 0.0f);
-    const float preDelayed = preDelayLine.tap (preDelaySamples + 1);
+    ring.write (preDelayLine, enabled ? (left + right) * 0.5f : 0.0f);
+    const float preDelayed = ring.tap (preDelayLine, preDelaySamples + 1);
 
     bandwidthState += (preDelayed - bandwidthState) * bandwidthCoefficient;
     float x = bandwidthState;
     for (auto& d : diffusers)
-        x = d.process (x);
+        x = d.process (ring, x);
 
     advanceLfo();
     const float depth = excursionAtDesignRate * scale;
@@ -195,14 +197,16 @@ void PlateReverb::processActive (float& left, float& right) noexcept
     crossFeedIntoLeft = runHalf (rightHalf, decay * crossFeedIntoRight + x, excursionRight) * decay;
 
     const auto& t = tapDistances;
-    const float leftSum = rightHalf.delay1.tap (t[0]) + rightHalf.delay1.tap (t[1])
-                          - rightHalf.modulatedAllpass.line.tap (t[2]) + rightHalf.delay2.tap (t[3])
-                          - leftHalf.delay1.tap (t[4]) - leftHalf.modulatedAllpass.line.tap (t[5])
-                          - leftHalf.delay2.tap (t[6]);
-    const float rightSum = leftHalf.delay1.tap (t[7]) + leftHalf.delay1.tap (t[8])
-                           - leftHalf.modulatedAllpass.line.tap (t[9]) + leftHalf.delay2.tap (t[10])
-                           - rightHalf.delay1.tap (t[11]) - rightHalf.modulatedAllpass.line.tap (t[12])
-                           - rightHalf.delay2.tap (t[13]);
+    const auto& r = ring;
+    const float leftSum = r.tap (rightHalf.delay1, t[0]) + r.tap (rightHalf.delay1, t[1])
+                          - r.tap (rightHalf.modulatedAllpass.line, t[2]) + r.tap (rightHalf.delay2, t[3])
+                          - r.tap (leftHalf.delay1, t[4]) - r.tap (leftHalf.modulatedAllpass.line, t[5])
+                          - r.tap (leftHalf.delay2, t[6]);
+    const float rightSum = r.tap (leftHalf.delay1, t[7]) + r.tap (leftHalf.delay1, t[8])
+                           - r.tap (leftHalf.modulatedAllpass.line, t[9]) + r.tap (leftHalf.delay2, t[10])
+                           - r.tap (rightHalf.delay1, t[11]) - r.tap (rightHalf.modulatedAllpass.line, t[12])
+                           - r.tap (rightHalf.delay2, t[13]);
+    ring.advance();
 
     if (enabled)
     {

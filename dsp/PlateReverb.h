@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DspMath.h"
-#include "ReverbDelayLine.h"
+#include "ReverbRing.h"
 
 #include <array>
 #include <cstddef>
@@ -53,20 +53,20 @@ public:
 
     float getScale() const noexcept { return scale; }
     int getPreDelaySamples() const noexcept { return preDelaySamples; }
-    std::size_t getPreDelayLineSize() const noexcept { return preDelayLine.size(); }
-    int getDiffuserLength (int index) const noexcept { return diffusers[static_cast<std::size_t> (index)].line.getDelay(); }
+    std::size_t getPreDelayLineSize() const noexcept { return preDelayLine.span; }
+    int getDiffuserLength (int index) const noexcept { return diffusers[static_cast<std::size_t> (index)].line.delay; }
 
 private:
     struct Allpass
     {
-        ReverbDelayLine line;
+        ReverbRing::Line line;
         float coefficient = 0.0f;
 
-        float process (float input) noexcept
+        float process (ReverbRing& ring, float input) noexcept
         {
-            const float delayed = line.readDelayed();
+            const float delayed = ring.readDelayed (line);
             const float v = input - coefficient * delayed;
-            line.writeAndAdvance (v);
+            ring.write (line, v);
             written = v;
             return coefficient * v + delayed;
         }
@@ -77,9 +77,9 @@ private:
     struct TankHalf
     {
         Allpass allpass1;
-        ReverbDelayLine delay1;
+        ReverbRing::Line delay1;
         Allpass modulatedAllpass;
-        ReverbDelayLine delay2;
+        ReverbRing::Line delay2;
         float dampingState = 0.0f;
         float delay1Written = 0.0f, delay2Written = 0.0f;
     };
@@ -105,7 +105,8 @@ private:
     float decay = 0.6f;
     float mix = 0.25f;
     int preDelaySamples = 0;
-    ReverbDelayLine preDelayLine;
+    ReverbRing ring;
+    ReverbRing::Line preDelayLine;
     std::array<Allpass, 4> diffusers;
     TankHalf leftHalf, rightHalf;
     float bandwidthState = 0.0f;
