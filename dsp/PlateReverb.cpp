@@ -74,6 +74,18 @@ void PlateReverb::prepare (double newSampleRate)
 
     for (std::size_t i = 0; i < tapDistances.size(); ++i)
         tapDistances[i] = std::max (1, scaled (tapLengths[i], scale));
+    const ReverbRing::Line* tapLines[14] { &rightHalf.delay1, &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2,
+                                           &leftHalf.delay1,  &leftHalf.modulatedAllpass.line,  &leftHalf.delay2,
+                                           &leftHalf.delay1,  &leftHalf.delay1,  &leftHalf.modulatedAllpass.line,  &leftHalf.delay2,
+                                           &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2 };
+    tapChunkLength = tapChunk;
+    for (std::size_t i = 0; i < tapOffsets.size(); ++i)
+    {
+        const auto age = static_cast<std::uint32_t> (tapDistances[i] - 1);
+        tapOffsets[i] = tapLines[i]->start + age;
+        tapChunkLength = std::min (tapChunkLength, static_cast<int> (tapLines[i]->span - age));
+    }
+    tapChunkLength = std::max (1, tapChunkLength);
 
     // A line keeps its samples for its span: the longest span is how long a zero takes to
     // replace everything a line held.
@@ -159,11 +171,17 @@ bool PlateReverb::wroteOnlyZeros (const TankHalf& half) const noexcept
            && half.delay2Written == 0.0f && half.dampingState == 0.0f;
 }
 
+namespace
+{
+// Both sides' tap sums take the taps in this order and these signs.
+inline float tapSum (const float (&v)[7]) noexcept { return v[0] + v[1] - v[2] + v[3] - v[4] - v[5] - v[6]; }
+} // namespace
+
 void PlateReverb::process (float* left, float* right, int numSamples) noexcept
 {
     if (! prepared)
         return;
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < numSamples;)
     {
         if (idle && ! enabled)
         {
@@ -171,15 +189,76 @@ void PlateReverb::process (float* left, float* right, int numSamples) noexcept
                 advanceLfo();
             return;
         }
-        processActive (left[i], right[i]);
+        if (! enabled)
+        {
+            processActive (left[i], right[i]);
+            ++i;
+            continue;
+        }
+        // Switched on the tank runs a stretch first and its taps are read afterwards, where
+        // the reads of all its ticks run side by side.
+        idle = false;
+        silentWrites = 0;
+        const int count = std::min (numSamples - i, tapChunkLength);
+        const std::uint32_t firstPosition = ring.getPosition();
+        for (int k = i; k < i + count; ++k)
+        {
+            runTank ((left[k] + right[k]) * 0.5f);
+            ring.advance();
+        }
+        mixTaps (left + i, right + i, count, firstPosition);
+        i += count;
     }
 }
 
-void PlateReverb::processActive (float& left, float& right) noexcept
+void PlateReverb::mixTaps (float* left, float* right, int count, std::uint32_t firstPosition) noexcept
 {
-    idle = false;
+    // Tick j reads its tap from slot (firstPosition - j + offset) & mask: over the stretch the
+    // slots run down one by one, so unless they wrap round the ring they are one run of memory.
+    const float* samples = ring.samples();
+    const auto span = static_cast<std::uint32_t> (count - 1);
+    bool wraps = false;
+    const float* runs[14];
+    for (std::size_t k = 0; k < 14; ++k)
+    {
+        const std::uint32_t newest = ring.slotAt (firstPosition, tapOffsets[k]);
+        const std::uint32_t oldest = ring.slotAt (firstPosition - span, tapOffsets[k]);
+        wraps = wraps || oldest > newest;
+        runs[k] = samples + oldest; // tick count - 1 first
+    }
 
-    ring.write (preDelayLine, enabled ? (left + right) * 0.5f : 0.0f);
+    if (wraps)
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            const std::uint32_t position = firstPosition - static_cast<std::uint32_t> (j);
+            float v[14];
+            for (std::size_t k = 0; k < 14; ++k)
+                v[k] = samples[ring.slotAt (position, tapOffsets[k])];
+            leftSums[(std::size_t) j] = tapSum ({ v[0], v[1], v[2], v[3], v[4], v[5], v[6] });
+            rightSums[(std::size_t) j] = tapSum ({ v[7], v[8], v[9], v[10], v[11], v[12], v[13] });
+        }
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto j = static_cast<std::size_t> (count - 1 - i);
+            leftSums[j] = tapSum ({ runs[0][i], runs[1][i], runs[2][i], runs[3][i], runs[4][i], runs[5][i], runs[6][i] });
+            rightSums[j] = tapSum ({ runs[7][i], runs[8][i], runs[9][i], runs[10][i], runs[11][i], runs[12][i], runs[13][i] });
+        }
+    }
+
+    for (int j = 0; j < count; ++j)
+    {
+        left[j] += (0.6f * leftSums[(std::size_t) j] - left[j]) * mix;
+        right[j] += (0.6f * rightSums[(std::size_t) j] - right[j]) * mix;
+    }
+}
+
+float PlateReverb::runTank (float input) noexcept
+{
+    ring.write (preDelayLine, input);
     const float preDelayed = ring.tap (preDelayLine, preDelaySamples + 1);
 
     bandwidthState += (preDelayed - bandwidthState) * bandwidthCoefficient;
@@ -195,26 +274,24 @@ void PlateReverb::processActive (float& left, float& right) noexcept
 
     crossFeedIntoRight = runHalf (leftHalf, decay * crossFeedIntoLeft + x, excursionLeft) * decay;
     crossFeedIntoLeft = runHalf (rightHalf, decay * crossFeedIntoRight + x, excursionRight) * decay;
+    return preDelayed;
+}
 
-    const auto& t = tapDistances;
-    const auto& r = ring;
-    const float leftSum = r.tap (rightHalf.delay1, t[0]) + r.tap (rightHalf.delay1, t[1])
-                          - r.tap (rightHalf.modulatedAllpass.line, t[2]) + r.tap (rightHalf.delay2, t[3])
-                          - r.tap (leftHalf.delay1, t[4]) - r.tap (leftHalf.modulatedAllpass.line, t[5])
-                          - r.tap (leftHalf.delay2, t[6]);
-    const float rightSum = r.tap (leftHalf.delay1, t[7]) + r.tap (leftHalf.delay1, t[8])
-                           - r.tap (leftHalf.modulatedAllpass.line, t[9]) + r.tap (leftHalf.delay2, t[10])
-                           - r.tap (rightHalf.delay1, t[11]) - r.tap (rightHalf.modulatedAllpass.line, t[12])
-                           - r.tap (rightHalf.delay2, t[13]);
-    ring.advance();
+void PlateReverb::processActive (float& left, float& right) noexcept
+{
+    idle = false;
+
+    const float preDelayed = runTank (enabled ? (left + right) * 0.5f : 0.0f);
 
     if (enabled)
     {
-        left += (0.6f * leftSum - left) * mix;
-        right += (0.6f * rightSum - right) * mix;
+        mixTaps (&left, &right, 1, ring.getPosition());
+        ring.advance();
         silentWrites = 0;
         return;
     }
+    // Switched off, the taps are not heard.
+    ring.advance();
 
     bool silent = preDelayed == 0.0f && bandwidthState == 0.0f && crossFeedIntoLeft == 0.0f && crossFeedIntoRight == 0.0f
                   && wroteOnlyZeros (leftHalf) && wroteOnlyZeros (rightHalf);

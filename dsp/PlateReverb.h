@@ -85,6 +85,11 @@ private:
     };
 
     float runHalf (TankHalf& half, float input, float excursion) noexcept;
+    // One tick of the tank without its output taps or the advance; returns the pre-delayed input.
+    float runTank (float input) noexcept;
+    // The output taps of the ticks of a stretch mixed into it, read after the stretch has run:
+    // no tick overwrites what an earlier tick's taps read. firstPosition is its first tick's.
+    void mixTaps (float* left, float* right, int count, std::uint32_t firstPosition) noexcept;
     bool wroteOnlyZeros (const TankHalf& half) const noexcept;
     void processActive (float& left, float& right) noexcept;
     void advanceLfo() noexcept
@@ -114,6 +119,14 @@ private:
     float lfoIncrement = 0.0f;
     float crossFeedIntoLeft = 0.0f, crossFeedIntoRight = 0.0f;
     std::array<int, 14> tapDistances {}; // output taps at the running rate, in the order of the tap table
+    std::array<std::uint32_t, 14> tapOffsets {}; // each tap's line start plus its age, for ReverbRing::slotAt
+
+    // The longest stretch whose taps are read after it has run, and their sums meanwhile. A
+    // stretch stays shorter than any tap's distance from the end of its line, or a later tick
+    // of it could write where an earlier one's tap reads (lines lie end to end in the ring).
+    static constexpr int tapChunk = 256;
+    int tapChunkLength = 1;
+    std::array<float, tapChunk> leftSums {}, rightSums {};
 
     // Off and empty: once every line has taken nothing but zeros for the length of the longest
     // and the filters rest at zero, the tank would only move zeros around. Then only the LFO

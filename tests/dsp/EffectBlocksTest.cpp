@@ -116,7 +116,7 @@ TEST (EffectBlocks, ReverbOverABlockIsTheReverbSampleBySample)
           { 250000, settings (true, 0.5f, 200.0f) } },
         { { 0, settings (false, 0.6f, 10.0f) }, { 5000, settings (true, 0.6f, 10.0f) } }, // idle, then awake
     };
-    for (const double rate : { 44100.0, 96000.0 })
+    for (const double rate : { 44100.0, 96000.0, 8000.0 }) // at 8 kHz a stretch is shorter than a block
         for (std::size_t c = 0; c < cases.size(); ++c)
         {
             SCOPED_TRACE (testing::Message() << rate << " case " << c);
