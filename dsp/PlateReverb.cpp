@@ -142,7 +142,8 @@ void PlateReverb::recomputeCoefficients() noexcept
     }
 }
 
-float PlateReverb::runHalf (TankHalf& half, float input, float excursion) noexcept
+// Both halves inline into the tick: a call each would cost more than the loads it saves.
+inline float PlateReverb::runHalf (TankHalf& half, float input, float excursion) noexcept
 {
     const float diffused = half.allpass1.process (ring, input);
 
@@ -169,6 +170,27 @@ bool PlateReverb::wroteOnlyZeros (const TankHalf& half) const noexcept
 {
     return half.allpass1.written == 0.0f && half.delay1Written == 0.0f && half.modulatedAllpass.written == 0.0f
            && half.delay2Written == 0.0f && half.dampingState == 0.0f;
+}
+
+inline float PlateReverb::runTank (float input) noexcept
+{
+    ring.write (preDelayLine, input);
+    const float preDelayed = ring.tap (preDelayLine, preDelaySamples + 1);
+
+    bandwidthState += (preDelayed - bandwidthState) * bandwidthCoefficient;
+    float x = bandwidthState;
+    for (auto& d : diffusers)
+        x = d.process (ring, x);
+
+    advanceLfo();
+    const float depth = excursionAtDesignRate * scale;
+    // A slow LFO: its angle changes quadrant seldom, so the sine may branch on it.
+    const float excursionLeft = fastSinOfSteadyAngle (lfoPhase) * depth;
+    const float excursionRight = fastSinOfSteadyAngle (lfoPhase + 2.094f) * depth;
+
+    crossFeedIntoRight = runHalf (leftHalf, decay * crossFeedIntoLeft + x, excursionLeft) * decay;
+    crossFeedIntoLeft = runHalf (rightHalf, decay * crossFeedIntoRight + x, excursionRight) * decay;
+    return preDelayed;
 }
 
 namespace
@@ -254,27 +276,6 @@ void PlateReverb::mixTaps (float* left, float* right, int count, std::uint32_t f
         left[j] += (0.6f * leftSums[(std::size_t) j] - left[j]) * mix;
         right[j] += (0.6f * rightSums[(std::size_t) j] - right[j]) * mix;
     }
-}
-
-float PlateReverb::runTank (float input) noexcept
-{
-    ring.write (preDelayLine, input);
-    const float preDelayed = ring.tap (preDelayLine, preDelaySamples + 1);
-
-    bandwidthState += (preDelayed - bandwidthState) * bandwidthCoefficient;
-    float x = bandwidthState;
-    for (auto& d : diffusers)
-        x = d.process (ring, x);
-
-    advanceLfo();
-    const float depth = excursionAtDesignRate * scale;
-    // A slow LFO: its angle changes quadrant seldom, so the sine may branch on it.
-    const float excursionLeft = fastSinOfSteadyAngle (lfoPhase) * depth;
-    const float excursionRight = fastSinOfSteadyAngle (lfoPhase + 2.094f) * depth;
-
-    crossFeedIntoRight = runHalf (leftHalf, decay * crossFeedIntoLeft + x, excursionLeft) * decay;
-    crossFeedIntoLeft = runHalf (rightHalf, decay * crossFeedIntoRight + x, excursionRight) * decay;
-    return preDelayed;
 }
 
 void PlateReverb::processActive (float& left, float& right) noexcept

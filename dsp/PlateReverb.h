@@ -84,9 +84,9 @@ private:
         float delay1Written = 0.0f, delay2Written = 0.0f;
     };
 
-    float runHalf (TankHalf& half, float input, float excursion) noexcept;
+    [[gnu::always_inline]] float runHalf (TankHalf& half, float input, float excursion) noexcept;
     // One tick of the tank without its output taps or the advance; returns the pre-delayed input.
-    float runTank (float input) noexcept;
+    [[gnu::always_inline]] float runTank (float input) noexcept;
     // The output taps of the ticks of a stretch mixed into it, read after the stretch has run:
     // no tick overwrites what an earlier tick's taps read. firstPosition is its first tick's.
     void mixTaps (float* left, float* right, int count, std::uint32_t firstPosition) noexcept;
