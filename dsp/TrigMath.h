@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 namespace quarlow::dsp
 {
@@ -23,42 +22,44 @@ constexpr double quarterPi = 0.78539816339744830962;
 constexpr double roundingShifter = 6755399441055744.0;
 constexpr double halfPi = 1.57079632679489661923;
 
-// A constant of a kernel's type: the value itself for a double, the value in both lanes for
-// a two-lane vector (spelt out, so that the compiler keeps it as one vector constant instead
-// of widening a scalar on every use).
-template <typename Real>
-constexpr Real splat (double c) noexcept
-{
-    if constexpr (std::is_same_v<Real, double>)
-        return c;
-    else
-        return Real { c, c };
-}
-
 // sin and cos on [-pi/4, pi/4]. The polynomials in z = x^2 go by pairs of terms in z^2
 // rather than term by term, so the chain of dependent operations is about half as long.
-// Templates, so that the two-lane forms (SineLanes.h) run exactly these operations per lane.
-template <typename Real>
-inline Real sinKernel (Real x) noexcept
+// The coefficients in the order the kernels take them (the cosine's ends in 1 and 1/2).
+inline constexpr double sinCoefficients[6] = { -1.66666666666666324348e-01, 8.33333333332248946124e-03,
+                                               -1.98412698298579493134e-04, 2.75573137070700676789e-06,
+                                               -2.50507602534068634195e-08, 1.58969099521155010221e-10 };
+inline constexpr double cosCoefficients[8] = { 4.16666666666666019037e-02,  -1.38888888888741095749e-03,
+                                               2.48015872894767294178e-05,  -2.75573143513906633035e-07,
+                                               2.08757232129817482790e-09,  -1.13596475577881948265e-11,
+                                               1.0,
+                                               0.5 };
+
+// Templates over the type and the coefficients' source, so that the two-lane forms
+// (SineLanes.h) run exactly these operations per lane.
+template <typename Real, typename Coefficients>
+inline Real sinKernel (Real x, const Coefficients& c) noexcept
 {
     const Real z = x * x;
     const Real z2 = z * z;
-    const Real low = splat<Real> (-1.66666666666666324348e-01) + z * splat<Real> (8.33333333332248946124e-03);
-    const Real mid = splat<Real> (-1.98412698298579493134e-04) + z * splat<Real> (2.75573137070700676789e-06);
-    const Real high = splat<Real> (-2.50507602534068634195e-08) + z * splat<Real> (1.58969099521155010221e-10);
+    const Real low = c[0] + z * c[1];
+    const Real mid = c[2] + z * c[3];
+    const Real high = c[4] + z * c[5];
     return x + x * z * (low + z2 * (mid + z2 * high));
 }
 
-template <typename Real>
-inline Real cosKernel (Real x) noexcept
+template <typename Real, typename Coefficients>
+inline Real cosKernel (Real x, const Coefficients& c) noexcept
 {
     const Real z = x * x;
     const Real z2 = z * z;
-    const Real low = splat<Real> (4.16666666666666019037e-02) + z * splat<Real> (-1.38888888888741095749e-03);
-    const Real mid = splat<Real> (2.48015872894767294178e-05) + z * splat<Real> (-2.75573143513906633035e-07);
-    const Real high = splat<Real> (2.08757232129817482790e-09) + z * splat<Real> (-1.13596475577881948265e-11);
-    return splat<Real> (1.0) - splat<Real> (0.5) * z + z2 * (low + z2 * (mid + z2 * high));
+    const Real low = c[0] + z * c[1];
+    const Real mid = c[2] + z * c[3];
+    const Real high = c[4] + z * c[5];
+    return c[6] - c[7] * z + z2 * (low + z2 * (mid + z2 * high));
 }
+
+inline double sinKernel (double x) noexcept { return sinKernel (x, sinCoefficients); }
+inline double cosKernel (double x) noexcept { return cosKernel (x, cosCoefficients); }
 
 // tan on [0, pi/4] as x + x^3 P(x^2) / Q(x^2).
 // A template, so that the two-lane form (TanLanes.h) runs exactly these operations per lane.
