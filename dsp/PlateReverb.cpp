@@ -157,6 +157,22 @@ bool PlateReverb::wroteOnlyZeros (const TankHalf& half) const noexcept
            && half.delay2Written == 0.0f && half.dampingState == 0.0f;
 }
 
+void PlateReverb::process (float* left, float* right, int numSamples) noexcept
+{
+    if (! prepared)
+        return;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (idle && ! enabled)
+        {
+            for (; i < numSamples; ++i)
+                advanceLfo();
+            return;
+        }
+        processActive (left[i], right[i]);
+    }
+}
+
 void PlateReverb::processActive (float& left, float& right) noexcept
 {
     idle = false;

@@ -48,6 +48,9 @@ public:
         processActive (left, right);
     }
 
+    // A block of stereo samples in place, each as process above takes it.
+    void process (float* left, float* right, int numSamples) noexcept;
+
     float getScale() const noexcept { return scale; }
     int getPreDelaySamples() const noexcept { return preDelaySamples; }
     std::size_t getPreDelayLineSize() const noexcept { return preDelayLine.size(); }
