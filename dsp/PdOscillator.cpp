@@ -367,4 +367,39 @@ __attribute__ ((always_inline)) inline void PdOscillator::skipPairWith (Wrap* fi
         advancePhaseUnobserved();
     advancePhase();
 }
+
+void PdOscillator::skipPairs (const float* frequencies, int count, float lastDepth) noexcept
+{
+    if (count < 1)
+        return;
+    // What a pair leaves behind that the next one does not overwrite: the phase, the envelope
+    // and the crossfade. Only the last pair's increment, amount and wrap stay.
+    float p = phase;
+    for (int j = 0; j < count - 1; ++j)
+    {
+        const float step = frequencies[j] * inverseSampleRate;
+        dcwEnvelope.getNextSample();
+        dcwEnvelope.getNextSample();
+        for (int k = 0; k < 2 && crossfadeRemaining > 0; ++k)
+        {
+            oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+            --crossfadeRemaining;
+        }
+        for (int k = 0; k < 2; ++k)
+        {
+            p += step;
+            if (p >= 1.0f || p < 0.0f)
+                p = wrapUnitPhase (p);
+        }
+    }
+    phase = p;
+
+    const float savedDepth = dcwDepth;
+    dcwDepth = lastDepth;
+    const float savedFrequency = frequency;
+    frequency = frequencies[count - 1];
+    skipPairWith<false> (nullptr);
+    frequency = savedFrequency;
+    dcwDepth = savedDepth;
+}
 } // namespace quarlow::dsp

@@ -60,6 +60,12 @@ public:
     void renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps) noexcept;
     void skipSyncedPair (const std::array<Wrap, 2>& masterWraps) noexcept;
 
+    // skipPair over a run of pairs, the frequency of each given, for an oscillator nobody hears
+    // and no partner listens to: it leaves the state the pairs would (phase, envelope,
+    // crossfade, the last pair's amount and wrap) in one tight loop. lastDepth is the DCW depth
+    // the last pair had; the frequency and depth fields are left as they are.
+    void skipPairs (const float* frequencies, int count, float lastDepth) noexcept;
+
     // Everything renderSample does but the output, for an oscillator that is not heard: phase,
     // sync, envelope and crossfade move on exactly as if it were, so it can come back at any
     // sample (and keep driving a sync partner) without a trace.

@@ -108,6 +108,35 @@ float StereoDelay::readLine (const std::vector<float>& line, float delaySamples)
     return line[newer] + (line[older] - line[newer]) * fraction;
 }
 
+void StereoDelay::process (float* left, float* right, int numSamples) noexcept
+{
+    if (leftLine.empty())
+        return;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (idle && ! enabled)
+        {
+            glideIdle (numSamples - i);
+            return;
+        }
+        process (left[i], right[i]);
+    }
+}
+
+void StereoDelay::glideIdle (int numSamples) noexcept
+{
+    // Once a glide step no longer moves a time, no later step will: the rest of the block is done.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float newLeft = currentDelayLeft + (targetDelayLeft - currentDelayLeft) * smoothingCoefficient;
+        const float newRight = currentDelayRight + (targetDelayRight - currentDelayRight) * smoothingCoefficient;
+        if (newLeft == currentDelayLeft && newRight == currentDelayRight)
+            return;
+        currentDelayLeft = newLeft;
+        currentDelayRight = newRight;
+    }
+}
+
 void StereoDelay::processActive (float& left, float& right) noexcept
 {
     idle = false;

@@ -177,6 +177,11 @@ private:
     // The two sub-samples of host sample hostIndex.
     void renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept;
     void leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept;
+    // An oscillator silent and out of sync steps on in one run of pairs: when the chunk ends,
+    // when it is heard again, and before another takes its state.
+    void skipLater (int index) noexcept;
+    void catchUpSkipped (int index) noexcept;
+    void catchUpAllSkipped() noexcept;
     void finishLockstep() noexcept;
 
     // What both sides of a sub-sample share: the sub's drive share, where the feedback
@@ -258,6 +263,11 @@ private:
     // processor can overlap consecutive samples' curves. Until then the up-sampled block holds
     // them undriven, and these hold the clean sub shares still to be added.
     std::vector<float> postTermsLeft, postTermsRight;
+    // The frequencies of each oscillator's pairs skipped and not yet stepped, and the DCW depth
+    // of the last of them.
+    std::array<std::vector<float>, 4> skippedFrequencies;
+    std::array<int, 4> skippedPairs {};
+    std::array<float, 4> skippedDepths {};
     int renderedSubSamples = 0, multibandDoneSubSamples = 0;
     juce::AudioBuffer<float> scratch;
 

@@ -64,13 +64,14 @@ void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) n
     if (osc1Lockstep != osc2Lockstep && (oscillators[osc1Left].syncEnabled || oscillators[osc2Left].syncEnabled))
         leaveSourceLockstep (osc1Lockstep ? osc1Lockstep : osc2Lockstep, osc1Lockstep ? osc1Left : osc2Left);
 
+    // The two sides; one for both while they agree (their inputs, too, hold over the pair).
+    // Nothing the sources do decides it, nor changes the sides' states.
+    if (sidesLockstep && ! sidesGetTheSameInputs())
+        leaveSideLockstep();
+
     // The sources of both sub-samples first: nothing they do depends on what follows them.
     SourcePair sources;
     renderSourcePair (sources);
-
-    // The two sides; one for both while they agree (their inputs, too, hold over the pair).
-    if (sidesLockstep && ! sidesGetTheSameInputs())
-        leaveSideLockstep();
 
     // Without a routing fade the shares hold over the pair, too.
     if (subRouting.isFading() || feedbackPosition.isFading() || drivePosition.remaining >= 1)
@@ -157,25 +158,24 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     }
     else
     {
-        const auto source = [] (PdOscillator& osc, bool heard, std::array<float, 2>& values) noexcept
+        // Without sync nobody listens to a silent oscillator's wraps: it steps on later, in one run.
+        const auto source = [this] (int index, bool heard, std::array<float, 2>& values) noexcept
         {
             if (heard)
-                osc.renderPair (values);
+            {
+                catchUpSkipped (index);
+                oscillators[(std::size_t) index].renderPair (values);
+            }
             else
-                osc.skipPair();
+                skipLater (index);
         };
-        source (oscillators[osc1Left], heard1, o1L);
+        source (osc1Left, heard1, o1L);
         if (! osc1Lockstep)
-            source (oscillators[osc1Right], heard1, o1R);
-        source (oscillators[osc2Left], heard2, o2L);
+            source (osc1Right, heard1, o1R);
+        source (osc2Left, heard2, o2L);
         if (! osc2Lockstep)
-            source (oscillators[osc2Right], heard2, o2R);
+            source (osc2Right, heard2, o2R);
     }
-    if (osc1Lockstep)
-        o1R = o1L;
-    if (osc2Lockstep)
-        o2R = o2L;
-
     // The subs get the same inputs always.
     std::array<float, 2> subL {}, subR {};
     if (c.subGain != 0.0f)
@@ -197,11 +197,28 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     }
 
     for (std::size_t k = 0; k < 2; ++k)
-    {
         out.sub[k] = { subL[k], subR[k] };
-        out.mix[k] = c.ringMode ? SideValues { (c.osc1Gain * o1L[k]) * (c.osc2Gain * o2L[k]), (c.osc2Gain * o2R[k]) * (c.osc1Gain * o1R[k]) }
-                                : SideValues { c.osc1Gain * o1L[k] + c.osc2Gain * o2L[k], c.osc2Gain * o2R[k] + c.osc1Gain * o1R[k] };
-    }
+
+    // While the sides agree only the left one's mix is heard: the right one is left unset.
+    const float g1 = c.osc1Gain, g2 = c.osc2Gain;
+    if (c.ringMode)
+        for (std::size_t k = 0; k < 2; ++k)
+            out.mix[k][left] = (g1 * o1L[k]) * (g2 * o2L[k]);
+    else
+        for (std::size_t k = 0; k < 2; ++k)
+            out.mix[k][left] = g1 * o1L[k] + g2 * o2L[k];
+    if (sidesLockstep)
+        return;
+    if (osc1Lockstep)
+        o1R = o1L;
+    if (osc2Lockstep)
+        o2R = o2L;
+    if (c.ringMode)
+        for (std::size_t k = 0; k < 2; ++k)
+            out.mix[k][right] = (g2 * o2R[k]) * (g1 * o1R[k]);
+    else
+        for (std::size_t k = 0; k < 2; ++k)
+            out.mix[k][right] = g2 * o2R[k] + g1 * o1R[k];
 }
 
 template <bool steady>
@@ -432,8 +449,31 @@ void Voice::leaveSideLockstep() noexcept
     sidesLockstep = false;
 }
 
+__attribute__ ((always_inline)) inline void Voice::skipLater (int index) noexcept
+{
+    const auto at = (std::size_t) index;
+    const auto& osc = oscillators[at];
+    skippedFrequencies[at][(std::size_t) skippedPairs[at]++] = osc.frequency;
+    skippedDepths[at] = osc.dcwDepth;
+}
+
+void Voice::catchUpSkipped (int index) noexcept
+{
+    const auto at = (std::size_t) index;
+    if (skippedPairs[at] > 0)
+        oscillators[at].skipPairs (skippedFrequencies[at].data(), skippedPairs[at], skippedDepths[at]);
+    skippedPairs[at] = 0;
+}
+
+void Voice::catchUpAllSkipped() noexcept
+{
+    for (int index = 0; index < 4; ++index)
+        catchUpSkipped (index);
+}
+
 void Voice::leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept
 {
+    catchUpSkipped (leftIndex);
     oscillators[(std::size_t) leftIndex + 1].copyStateFrom (oscillators[(std::size_t) leftIndex]);
     lockstep = false;
 }

@@ -97,6 +97,7 @@ void Voice::reset() noexcept
 {
     for (auto& osc : oscillators)
         osc.reset();
+    skippedPairs = {};
     for (auto& sub : subs)
         sub.reset();
     for (auto& dc : preFilterDcBlockers)

@@ -165,6 +165,7 @@ int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n
         if (noiseInLanes)
             noiseLanes.store (noise, postNoiseHighPasses, preNoiseHighPasses);
         noiseInLanes = false;
+        catchUpAllSkipped();
 
         runPendingMultiband();
         finishLockstep();

@@ -462,6 +462,63 @@ TEST (PdOscillator, PairsAreTwoSingleSamplesToTheBit)
     }
 }
 
+// A silent oscillator out of sync steps on in runs of pairs: a run must leave exactly the state
+// its pairs skipped one by one would, whatever the frequencies do within it (glide, a downward
+// phase, a standing one), the envelope's stage, a restart crossfade, or the run's length.
+TEST (PdOscillator, SkippedRunsAreSkippedPairsToTheBit)
+{
+    struct Case
+    {
+        double startHz, endHz; // each run's pairs move from one to the other
+        float depth;
+        int runLength;
+        bool restartMidway;
+    };
+    const Case cases[] = {
+        { 110.0, 110.0, 1.0f, 32, false },     // steady, envelope through attack and decay
+        { 55.0, 440.0, 0.6f, 17, true },       // gliding up, with a restart crossfade
+        { 300.0, -300.0, 0.8f, 5, false },     // through zero into a downward phase
+        { 0.0, 0.0, 0.3f, 1, true },           // standing phase, runs of one pair
+        { 9000.0, 12000.0, 1.0f, 64, false },  // beyond the distortion limit, wrapping on every sample
+    };
+    for (const auto& c : cases)
+    {
+        PdOscillator pairs, runs;
+        for (auto* osc : { &pairs, &runs })
+        {
+            startNote (*osc, PdWave::saw, c.startHz, c.depth);
+            osc->phase = 0.9f;
+        }
+        std::vector<float> frequencies ((std::size_t) c.runLength);
+        int pair = 0;
+        for (int run = 0; run < 200; ++run)
+        {
+            if (c.restartMidway && run == 20)
+                for (auto* osc : { &pairs, &runs })
+                    osc->restartPhase (0.25f);
+            if (run == 120) // the note ends: the envelope releases
+                for (auto* osc : { &pairs, &runs })
+                    osc->dcwEnvelope.noteOff();
+
+            float depth = c.depth;
+            for (int k = 0; k < c.runLength; ++k, ++pair)
+            {
+                const double t = (pair % 997) / 996.0;
+                frequencies[(std::size_t) k] = static_cast<float> (c.startHz + (c.endHz - c.startHz) * t);
+                depth = c.depth * static_cast<float> (1.0 - 0.5 * t);
+                pairs.frequency = frequencies[(std::size_t) k];
+                pairs.dcwDepth = depth;
+                pairs.skipPair();
+            }
+            runs.skipPairs (frequencies.data(), c.runLength, depth);
+            // The run leaves the frequency and depth fields alone: the voice writes them.
+            runs.frequency = pairs.frequency;
+            runs.dcwDepth = pairs.dcwDepth;
+            ASSERT_TRUE (runs.hasSameStateAs (pairs)) << c.startHz << " Hz, run " << run;
+        }
+    }
+}
+
 // With sync on one side only, the voice renders the leader's pair first and hands the listener
 // the leader's wraps: that must equal the two oscillators stepping in turn, sub-sample by
 // sub-sample, to the bit, state included, whichever of them steps first and whether or not
