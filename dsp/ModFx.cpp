@@ -2,7 +2,7 @@
 
 #include "DspMath.h"
 #include "ExpLogMath.h"
-#include "HyperbolicMath.h"
+#include "TanhTable.h"
 #include "TanLanes.h"
 #include "TrigMath.h"
 
@@ -221,7 +221,7 @@ float ModFx::processRunning (float x) noexcept
             const float r = readDelay ((8.0f * depth * lfo + 18.0f) * msToSamples); // 18 ms +- 8 ms
             writeDelay (x);
             toneState = flushTiny (toneState + (r - toneState) * toneCoefficient);
-            wet = 0.85f * fastTanh (1.2f * toneState);
+            wet = 0.85f * tanhByTable (1.2f * toneState);
             break;
         }
         case flanger:
@@ -229,7 +229,7 @@ float ModFx::processRunning (float x) noexcept
             const auto lfo = static_cast<float> (fastSinOfSteadyAngle (phaseNow));
             wet = readDelay ((3.5f * depth * lfo + 4.0f) * msToSamples); // 4 ms +- 3.5 ms
             // tanh bounds what goes round the loop, so feedback up to 0.95 cannot build up.
-            writeDelay (fastTanh (wet * feedback) + x);
+            writeDelay (tanhByTable (wet * feedback) + x);
             break;
         }
         case phaser:
