@@ -1,6 +1,6 @@
 #include "StereoDelay.h"
 #include "DspMath.h"
-#include "HyperbolicMath.h"
+#include "TanhTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,13 +148,13 @@ void StereoDelay::processActive (float& left, float& right) noexcept
     const float highLeft = (toneStateLeft - highPassX1Left + highPassY1Left) * highPassCoefficient;
     highPassX1Left = toneStateLeft;
     highPassY1Left = highLeft;
-    const float feedbackLeft = fastTanh (highLeft);
+    const float feedbackLeft = tanhByTable (highLeft);
 
     toneStateRight += (b - toneStateRight) * toneCoefficient;
     const float highRight = (toneStateRight - highPassX1Right + highPassY1Right) * highPassCoefficient;
     highPassX1Right = toneStateRight;
     highPassY1Right = highRight;
-    const float feedbackRight = fastTanh (highRight);
+    const float feedbackRight = tanhByTable (highRight);
 
     const float inLeft = enabled ? left : 0.0f;
     const float inRight = enabled ? right : 0.0f;
