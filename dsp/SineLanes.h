@@ -12,7 +12,6 @@ namespace quarlow::dsp
 // operations in the scalar order, so every result is the scalar one to the bit. The two
 // sub-samples of a source at its own pitch lie in one quadrant nearly always: one kernel then
 // serves both lanes, and only across a quadrant's edge does each lane take its own.
-using DoubleLanes = double __attribute__ ((vector_size (16)));
 
 struct FloatPair
 {

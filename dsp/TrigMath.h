@@ -60,6 +60,42 @@ inline Real cosKernel (Real x, const Coefficients& c) noexcept
 
 inline double sinKernel (double x) noexcept { return sinKernel (x, sinCoefficients); }
 inline double cosKernel (double x) noexcept { return cosKernel (x, cosCoefficients); }
+} // namespace trig
+
+// Two doubles as the lanes of one vector (a vector extension of GCC and Clang).
+using DoubleLanes = double __attribute__ ((vector_size (16)));
+
+namespace trig
+{
+// The sine's and the cosine's coefficients side by side, for both kernels at one x.
+alignas (16) inline constexpr DoubleLanes sinAndCosCoefficients[6] = {
+    { sinCoefficients[0], cosCoefficients[0] }, { sinCoefficients[1], cosCoefficients[1] },
+    { sinCoefficients[2], cosCoefficients[2] }, { sinCoefficients[3], cosCoefficients[3] },
+    { sinCoefficients[4], cosCoefficients[4] }, { sinCoefficients[5], cosCoefficients[5] }
+};
+
+struct SinAndCos
+{
+    double sine, cosine;
+};
+
+// sinKernel and cosKernel of one x, to the bit: their polynomials in z have one shape, so they
+// run as the two lanes of one vector, and only the last steps differ. The coefficients go
+// through a pointer the compiler cannot see through: knowing them, it would widen each from
+// a scalar on every use.
+inline SinAndCos sinAndCosKernels (double x) noexcept
+{
+    const DoubleLanes* c = sinAndCosCoefficients;
+    asm ("" : "+r"(c));
+    const double z = x * x;
+    const double z2 = z * z;
+    const DoubleLanes zz = { z, z }, zz2 = { z2, z2 };
+    const DoubleLanes low = c[0] + zz * c[1];
+    const DoubleLanes mid = c[2] + zz * c[3];
+    const DoubleLanes high = c[4] + zz * c[5];
+    const DoubleLanes poly = low + zz2 * (mid + zz2 * high);
+    return { x + x * z * poly[0], cosCoefficients[6] - cosCoefficients[7] * z + z2 * poly[1] };
+}
 
 // tan on [0, pi/4] as x + x^3 P(x^2) / Q(x^2).
 // A template, so that the two-lane form (TanLanes.h) runs exactly these operations per lane.
@@ -121,14 +157,16 @@ inline double fastSinWithinLimit (double x) noexcept
 {
     const auto [r, q] = trig::reduce (x);
     // Quadrants 1 and 3 take the cosine, 2 and 3 the negated value.
-    return trig::pickAndNegate (trig::sinKernel (r), trig::cosKernel (r), q & 1u, (q >> 1) & 1u);
+    const auto [sine, cosine] = trig::sinAndCosKernels (r);
+    return trig::pickAndNegate (sine, cosine, q & 1u, (q >> 1) & 1u);
 }
 
 inline double fastCosWithinLimit (double x) noexcept
 {
     const auto [r, q] = trig::reduce (x);
     // Quadrants 1 and 3 take the sine, 1 and 2 the negated value.
-    return trig::pickAndNegate (trig::cosKernel (r), trig::sinKernel (r), q & 1u, ((q + 1u) >> 1) & 1u);
+    const auto [sine, cosine] = trig::sinAndCosKernels (r);
+    return trig::pickAndNegate (cosine, sine, q & 1u, ((q + 1u) >> 1) & 1u);
 }
 
 inline double fastSin (double x) noexcept
