@@ -30,6 +30,14 @@ public:
             processActive (left, right);
     }
 
+    // A block of stereo samples in place.
+    void process (float* left, float* right, int numSamples) noexcept
+    {
+        if (enabled && mix > 0.0f)
+            for (int i = 0; i < numSamples; ++i)
+                processActive (left[i], right[i]);
+    }
+
 private:
     void processActive (float& left, float& right) noexcept;
     float quantise (float x, float& previousDither) noexcept;

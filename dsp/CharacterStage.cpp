@@ -1,6 +1,7 @@
 #include "CharacterStage.h"
 
 #include "HyperbolicMath.h"
+#include "LogCoshTable.h"
 #include "SameBits.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@ bool CharacterStage::setup (float k, float bias) noexcept
         const double c = std::cosh (bk);
         offset = fastTanh (bk);
         outputGain = c * c / driveK;
-        inverseDrive = 1.0 / driveK;
+        slopeGain = outputGain / driveK;
+        offsetGain = offset * outputGain;
     }
     cacheValid = false;
     return enabled;
@@ -29,48 +31,40 @@ bool CharacterStage::setup (float k, float bias) noexcept
 bool CharacterStage::hasSameStateAs (const CharacterStage& o) const noexcept
 {
     return sameBits (lastInput, o.lastInput) && sameBits (driveK, o.driveK) && sameBits (biasB, o.biasB)
-           && sameBits (offset, o.offset) && sameBits (outputGain, o.outputGain) && sameBits (inverseDrive, o.inverseDrive)
-           && enabled == o.enabled && sameBits (cachedAntiderivative, o.cachedAntiderivative) && cacheValid == o.cacheValid;
+           && sameBits (offset, o.offset) && sameBits (outputGain, o.outputGain) && sameBits (slopeGain, o.slopeGain)
+           && sameBits (offsetGain, o.offsetGain) && enabled == o.enabled && sameBits (cachedLogCosh, o.cachedLogCosh)
+           && cacheValid == o.cacheValid;
 }
 
-inline double CharacterStage::antiderivative (double v) const noexcept
+// Out of line: a second inline copy of the table look-up for the rare cache miss would only
+// bloat the per-sample path.
+__attribute__ ((noinline)) double CharacterStage::logCoshAtUncached (double v) const noexcept
 {
-    return (logCosh ((biasB + v) * driveK) * inverseDrive - offset * v) * outputGain;
+    return logCoshByTable ((biasB + v) * driveK);
 }
 
-// Out of line: a second inline copy of log-cosh for the rare cache miss would only bloat
-// the per-sample path.
-__attribute__ ((noinline)) double CharacterStage::antiderivativeUncached (double v) const noexcept
+float CharacterStage::processEnabled (float x) noexcept
 {
-    return antiderivative (v);
-}
-
-float CharacterStage::process (float x) noexcept
-{
-    if (! enabled)
-    {
-        lastInput = x;
-        cacheValid = false;
-        return x;
-    }
-
     const double xd = x;
     const double x1 = lastInput;
+    const double step = xd - x1;
     lastInput = x;
 
     // Double throughout: the gain of ~1/k turns float rounding in the antiderivative into
     // errors far larger than the signal at small amounts.
-    if (std::abs (xd - x1) < 0.001)
+    if (std::abs (step) < 0.001)
     {
         cacheValid = false;
         return static_cast<float> ((fastTanh ((biasB + xd) * driveK) - offset) * outputGain);
     }
 
-    // The previous sample usually computed the antiderivative at x1 already.
-    const double previous = cacheValid ? cachedAntiderivative : antiderivativeUncached (x1);
-    const double current = antiderivative (xd);
-    cachedAntiderivative = current;
+    // The antiderivative is (log cosh (k (b + v)) / k - tanh (k b) v) cosh^2 (k b) / k; its
+    // linear term leaves the constant offsetGain in the difference quotient. The previous
+    // sample usually looked up log cosh at x1 already.
+    const double previous = cacheValid ? cachedLogCosh : logCoshAtUncached (x1);
+    const double current = logCoshByTable ((biasB + xd) * driveK);
+    cachedLogCosh = current;
     cacheValid = true;
-    return static_cast<float> ((current - previous) / (xd - x1));
+    return static_cast<float> ((current - previous) / step * slopeGain - offsetGain);
 }
 } // namespace quarlow::dsp

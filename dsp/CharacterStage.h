@@ -11,7 +11,18 @@ public:
     // Drive k and bias b are floored at 0; the stage is enabled when k > 1e-4. Returns enabled.
     bool setup (float k, float bias) noexcept;
 
-    float process (float x) noexcept;
+    // The switched-off stage, which most sounds leave it at, inline at the call: it only
+    // passes the input and remembers it.
+    float process (float x) noexcept
+    {
+        if (! enabled)
+        {
+            lastInput = x;
+            cacheValid = false;
+            return x;
+        }
+        return processEnabled (x);
+    }
 
     void reset() noexcept
     {
@@ -28,8 +39,8 @@ public:
     float getBias() const noexcept { return static_cast<float> (biasB); }
 
 private:
-    double antiderivative (double v) const noexcept;
-    double antiderivativeUncached (double v) const noexcept;
+    float processEnabled (float x) noexcept;
+    double logCoshAtUncached (double v) const noexcept;
 
     float lastInput = 0.0f;
     // Floats held in double (exactly), so that the per-sample path need not convert them.
@@ -39,12 +50,13 @@ private:
     // precision: the output gain is about 1/k and multiplies tiny differences.
     double offset = 0.0;
     double outputGain = 1.0;
-    double inverseDrive = 1.0; // 1 / k: a product per sample instead of a division
+    double slopeGain = 1.0;  // outputGain / k
+    double offsetGain = 0.0; // offset * outputGain
     bool enabled = false;
 
-    // The antiderivative at the last input, reused as the next step's starting value. Valid
+    // log cosh (k (b + v)) at the last input, reused as the next step's starting value. Valid
     // only while nothing but a divided-difference step has run since it was computed.
-    double cachedAntiderivative = 0.0;
+    double cachedLogCosh = 0.0;
     bool cacheValid = false;
 };
 } // namespace quarlow::dsp

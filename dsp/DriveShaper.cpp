@@ -2,6 +2,8 @@
 
 #include "HyperbolicMath.h"
 #include "SameBits.h"
+#include "TanhTable.h"
+#include "TrigMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,10 +125,15 @@ void DriveShaper::setDrive (float driveDb) noexcept
 // Out of line, so that the inline curve stays small where it is used.
 __attribute__ ((noinline)) float DriveShaper::softCurveAtPoint (double a, double u) noexcept
 {
-    return static_cast<float> (fastTanh (u) / a);
+    // tanh(u) / u from the shared table (relative error below 4e-14, one polynomial for small
+    // and large u alike); beyond it the exp form, where tanh is 1 within a few 1e-9.
+    const double magnitude = std::abs (u);
+    const double t = magnitude < tanhTable::end ? u * piecewiseTable::evaluate<tanhTable::piecesPerUnit> (tanhTable::table, magnitude)
+                                                : fastTanh (u);
+    return static_cast<float> (t / a);
 }
 
-__attribute__ ((noinline)) double DriveShaper::logCoshOutOfLine (double v) noexcept { return logCosh (v); }
+__attribute__ ((noinline)) double DriveShaper::logCoshOutOfLine (double v) noexcept { return logCoshByTable (v); }
 
 float DriveShaper::shape (int curveMode, float x) const noexcept
 {
@@ -160,22 +167,24 @@ float DriveShaper::curveAtPoint (int curveMode, float x, double gain) noexcept
     {
         case static_cast<int> (DriveMode::soft):  return softCurveAtPoint (gain, gain * static_cast<double> (x));
         case static_cast<int> (DriveMode::diode): return diodeCurveAtPoint (gain, x);
-        case static_cast<int> (DriveMode::fold):  return static_cast<float> (0.7 * std::sin ((6.0 * (gain - 1.0) + 1.0) * static_cast<double> (x)));
+        case static_cast<int> (DriveMode::fold):  return static_cast<float> (0.7 * fastSin ((6.0 * (gain - 1.0) + 1.0) * static_cast<double> (x)));
         default: return x;
     }
 }
 
 // 0.7 sin(g x), averaged over the step: 0.7 (cos u1 - cos u) / (u - u1), written as
-// 0.7 sin(mid) sin(h) / h so that small steps do not cancel.
+// 0.7 sin(mid) sin(h) / h so that small steps do not cancel. The inline sine stays within a few
+// 1e-16 of the library's, far below float, without its call and huge-argument handling.
 float DriveShaper::foldCurve (double a, float x) const noexcept
 {
     const double g = 6.0 * (a - 1.0) + 1.0;
     const double u = g * x;
     const double u1 = g * lastInput;
     if (std::abs (u - u1) < 0.0001)
-        return static_cast<float> (0.7 * std::sin (u));
+        return static_cast<float> (0.7 * fastSin (u));
     const double half = 0.5 * (u - u1);
-    return static_cast<float> (0.7 * std::sin (0.5 * (u + u1)) * std::sin (half) / half);
+    // The half step rarely leaves the first quadrant: a branch on it is predicted.
+    return static_cast<float> (0.7 * fastSin (0.5 * (u + u1)) * fastSinOfSteadyAngle (half) / half);
 }
 
 float DriveShaper::processSoft (double a, float x) noexcept { return processSoftInline (a, x); }

@@ -2,6 +2,7 @@
 
 #include "DriveMode.h"
 #include "HyperbolicMath.h"
+#include "LogCoshTable.h"
 
 #include <array>
 #include <cmath>
@@ -63,6 +64,13 @@ public:
             return passThrough (x);
         return processOther (x);
     }
+
+    // Whether `process` takes the soft curve's steady path now: no crossfade, soft mode, a drive
+    // above the bypass. Only `selectMode`, `setDrive`, `reset` and `snapToCurrentMode` change it.
+    bool isSteadySoft() const noexcept { return path == Path::steadySoft; }
+
+    // `processInline` for a caller that has checked `isSteadySoft` once for a whole stretch.
+    float processSteadySoft (float x) noexcept { return processSoftInline (driveGain, x); }
 
     // A mode's curve at one point for a linear drive gain, without the anti-aliasing that
     // `process` applies between samples; at a gain of 1 (0 dB) every mode passes x, as the
@@ -132,7 +140,7 @@ private:
 
         // The previous sample usually computed log(cosh(u1)) already.
         const double previous = u1 == softCache.argument ? softCache.value : logCoshOutOfLine (u1);
-        const double current = logCosh (u);
+        const double current = logCoshByTable (u);
         softCache = { u, current };
         return static_cast<float> ((current - previous) / (a * (u - u1)));
     }

@@ -12,6 +12,38 @@ double stageRate (double distance, float seconds, double sampleRate) noexcept
 {
     return seconds > 0.0f ? distance / (static_cast<double> (seconds) * sampleRate) : -1.0;
 }
+
+// Steps the level x by `step` into out from i on while `inside` holds for it, as stepping
+// sample by sample does: returns where it stopped, x at the first value outside. The level
+// goes through a local: the output could alias the members as far as the compiler knows.
+template <typename Inside>
+inline int runStage (double& x, double step, float* out, int i, int numSamples, Inside inside) noexcept
+{
+    // Four at a time with one test: the level moves one way only, so when the fourth value is
+    // still inside the stage the three before it are too.
+    double level = x;
+    while (numSamples - i >= 4)
+    {
+        const double a = level + step, b = a + step, c = b + step, d = c + step;
+        if (! inside (d))
+            break;
+        out[i] = static_cast<float> (a);
+        out[i + 1] = static_cast<float> (b);
+        out[i + 2] = static_cast<float> (c);
+        out[i + 3] = static_cast<float> (d);
+        level = d;
+        i += 4;
+    }
+    while (i < numSamples)
+    {
+        level += step;
+        if (! inside (level))
+            break;
+        out[i++] = static_cast<float> (level);
+    }
+    x = level;
+    return i;
+}
 } // namespace
 
 void Envelope::setSampleRate (double newSampleRate) noexcept
@@ -85,17 +117,7 @@ int Envelope::render (float* out, int numSamples, bool stopAtIdle) noexcept
 
             case Stage::attack:
             {
-                // Locals: the output could alias the members as far as the compiler knows.
-                double x = level;
-                const double rate = attackRate;
-                while (i < numSamples)
-                {
-                    x += rate;
-                    if (x >= 1.0)
-                        break;
-                    out[i++] = static_cast<float> (x);
-                }
-                level = x;
+                i = runStage (level, attackRate, out, i, numSamples, [] (double v) noexcept { return ! (v >= 1.0); });
                 if (i < numSamples)
                 {
                     level = 1.0;
@@ -107,16 +129,8 @@ int Envelope::render (float* out, int numSamples, bool stopAtIdle) noexcept
 
             case Stage::decay:
             {
-                double x = level;
-                const double rate = decayRate, sustainLevel = parameters.sustain;
-                while (i < numSamples)
-                {
-                    x -= rate;
-                    if (x <= sustainLevel)
-                        break;
-                    out[i++] = static_cast<float> (x);
-                }
-                level = x;
+                const double sustainLevel = parameters.sustain;
+                i = runStage (level, -decayRate, out, i, numSamples, [sustainLevel] (double v) noexcept { return ! (v <= sustainLevel); });
                 if (i < numSamples)
                 {
                     level = parameters.sustain;
@@ -128,16 +142,7 @@ int Envelope::render (float* out, int numSamples, bool stopAtIdle) noexcept
 
             case Stage::release:
             {
-                double x = level;
-                const double rate = releaseRate;
-                while (i < numSamples)
-                {
-                    x -= rate;
-                    if (x <= 0.0)
-                        break;
-                    out[i++] = static_cast<float> (x);
-                }
-                level = x;
+                i = runStage (level, -releaseRate, out, i, numSamples, [] (double v) noexcept { return ! (v <= 0.0); });
                 if (i < numSamples)
                 {
                     goToNextStage();

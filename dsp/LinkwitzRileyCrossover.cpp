@@ -39,6 +39,17 @@ void LinkwitzRileyCrossover::reset() noexcept
     allpassX1 = allpassX2 = allpassY1 = allpassY2 = 0.0;
 }
 
+void LinkwitzRileyCrossover::flushTinyStates() noexcept
+{
+    // The input histories too: they are usually an earlier split's outputs, which its own
+    // flush has just cleared, so that silence leaves every state at exact zero.
+    for (Lanes* lanes : { &input1, &input2, &first1, &first2, &second1, &second2 })
+        *lanes = flushTiny (*lanes);
+    for (double* y : { &allpassX1, &allpassX2, &allpassY1, &allpassY2 })
+        if (std::abs (*y) < 1.0e-25)
+            *y = 0.0;
+}
+
 bool LinkwitzRileyCrossover::hasSameStateAs (const LinkwitzRileyCrossover& o) const noexcept
 {
     const auto same = [] (Lanes p, Lanes q) noexcept { return sameBits (p[0], q[0]) && sameBits (p[1], q[1]); };

@@ -33,23 +33,27 @@ public:
 
     Split split (double x) noexcept
     {
-        const Lanes y = processSplit (x);
+        const Lanes y = processSplit<true> (x);
         return { y[0], y[1] };
     }
 
-    double allpass (double x) noexcept
+    double allpass (double x) noexcept { return processAllpass<true> (x); }
+
+    // `split` and `allpass` without the flush of tiny values on each sample, for a caller that
+    // runs a stretch and then calls `flushTinyStates`: starting from states of at least 1e-25 or
+    // zero, no stretch of audio length rings down into the subnormal range, and the flush is a
+    // few instructions per section on every sample. Equal to the flushed forms to the bit
+    // while no value falls below 1e-25.
+    Split splitUnflushed (double x) noexcept
     {
-        // The allpass has b0 = a2, b1 = a1, b2 = 1.
-        const double p1 = a1[0], p2 = a2[0];
-        double y = p2 * x + p1 * allpassX1 + allpassX2 - p1 * allpassY1 - p2 * allpassY2;
-        if (std::abs (y) < 1.0e-25)
-            y = 0.0;
-        allpassX2 = allpassX1;
-        allpassX1 = x;
-        allpassY2 = allpassY1;
-        allpassY1 = y;
-        return y;
+        const Lanes y = processSplit<false> (x);
+        return { y[0], y[1] };
     }
+
+    double allpassUnflushed (double x) noexcept { return processAllpass<false> (x); }
+
+    // Every state below 1e-25 becomes 0.
+    void flushTinyStates() noexcept;
 
     bool hasSameStateAs (const LinkwitzRileyCrossover& o) const noexcept;
 
@@ -65,12 +69,17 @@ private:
     float clampToRate (float hz) const noexcept;
     void computeCoefficients() noexcept;
 
+    template <bool flush>
     Lanes processSplit (double x) noexcept
     {
         // y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2, in that order, for each section.
         const Lanes in = { x, x };
-        const Lanes first = flushTiny (b0 * in + b1 * input1 + b2 * input2 - a1 * first1 - a2 * first2);
-        const Lanes second = flushTiny (b0 * first + b1 * first1 + b2 * first2 - a1 * second1 - a2 * second2);
+        Lanes first = b0 * in + b1 * input1 + b2 * input2 - a1 * first1 - a2 * first2;
+        if constexpr (flush)
+            first = flushTiny (first);
+        Lanes second = b0 * first + b1 * first1 + b2 * first2 - a1 * second1 - a2 * second2;
+        if constexpr (flush)
+            second = flushTiny (second);
         input2 = input1;
         input1 = in;
         first2 = first1;
@@ -78,6 +87,22 @@ private:
         second2 = second1;
         second1 = second;
         return second;
+    }
+
+    template <bool flush>
+    double processAllpass (double x) noexcept
+    {
+        // The allpass has b0 = a2, b1 = a1, b2 = 1.
+        const double p1 = a1[0], p2 = a2[0];
+        double y = p2 * x + p1 * allpassX1 + allpassX2 - p1 * allpassY1 - p2 * allpassY2;
+        if constexpr (flush)
+            if (std::abs (y) < 1.0e-25)
+                y = 0.0;
+        allpassX2 = allpassX1;
+        allpassX1 = x;
+        allpassY2 = allpassY1;
+        allpassY1 = y;
+        return y;
     }
 
     // A filter ringing out into silence would otherwise decay into the subnormal range: |y|

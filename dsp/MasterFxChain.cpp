@@ -1,6 +1,7 @@
 #include "MasterFxChain.h"
 #include "DspMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -131,31 +132,34 @@ void MasterFxChain::process (juce::AudioBuffer<float>& buffer) noexcept
         processMono (buffer.getWritePointer (0), numSamples, gain);
 }
 
-void MasterFxChain::runEffects (float& left, float& right, float gain) noexcept
+void MasterFxChain::runEffects (float* left, float* right, int numSamples, GainRamp gain, int rampOffset) noexcept
 {
+    // Stage after stage over the whole stretch: no stage feeds back into an earlier one, so each
+    // sample meets every stage exactly as it would going through them one sample at a time.
     // A non-finite input would stay in the delay and reverb lines for good and silence the chain.
-    left = finiteOrZero (left);
-    right = finiteOrZero (right);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = finiteOrZero (left[i]);
+        right[i] = finiteOrZero (right[i]);
+    }
 
-    delay.process (left, right);
-    reverb.process (left, right);
-    crusher.process (left, right);
+    delay.process (left, right, numSamples);
+    reverb.process (left, right, numSamples);
+    crusher.process (left, right, numSamples);
 
-    left *= gain;
-    right *= gain;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float g = gain.at (rampOffset + i);
+        left[i] *= g;
+        right[i] *= g;
+    }
 }
 
 void MasterFxChain::processStereo (float* left, float* right, int numSamples, GainRamp gain) noexcept
 {
     // The effects for the whole block, then the limiter over it: nothing feeds back from the
     // limiter, and a block within its ceiling it passes at its gain without a per-sample follow.
-    for (int i = 0; i < numSamples; ++i)
-    {
-        float l = left[i], r = right[i];
-        runEffects (l, r, gain.at (i));
-        left[i] = l;
-        right[i] = r;
-    }
+    runEffects (left, right, numSamples, gain, 0);
     limiter.processStereo (left, right, numSamples);
 }
 
@@ -171,14 +175,10 @@ void MasterFxChain::processMono (float* mono, int numSamples, GainRamp gain) noe
         float* chunk = mono + start;
         bool allMatch = true;
 
+        std::copy (chunk, chunk + count, monoRightScratch.begin());
+        runEffects (chunk, monoRightScratch.data(), count, gain, start);
         for (int i = 0; i < count; ++i)
-        {
-            float l = chunk[i], r = l;
-            runEffects (l, r, gain.at (start + i));
-            chunk[i] = l;
-            monoRightScratch[static_cast<std::size_t> (i)] = r;
-            allMatch = allMatch && sidesMatch (l, r);
-        }
+            allMatch = allMatch && sidesMatch (chunk[i], monoRightScratch[static_cast<std::size_t> (i)]);
 
         for (int i = 0; i < count; ++i)
         {

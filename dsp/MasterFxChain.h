@@ -69,7 +69,8 @@ private:
         float at (int sample) const noexcept { return start + step * static_cast<float> (sample + 1); }
     };
 
-    void runEffects (float& left, float& right, float gain) noexcept;
+    // The effects and the output gain over a stretch that starts rampOffset samples into the block.
+    void runEffects (float* left, float* right, int numSamples, GainRamp gain, int rampOffset) noexcept;
     void processStereo (float* left, float* right, int numSamples, GainRamp gain) noexcept;
     void processMono (float* mono, int numSamples, GainRamp gain) noexcept;
 

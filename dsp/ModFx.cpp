@@ -2,7 +2,7 @@
 
 #include "DspMath.h"
 #include "ExpLogMath.h"
-#include "HyperbolicMath.h"
+#include "TanhTable.h"
 #include "TanLanes.h"
 #include "TrigMath.h"
 
@@ -104,7 +104,9 @@ void ModFx::setPhaseOffset (float radians) noexcept
         lfoPhaseOffset = radians;
 }
 
-float ModFx::readDelay (float delaySamples) const noexcept
+float ModFx::readDelay (float delaySamples) const noexcept { return interpolateDelay (delaySamples); }
+
+inline float ModFx::interpolateDelay (float delaySamples) const noexcept
 {
     const auto& line = delayLine.samples;
     const auto size = static_cast<std::int32_t> (line.size());
@@ -218,18 +220,18 @@ float ModFx::processRunning (float x) noexcept
         {
             // A slow LFO: its angle changes quadrant seldom, so the sine may branch on it.
             const auto lfo = static_cast<float> (fastSinOfSteadyAngle (phaseNow));
-            const float r = readDelay ((8.0f * depth * lfo + 18.0f) * msToSamples); // 18 ms +- 8 ms
+            const float r = interpolateDelay ((8.0f * depth * lfo + 18.0f) * msToSamples); // 18 ms +- 8 ms
             writeDelay (x);
             toneState = flushTiny (toneState + (r - toneState) * toneCoefficient);
-            wet = 0.85f * fastTanh (1.2f * toneState);
+            wet = 0.85f * tanhByTable (1.2f * toneState);
             break;
         }
         case flanger:
         {
             const auto lfo = static_cast<float> (fastSinOfSteadyAngle (phaseNow));
-            wet = readDelay ((3.5f * depth * lfo + 4.0f) * msToSamples); // 4 ms +- 3.5 ms
+            wet = interpolateDelay ((3.5f * depth * lfo + 4.0f) * msToSamples); // 4 ms +- 3.5 ms
             // tanh bounds what goes round the loop, so feedback up to 0.95 cannot build up.
-            writeDelay (fastTanh (wet * feedback) + x);
+            writeDelay (tanhByTable (wet * feedback) + x);
             break;
         }
         case phaser:

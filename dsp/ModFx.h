@@ -95,6 +95,8 @@ private:
     void startPhaserSegment (double lfoPhaseNow) noexcept;
 
     void writeDelay (float value) noexcept;
+    // readDelay's body, inline into the chorus and flanger: a call cost a quarter of the read.
+    [[gnu::always_inline]] float interpolateDelay (float delaySamples) const noexcept;
     void updateLfoIncrement() noexcept;
 
     double sampleRate = 44100.0;

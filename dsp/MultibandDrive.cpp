@@ -110,13 +110,14 @@ DriveMode MultibandDrive::resolveBandMode (int bandModeChoice, DriveMode mainMod
     }
 }
 
-float MultibandDrive::process (float x) noexcept { return enabled ? processEnabled (x) : x; }
+float MultibandDrive::process (float x) noexcept { return enabled ? processEnabled<true> (x) : x; }
 
+template <bool flush>
 inline float MultibandDrive::processEnabled (float x) noexcept
 {
     // The crossovers and shapers keep running at mix 0, so that raising the mix picks up live
     // states instead of stale ones.
-    const auto bands = splitBands (x);
+    const auto bands = flush ? splitBands (x) : splitBandsUnflushed (x);
     const float dry = bands.low + bands.mid + bands.high;
     const float wet = shapers[lowBand].processInline (bands.low)
                       + shapers[midBand].processInline (bands.mid)
@@ -128,7 +129,25 @@ void MultibandDrive::processInPlace (float* samples, int count) noexcept
 {
     if (! enabled)
         return;
-    for (int i = 0; i < count; ++i)
-        samples[i] = processEnabled (samples[i]);
+    // Nothing changes the bands' paths within a stretch but a crossfade, which only a mode
+    // change starts: the common case, every band soft and steady, is tested once.
+    if (shapers[lowBand].isSteadySoft() && shapers[midBand].isSteadySoft() && shapers[highBand].isSteadySoft())
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto bands = splitBandsUnflushed (samples[i]);
+            const float dry = bands.low + bands.mid + bands.high;
+            const float wet = shapers[lowBand].processSteadySoft (bands.low) + shapers[midBand].processSteadySoft (bands.mid)
+                              + shapers[highBand].processSteadySoft (bands.high);
+            samples[i] = dry + (wet - dry) * mix;
+        }
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+            samples[i] = processEnabled<false> (samples[i]);
+    }
+    crossover1.flushTinyStates();
+    crossover2.flushTinyStates();
 }
 } // namespace quarlow::dsp

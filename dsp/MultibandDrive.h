@@ -83,7 +83,9 @@ public:
     float process (float x) noexcept;
 
     // `process` on each of count samples in place: one call for a stretch, so that the states
-    // are not reloaded and saved around every sample.
+    // are not reloaded and saved around every sample. The crossovers flush their tiny values
+    // once at the end of the stretch instead of on every sample: the same output to the bit
+    // while no band value falls below 1e-25.
     void processInPlace (float* samples, int count) noexcept;
 
     bool isEnabled() const noexcept { return enabled; }
@@ -93,7 +95,19 @@ public:
     const DriveShaper& getBandShaper (int band) const noexcept { return shapers[(size_t) clampBand (band)]; }
 
 private:
+    // `splitBands` without the crossovers' flush on each sample (processInPlace flushes their
+    // states once at the end of its stretch).
+    Bands splitBandsUnflushed (float x) noexcept
+    {
+        const auto first = crossover1.splitUnflushed (x);
+        const auto second = crossover2.splitUnflushed (first.high);
+        return { static_cast<float> (crossover2.allpassUnflushed (first.low)),
+                 static_cast<float> (second.low),
+                 static_cast<float> (second.high) };
+    }
+
     // Inlined into both callers (a sample, a stretch); the whole band path in one body.
+    template <bool flush>
     [[gnu::always_inline]] float processEnabled (float x) noexcept;
     static int clampBand (int band) noexcept { return band < 0 ? 0 : (band >= numBands ? numBands - 1 : band); }
 

@@ -1,6 +1,7 @@
 #include "PdWave.h"
 
 #include "SameBits.h"
+#include "SineLanes.h"
 #include "TrigMath.h"
 
 #include <algorithm>
@@ -15,12 +16,21 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;
 constexpr float kFourPi = 12.566371f;
 
+// k - floor (k), to the bit. Above zero and below 2^23 floor is truncation, which the processor
+// converts in two instructions; the library's general floor takes the rest (zeros of either
+// sign, negatives, NaN).
+inline float fractionOf (float k) noexcept
+{
+    if (k > 0.0f && k < 8388608.0f)
+        return k - static_cast<float> (static_cast<int> (k));
+    return k - std::floor (k);
+}
+
 // The resonant waves' fast phase for a clamped amount.
 inline float resonantPhaseOf (float p, float a, float resonanceRatio) noexcept
 {
     const float r = std::max (1.0f + (resonanceRatio - 1.0f) * a, 1.0f);
-    const float k = r * p;
-    return k - std::floor (k);
+    return fractionOf (r * p);
 }
 
 // The resonant saw and triangle from the cosine of the fast phase they share.
@@ -111,56 +121,123 @@ inline PdWaveShape makeShape (int wave, float amount, float resonanceRatio) noex
     return shape;
 }
 
+// The angles whose cosines the plain waves are at a phase p.
+inline float sawAngle (const PdWaveShape& shape, float p) noexcept
+{
+    return kTwoPi * (p + std::min (shape.first * (1.0f - p), shape.second * p));
+}
+
+inline float squareAngle (const PdWaveShape& shape, float p) noexcept
+{
+    const float u = fractionOf (2.0f * p + 1.0f);
+    float q = u - std::min (shape.first * (1.0f - u), u);
+    if (p >= 0.5f)
+        q += 1.0f;
+    return kPi * q;
+}
+
+inline float pulseAngle (const PdWaveShape& shape, float p) noexcept
+{
+    return kTwoPi * (p - std::min (shape.first * (1.0f - p), p));
+}
+
+inline float sinepulseAngle (const PdWaveShape& shape, float p) noexcept
+{
+    return kFourPi * (p + std::min (shape.first * (1.0f - p), shape.second * p));
+}
+
+inline float halfsineAngle (const PdWaveShape& shape, float p) noexcept
+{
+    if (p < 0.5f)
+        return kTwoPi * p;
+    return kTwoPi * std::min (0.5f + 0.5f * (p - 0.5f) / shape.first, 1.0f);
+}
+
+// The angle of the resonant waves' fast phase; only they pay for it.
+inline float resonantAngle (const PdWaveShape& shape, float p) noexcept
+{
+    return kTwoPi * fractionOf (shape.first * p);
+}
+
+// The level the resonant trapezoid and pulse give their fast phase's sine and cosine.
+inline float trapezoidLevel (float p) noexcept { return std::min (2.0f * (1.0f - p), 1.0f); }
+inline float respulseLevel (float p) noexcept { return p < 0.5f ? 1.0f - 2.0f * p : 2.0f * (p - 0.5f); }
+
 inline float evaluateShape (const PdWaveShape& shape, float p) noexcept
 {
-    // The resonant waves' fast phase; only they pay for it.
-    const auto resonantPhase = [&shape, p] () noexcept
-    {
-        const float k = shape.first * p;
-        return k - std::floor (k);
-    };
-
     // The plain waves' angles cross a quadrant a few times a cycle, a branch the processor
-    // predicts; the resonant waves' fast phase crosses too often for that.
+    // predicts; the resonant waves' fast phase crosses too often for that. A phase within one
+    // cycle keeps every angle within a few turns: no range check.
     switch (static_cast<unsigned int> (shape.wave))
     {
-        case 0: // saw
-            return fastCosOfSteadyAngle (kTwoPi * (p + std::min (shape.first * (1.0f - p), shape.second * p)));
-        case 1: // square
-        {
-            const float u = (2.0f * p + 1.0f) - std::floor (2.0f * p + 1.0f);
-            float q = u - std::min (shape.first * (1.0f - u), u);
-            if (p >= 0.5f)
-                q += 1.0f;
-            return fastCosOfSteadyAngle (kPi * q);
-        }
-        case 2: // pulse
-            return fastCosOfSteadyAngle (kTwoPi * (p - std::min (shape.first * (1.0f - p), p)));
-        case 3: // sinepulse
-            return fastCosOfSteadyAngle (kFourPi * (p + std::min (shape.first * (1.0f - p), shape.second * p)));
-        case 4: // halfsine
-        {
-            if (p < 0.5f)
-                return fastCosOfSteadyAngle (kTwoPi * p);
-            const float q = std::min (0.5f + 0.5f * (p - 0.5f) / shape.first, 1.0f);
-            return fastCosOfSteadyAngle (kTwoPi * q);
-        }
-        case 5: // ressaw
-            return resonantSawFromCosine (fastCos (kTwoPi * resonantPhase()), p);
-        case 6: // restriangle
-            return resonantTriangleFromCosine (fastCos (kTwoPi * resonantPhase()), p);
-        case 7: // restrapezoid
-            return fastSin (kTwoPi * resonantPhase()) * std::min (2.0f * (1.0f - p), 1.0f);
-        case 8: // pwm
-            return p < 0.5f ? 1.0f : -1.0f;
-        case 9: // respulse
-        {
-            const float w = p < 0.5f ? 1.0f - 2.0f * p : 2.0f * (p - 0.5f);
-            return fastCos (kTwoPi * resonantPhase()) * w;
-        }
-        default:
-            return 0.0f;
+        case 0: return fastCosOfSteadyAngleWithinLimit (sawAngle (shape, p));
+        case 1: return fastCosOfSteadyAngleWithinLimit (squareAngle (shape, p));
+        case 2: return fastCosOfSteadyAngleWithinLimit (pulseAngle (shape, p));
+        case 3: return fastCosOfSteadyAngleWithinLimit (sinepulseAngle (shape, p));
+        case 4: return fastCosOfSteadyAngleWithinLimit (halfsineAngle (shape, p));
+        case 5: return resonantSawFromCosine (fastCosWithinLimit (resonantAngle (shape, p)), p);
+        case 6: return resonantTriangleFromCosine (fastCosWithinLimit (resonantAngle (shape, p)), p);
+        case 7: return fastSinWithinLimit (resonantAngle (shape, p)) * trapezoidLevel (p);
+        case 8: return p < 0.5f ? 1.0f : -1.0f;
+        case 9: return fastCosWithinLimit (resonantAngle (shape, p)) * respulseLevel (p);
+        default: return 0.0f;
     }
+}
+
+// evaluateShape at two phases, both sines or cosines in one vector.
+inline FloatPair evaluateShapePair (const PdWaveShape& shape, float p, float q) noexcept
+{
+    const auto plain = [&shape, p, q] (auto angle) noexcept
+    { return fastCosOfSteadyAnglePairWithinLimit (angle (shape, p), angle (shape, q)); };
+    const auto resonantCosines = [&shape, p, q] () noexcept
+    { return fastCosPairWithinLimit (resonantAngle (shape, p), resonantAngle (shape, q)); };
+
+    switch (static_cast<unsigned int> (shape.wave))
+    {
+        case 0: return plain (sawAngle);
+        case 1: return plain (squareAngle);
+        case 2: return plain (pulseAngle);
+        case 3: return plain (sinepulseAngle);
+        case 4: return plain (halfsineAngle);
+        case 5:
+        {
+            const auto c = resonantCosines();
+            return { resonantSawFromCosine (c.first, p), resonantSawFromCosine (c.second, q) };
+        }
+        case 6:
+        {
+            const auto c = resonantCosines();
+            return { resonantTriangleFromCosine (c.first, p), resonantTriangleFromCosine (c.second, q) };
+        }
+        case 7:
+        {
+            const auto s = fastSinPairWithinLimit (resonantAngle (shape, p), resonantAngle (shape, q));
+            return { s.first * trapezoidLevel (p), s.second * trapezoidLevel (q) };
+        }
+        case 8: return { p < 0.5f ? 1.0f : -1.0f, q < 0.5f ? 1.0f : -1.0f };
+        case 9:
+        {
+            const auto c = resonantCosines();
+            return { c.first * respulseLevel (p), c.second * respulseLevel (q) };
+        }
+        default: return { 0.0f, 0.0f };
+    }
+}
+
+// Keeps a fresh shape in `held`, field by field: copied whole, it goes through the stack as
+// one wide load of narrow stores, which the processor cannot forward (a stall on every change).
+inline void hold (PdWaveShape& held, const PdWaveShape& shape) noexcept
+{
+    held.wave = shape.wave;
+    held.amount = shape.amount;
+    held.resonanceRatio = shape.resonanceRatio;
+    held.first = shape.first;
+    held.second = shape.second;
+}
+
+inline bool holds (const PdWaveShape& held, int wave, float amount, float resonanceRatio) noexcept
+{
+    return held.wave == wave && sameBits (held.amount, amount) && sameBits (held.resonanceRatio, resonanceRatio);
 }
 
 } // namespace
@@ -172,23 +249,27 @@ float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noe
 
 float evaluatePdWave (PdWaveShape& held, int wave, float p, float amount, float resonanceRatio) noexcept
 {
-    if (held.wave == wave && sameBits (held.amount, amount) && sameBits (held.resonanceRatio, resonanceRatio))
+    if (holds (held, wave, amount, resonanceRatio))
         return evaluateShape (held, p);
     const PdWaveShape shape = makeShape (wave, amount, resonanceRatio);
     const float value = evaluateShape (shape, p);
-    // Field by field, after the value: copied whole, the fresh shape goes through the stack as one
-    // wide load of narrow stores, which the processor cannot forward (a stall on every change).
-    held.wave = shape.wave;
-    held.amount = shape.amount;
-    held.resonanceRatio = shape.resonanceRatio;
-    held.first = shape.first;
-    held.second = shape.second;
+    hold (held, shape); // after the value
     return value;
+}
+
+FloatPair evaluatePdWavePair (PdWaveShape& held, int wave, float p, float q, float amount, float resonanceRatio) noexcept
+{
+    if (holds (held, wave, amount, resonanceRatio))
+        return evaluateShapePair (held, p, q);
+    const PdWaveShape shape = makeShape (wave, amount, resonanceRatio);
+    const FloatPair values = evaluateShapePair (shape, p, q);
+    hold (held, shape);
+    return values;
 }
 
 ResonantSawAndTriangle evaluateResonantSawAndTriangle (float p, float amount, float resonanceRatio) noexcept
 {
-    const float c = fastCos (kTwoPi * resonantPhaseOf (p, std::clamp (amount, 0.0f, 1.0f), resonanceRatio));
+    const float c = fastCosWithinLimit (kTwoPi * resonantPhaseOf (p, std::clamp (amount, 0.0f, 1.0f), resonanceRatio));
     return { resonantSawFromCosine (c, p), resonantTriangleFromCosine (c, p) };
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SineLanes.h"
+
 namespace quarlow::dsp
 {
 // The ten phase-distortion waves, numbered as the wave choice parameters store them.
@@ -39,6 +41,10 @@ struct PdWaveShape
 // evaluatePdWave to the bit, with `held` reused while wave, amount and ratio stay the same
 // and worked out anew (and kept) when one of them changes.
 float evaluatePdWave (PdWaveShape& held, int wave, float phase, float amount, float resonanceRatio) noexcept;
+
+// evaluatePdWave (held, ...) at two phases p and q, to the bit, for less than two calls: one
+// check of the held shape, and both sines or cosines as the two lanes of one vector.
+FloatPair evaluatePdWavePair (PdWaveShape& held, int wave, float p, float q, float amount, float resonanceRatio) noexcept;
 
 // The resonant saw and the resonant triangle at one phase and amount, exactly as
 // evaluatePdWave gives them, for the price of one: they share their fast phase's cosine.

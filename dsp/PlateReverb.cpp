@@ -42,36 +42,58 @@ void PlateReverb::prepare (double newSampleRate)
     sampleRate = usableRate (newSampleRate);
     scale = static_cast<float> (sampleRate / designRate);
 
-    preDelayLine.allocate (static_cast<int> (maxPreDelaySeconds * sampleRate));
+    // The pre-delay keeps a power of two of samples, as its longest setting is read from it.
+    const int preDelayLength = static_cast<int> (maxPreDelaySeconds * sampleRate);
+    std::uint32_t preDelaySpan = 1;
+    while (preDelaySpan < ReverbRing::makeLine (preDelayLength).span)
+        preDelaySpan <<= 1;
+    preDelayLine = ReverbRing::makeLine (preDelayLength, 0, preDelaySpan);
 
     for (std::size_t i = 0; i < diffusers.size(); ++i)
     {
-        diffusers[i].line.allocate (scaled (diffuserLengths[i], scale));
+        diffusers[i].line = ReverbRing::makeLine (scaled (diffuserLengths[i], scale));
         diffusers[i].coefficient = diffuserCoefficients[i];
     }
 
-    // The modulated allpass reads up to the excursion beyond its length: give it that room, or at
-    // rates where the length sits just under a power of two the read would wrap onto new samples.
+    // The modulated allpass reads up to the excursion beyond its length: give it that room, or
+    // the read would reach into the next line's samples.
     const int excursionRoom = static_cast<int> (std::ceil (excursionAtDesignRate * scale)) + 1;
-    const auto allocateHalf = [&] (TankHalf& half, const int (&lengths)[4])
+    const auto makeHalf = [&] (TankHalf& half, const int (&lengths)[4])
     {
-        half.allpass1.line.allocate (scaled (lengths[0], scale));
-        half.delay1.allocate (scaled (lengths[1], scale));
-        half.modulatedAllpass.line.allocate (scaled (lengths[2], scale), excursionRoom);
-        half.delay2.allocate (scaled (lengths[3], scale));
+        half.allpass1.line = ReverbRing::makeLine (scaled (lengths[0], scale));
+        half.delay1 = ReverbRing::makeLine (scaled (lengths[1], scale));
+        half.modulatedAllpass.line = ReverbRing::makeLine (scaled (lengths[2], scale), excursionRoom);
+        half.delay2 = ReverbRing::makeLine (scaled (lengths[3], scale));
     };
-    allocateHalf (leftHalf, leftHalfLengths);
-    allocateHalf (rightHalf, rightHalfLengths);
+    makeHalf (leftHalf, leftHalfLengths);
+    makeHalf (rightHalf, rightHalfLengths);
+
+    ring.allocate ({ &preDelayLine, &diffusers[0].line, &diffusers[1].line, &diffusers[2].line, &diffusers[3].line,
+                     &leftHalf.allpass1.line, &leftHalf.delay1, &leftHalf.modulatedAllpass.line, &leftHalf.delay2,
+                     &rightHalf.allpass1.line, &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2 });
 
     for (std::size_t i = 0; i < tapDistances.size(); ++i)
         tapDistances[i] = std::max (1, scaled (tapLengths[i], scale));
+    const ReverbRing::Line* tapLines[14] { &rightHalf.delay1, &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2,
+                                           &leftHalf.delay1,  &leftHalf.modulatedAllpass.line,  &leftHalf.delay2,
+                                           &leftHalf.delay1,  &leftHalf.delay1,  &leftHalf.modulatedAllpass.line,  &leftHalf.delay2,
+                                           &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2 };
+    tapChunkLength = tapChunk;
+    for (std::size_t i = 0; i < tapOffsets.size(); ++i)
+    {
+        const auto age = static_cast<std::uint32_t> (tapDistances[i] - 1);
+        tapOffsets[i] = tapLines[i]->start + age;
+        tapChunkLength = std::min (tapChunkLength, static_cast<int> (tapLines[i]->span - age));
+    }
+    tapChunkLength = std::max (1, tapChunkLength);
 
-    longestLine = preDelayLine.size();
-    for (const auto& d : diffusers)
-        longestLine = std::max (longestLine, d.line.size());
-    for (const auto* half : { &leftHalf, &rightHalf })
-        for (const auto* line : { &half->allpass1.line, &half->delay1, &half->modulatedAllpass.line, &half->delay2 })
-            longestLine = std::max (longestLine, line->size());
+    // A line keeps its samples for its span: the longest span is how long a zero takes to
+    // replace everything a line held.
+    longestLine = 0;
+    for (const auto* line : { &preDelayLine, &diffusers[0].line, &diffusers[1].line, &diffusers[2].line, &diffusers[3].line,
+                              &leftHalf.allpass1.line, &leftHalf.delay1, &leftHalf.modulatedAllpass.line, &leftHalf.delay2,
+                              &rightHalf.allpass1.line, &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2 })
+        longestLine = std::max (longestLine, static_cast<std::size_t> (line->span));
 
     lfoIncrement = static_cast<float> (twoPi / sampleRate);
     prepared = true;
@@ -81,17 +103,9 @@ void PlateReverb::prepare (double newSampleRate)
 
 void PlateReverb::reset() noexcept
 {
-    preDelayLine.clear();
-    for (auto& d : diffusers)
-        d.line.clear();
+    ring.clear();
     for (auto* half : { &leftHalf, &rightHalf })
-    {
-        half->allpass1.line.clear();
-        half->delay1.clear();
-        half->modulatedAllpass.line.clear();
-        half->delay2.clear();
         half->dampingState = 0.0f;
-    }
     bandwidthState = 0.0f;
     lfoPhase = 0.0f;
     crossFeedIntoLeft = crossFeedIntoRight = 0.0f;
@@ -104,8 +118,8 @@ void PlateReverb::update (const Settings& s) noexcept
 {
     enabled = s.enabled;
 
-    const double longest = std::min (maxPreDelaySeconds, static_cast<double> (preDelayLine.size()) > 2.0
-                                                             ? static_cast<double> (preDelayLine.size() - 2) / sampleRate
+    const double longest = std::min (maxPreDelaySeconds, preDelayLine.span > 2u
+                                                             ? static_cast<double> (preDelayLine.span - 2u) / sampleRate
                                                              : 0.0);
     preDelaySamples = static_cast<int> (sampleRate * std::clamp (static_cast<double> (s.preDelayMs) * 0.001, 0.0, longest));
 
@@ -128,24 +142,25 @@ void PlateReverb::recomputeCoefficients() noexcept
     }
 }
 
-float PlateReverb::runHalf (TankHalf& half, float input, float excursion) noexcept
+// Both halves inline into the tick: a call each would cost more than the loads it saves.
+inline float PlateReverb::runHalf (TankHalf& half, float input, float excursion) noexcept
 {
-    const float diffused = half.allpass1.process (input);
+    const float diffused = half.allpass1.process (ring, input);
 
-    const float delayed = half.delay1.readDelayed();
-    half.delay1.writeAndAdvance (diffused);
+    const float delayed = ring.readDelayed (half.delay1);
+    ring.write (half.delay1, diffused);
 
     half.dampingState += (delayed - half.dampingState) * dampingCoefficient;
 
     auto& ap = half.modulatedAllpass;
     const float apInput = decay * half.dampingState;
-    const float apDelayed = ap.line.readAt (static_cast<float> (ap.line.getDelay()) + excursion);
+    const float apDelayed = ring.readAt (ap.line, static_cast<float> (ap.line.delay) + excursion);
     const float v = apInput - ap.coefficient * apDelayed;
-    ap.line.writeAndAdvance (v);
+    ring.write (ap.line, v);
     const float apOutput = ap.coefficient * v + apDelayed;
 
-    const float out = half.delay2.readDelayed();
-    half.delay2.writeAndAdvance (apOutput);
+    const float out = ring.readDelayed (half.delay2);
+    ring.write (half.delay2, apOutput);
     half.delay1Written = diffused;
     half.delay2Written = apOutput;
     return out;
@@ -157,17 +172,15 @@ bool PlateReverb::wroteOnlyZeros (const TankHalf& half) const noexcept
            && half.delay2Written == 0.0f && half.dampingState == 0.0f;
 }
 
-void PlateReverb::processActive (float& left, float& right) noexcept
+inline float PlateReverb::runTank (float input) noexcept
 {
-    idle = false;
-
-    preDelayLine.writeAndAdvance (enabled ? (left + right) * 0.5f : 0.0f);
-    const float preDelayed = preDelayLine.tap (preDelaySamples + 1);
+    ring.write (preDelayLine, input);
+    const float preDelayed = ring.tap (preDelayLine, preDelaySamples + 1);
 
     bandwidthState += (preDelayed - bandwidthState) * bandwidthCoefficient;
     float x = bandwidthState;
     for (auto& d : diffusers)
-        x = d.process (x);
+        x = d.process (ring, x);
 
     advanceLfo();
     const float depth = excursionAtDesignRate * scale;
@@ -177,24 +190,109 @@ void PlateReverb::processActive (float& left, float& right) noexcept
 
     crossFeedIntoRight = runHalf (leftHalf, decay * crossFeedIntoLeft + x, excursionLeft) * decay;
     crossFeedIntoLeft = runHalf (rightHalf, decay * crossFeedIntoRight + x, excursionRight) * decay;
+    return preDelayed;
+}
 
-    const auto& t = tapDistances;
-    const float leftSum = rightHalf.delay1.tap (t[0]) + rightHalf.delay1.tap (t[1])
-                          - rightHalf.modulatedAllpass.line.tap (t[2]) + rightHalf.delay2.tap (t[3])
-                          - leftHalf.delay1.tap (t[4]) - leftHalf.modulatedAllpass.line.tap (t[5])
-                          - leftHalf.delay2.tap (t[6]);
-    const float rightSum = leftHalf.delay1.tap (t[7]) + leftHalf.delay1.tap (t[8])
-                           - leftHalf.modulatedAllpass.line.tap (t[9]) + leftHalf.delay2.tap (t[10])
-                           - rightHalf.delay1.tap (t[11]) - rightHalf.modulatedAllpass.line.tap (t[12])
-                           - rightHalf.delay2.tap (t[13]);
+namespace
+{
+// Both sides' tap sums take the taps in this order and these signs.
+inline float tapSum (const float (&v)[7]) noexcept { return v[0] + v[1] - v[2] + v[3] - v[4] - v[5] - v[6]; }
+} // namespace
+
+void PlateReverb::process (float* left, float* right, int numSamples) noexcept
+{
+    if (! prepared)
+        return;
+    for (int i = 0; i < numSamples;)
+    {
+        if (idle && ! enabled)
+        {
+            for (; i < numSamples; ++i)
+                advanceLfo();
+            return;
+        }
+        if (! enabled)
+        {
+            processActive (left[i], right[i]);
+            ++i;
+            continue;
+        }
+        // Switched on the tank runs a stretch first and its taps are read afterwards, where
+        // the reads of all its ticks run side by side.
+        idle = false;
+        silentWrites = 0;
+        const int count = std::min (numSamples - i, tapChunkLength);
+        const std::uint32_t firstPosition = ring.getPosition();
+        for (int k = i; k < i + count; ++k)
+        {
+            runTank ((left[k] + right[k]) * 0.5f);
+            ring.advance();
+        }
+        mixTaps (left + i, right + i, count, firstPosition);
+        i += count;
+    }
+}
+
+void PlateReverb::mixTaps (float* left, float* right, int count, std::uint32_t firstPosition) noexcept
+{
+    // Tick j reads its tap from slot (firstPosition - j + offset) & mask: over the stretch the
+    // slots run down one by one, so unless they wrap round the ring they are one run of memory.
+    const float* samples = ring.samples();
+    const auto span = static_cast<std::uint32_t> (count - 1);
+    bool wraps = false;
+    const float* runs[14];
+    for (std::size_t k = 0; k < 14; ++k)
+    {
+        const std::uint32_t newest = ring.slotAt (firstPosition, tapOffsets[k]);
+        const std::uint32_t oldest = ring.slotAt (firstPosition - span, tapOffsets[k]);
+        wraps = wraps || oldest > newest;
+        runs[k] = samples + oldest; // tick count - 1 first
+    }
+
+    if (wraps)
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            const std::uint32_t position = firstPosition - static_cast<std::uint32_t> (j);
+            float v[14];
+            for (std::size_t k = 0; k < 14; ++k)
+                v[k] = samples[ring.slotAt (position, tapOffsets[k])];
+            leftSums[(std::size_t) j] = tapSum ({ v[0], v[1], v[2], v[3], v[4], v[5], v[6] });
+            rightSums[(std::size_t) j] = tapSum ({ v[7], v[8], v[9], v[10], v[11], v[12], v[13] });
+        }
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto j = static_cast<std::size_t> (count - 1 - i);
+            leftSums[j] = tapSum ({ runs[0][i], runs[1][i], runs[2][i], runs[3][i], runs[4][i], runs[5][i], runs[6][i] });
+            rightSums[j] = tapSum ({ runs[7][i], runs[8][i], runs[9][i], runs[10][i], runs[11][i], runs[12][i], runs[13][i] });
+        }
+    }
+
+    for (int j = 0; j < count; ++j)
+    {
+        left[j] += (0.6f * leftSums[(std::size_t) j] - left[j]) * mix;
+        right[j] += (0.6f * rightSums[(std::size_t) j] - right[j]) * mix;
+    }
+}
+
+void PlateReverb::processActive (float& left, float& right) noexcept
+{
+    idle = false;
+
+    const float preDelayed = runTank (enabled ? (left + right) * 0.5f : 0.0f);
 
     if (enabled)
     {
-        left += (0.6f * leftSum - left) * mix;
-        right += (0.6f * rightSum - right) * mix;
+        mixTaps (&left, &right, 1, ring.getPosition());
+        ring.advance();
         silentWrites = 0;
         return;
     }
+    // Switched off, the taps are not heard.
+    ring.advance();
 
     bool silent = preDelayed == 0.0f && bandwidthState == 0.0f && crossFeedIntoLeft == 0.0f && crossFeedIntoRight == 0.0f
                   && wroteOnlyZeros (leftHalf) && wroteOnlyZeros (rightHalf);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DspMath.h"
-#include "ReverbDelayLine.h"
+#include "ReverbRing.h"
 
 #include <array>
 #include <cstddef>
@@ -48,22 +48,25 @@ public:
         processActive (left, right);
     }
 
+    // A block of stereo samples in place, each as process above takes it.
+    void process (float* left, float* right, int numSamples) noexcept;
+
     float getScale() const noexcept { return scale; }
     int getPreDelaySamples() const noexcept { return preDelaySamples; }
-    std::size_t getPreDelayLineSize() const noexcept { return preDelayLine.size(); }
-    int getDiffuserLength (int index) const noexcept { return diffusers[static_cast<std::size_t> (index)].line.getDelay(); }
+    std::size_t getPreDelayLineSize() const noexcept { return preDelayLine.span; }
+    int getDiffuserLength (int index) const noexcept { return diffusers[static_cast<std::size_t> (index)].line.delay; }
 
 private:
     struct Allpass
     {
-        ReverbDelayLine line;
+        ReverbRing::Line line;
         float coefficient = 0.0f;
 
-        float process (float input) noexcept
+        float process (ReverbRing& ring, float input) noexcept
         {
-            const float delayed = line.readDelayed();
+            const float delayed = ring.readDelayed (line);
             const float v = input - coefficient * delayed;
-            line.writeAndAdvance (v);
+            ring.write (line, v);
             written = v;
             return coefficient * v + delayed;
         }
@@ -74,14 +77,19 @@ private:
     struct TankHalf
     {
         Allpass allpass1;
-        ReverbDelayLine delay1;
+        ReverbRing::Line delay1;
         Allpass modulatedAllpass;
-        ReverbDelayLine delay2;
+        ReverbRing::Line delay2;
         float dampingState = 0.0f;
         float delay1Written = 0.0f, delay2Written = 0.0f;
     };
 
-    float runHalf (TankHalf& half, float input, float excursion) noexcept;
+    [[gnu::always_inline]] float runHalf (TankHalf& half, float input, float excursion) noexcept;
+    // One tick of the tank without its output taps or the advance; returns the pre-delayed input.
+    [[gnu::always_inline]] float runTank (float input) noexcept;
+    // The output taps of the ticks of a stretch mixed into it, read after the stretch has run:
+    // no tick overwrites what an earlier tick's taps read. firstPosition is its first tick's.
+    void mixTaps (float* left, float* right, int count, std::uint32_t firstPosition) noexcept;
     bool wroteOnlyZeros (const TankHalf& half) const noexcept;
     void processActive (float& left, float& right) noexcept;
     void advanceLfo() noexcept
@@ -102,7 +110,8 @@ private:
     float decay = 0.6f;
     float mix = 0.25f;
     int preDelaySamples = 0;
-    ReverbDelayLine preDelayLine;
+    ReverbRing ring;
+    ReverbRing::Line preDelayLine;
     std::array<Allpass, 4> diffusers;
     TankHalf leftHalf, rightHalf;
     float bandwidthState = 0.0f;
@@ -110,6 +119,14 @@ private:
     float lfoIncrement = 0.0f;
     float crossFeedIntoLeft = 0.0f, crossFeedIntoRight = 0.0f;
     std::array<int, 14> tapDistances {}; // output taps at the running rate, in the order of the tap table
+    std::array<std::uint32_t, 14> tapOffsets {}; // each tap's line start plus its age, for ReverbRing::slotAt
+
+    // The longest stretch whose taps are read after it has run, and their sums meanwhile. A
+    // stretch stays shorter than any tap's distance from the end of its line, or a later tick
+    // of it could write where an earlier one's tap reads (lines lie end to end in the ring).
+    static constexpr int tapChunk = 256;
+    int tapChunkLength = 1;
+    std::array<float, tapChunk> leftSums {}, rightSums {};
 
     // Off and empty: once every line has taken nothing but zeros for the length of the longest
     // and the filters rest at zero, the tank would only move zeros around. Then only the LFO

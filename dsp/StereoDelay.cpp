@@ -1,6 +1,6 @@
 #include "StereoDelay.h"
 #include "DspMath.h"
-#include "HyperbolicMath.h"
+#include "TanhTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +108,35 @@ float StereoDelay::readLine (const std::vector<float>& line, float delaySamples)
     return line[newer] + (line[older] - line[newer]) * fraction;
 }
 
+void StereoDelay::process (float* left, float* right, int numSamples) noexcept
+{
+    if (leftLine.empty())
+        return;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (idle && ! enabled)
+        {
+            glideIdle (numSamples - i);
+            return;
+        }
+        process (left[i], right[i]);
+    }
+}
+
+void StereoDelay::glideIdle (int numSamples) noexcept
+{
+    // Once a glide step no longer moves a time, no later step will: the rest of the block is done.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float newLeft = currentDelayLeft + (targetDelayLeft - currentDelayLeft) * smoothingCoefficient;
+        const float newRight = currentDelayRight + (targetDelayRight - currentDelayRight) * smoothingCoefficient;
+        if (newLeft == currentDelayLeft && newRight == currentDelayRight)
+            return;
+        currentDelayLeft = newLeft;
+        currentDelayRight = newRight;
+    }
+}
+
 void StereoDelay::processActive (float& left, float& right) noexcept
 {
     idle = false;
@@ -119,13 +148,13 @@ void StereoDelay::processActive (float& left, float& right) noexcept
     const float highLeft = (toneStateLeft - highPassX1Left + highPassY1Left) * highPassCoefficient;
     highPassX1Left = toneStateLeft;
     highPassY1Left = highLeft;
-    const float feedbackLeft = fastTanh (highLeft);
+    const float feedbackLeft = tanhByTable (highLeft);
 
     toneStateRight += (b - toneStateRight) * toneCoefficient;
     const float highRight = (toneStateRight - highPassX1Right + highPassY1Right) * highPassCoefficient;
     highPassX1Right = toneStateRight;
     highPassY1Right = highRight;
-    const float feedbackRight = fastTanh (highRight);
+    const float feedbackRight = tanhByTable (highRight);
 
     const float inLeft = enabled ? left : 0.0f;
     const float inRight = enabled ? right : 0.0f;

@@ -41,6 +41,9 @@ public:
         processActive (left, right);
     }
 
+    // A block of stereo samples in place, each as process above takes it.
+    void process (float* left, float* right, int numSamples) noexcept;
+
     // Read-outs for tests and meters.
     std::size_t getLineSize() const noexcept { return leftLine.size(); }
     float getTargetDelaySamples() const noexcept { return targetDelayLeft; }
@@ -48,6 +51,8 @@ public:
 
 private:
     void processActive (float& left, float& right) noexcept;
+    // The delay-time glide alone, for this many samples.
+    void glideIdle (int numSamples) noexcept;
     float readLine (const std::vector<float>& line, float delaySamples) const noexcept;
     void applyTime (double seconds) noexcept;
     void recomputeFilterCoefficients() noexcept;

@@ -2,6 +2,7 @@
 
 #include "PhaseWrap.h"
 #include "SameBits.h"
+#include "SineLanes.h"
 #include "TrigMath.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ void SubOscillator::restartPhase() noexcept
 float SubOscillator::evaluate (int slot, int waveMode, PdWave waveShape, float p, float dcwAmount, float waveGain) noexcept
 {
     if (waveMode == sine)
-        return fastSinOfSteadyAngle (6.2831855f * p);
+        return fastSinOfSteadyAngleWithinLimit (6.2831855f * p);
 
     return evaluatePdWave (shapeCache[slot], static_cast<int> (waveShape), p, dcwAmount, kPdResonanceRatio) * waveGain;
 }
@@ -82,7 +83,31 @@ float SubOscillator::renderSample() noexcept { return step(); }
 
 void SubOscillator::renderPair (std::array<float, 2>& out) noexcept
 {
-    out[0] = step();
-    out[1] = step();
+    if (crossfadeRemaining > 0)
+    {
+        out[0] = step();
+        out[1] = step();
+        return;
+    }
+
+    // Without a crossfade both samples take one path; their phases are worked out first, since
+    // the output could alias the members as far as the compiler knows. The phase stays within
+    // [0, 1), so the sine needs no range check, and both sines (or the wave's cosines) go
+    // through one vector.
+    const float p = phase;
+    const float next = wrapUnitPhase (p + increment);
+    phase = wrapUnitPhase (next + increment);
+    if (mode == sine)
+    {
+        const auto [first, second] = fastSinOfSteadyAnglePairWithinLimit (6.2831855f * p, 6.2831855f * next);
+        out[0] = first;
+        out[1] = second;
+    }
+    else
+    {
+        const auto [first, second] = evaluatePdWavePair (shapeCache[0], static_cast<int> (wave), p, next, amount, kPdResonanceRatio);
+        out[0] = first * gain;
+        out[1] = second * gain;
+    }
 }
 } // namespace quarlow::dsp

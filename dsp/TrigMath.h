@@ -24,25 +24,42 @@ constexpr double halfPi = 1.57079632679489661923;
 
 // sin and cos on [-pi/4, pi/4]. The polynomials in z = x^2 go by pairs of terms in z^2
 // rather than term by term, so the chain of dependent operations is about half as long.
-inline double sinKernel (double x) noexcept
+// The coefficients in the order the kernels take them (the cosine's ends in 1 and 1/2).
+inline constexpr double sinCoefficients[6] = { -1.66666666666666324348e-01, 8.33333333332248946124e-03,
+                                               -1.98412698298579493134e-04, 2.75573137070700676789e-06,
+                                               -2.50507602534068634195e-08, 1.58969099521155010221e-10 };
+inline constexpr double cosCoefficients[8] = { 4.16666666666666019037e-02,  -1.38888888888741095749e-03,
+                                               2.48015872894767294178e-05,  -2.75573143513906633035e-07,
+                                               2.08757232129817482790e-09,  -1.13596475577881948265e-11,
+                                               1.0,
+                                               0.5 };
+
+// Templates over the type and the coefficients' source, so that the two-lane forms
+// (SineLanes.h) run exactly these operations per lane.
+template <typename Real, typename Coefficients>
+inline Real sinKernel (Real x, const Coefficients& c) noexcept
 {
-    const double z = x * x;
-    const double z2 = z * z;
-    const double low = -1.66666666666666324348e-01 + z * 8.33333333332248946124e-03;
-    const double mid = -1.98412698298579493134e-04 + z * 2.75573137070700676789e-06;
-    const double high = -2.50507602534068634195e-08 + z * 1.58969099521155010221e-10;
+    const Real z = x * x;
+    const Real z2 = z * z;
+    const Real low = c[0] + z * c[1];
+    const Real mid = c[2] + z * c[3];
+    const Real high = c[4] + z * c[5];
     return x + x * z * (low + z2 * (mid + z2 * high));
 }
 
-inline double cosKernel (double x) noexcept
+template <typename Real, typename Coefficients>
+inline Real cosKernel (Real x, const Coefficients& c) noexcept
 {
-    const double z = x * x;
-    const double z2 = z * z;
-    const double low = 4.16666666666666019037e-02 + z * -1.38888888888741095749e-03;
-    const double mid = 2.48015872894767294178e-05 + z * -2.75573143513906633035e-07;
-    const double high = 2.08757232129817482790e-09 + z * -1.13596475577881948265e-11;
-    return 1.0 - 0.5 * z + z2 * (low + z2 * (mid + z2 * high));
+    const Real z = x * x;
+    const Real z2 = z * z;
+    const Real low = c[0] + z * c[1];
+    const Real mid = c[2] + z * c[3];
+    const Real high = c[4] + z * c[5];
+    return c[6] - c[7] * z + z2 * (low + z2 * (mid + z2 * high));
 }
+
+inline double sinKernel (double x) noexcept { return sinKernel (x, sinCoefficients); }
+inline double cosKernel (double x) noexcept { return cosKernel (x, cosCoefficients); }
 
 // tan on [0, pi/4] as x + x^3 P(x^2) / Q(x^2).
 // A template, so that the two-lane form (TanLanes.h) runs exactly these operations per lane.
@@ -79,7 +96,7 @@ constexpr double reductionLimit = 1.0e5;
 
 namespace trig
 {
-// x = k pi/2 + r with |r| <= pi/4 (for |x| below the reduction limit); q is k as bits.
+// x = k pi/2 + r with |r| <= pi/4 (for |x| below the reduction limit); q holds k's low bits.
 struct Reduced
 {
     double r;
@@ -88,57 +105,95 @@ struct Reduced
 
 inline Reduced reduce (double x) noexcept
 {
-    const double k = (x * twoOverPi + roundingShifter) - roundingShifter;
+    const double shifted = x * twoOverPi + roundingShifter;
+    const double k = shifted - roundingShifter;
     const double r = (x - k * halfPiHigh) - k * halfPiLow;
-    return { r, static_cast<std::uint64_t> (static_cast<long long> (k)) };
+    // The shifted value's low mantissa bits are k's low bits: no conversion, which would be
+    // undefined for a non-finite angle (that one gives NaN through r whatever q says).
+    std::uint64_t bits;
+    std::memcpy (&bits, &shifted, sizeof bits);
+    return { r, bits };
 }
 } // namespace trig
+
+// fastSin and fastCos without the range check, as the "WithinLimit" forms below.
+inline double fastSinWithinLimit (double x) noexcept
+{
+    const auto [r, q] = trig::reduce (x);
+    // Quadrants 1 and 3 take the cosine, 2 and 3 the negated value.
+    return trig::pickAndNegate (trig::sinKernel (r), trig::cosKernel (r), q & 1u, (q >> 1) & 1u);
+}
+
+inline double fastCosWithinLimit (double x) noexcept
+{
+    const auto [r, q] = trig::reduce (x);
+    // Quadrants 1 and 3 take the sine, 1 and 2 the negated value.
+    return trig::pickAndNegate (trig::cosKernel (r), trig::sinKernel (r), q & 1u, ((q + 1u) >> 1) & 1u);
+}
 
 inline double fastSin (double x) noexcept
 {
     if (! (std::abs (x) < trig::reductionLimit))
         return std::sin (x);
-    const auto [r, q] = trig::reduce (x);
-    // Quadrants 1 and 3 take the cosine, 2 and 3 the negated value.
-    return trig::pickAndNegate (trig::sinKernel (r), trig::cosKernel (r), q & 1u, (q >> 1) & 1u);
+    return fastSinWithinLimit (x);
 }
 
 inline double fastCos (double x) noexcept
 {
     if (! (std::abs (x) < trig::reductionLimit))
         return std::cos (x);
-    const auto [r, q] = trig::reduce (x);
-    // Quadrants 1 and 3 take the sine, 1 and 2 the negated value.
-    return trig::pickAndNegate (trig::cosKernel (r), trig::sinKernel (r), q & 1u, ((q + 1u) >> 1) & 1u);
+    return fastCosWithinLimit (x);
 }
 
 // fastSin and fastCos to the bit, for an angle that changes quadrant seldom (the phase of a
 // source at its own pitch crosses four times a cycle): the processor predicts a branch on the
 // quadrant then, so only the kernel it picks is worked out. (A negation flips the sign bit
-// alone, as the bit-mask form does.)
+// alone, as the bit-mask form does.) The "WithinLimit" forms leave out the range check, for
+// callers whose angle is 2 pi times a phase in cycles: to the bit below the reduction limit,
+// and NaN for a non-finite angle as the library gives.
+inline double fastSinOfSteadyAngleWithinLimit (double x) noexcept
+{
+    const auto [r, q] = trig::reduce (x);
+    const double v = (q & 1u) != 0 ? trig::cosKernel (r) : trig::sinKernel (r);
+    return ((q >> 1) & 1u) != 0 ? -v : v;
+}
+
+inline double fastCosOfSteadyAngleWithinLimit (double x) noexcept
+{
+    const auto [r, q] = trig::reduce (x);
+    const double v = (q & 1u) != 0 ? trig::sinKernel (r) : trig::cosKernel (r);
+    return (((q + 1u) >> 1) & 1u) != 0 ? -v : v;
+}
+
 inline double fastSinOfSteadyAngle (double x) noexcept
 {
     if (! (std::abs (x) < trig::reductionLimit))
         return std::sin (x);
-    const auto [r, q] = trig::reduce (x);
-    const double v = (q & 1u) != 0 ? trig::cosKernel (r) : trig::sinKernel (r);
-    return ((q >> 1) & 1u) != 0 ? -v : v;
+    return fastSinOfSteadyAngleWithinLimit (x);
 }
 
 inline double fastCosOfSteadyAngle (double x) noexcept
 {
     if (! (std::abs (x) < trig::reductionLimit))
         return std::cos (x);
-    const auto [r, q] = trig::reduce (x);
-    const double v = (q & 1u) != 0 ? trig::sinKernel (r) : trig::cosKernel (r);
-    return (((q + 1u) >> 1) & 1u) != 0 ? -v : v;
+    return fastCosOfSteadyAngleWithinLimit (x);
 }
 
 inline float fastSinOfSteadyAngle (float x) noexcept { return static_cast<float> (fastSinOfSteadyAngle (static_cast<double> (x))); }
+inline float fastSinOfSteadyAngleWithinLimit (float x) noexcept
+{
+    return static_cast<float> (fastSinOfSteadyAngleWithinLimit (static_cast<double> (x)));
+}
+inline float fastCosOfSteadyAngleWithinLimit (float x) noexcept
+{
+    return static_cast<float> (fastCosOfSteadyAngleWithinLimit (static_cast<double> (x)));
+}
 inline float fastCosOfSteadyAngle (float x) noexcept { return static_cast<float> (fastCosOfSteadyAngle (static_cast<double> (x))); }
 
 inline float fastSin (float x) noexcept { return static_cast<float> (fastSin (static_cast<double> (x))); }
 inline float fastCos (float x) noexcept { return static_cast<float> (fastCos (static_cast<double> (x))); }
+inline float fastSinWithinLimit (float x) noexcept { return static_cast<float> (fastSinWithinLimit (static_cast<double> (x))); }
+inline float fastCosWithinLimit (float x) noexcept { return static_cast<float> (fastCosWithinLimit (static_cast<double> (x))); }
 
 // tan for |x| < pi/2, the range of every prewarped filter frequency below Nyquist.
 inline double fastTan (double x) noexcept

@@ -2,8 +2,8 @@
 
 #include "DspMath.h"
 #include "FlushTinyLanes.h"
-#include "HyperbolicMath.h"
 #include "SameBits.h"
+#include "TanhTable.h"
 #include "TanLanes.h"
 #include "TrigMath.h"
 
@@ -34,7 +34,7 @@ inline void flushTiny (float& s) noexcept
 // exactly what k times the tanh would give.
 inline float saturateFeedback (float k, float s) noexcept
 {
-    return k == 0.0f ? std::copysign (0.0f, s) : fastTanh (s);
+    return k == 0.0f ? std::copysign (0.0f, s) : tanhByTable (s);
 }
 
 // One trapezoidal one-pole low-pass stage with G = g / (1 + g).
@@ -281,9 +281,16 @@ float VoiceFilter::runLadder (float x) noexcept
     auto& st = ladder;
     const float G = cascade.G;
 
-    // The cascade's output without this sample's input: the feedback estimate.
-    const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) * cascade.inverseOnePlusG;
-    const float u = (1.0f + 0.5f * ladderK) * x - ladderK * saturateFeedback (ladderK, S);
+    // Without resonance the input goes in as it is: k times the saturated estimate would be a
+    // zero, whose sign could only flip that of a zero input, and the first stage gives the same
+    // output and state for either zero.
+    float u = x;
+    if (ladderK != 0.0f)
+    {
+        // The cascade's output without this sample's input: the feedback estimate.
+        const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) * cascade.inverseOnePlusG;
+        u = (1.0f + 0.5f * ladderK) * x - ladderK * tanhByTable (S);
+    }
 
     float y = onePoleStage (u, st.s1, G);
     y = onePoleStage (y, st.s2, G);
@@ -301,7 +308,7 @@ float VoiceFilter::runDiode (float x) noexcept
 
     const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) * cascade.inverseOnePlusG;
     // Softer saturation on the negative side: the asymmetry of a diode ladder.
-    const float t = diodeK == 0.0f ? std::copysign (0.0f, S) : S >= 0.0f ? fastTanh (S) : 0.85f * fastTanh (S / 0.85f);
+    const float t = diodeK == 0.0f ? std::copysign (0.0f, S) : S >= 0.0f ? tanhByTable (S) : 0.85f * tanhByTable (S / 0.85f);
     const float u = x - diodeK * t;
 
     float y = onePoleStage (u, st.s1, G);

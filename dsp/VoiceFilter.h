@@ -71,8 +71,9 @@ public:
         if (refreshNeeded)
             refreshCoefficients();
 
+        // The ladder, the model of most sounds, without the hop through the model switch.
         if (crossfadeRemaining <= 0)
-            return runModel (model, x);
+            return model == FilterModel::ladder ? runLadder (x) : runModel (model, x);
         return processCrossfade (x);
     }
 

@@ -265,6 +265,7 @@ TEST (Envelope, RenderingABlockEqualsSteppingSampleBySample)
         { "no decay: attack then sustain", { 0.002f, 0.0f, 0.4f, 0.003f }, 300, 100, 600, false },
         { "no release: idle at the note-off", { 0.002f, 0.003f, 0.5f, 0.0f }, 256, 64, 512, true },
         { "one sample per block", { 0.0005f, 0.0005f, 0.3f, 0.0005f }, 100, 1, 250, true },
+        { "stage ends off every fourth sample, long blocks", { 0.00211f, 0.00323f, 0.45f, 0.00437f }, 512, 256, 1024, true },
     };
 
     for (const auto& script : scripts)

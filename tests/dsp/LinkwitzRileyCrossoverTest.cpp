@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -116,4 +117,45 @@ TEST (LinkwitzRileyCrossover, ResetClearsEveryStateAndCopiesCompareEqual)
     EXPECT_EQ (split.low, 0.0);
     EXPECT_EQ (split.high, 0.0);
     EXPECT_EQ (crossover.allpass (0.0), 0.0);
+}
+
+// The stretch form leaves out the flush on each sample and clears tiny states at the end of
+// each stretch: while the signal lives it must give the flushed form's values to the bit, and
+// after the ring-out it must come to the same all-zero state.
+TEST (LinkwitzRileyCrossover, StretchFormMatchesTheFlushedFormAndRingsOutToZero)
+{
+    for (const int stretch : { 1, 7, 64, 500 })
+        for (const double rate : { 96000.0, 192000.0 })
+        {
+            qd::LinkwitzRileyCrossover flushed;
+            flushed.prepare (rate);
+            auto stretched = flushed;
+
+            double largestTail = 0.0;
+            for (int n = 0; n < 400000; ++n)
+            {
+                const double x = testInput (n);
+                const auto a = flushed.split (x);
+                const auto b = stretched.splitUnflushed (x);
+                const double p = flushed.allpass (a.low);
+                const double q = stretched.allpassUnflushed (b.low);
+                if ((n + 1) % stretch == 0)
+                    stretched.flushTinyStates();
+                if (n < 3000)
+                {
+                    ASSERT_EQ (bitsOf (a.low), bitsOf (b.low)) << "stretch " << stretch << ", sample " << n;
+                    ASSERT_EQ (bitsOf (a.high), bitsOf (b.high)) << "stretch " << stretch << ", sample " << n;
+                    ASSERT_EQ (bitsOf (p), bitsOf (q)) << "stretch " << stretch << ", sample " << n;
+                }
+                else
+                {
+                    largestTail = std::max ({ largestTail, std::abs (a.low - b.low), std::abs (a.high - b.high), std::abs (p - q) });
+                    ASSERT_TRUE (std::fpclassify (b.low) != FP_SUBNORMAL && std::fpclassify (b.high) != FP_SUBNORMAL
+                                 && std::fpclassify (q) != FP_SUBNORMAL)
+                        << "stretch " << stretch << ", sample " << n;
+                }
+            }
+            EXPECT_LT (largestTail, 1.0e-22) << "stretch " << stretch << " at rate " << rate;
+            EXPECT_TRUE (stretched.hasSameStateAs (flushed)) << "stretch " << stretch << " at rate " << rate;
+        }
 }

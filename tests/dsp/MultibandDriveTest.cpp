@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -166,4 +169,75 @@ TEST (MultibandDrive, ControlsAreClampedAndRatesFallBack)
         peak = std::max (peak, std::abs (unit.process (n % 2 == 0 ? 1.0f : -1.0f)));
     EXPECT_TRUE (std::isfinite (peak));
     EXPECT_LT (peak, 4.0f);
+}
+
+// The voice runs the unit a stretch at a time. Over stretches of every length, with settings
+// moved between them (a band in another mode fading in, a band at 0 dB, the mix), the stretch
+// must give the per-sample outputs to the bit while the signal lives, and after it rings out
+// both must rest in the same state.
+TEST (MultibandDrive, StretchesGiveThePerSampleOutputsToTheBit)
+{
+    struct Row
+    {
+        int band;
+        int mode;
+        float driveDb;
+        float mix;
+    };
+    // Applied in turn, one before each stretch.
+    const Row rows[] = { { qd::MultibandDrive::lowBand, 0, 6.0f, 1.0f },  { qd::MultibandDrive::midBand, 0, 18.0f, 1.0f },
+                         { qd::MultibandDrive::highBand, 0, 24.0f, 0.7f }, { qd::MultibandDrive::midBand, 2, 12.0f, 0.7f },
+                         { qd::MultibandDrive::lowBand, 1, 9.0f, 0.4f },  { qd::MultibandDrive::highBand, 0, 0.0f, 0.4f },
+                         { qd::MultibandDrive::midBand, 0, 3.0f, 0.0f },  { qd::MultibandDrive::highBand, 0, 12.0f, 1.0f } };
+    const int stretches[] = { 1, 3, 64, 257, 480, 2000, 17, 999 };
+
+    auto perSample = makeUnit (150.0f, 3000.0f, 1.0f);
+    auto stretched = perSample;
+    std::vector<float> buffer;
+    long n = 0;
+    for (int repeat = 0; repeat < 2; ++repeat)
+        for (std::size_t i = 0; i < std::size (rows); ++i)
+        {
+            for (auto* unit : { &perSample, &stretched })
+            {
+                unit->setBandMode (rows[i].band, rows[i].mode);
+                unit->setBandDrive (rows[i].band, rows[i].driveDb);
+                unit->setMix (rows[i].mix);
+            }
+            buffer.resize ((std::size_t) stretches[i]);
+            const long first = n;
+            for (auto& x : buffer)
+            {
+                // Two sines and a step now and then: every band busy, large and small steps.
+                x = static_cast<float> (0.6 * std::sin (0.0041 * (double) n) + 0.3 * std::sin (0.37 * (double) n)
+                                        + ((n / 300) % 2 == 0 ? 0.0 : 0.25));
+                ++n;
+            }
+            const std::vector<float> input = buffer;
+            stretched.processInPlace (buffer.data(), (int) buffer.size());
+            for (std::size_t k = 0; k < buffer.size(); ++k)
+            {
+                const float expected = perSample.process (input[k]);
+                ASSERT_EQ (std::memcmp (&expected, &buffer[k], sizeof expected), 0)
+                    << "sample " << first + (long) k << ": " << expected << " vs " << buffer[k];
+            }
+        }
+    EXPECT_TRUE (stretched.hasSameStateAs (perSample));
+
+    // Silence: the per-sample form flushes on every sample, the stretch at its end; outputs
+    // differ by tiny values at most, and both come to rest in the same state.
+    float largest = 0.0f;
+    buffer.assign (512, 0.0f);
+    for (int block = 0; block < 2000; ++block)
+    {
+        std::fill (buffer.begin(), buffer.end(), 0.0f);
+        stretched.processInPlace (buffer.data(), (int) buffer.size());
+        for (const float y : buffer)
+        {
+            largest = std::max (largest, std::abs (y - perSample.process (0.0f)));
+            ASSERT_NE (std::fpclassify (y), FP_SUBNORMAL);
+        }
+    }
+    EXPECT_LT (largest, 1.0e-20f);
+    EXPECT_TRUE (stretched.hasSameStateAs (perSample));
 }

@@ -8,11 +8,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using quarlow::dsp::fastCos;
 using quarlow::dsp::fastCosOfSteadyAngle;
+using quarlow::dsp::fastCosOfSteadyAngleWithinLimit;
+using quarlow::dsp::fastCosWithinLimit;
 using quarlow::dsp::fastSin;
 using quarlow::dsp::fastSinOfSteadyAngle;
+using quarlow::dsp::fastSinOfSteadyAngleWithinLimit;
+using quarlow::dsp::fastSinWithinLimit;
 using quarlow::dsp::fastTan;
 using quarlow::dsp::tanBelowHalfPi;
 using quarlow::dsp::tanWithinQuarterPi;
@@ -144,6 +149,38 @@ TEST (TrigMath, SteadyAngleSineAndCosineAreTheBitMaskFormsToTheBit)
         const auto phaseAngle = 6.2831855f * (static_cast<float> (i) / static_cast<float> (steps));
         ASSERT_TRUE (sameBits (fastSinOfSteadyAngle (phaseAngle), fastSin (phaseAngle))) << phaseAngle;
         ASSERT_TRUE (sameBits (fastCosOfSteadyAngle (phaseAngle), fastCos (phaseAngle))) << phaseAngle;
+    }
+}
+
+// Without the range check every form gives its checked form's result to the bit below the
+// reduction limit, and NaN, as the library does, for a non-finite angle.
+TEST (TrigMath, FormsWithoutTheRangeCheckAreTheCheckedFormsWithinTheLimit)
+{
+    const double pi = juce::MathConstants<double>::pi;
+    std::vector<double> angles { 0.0, -0.0, 1.0e-300, quarterPi, 3.0 * quarterPi, 1.5 * pi, -1.5 * pi, 99999.0, -99999.0 };
+    constexpr int steps = 100000;
+    for (int i = 0; i <= steps; ++i)
+        angles.push_back (-8.0 * pi + 16.0 * pi * i / steps);
+    for (const double x : angles)
+    {
+        ASSERT_TRUE (sameBits (fastSinWithinLimit (x), fastSin (x))) << x;
+        ASSERT_TRUE (sameBits (fastCosWithinLimit (x), fastCos (x))) << x;
+        ASSERT_TRUE (sameBits (fastSinOfSteadyAngleWithinLimit (x), fastSin (x))) << x;
+        ASSERT_TRUE (sameBits (fastCosOfSteadyAngleWithinLimit (x), fastCos (x))) << x;
+        const auto f = static_cast<float> (x);
+        ASSERT_TRUE (sameBits (fastSinWithinLimit (f), fastSin (f))) << f;
+        ASSERT_TRUE (sameBits (fastCosWithinLimit (f), fastCos (f))) << f;
+        ASSERT_TRUE (sameBits (fastSinOfSteadyAngleWithinLimit (f), fastSin (f))) << f;
+        ASSERT_TRUE (sameBits (fastCosOfSteadyAngleWithinLimit (f), fastCos (f))) << f;
+    }
+
+    for (const double x : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity() })
+    {
+        EXPECT_TRUE (std::isnan (fastSinWithinLimit (x))) << x;
+        EXPECT_TRUE (std::isnan (fastCosWithinLimit (x))) << x;
+        EXPECT_TRUE (std::isnan (fastSinOfSteadyAngleWithinLimit (x))) << x;
+        EXPECT_TRUE (std::isnan (fastCosOfSteadyAngleWithinLimit (x))) << x;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "dsp/HyperbolicMath.h"
 #include "dsp/TrigMath.h"
+#include "dsp/TanhTable.h"
 #include "dsp/VoiceFilter.h"
 
 #include <juce_core/juce_core.h>
@@ -176,17 +177,17 @@ private:
         switch (m)
         {
             case FilterModel::ladder:
-                return stages (ladder, (1.0f + 0.5f * ladderK) * x - ladderK * quarlow::dsp::fastTanh (estimate (ladder)));
+                return stages (ladder, (1.0f + 0.5f * ladderK) * x - ladderK * quarlow::dsp::tanhByTable (estimate (ladder)));
             case FilterModel::diode:
             {
                 const float S = estimate (diode);
-                const float t = S >= 0.0f ? quarlow::dsp::fastTanh (S) : 0.85f * quarlow::dsp::fastTanh (S / 0.85f);
+                const float t = S >= 0.0f ? quarlow::dsp::tanhByTable (S) : 0.85f * quarlow::dsp::tanhByTable (S / 0.85f);
                 const float y = stages (diode, x - diodeK * t);
                 lp = lp + (y - lp) * lpCoef;
                 return (y - 0.6f * lp) * 0.95f;
             }
             case FilterModel::state:
-                return 0.85f * stages (state, x - stateK * quarlow::dsp::fastTanh (state.s4));
+                return 0.85f * stages (state, x - stateK * quarlow::dsp::tanhByTable (state.s4));
             case FilterModel::phase:
             {
                 float w = x - feedback * fbState;
