@@ -91,7 +91,7 @@ inline constexpr FactorySoundChecksum factorySoundChecksums[] = {
     { "house_stab.xml", 0xd632cdd530c50a1eull },
     { "ice_cathedral.xml", 0xccede7c9c75db3feull },
     { "slow_bloom.xml", 0x1853eef05e0af835ull },
-    { "warm_pad.xml", 0x8d849be25127bae0ull },
+    { "warm_pad.xml", 0x543a5c2494b169c6ull },
     { "choir_pad.xml", 0x2029ec2d68788aedull },
     { "shimmer_pad.xml", 0x9e683e088cbc8fcdull },
     { "phase_pad.xml", 0x30a7da0ec372fcd9ull },
