@@ -87,7 +87,9 @@ public:
     std::uint32_t getNonFiniteResetCount() const noexcept { return nonFiniteResets.load (std::memory_order_relaxed); }
 
     // Test seam: with false, every control setting is worked out anew on every sample and the
-    // LFO's value always, as if something moved all the time. The sound must not change.
+    // LFO's value always, as if something moved all the time, and a silent oscillator or a
+    // character stage switched off steps on every sample rather than later. The sound must
+    // not change.
     void setControlReuseForTesting (bool shouldReuse) noexcept { controlReuse = shouldReuse; }
 
     // Test seam: plants a value in the feedback path's state, as a fault anywhere in the voice
@@ -174,7 +176,9 @@ private:
     void refreshEnvelopeTimeControls() noexcept;
     void pushMultiband (bool refresh) noexcept;
     void runPendingMultiband() noexcept;
-    // The two sub-samples of host sample hostIndex.
+    // The two sub-samples of host sample hostIndex; shaped: the character stages run (see
+    // characterDeferred).
+    template <bool shaped>
     void renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept;
     void leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept;
     // An oscillator silent and out of sync steps on in one run of pairs: when the chunk ends,
@@ -182,6 +186,7 @@ private:
     void skipLater (int index) noexcept;
     void catchUpSkipped (int index) noexcept;
     void catchUpAllSkipped() noexcept;
+    void settleCharacterInputs() noexcept;
     void finishLockstep() noexcept;
 
     // What both sides of a sub-sample share: the sub's drive share, where the feedback
@@ -200,9 +205,10 @@ private:
         std::array<SideValues, 2> mix, sub;
     };
     void renderSourcePair (SourcePair& out) noexcept;
-    template <bool steady> // no routing fades: the shares are the settings'
-    void renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept;
-    template <std::size_t numSides>
+    // steady: no routing fades, the shares are the settings'; shaped: a character stage runs.
+    template <bool steady, bool shaped>
+    __attribute__ ((always_inline)) void renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept;
+    template <std::size_t numSides, bool shaped>
     void renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& shares,
                       SideValues& out) noexcept;
     bool sidePathsMatch() const noexcept;
@@ -227,6 +233,11 @@ private:
     OnePoleHighPass monoLowHighPass;
     std::array<NoiseGenerator, 2> noise;
     std::array<std::array<CharacterStage, 2>, 3> characterStages;
+    // With the first two stages off and no routing fade all chunk, each only passes its input and keeps the last
+    // one: that waits here, for each stage and side (a side in lockstep takes the other's
+    // state when it leaves).
+    bool characterDeferred = false;
+    std::array<std::array<float, 2>, 2> characterInputs {};
     std::array<OnePoleHighPass, 2> postNoiseHighPasses;
     std::array<OnePoleHighPass, 2> preNoiseHighPasses;
     // Within a chunk's control loop, white noise steps both sides at once here (the objects

@@ -52,6 +52,7 @@ void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues&
         out[i] = (y[i] - z[i]) * af + z[i];
 }
 
+template <bool shaped>
 void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept
 {
     // A pair in the same state with the same inputs renders once: its right member is left
@@ -74,15 +75,16 @@ void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) n
     renderSourcePair (sources);
 
     // Without a routing fade the shares hold over the pair, too.
-    if (subRouting.isFading() || feedbackPosition.isFading() || drivePosition.remaining >= 1)
+    // (A chunk whose character stages wait has no fade.)
+    if (shaped && (subRouting.isFading() || feedbackPosition.isFading() || drivePosition.remaining >= 1))
     {
         for (int k = 0; k < 2; ++k)
-            renderSideSample<false> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
+            renderSideSample<false, true> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
     }
     else
     {
         for (int k = 0; k < 2; ++k)
-            renderSideSample<true> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
+            renderSideSample<true, shaped> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
     }
 }
 
@@ -166,8 +168,10 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
                 catchUpSkipped (index);
                 oscillators[(std::size_t) index].renderPair (values);
             }
-            else
+            else if (controlReuse)
                 skipLater (index);
+            else
+                oscillators[(std::size_t) index].skipPair();
         };
         source (osc1Left, heard1, o1L);
         if (! osc1Lockstep)
@@ -221,7 +225,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
             out.mix[k][right] = g2 * o2R[k] + g1 * o1R[k];
 }
 
-template <bool steady>
+template <bool steady, bool shaped>
 void Voice::renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept
 {
     const auto& c = controls;
@@ -279,12 +283,12 @@ void Voice::renderSideSample (float* upLeft, float* upRight, int index, const Si
     SideValues out {};
     if (sidesLockstep)
     {
-        renderSides<1> ({ mix[left], 0.0f }, { noiseL, 0.0f }, { sub[left], 0.0f }, shares, out);
+        renderSides<1, shaped> ({ mix[left], 0.0f }, { noiseL, 0.0f }, { sub[left], 0.0f }, shares, out);
         out[right] = out[left];
     }
     else
     {
-        renderSides<2> (mix, { noiseL, noiseR }, sub, shares, out);
+        renderSides<2, shaped> (mix, { noiseL, noiseR }, sub, shares, out);
     }
     const float outL = out[left], outR = out[right];
 
@@ -302,16 +306,21 @@ void Voice::renderSideSample (float* upLeft, float* upRight, int index, const Si
     renderedSubSamples = index + 1;
 }
 
-template <std::size_t numSides>
+template <std::size_t numSides, bool shaped>
 __attribute__ ((always_inline)) inline void Voice::renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& s,
                          SideValues& out) noexcept
 {
     const auto& c = controls;
     SideValues x {}, u {};
 
-    // Character stage 1, the noise share, the DC blocker.
-    for (std::size_t i = 0; i < numSides; ++i)
-        x[i] = characterStages[0][i].process (mix[i]);
+    // Character stage 1, the noise share, the DC blocker. A stage switched off passes its input
+    // and keeps only the last one, which it takes when the chunk ends or its state is read.
+    if constexpr (shaped)
+        for (std::size_t i = 0; i < numSides; ++i)
+            x[i] = characterStages[0][i].process (mix[i]);
+    else
+        for (std::size_t i = 0; i < numSides; ++i)
+            x[i] = characterInputs[0][i] = mix[i];
     for (std::size_t i = 0; i < numSides; ++i)
         x[i] = preFilterDcBlockers[i].process (x[i] + noiseValue[i] * c.preNoiseGain);
 
@@ -323,8 +332,12 @@ __attribute__ ((always_inline)) inline void Voice::renderSides (const SideValues
         u[i] = i == left ? c.feedbackGain * fed * (1.0f - s.w) + s.driveShare * sub[i] + x[i]
                          : s.driveShare * sub[i] + x[i] + c.feedbackGain * fed * (1.0f - s.w);
     }
-    for (std::size_t i = 0; i < numSides; ++i)
-        u[i] = characterStages[1][i].process (u[i]);
+    if constexpr (shaped)
+        for (std::size_t i = 0; i < numSides; ++i)
+            u[i] = characterStages[1][i].process (u[i]);
+    else
+        for (std::size_t i = 0; i < numSides; ++i)
+            characterInputs[1][i] = u[i];
 
     // Filter and drive.
     if (s.fading)
@@ -429,6 +442,9 @@ bool Voice::sidesGetTheSameInputs() const noexcept
 void Voice::leaveSideLockstep() noexcept
 {
     runPendingMultiband(); // the samples so far, still in lockstep
+    settleCharacterInputs();
+    for (auto& inputs : characterInputs)
+        inputs[right] = inputs[left];
     // The right side takes the left one's state; each filter keeps its own phase spread (equal
     // in value while the sides agreed).
     feedbackSignals[right] = feedbackSignals[left];
@@ -469,6 +485,16 @@ void Voice::catchUpAllSkipped() noexcept
 {
     for (int index = 0; index < 4; ++index)
         catchUpSkipped (index);
+}
+
+void Voice::settleCharacterInputs() noexcept
+{
+    // A stage switched off only keeps its last input: one call with it leaves the state the
+    // chunk's calls would have.
+    if (characterDeferred)
+        for (std::size_t stage = 0; stage < 2; ++stage)
+            for (std::size_t side = 0; side < 2; ++side)
+                characterStages[stage][side].process (characterInputs[stage][side]);
 }
 
 void Voice::leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept
@@ -645,4 +671,7 @@ void Voice::recoverFromNonFinite() noexcept
     smoothers.jumpToTargets();
     nonFiniteResets.fetch_add (1, std::memory_order_relaxed);
 }
+// The control loop picks one per chunk.
+template void Voice::renderSubSamplePair<true> (float*, float*, int) noexcept;
+template void Voice::renderSubSamplePair<false> (float*, float*, int) noexcept;
 } // namespace quarlow::dsp

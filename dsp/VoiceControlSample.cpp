@@ -331,6 +331,9 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
         refreshFeedbackControls();
 
     // The two oversampled sub-samples.
-    renderSubSamplePair (upLeft, upRight, i);
+    if (characterDeferred)
+        renderSubSamplePair<false> (upLeft, upRight, i);
+    else
+        renderSubSamplePair<true> (upLeft, upRight, i);
 }
 } // namespace quarlow::dsp

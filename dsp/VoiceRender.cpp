@@ -82,6 +82,11 @@ int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n
     characterStages[1][right].setup (0.9f * c, 0.22f * c);
     characterStages[2][left].setup (0.55f * c, 0.16f * c);
     characterStages[2][right].setup (0.55f * c, 0.16f * c);
+    // Routing fades only start between chunks: a chunk without one renders its sides steady.
+    characterDeferred = controlReuse && ! subRouting.isFading() && ! feedbackPosition.isFading() && drivePosition.remaining < 1;
+    for (const auto& stages : { &characterStages[0], &characterStages[1] })
+        for (const auto& stage : *stages)
+            characterDeferred = characterDeferred && ! stage.isEnabled();
 
     scratch.clear (0, numSamples);
 
@@ -166,6 +171,8 @@ int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n
             noiseLanes.store (noise, postNoiseHighPasses, preNoiseHighPasses);
         noiseInLanes = false;
         catchUpAllSkipped();
+        if (numSamples > 0)
+            settleCharacterInputs();
 
         runPendingMultiband();
         finishLockstep();

@@ -116,6 +116,10 @@ TEST (VoiceControlReuse, MovingKnobsGiveTheSameSamples)
         { "sample-and-hold lfo, unheard", [] (VoiceRig& r) { r.set ("lfo1Shape", 3.0f); r.set ("lfo1Rate", 15.0f); }, knob ("lfo1Phase", 90.0f) },
         { "mod wheel and bend", [] (VoiceRig& r) { r.route (2, sourceModWheel, destDrive, 0.5f); },
           [] (VoiceRig&, Voice& v) { v.setModWheel (0.8f); v.setPitchBend (1.5f); } },
+        // Stepped later while silent or off: what they kept must be what they take up again.
+        { "silent osc 2 heard", [] (VoiceRig& r) { r.set ("osc2Detune", 7.0f); }, knob ("osc2Level", -3.0f) },
+        { "character switched on", [] (VoiceRig& r) { r.set ("character", 0.0f); }, knob ("character", 0.5f) },
+        { "character switched off", [] (VoiceRig& r) { r.set ("character", 0.4f); }, knob ("character", 0.0f) },
     };
     for (const auto& c : cases)
         expectSameRender (c);
