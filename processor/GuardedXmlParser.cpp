@@ -2,8 +2,43 @@
 
 #include "XmlStructureCheck.h"
 
+#include <utility>
+#include <vector>
+
 namespace quarlow::xml
 {
+namespace
+{
+// The framework's parser keeps every copy of an attribute written twice in one element. Read
+// back, the first copy counts; a value tree made from it keeps both, answers with the first and
+// writes the last, so a damaged state would save something other than what it played. Only the
+// first copy is kept, as every reader sees it.
+void keepFirstOfRepeatedAttributes (juce::XmlElement& element)
+{
+    const int count = element.getNumAttributes();
+    juce::StringArray names;
+    bool repeated = false;
+    for (int i = 0; i < count && ! repeated; ++i)
+        repeated = ! names.addIfNotAlreadyThere (element.getAttributeName (i), false);
+
+    if (repeated)
+    {
+        std::vector<std::pair<juce::String, juce::String>> firsts;
+        names.clearQuick();
+        for (int i = 0; i < count; ++i)
+            if (names.addIfNotAlreadyThere (element.getAttributeName (i), false))
+                firsts.emplace_back (element.getAttributeName (i), element.getAttributeValue (i));
+        element.removeAllAttributes();
+        for (const auto& [name, value] : firsts)
+            element.setAttribute (name, value);
+    }
+
+    // Nesting is bounded by the structure check, so the recursion is too.
+    for (auto* child : element.getChildIterator())
+        keepFirstOfRepeatedAttributes (*child);
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> parseXmlBytes (const char* data, int size)
 {
     if (data == nullptr || size <= 0)
@@ -29,6 +64,9 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
     if (! hasSafeXmlStructure (body.toRawUTF8(), maxElementDepth))
         return nullptr;
 
-    return juce::parseXML (body);
+    auto element = juce::parseXML (body);
+    if (element != nullptr)
+        keepFirstOfRepeatedAttributes (*element);
+    return element;
 }
 } // namespace quarlow::xml

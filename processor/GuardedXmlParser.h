@@ -16,5 +16,6 @@ std::unique_ptr<juce::XmlElement> parseXmlBytes (const char* data, int size);
 // Parses a whole XML document with the framework's parser, after a leading byte-order mark.
 // Null when the text is not well-formed or when hasSafeXmlStructure refuses it (document type
 // declarations, unknown references, nesting beyond maxElementDepth): those could exhaust the stack.
+// An attribute written twice in one element keeps only its first value.
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
 } // namespace quarlow::xml

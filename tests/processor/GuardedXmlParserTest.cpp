@@ -109,3 +109,26 @@ TEST (GuardedXmlParser, ReadsBackEverythingTheFrameworkWrites)
         EXPECT_TRUE (parsed->isEquivalentTo (&root, false));
     }
 }
+
+// A damaged document can name an attribute twice in one element (the framework's parser takes it):
+// what comes back holds each name once, with its first value, at every depth.
+TEST (GuardedXmlParser, KeepsTheFirstOfAnAttributeWrittenTwice)
+{
+    const auto parsed = parseXmlText (R"(<PARAMS v="3"><PARAM id="delayTone" value="1" id="drive" ve="2" value="9"/>)"
+                                      R"(<MACROS><MACRO index="0" index="7" name="A"/></MACROS></PARAMS>)");
+    ASSERT_NE (parsed, nullptr);
+    const auto* param = parsed->getChildByName ("PARAM");
+    ASSERT_NE (param, nullptr);
+    EXPECT_EQ (param->getNumAttributes(), 3);
+    EXPECT_EQ (param->getStringAttribute ("id"), "delayTone");
+    EXPECT_EQ (param->getStringAttribute ("value"), "1");
+    EXPECT_EQ (param->getStringAttribute ("ve"), "2");
+
+    const auto* macro = parsed->getChildByName ("MACROS")->getChildByName ("MACRO");
+    EXPECT_EQ (macro->getNumAttributes(), 2);
+    EXPECT_EQ (macro->getIntAttribute ("index"), 0);
+
+    // A value tree made from it writes what it reads.
+    const auto tree = juce::ValueTree::fromXml (*parsed);
+    EXPECT_TRUE (tree.createXml()->isEquivalentTo (parsed.get(), false));
+}

@@ -6,6 +6,7 @@
 #include "processor/PresetCatalogue.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -127,6 +128,36 @@ TEST (HostRobustness, AStateListingAParameterTwiceSavesIdenticallyAfterAReload)
 
     QuarlowAudioProcessor first, second;
     loadState (first, state);
+    const auto saved = saveState (first);
+    loadState (second, saved);
+    const auto resaved = saveState (second);
+    EXPECT_TRUE (resaved == saved) << firstDifference (saved, resaved);
+}
+
+// Found by fuzzing: damaged text that names "id" twice in one entry (the first copy says
+// "delayTone", the second "drive", beside a "drive" entry of its own). Once loaded, the next save
+// loads back to the same bytes.
+TEST (HostRobustness, AStateNamingAnAttributeTwiceSavesIdenticallyAfterAReload)
+{
+    const char* text = R"(<PARAMS quarlowStateVersion="3">
+  <PARAM id="filterCutoff" value="812"/>
+  <PARAM id="delayTone" value="1799.99938as_played>
+  <PARAM"id="drive" ve="2"/>
+  <PARAM id="delayTone" value="1799.999389648438"/>
+  <PARAM id="drive" value="nan"/>
+</PARAMS>)";
+    // Wrapped as the framework's binary state, unparsed: the state reader takes the damaged text.
+    juce::MemoryBlock state;
+    const auto magic = juce::ByteOrder::swapIfBigEndian (static_cast<juce::uint32> (0x21324356));
+    const auto length = static_cast<juce::uint32> (std::strlen (text) + 1);
+    const auto storedLength = juce::ByteOrder::swapIfBigEndian (length);
+    state.append (&magic, 4);
+    state.append (&storedLength, 4);
+    state.append (text, length);
+
+    QuarlowAudioProcessor first, second;
+    loadState (first, state);
+    EXPECT_FLOAT_EQ (first.apvts.getRawParameterValue ("delayTone")->load(), 1799.999389648438f);
     const auto saved = saveState (first);
     loadState (second, saved);
     const auto resaved = saveState (second);
