@@ -117,7 +117,7 @@ inline float MultibandDrive::processEnabled (float x) noexcept
 {
     // The crossovers and shapers keep running at mix 0, so that raising the mix picks up live
     // states instead of stale ones.
-    const auto bands = flush ? splitBands (x) : splitBandsUnflushed (x);
+    const auto bands = splitBandsWith<flush> (x);
     const float dry = bands.low + bands.mid + bands.high;
     const float wet = shapers[lowBand].processInline (bands.low)
                       + shapers[midBand].processInline (bands.mid)
@@ -135,7 +135,7 @@ void MultibandDrive::processInPlace (float* samples, int count) noexcept
     {
         for (int i = 0; i < count; ++i)
         {
-            const auto bands = splitBandsUnflushed (samples[i]);
+            const auto bands = splitBandsWith<false> (samples[i]);
             const float dry = bands.low + bands.mid + bands.high;
             const float wet = shapers[lowBand].processSteadySoft (bands.low) + shapers[midBand].processSteadySoft (bands.mid)
                               + shapers[highBand].processSteadySoft (bands.high);

@@ -69,14 +69,7 @@ public:
     static DriveMode resolveBandMode (int bandModeChoice, DriveMode mainMode) noexcept;
 
     // Low (phase-matched to the other two), mid and high.
-    Bands splitBands (float x) noexcept
-    {
-        const auto first = crossover1.split (x);
-        const auto second = crossover2.split (first.high);
-        return { static_cast<float> (crossover2.allpass (first.low)),
-                 static_cast<float> (second.low),
-                 static_cast<float> (second.high) };
-    }
+    Bands splitBands (float x) noexcept { return splitBandsWith<true> (x); }
 
     // Off: x. On: band sum + (driven band sum - band sum) * mix; the crossovers and shapers run
     // at every mix, so moving the mix never meets stale states.
@@ -95,15 +88,15 @@ public:
     const DriveShaper& getBandShaper (int band) const noexcept { return shapers[(size_t) clampBand (band)]; }
 
 private:
-    // `splitBands` without the crossovers' flush on each sample (processInPlace flushes their
-    // states once at the end of its stretch).
-    Bands splitBandsUnflushed (float x) noexcept
+    // With flush false, `splitBands` without the crossovers' flush on each sample (processInPlace
+    // flushes their states once at the end of its stretch).
+    template <bool flush>
+    Bands splitBandsWith (float x) noexcept
     {
-        const auto first = crossover1.splitUnflushed (x);
-        const auto second = crossover2.splitUnflushed (first.high);
-        return { static_cast<float> (crossover2.allpassUnflushed (first.low)),
-                 static_cast<float> (second.low),
-                 static_cast<float> (second.high) };
+        const auto first = flush ? crossover1.split (x) : crossover1.splitUnflushed (x);
+        const auto second = flush ? crossover2.split (first.high) : crossover2.splitUnflushed (first.high);
+        const double low = flush ? crossover2.allpass (first.low) : crossover2.allpassUnflushed (first.low);
+        return { static_cast<float> (low), static_cast<float> (second.low), static_cast<float> (second.high) };
     }
 
     // Inlined into both callers (a sample, a stretch); the whole band path in one body.

@@ -150,6 +150,15 @@ inline Reduced reduce (double x) noexcept
     std::memcpy (&bits, &shifted, sizeof bits);
     return { r, bits };
 }
+
+// The inline form below the reduction limit, the library's beyond it (and for non-finite angles).
+template <typename Inline, typename Library>
+inline double withinLimitOrLibrary (double x, Inline inlineForm, Library library) noexcept
+{
+    if (! (std::abs (x) < reductionLimit))
+        return library (x);
+    return inlineForm (x);
+}
 } // namespace trig
 
 // fastSin and fastCos without the range check, as the "WithinLimit" forms below.
@@ -171,16 +180,12 @@ inline double fastCosWithinLimit (double x) noexcept
 
 inline double fastSin (double x) noexcept
 {
-    if (! (std::abs (x) < trig::reductionLimit))
-        return std::sin (x);
-    return fastSinWithinLimit (x);
+    return trig::withinLimitOrLibrary (x, [] (double a) noexcept { return fastSinWithinLimit (a); }, [] (double a) { return std::sin (a); });
 }
 
 inline double fastCos (double x) noexcept
 {
-    if (! (std::abs (x) < trig::reductionLimit))
-        return std::cos (x);
-    return fastCosWithinLimit (x);
+    return trig::withinLimitOrLibrary (x, [] (double a) noexcept { return fastCosWithinLimit (a); }, [] (double a) { return std::cos (a); });
 }
 
 // fastSin and fastCos to the bit, for an angle that changes quadrant seldom (the phase of a
@@ -205,16 +210,12 @@ inline double fastCosOfSteadyAngleWithinLimit (double x) noexcept
 
 inline double fastSinOfSteadyAngle (double x) noexcept
 {
-    if (! (std::abs (x) < trig::reductionLimit))
-        return std::sin (x);
-    return fastSinOfSteadyAngleWithinLimit (x);
+    return trig::withinLimitOrLibrary (x, [] (double a) noexcept { return fastSinOfSteadyAngleWithinLimit (a); }, [] (double a) { return std::sin (a); });
 }
 
 inline double fastCosOfSteadyAngle (double x) noexcept
 {
-    if (! (std::abs (x) < trig::reductionLimit))
-        return std::cos (x);
-    return fastCosOfSteadyAngleWithinLimit (x);
+    return trig::withinLimitOrLibrary (x, [] (double a) noexcept { return fastCosOfSteadyAngleWithinLimit (a); }, [] (double a) { return std::cos (a); });
 }
 
 inline float fastSinOfSteadyAngle (float x) noexcept { return static_cast<float> (fastSinOfSteadyAngle (static_cast<double> (x))); }
