@@ -25,17 +25,6 @@ inline double estrin13 (double z, const double (&c)[14]) noexcept
     return (q0 + q1 * z4) + (q2 + pcd * z4) * z8;
 }
 
-inline double estrin11 (double z, const double (&c)[12]) noexcept
-{
-    const double z2 = z * z;
-    const double z4 = z2 * z2;
-    const double z8 = z4 * z4;
-    const double p01 = c[0] + c[1] * z, p23 = c[2] + c[3] * z, p45 = c[4] + c[5] * z;
-    const double p67 = c[6] + c[7] * z, p89 = c[8] + c[9] * z, pab = c[10] + c[11] * z;
-    const double q0 = p01 + p23 * z2, q1 = p45 + p67 * z2, q2 = p89 + pab * z2;
-    return (q0 + q1 * z4) + q2 * z8;
-}
-
 // 1.5 * 2^52: adding it rounds a double below 2^51 in magnitude to an integer, which then
 // sits in the low bits of the sum.
 constexpr double roundingShift = 6755399441055744.0;

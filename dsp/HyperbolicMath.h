@@ -1,21 +1,18 @@
 #pragma once
 
 #include "ExpLogMath.h"
-#include "SoftplusTable.h"
 
 #include <cmath>
 
 namespace quarlow::dsp
 {
-// tanh and log(cosh) for the shapers and filters that call them several times per sample:
-// tanh with one inline exp, log(cosh) from a table of polynomials, instead of the library's
-// expm1/sinh/log1p chains. Both keep full double precision near zero, where anti-aliased
-// shapers divide small differences, through their Taylor series (11 terms reach 1e-17 below
-// |v| = 0.25); further out the absolute error is a few 1e-16, far below float resolution.
+// tanh with one inline exp instead of the library's chain, for the shapers that call it where
+// the table form (TanhTable.h) does not reach. It keeps full double precision near zero, where
+// anti-aliased shapers divide small differences, through its Taylor series (11 terms reach 1e-17
+// below |v| = 0.25); further out the absolute error is a few 1e-16, far below float resolution.
 namespace hyperbolic
 {
 constexpr double seriesLimit = 0.25;
-constexpr double ln2 = 0.69314718055994530942;
 
 // A polynomial of degree 10 in z, c[0] + c[1] z + ... + c[10] z^10, in Estrin's form: pairs
 // of terms and powers of z side by side, so that the processor need not wait on a chain of
@@ -40,16 +37,6 @@ inline double tanhOverArgument (double v2) noexcept
                                       9.691537956929451e-05 };
     return estrin10 (v2, c);
 }
-
-// log(cosh(v)) / v^2 as a series in v^2.
-inline double logCoshOverSquare (double v2) noexcept
-{
-    static constexpr double c[11] = { 0.5, -0.08333333333333333, 0.022222222222222223, -0.006746031746031746,
-                                      0.0021869488536155205, -0.0007386029608251831, 0.0002565805740408915,
-                                      -9.09896491907074e-05, 3.277930227475478e-05, -1.1956455712177625e-05,
-                                      4.405244525877023e-06 };
-    return estrin10 (v2, c);
-}
 } // namespace hyperbolic
 
 inline double fastTanh (double v) noexcept
@@ -68,26 +55,5 @@ inline double fastTanh (double v) noexcept
 inline float fastTanh (float v) noexcept
 {
     return static_cast<float> (fastTanh (static_cast<double> (v)));
-}
-
-// log(cosh(v)); cannot overflow. Beyond the series, |v| - ln 2 + log(1 + e^(-2|v|)), the last
-// term from the table up to 20, where it drops below half a unit in the last place of |v|.
-inline double logCosh (double v) noexcept
-{
-    const double a = std::abs (v);
-    if (a < hyperbolic::seriesLimit)
-    {
-        const double a2 = a * a;
-        return a2 * hyperbolic::logCoshOverSquare (a2);
-    }
-    if (! (a < softplus::tableEnd)) // also infinity and NaN
-        return a - hyperbolic::ln2;
-
-    // x = (a - centre) * 2 * piecesPerUnit, in [-1, 1]. Every step is exact: a - tableStart and
-    // t - piece keep a's last bit, and the scalings are powers of two.
-    const double t = (a - softplus::tableStart) * softplus::piecesPerUnit;
-    const int piece = static_cast<int> (t);
-    const double x = (t - piece) * 2.0 - 1.0;
-    return a + explog::estrin11 (x, softplus::table[piece]) - hyperbolic::ln2;
 }
 } // namespace quarlow::dsp
