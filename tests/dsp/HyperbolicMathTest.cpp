@@ -6,13 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace
-{
 namespace qd = quarlow::dsp;
-
-// Unit in the last place of a double at v.
-double ulpAt (double v) { return std::nextafter (std::abs (v), std::numeric_limits<double>::infinity()) - std::abs (v); }
-} // namespace
 
 // The inline exp against the library over its whole range: zero, tiny, both ends, and a dense
 // sweep; beyond the ends it holds, and a NaN passes through.
