@@ -204,25 +204,25 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
         out.sub[k] = { subL[k], subR[k] };
 
     // While the sides agree only the left one's mix is heard: the right one is left unset.
+    // Each mode in its own plain loop rather than both worked out and one picked per sample.
     const float g1 = c.osc1Gain, g2 = c.osc2Gain;
-    if (c.ringMode)
-        for (std::size_t k = 0; k < 2; ++k)
-            out.mix[k][left] = (g1 * o1L[k]) * (g2 * o2L[k]);
-    else
-        for (std::size_t k = 0; k < 2; ++k)
-            out.mix[k][left] = g1 * o1L[k] + g2 * o2L[k];
+    const auto mixSide = [&out, g1, g2, ring = c.ringMode] (std::size_t side, const auto& o1, const auto& o2) noexcept
+    {
+        if (ring)
+            for (std::size_t k = 0; k < 2; ++k)
+                out.mix[k][side] = (g1 * o1[k]) * (g2 * o2[k]);
+        else
+            for (std::size_t k = 0; k < 2; ++k)
+                out.mix[k][side] = g1 * o1[k] + g2 * o2[k];
+    };
+    mixSide (left, o1L, o2L);
     if (sidesLockstep)
         return;
     if (osc1Lockstep)
         o1R = o1L;
     if (osc2Lockstep)
         o2R = o2L;
-    if (c.ringMode)
-        for (std::size_t k = 0; k < 2; ++k)
-            out.mix[k][right] = (g2 * o2R[k]) * (g1 * o1R[k]);
-    else
-        for (std::size_t k = 0; k < 2; ++k)
-            out.mix[k][right] = g2 * o2R[k] + g1 * o1R[k];
+    mixSide (right, o1R, o2R);
 }
 
 template <bool steady, bool shaped>
