@@ -162,6 +162,9 @@ private:
 
     // Render helpers.
     void beginControlChunk (int numSamples) noexcept;
+    // The chunk's control samples, each followed by its two sub-samples.
+    void renderControlSamples (int numSamples, float* upLeft, float* upRight) noexcept;
+    template <bool resting>
     void renderControlSample (int i, float* upLeft, float* upRight) noexcept;
     void refreshPitchControls() noexcept;
     void refreshShapeControls() noexcept;
@@ -377,6 +380,7 @@ private:
     bool lfoControlsHeld = false; // rate, phase and rate routes rest: one LFO update a chunk does
     bool lfoOffsetRoutesHeld = false; // no route on the LFO's rate or depth moves this chunk
     bool lfoOffsetsHeld = false;      // ... and none sets them: the offsets stand all chunk
+    bool controlsResting = false;     // no group, route, LFO control or controller moves this chunk
     int lastControlIndex = 0;
     int lastSampleOfChunk = 0; // where the chunk really ends: sooner when the note dies away in it
     int ampCurve = 0;

@@ -68,12 +68,39 @@ void Voice::beginControlChunk (int numSamples) noexcept
     const auto lfoRateInputs = (std::uint64_t { 1 } << S::lfo1Rate) | (std::uint64_t { 1 } << S::lfo1Phase);
     lfoControlsHeld = controlReuse && (movingSmoothers & lfoRateInputs) == 0
                       && (movingDestinations & (std::uint64_t { 1 } << destLfo1Rate)) == 0;
+
+    // Nothing the loop works out per sample moves: after the first sample it takes the lean form.
+    constexpr auto loopSmoothers = (std::uint64_t { 1 } << S::modWheel) | (std::uint64_t { 1 } << S::pressure)
+                                   | (std::uint64_t { 1 } << S::lfo1Rate) | (std::uint64_t { 1 } << S::lfo1Phase)
+                                   | (std::uint64_t { 1 } << S::lfo1Depth);
+    controlsResting = controlReuse && ! matrixMoving && lfoControlsHeld && (movingSmoothers & loopSmoothers) == 0
+                      && std::none_of (groupMoving.begin(), groupMoving.end(), [] (bool moving) { return moving; });
 }
 
+void Voice::renderControlSamples (int numSamples, float* upLeft, float* upRight) noexcept
+{
+    if (numSamples < 1)
+        return;
+    renderControlSample<false> (0, upLeft, upRight);
+    // The LFO offsets are known to stand only once the first sample has taken the matrix.
+    if (controlsResting && lfoOffsetsHeld)
+        for (int i = 1; i < numSamples; ++i)
+            renderControlSample<true> (i, upLeft, upRight);
+    else
+        for (int i = 1; i < numSamples; ++i)
+            renderControlSample<false> (i, upLeft, upRight);
+}
+
+// resting: a sample after the first of a chunk in which no group, route, LFO control or
+// controller moves (see controlsResting), so every refresh below is known to be skipped and
+// the resting smoothers give their targets.
+template <bool resting>
 void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
 {
     const auto& m = modulation;
-    const auto refresh = [this, i] (VoiceControlGroup group) noexcept { return i == 0 || groupMoving[(std::size_t) group]; };
+    const auto refresh = [this, i] (VoiceControlGroup group) noexcept
+    { return ! resting && (i == 0 || groupMoving[(std::size_t) group]); };
+    const auto smoothed = [this] (S::Linear id) noexcept { return resting ? smoothers[id].getTargetValue() : smoothers.next (id); };
 
     // Glide.
     glideNote += (targetNote - glideNote) * glideCoefficient;
@@ -88,18 +115,18 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
         amp = amp * amp * amp;
 
     // Controllers, DCW source envelopes, LFO controls.
-    const float wheel = smoothers.next (S::modWheel);
-    const float aftertouch = smoothers.next (S::pressure);
+    const float wheel = smoothed (S::modWheel);
+    const float aftertouch = smoothed (S::pressure);
     const float dcwA = dcwEnvelopeValuesA[at];
     const float dcwB = dcwEnvelopeValuesB[at];
-    const float rateKnob = smoothers.next (S::lfo1Rate);
-    const float lfoPhase = smoothers.next (S::lfo1Phase);
+    const float rateKnob = smoothed (S::lfo1Rate);
+    const float lfoPhase = smoothed (S::lfo1Phase);
 
     // LFO, with last sample's matrix offsets. With its controls at rest the offsets are
     // this chunk's from the second sample on: the update from the third on would repeat it.
     if (! lfoControlsHeld || i < 2)
         updateLfoRate (std::clamp (rateKnob + lfoRateOffset, Lfo::minRate, Lfo::maxRate), rateKnob, lfoPhase);
-    const float lfoDepth = std::clamp (smoothers.next (S::lfo1Depth) + lfoDepthOffset, 0.0f, 1.0f);
+    const float lfoDepth = std::clamp (smoothed (S::lfo1Depth) + lfoDepthOffset, 0.0f, 1.0f);
     float lfoValue = 0.0f;
     if (lfoHeard || i == lastControlIndex) // the display takes the chunk's last value
         lfoValue = lfo.process() * lfoDepth;
@@ -111,7 +138,7 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
 
     // Sources, matrix, live values. While no route moves, the matrix keeps the first sample's
     // result all chunk: the sources are taken for it, and for the display on the last sample.
-    if (i == 0 || matrixMoving || i == lastSampleOfChunk)
+    if ((! resting && (i == 0 || matrixMoving)) || i == lastSampleOfChunk)
     {
         sourceValues[sourceModWheel] = wheel;
         sourceValues[sourceAftertouch] = aftertouch;
@@ -124,9 +151,9 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
         if (beatPhaseRouted)
             sourceValues[sourceBeatPhase] = std::sin (twoPiF * beatPhase);
 
-        if (i == 0)
+        if (! resting && i == 0)
             matrix.beginChunk (sourceValues, heldModSources, modulation);
-        else if (matrixMoving)
+        else if (! resting && matrixMoving)
             matrix.evaluateInChunk (sourceValues, modulation);
     }
     beatPhaseOfSample = beatPhase;
@@ -134,7 +161,7 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
 
     // Clone: osc 2 takes osc 1's results. While no route moves, the matrix leaves its
     // result alone and the copies stand.
-    if (clone && (i == 0 || matrixMoving))
+    if (! resting && clone && (i == 0 || matrixMoving))
     {
         modulation.copy (destOsc2Dcw, destOsc1Dcw);
         modulation.copy (destOsc2PulseWidth, destOsc1PulseWidth);
@@ -232,7 +259,7 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     // Filter; exp2 only when the modulation moves. With the group at rest and the cutoff's
     // modulation where it was last sample, every value equals the one pushed last sample.
     bool filterGroupRefreshed = true;
-    if (i > 0 && cutoffRouteOnly)
+    if (! resting && i > 0 && cutoffRouteOnly)
         refreshCutoffModulation();
     else if (refresh (controlFilter))
         refreshFilterControls();
@@ -303,9 +330,9 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
 
     // LFO offsets for the next sample. Without an absolute route on them they are the routes'
     // sums alone, which stand while those routes rest.
-    if (i == 0)
+    if (! resting && i == 0)
         lfoOffsetsHeld = lfoOffsetRoutesHeld && ! m.isSet (destLfo1Rate) && ! m.isSet (destLfo1Depth);
-    if (i == 0 || ! lfoOffsetsHeld)
+    if (! resting && (i == 0 || ! lfoOffsetsHeld))
     {
         lfoRateOffset = m.sum (destLfo1Rate) + (m.isSet (destLfo1Rate) ? logMap (m.set (destLfo1Rate), 0.05f, 20.0f) - rateKnob : 0.0f);
         lfoDepthOffset = m.sum (destLfo1Depth) + (m.isSet (destLfo1Depth) ? m.set (destLfo1Depth) - lfoDepth : 0.0f);
@@ -317,8 +344,8 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     if (noiseInLanes)
     {
         const auto values = noiseLanes.next (WhiteNoiseLanes::post);
-        postNoiseLeft[(std::size_t) i] = values[left] * held.postNoiseGain;
-        postNoiseRight[(std::size_t) i] = values[right] * held.postNoiseGain;
+        postNoiseLeft[(std::size_t) i] = values[static_cast<int> (left)] * held.postNoiseGain;
+        postNoiseRight[(std::size_t) i] = values[static_cast<int> (right)] * held.postNoiseGain;
     }
     else
     {

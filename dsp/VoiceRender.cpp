@@ -165,8 +165,7 @@ int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n
         lastSampleOfChunk = numSamples - 1;
         float* upLeft = decimator.getSubSamples (0);
         float* upRight = decimator.getSubSamples (1);
-        for (int i = 0; i < numSamples; ++i)
-            renderControlSample (i, upLeft, upRight);
+        renderControlSamples (numSamples, upLeft, upRight);
         if (noiseInLanes)
             noiseLanes.store (noise, postNoiseHighPasses, preNoiseHighPasses);
         noiseInLanes = false;
