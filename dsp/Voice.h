@@ -165,7 +165,7 @@ private:
     // The chunk's control samples, each followed by its two sub-samples.
     void renderControlSamples (int numSamples, float* upLeft, float* upRight) noexcept;
     template <bool resting>
-    void renderControlSample (int i, float* upLeft, float* upRight) noexcept;
+    __attribute__ ((always_inline)) void renderControlSample (int i, float* upLeft, float* upRight) noexcept;
     void refreshPitchControls() noexcept;
     void refreshShapeControls() noexcept;
     void refreshLevelControls() noexcept;
