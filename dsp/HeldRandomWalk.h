@@ -40,6 +40,13 @@ public:
         return value;
     }
 
+    // numSteps steps whose values nobody reads: the state ends where they would leave it.
+    void skip (int numSteps) noexcept
+    {
+        for (int k = 0; k < numSteps; ++k)
+            step();
+    }
+
     float getValue() const noexcept { return value; }
     int getHoldLength() const noexcept { return holdLength; }
     float getCoefficient() const noexcept { return coefficient; }

@@ -166,6 +166,14 @@ private:
     void renderControlSamples (int numSamples, float* upLeft, float* upRight) noexcept;
     template <bool resting>
     __attribute__ ((always_inline)) void renderControlSample (int i, float* upLeft, float* upRight) noexcept;
+    // The amplitude envelope's value of sample i after velocity and curve.
+    float curvedAmp (int i) const noexcept
+    {
+        const float amp = ampEnvelopeValues[(std::size_t) i] * ampVelocityScale;
+        if (ampCurve == 1)
+            return amp > 0.0f ? std::pow (amp, 0.4f) : 0.0f;
+        return ampCurve == 2 ? amp * amp * amp : amp;
+    }
     void refreshPitchControls() noexcept;
     void refreshShapeControls() noexcept;
     void refreshLevelControls() noexcept;

@@ -84,8 +84,15 @@ void Voice::renderControlSamples (int numSamples, float* upLeft, float* upRight)
     renderControlSample<false> (0, upLeft, upRight);
     // The LFO offsets are known to stand only once the first sample has taken the matrix.
     if (controlsResting && lfoOffsetsHeld)
+    {
+        // What the lean form reads only on the chunk's last sample, or not at all, runs ahead
+        // in tight loops: the amplitude gains (their factors stand) and the smooth random walk.
+        for (int i = 1; i < numSamples; ++i)
+            ampGains[(std::size_t) i] = held.outputGain * curvedAmp (i) * held.ampSet * held.ampFactor;
+        smoothRandom.skip (numSamples - 1);
         for (int i = 1; i < numSamples; ++i)
             renderControlSample<true> (i, upLeft, upRight);
+    }
     else
         for (int i = 1; i < numSamples; ++i)
             renderControlSample<false> (i, upLeft, upRight);
@@ -108,11 +115,7 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     // Envelopes; the amplitude curve.
     const auto at = static_cast<std::size_t> (i);
     const float filterEnv = filterEnvelopeValues[at];
-    float amp = ampEnvelopeValues[at] * ampVelocityScale;
-    if (ampCurve == 1)
-        amp = amp > 0.0f ? std::pow (amp, 0.4f) : 0.0f;
-    else if (ampCurve == 2)
-        amp = amp * amp * amp;
+    const float amp = resting ? 0.0f : curvedAmp (i); // the lean form takes it where it needs it
 
     // Controllers, DCW source envelopes, LFO controls.
     const float wheel = smoothed (S::modWheel);
@@ -134,7 +137,7 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
         lfo.advance();
 
     // Smooth random.
-    const float smoothRandomValue = smoothRandom.step();
+    const float smoothRandomValue = resting ? smoothRandom.getValue() : smoothRandom.step(); // the lean form's stepped ahead
 
     // Sources, matrix, live values. While no route moves, the matrix keeps the first sample's
     // result all chunk: the sources are taken for it, and for the display on the last sample.
@@ -146,7 +149,7 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
         sourceValues[sourceDcwEnvOsc1] = dcwA;
         sourceValues[sourceDcwEnvOsc2] = dcwB;
         sourceValues[sourceFilterEnv] = filterEnv;
-        sourceValues[sourceAmpEnv] = amp;
+        sourceValues[sourceAmpEnv] = resting ? curvedAmp (i) : amp;
         sourceValues[sourceSmoothRandom] = smoothRandomValue;
         if (beatPhaseRouted)
             sourceValues[sourceBeatPhase] = std::sin (twoPiF * beatPhase);
@@ -205,14 +208,20 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     // Drift.
     if (refresh (controlDrift))
         held.driftAmount = (m.isSet (destDrift) ? m.set (destDrift) : smoothers.next (S::oscDrift)) + m.sum (destDrift);
-    float driftFactor = 1.0f;
+    // Oscillator and sub frequencies; without drift its factor would be 1, which changes nothing.
     if (held.driftAmount > 0.0f)
-        driftFactor = std::exp2 (drift.step() * std::min (held.driftAmount, 1.0f) * 60.0f / 1200.0f);
-
-    // Oscillator and sub frequencies.
-    oscillators[osc1Left].frequency = oscillators[osc1Right].frequency = f0 * held.r1 / driftFactor;
-    oscillators[osc2Left].frequency = a * held.r2 * driftFactor;
-    oscillators[osc2Right].frequency = b * held.r2 * driftFactor;
+    {
+        const float driftFactor = std::exp2 (drift.step() * std::min (held.driftAmount, 1.0f) * 60.0f / 1200.0f);
+        oscillators[osc1Left].frequency = oscillators[osc1Right].frequency = f0 * held.r1 / driftFactor;
+        oscillators[osc2Left].frequency = a * held.r2 * driftFactor;
+        oscillators[osc2Right].frequency = b * held.r2 * driftFactor;
+    }
+    else
+    {
+        oscillators[osc1Left].frequency = oscillators[osc1Right].frequency = f0 * held.r1;
+        oscillators[osc2Left].frequency = a * held.r2;
+        oscillators[osc2Right].frequency = b * held.r2;
+    }
     for (auto& sub : subs)
         sub.setFrequency (subRatio * f0);
 
@@ -326,7 +335,8 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     // Amplitude of this sample.
     if (refresh (controlOutput))
         refreshOutputControls();
-    ampGains[(std::size_t) i] = held.outputGain * amp * held.ampSet * held.ampFactor;
+    if (! resting)
+        ampGains[(std::size_t) i] = held.outputGain * amp * held.ampSet * held.ampFactor;
 
     // LFO offsets for the next sample. Without an absolute route on them they are the routes'
     // sums alone, which stand while those routes rest.
