@@ -12,7 +12,8 @@ inline float lfoShapeValue (LfoShape shape, float q, float heldValue) noexcept
 {
     switch (shape)
     {
-        case LfoShape::sine:          return fastSin (static_cast<float> (twoPi) * q);
+        // A slow phase changes quadrant seldom: the branching form, the same value.
+        case LfoShape::sine:          return fastSinOfSteadyAngle (static_cast<float> (twoPi) * q);
         case LfoShape::triangle:      return q < 0.5f ? 4.0f * q - 1.0f : 3.0f - 4.0f * q;
         case LfoShape::square:        return q < 0.5f ? 1.0f : -1.0f;
         case LfoShape::sampleAndHold: return heldValue;
