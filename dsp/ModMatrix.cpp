@@ -63,7 +63,7 @@ void ModMatrix::readTargets (const float* destinationsThenDepths, Route& route) 
         const int destination = choiceIndex (finiteOrZero (destinationsThenDepths[k]));
         const float depth = std::clamp (finiteOrZero (destinationsThenDepths[numTargets + k]), -1.0f, 1.0f);
         if (targetActs (destination, depth))
-            route.targets[(std::size_t) route.numActiveTargets++] = { destination, depth };
+            route.targets[(std::size_t) route.numActiveTargets++] = { destination, depth, destinationUnit (destination) };
     }
 }
 
@@ -123,7 +123,8 @@ ModMatrix::Route ModMatrix::compact (const Route& route) noexcept
     {
         if (targetActs (target.destination, target.depth))
         {
-            result.targets[(std::size_t) result.numActiveTargets++] = { target.destination, std::clamp (target.depth, -1.0f, 1.0f) };
+            result.targets[(std::size_t) result.numActiveTargets++] = { target.destination, std::clamp (target.depth, -1.0f, 1.0f),
+                                                                        destinationUnit (target.destination) };
             result.hasAmpTarget = result.hasAmpTarget || target.destination == destAmp;
         }
     }
@@ -192,7 +193,7 @@ void ModMatrix::applyRoute (const Route& route, float sourceValue, float* slotSu
         }
         else
         {
-            result.sums[(std::size_t) d] += q * destinationUnit (d);
+            result.sums[(std::size_t) d] += q * target.unit; // the unit's switch, once per route change
         }
     }
 

@@ -57,6 +57,7 @@ public:
     {
         int destination = 0;
         float depth = 0.0f;
+        float unit = 0.0f; // destinationUnit (destination), set by the matrix when it takes the route
     };
 
     struct Route
