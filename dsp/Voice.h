@@ -395,6 +395,9 @@ private:
     bool reeseLock = false;
     // exp2 of the cutoff modulation only when it moves.
     float cutoffCacheSemitones = 0.0f, cutoffCacheFactor = 1.0f;
+    // exp2 of the detune only when it or the spread moves; NaN forces the first.
+    float detuneRatioOctaves = std::numeric_limits<float>::quiet_NaN(), detuneRatioSpread = 0.0f;
+    float detuneRatioA = 1.0f, detuneRatioB = 1.0f;
     int subRatioOctave = -1;
     float subRatioSemitone = 0.0f, subRatioFine = 0.0f, subRatio = 1.0f;
 

@@ -49,9 +49,18 @@ void Voice::refreshPitchControls() noexcept
     }
     else
     {
+        // A route on the beat moves the group on every sample while detune and spread stand:
+        // their two exp2 only when they move.
         const float octaves = detuneCents / 1200.0f;
-        held.ratioA = octaves == 0.0f ? 1.0f : std::exp2 (octaves);
-        held.ratioB = octaves == 0.0f ? 1.0f : std::exp2 (s * octaves);
+        if (octaves != detuneRatioOctaves || s != detuneRatioSpread)
+        {
+            detuneRatioOctaves = octaves;
+            detuneRatioSpread = s;
+            detuneRatioA = octaves == 0.0f ? 1.0f : std::exp2 (octaves);
+            detuneRatioB = octaves == 0.0f ? 1.0f : std::exp2 (s * octaves);
+        }
+        held.ratioA = detuneRatioA;
+        held.ratioB = detuneRatioB;
         held.spreadBeat = s * held.beat;
     }
 
