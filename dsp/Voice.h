@@ -175,6 +175,7 @@ private:
         return ampCurve == 2 ? amp * amp * amp : amp;
     }
     void refreshPitchControls() noexcept;
+    void refreshBeatControls() noexcept;
     void refreshShapeControls() noexcept;
     void refreshLevelControls() noexcept;
     void refreshDriveControls() noexcept;
@@ -369,6 +370,7 @@ private:
     {
         float bendRatio = 1.0f, beat = 0.0f, detuneHz = 0.0f, hertzSpread = 0.0f;
         float ratioA = 1.0f, ratioB = 1.0f, spreadBeat = 0.0f, r1 = 1.0f, r2 = 1.0f;
+        float spreadFactor = 1.0f; // 1 - 2 x spread: the side shares of the beat
         float driftAmount = 0.0f;
         float osc1Dcw = 0.0f, osc2Dcw = 0.0f, morph = 0.0f, subDcw = 0.0f, width1 = 0.5f, width2 = 0.5f;
         float drive = 0.0f, driveGain = 1.0f;

@@ -30,27 +30,22 @@ void Voice::refreshPitchControls() noexcept
     const auto& m = modulation;
     held.bendRatio = semitoneRatio (smoothers.next (S::pitchBend) + m.sum (destPitch));
 
-    // Spread and beat. An abs route sets them over their knobs' ranges.
+    // Spread; an abs route sets it over its knob's range.
     const float width = smoothers.next (S::stereoWidth);
     const float spreadBase = m.isSet (destReeseSpread) ? m.set (destReeseSpread) : smoothers.next (S::reeseSpread);
     const float spread = std::clamp (width + spreadBase + m.sum (destReeseSpread), 0.0f, 1.0f);
     const float s = 1.0f - 2.0f * spread;
-    const float beatBase = m.isSet (destReeseBeat) ? 20.0f * m.set (destReeseBeat) : smoothers.next (S::reeseBeat);
-    held.beat = std::clamp (beatBase + m.sum (destReeseBeat), 0.0f, 40.0f);
+    held.spreadFactor = s;
 
     // The osc 2 pair's offsets, A left and B right. Both detune smoothers advance in either mode.
     const float detuneCents = (m.isSet (destOsc2Detune) ? 200.0f * m.set (destOsc2Detune) - 100.0f : smoothers.next (S::osc2Detune))
                               + m.sum (destOsc2Detune);
     held.detuneHz = (m.isSet (destOsc2DetuneHz) ? 40.0f * m.set (destOsc2DetuneHz) - 20.0f : smoothers.next (S::osc2DetuneHz))
                     + m.sum (destOsc2DetuneHz);
-    if (detuneInHertz)
+    if (! detuneInHertz)
     {
-        held.hertzSpread = s * (held.detuneHz + held.beat);
-    }
-    else
-    {
-        // A route on the beat moves the group on every sample while detune and spread stand:
-        // their two exp2 only when they move.
+        // A bend or semitone route moves the group on every sample while detune and spread
+        // stand: their two exp2 only when they move.
         const float octaves = detuneCents / 1200.0f;
         if (octaves != detuneRatioOctaves || s != detuneRatioSpread)
         {
@@ -61,12 +56,23 @@ void Voice::refreshPitchControls() noexcept
         }
         held.ratioA = detuneRatioA;
         held.ratioB = detuneRatioB;
-        held.spreadBeat = s * held.beat;
     }
 
     // Semitone ratios.
     held.r1 = semitoneRatio (smoothers.next (S::osc1Semitones) + m.sum (destOsc1Semitone) + m.sum (destOsc1Fine));
     held.r2 = semitoneRatio (smoothers.next (S::osc2Semitones) + m.sum (destOsc2Semitone) + m.sum (destOsc2Fine));
+}
+
+void Voice::refreshBeatControls() noexcept
+{
+    // An abs route sets the beat over its knob's range; the spread shares it between the sides.
+    const auto& m = modulation;
+    const float beatBase = m.isSet (destReeseBeat) ? 20.0f * m.set (destReeseBeat) : smoothers.next (S::reeseBeat);
+    held.beat = std::clamp (beatBase + m.sum (destReeseBeat), 0.0f, 40.0f);
+    if (detuneInHertz)
+        held.hertzSpread = held.spreadFactor * (held.detuneHz + held.beat);
+    else
+        held.spreadBeat = held.spreadFactor * held.beat;
 }
 
 void Voice::refreshShapeControls() noexcept

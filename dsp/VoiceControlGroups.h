@@ -16,7 +16,8 @@ namespace quarlow::dsp
 // share a group, so that the clone copy (osc 2 takes osc 1's result) stays inside it.
 enum VoiceControlGroup : int
 {
-    controlPitch,          // bend, spread, beat, detune, semitone ratios
+    controlPitch,          // bend, spread, detune, semitone ratios
+    controlBeat,           // reese beat and its spread share
     controlDrift,          // drift amount
     controlShape,          // DCW depths, morph, sub DCW, pulse widths
     controlLevels,         // source gains, sub send
@@ -68,10 +69,13 @@ inline constexpr std::array<VoiceControlGroupInputs, numVoiceControlGroups> voic
 {
     using namespace voice_control_detail;
     std::array<VoiceControlGroupInputs, numVoiceControlGroups> g {};
-    g[controlPitch] = { linear ({ S::pitchBend, S::stereoWidth, S::reeseSpread, S::reeseBeat, S::osc2Detune, S::osc2DetuneHz,
-                                  S::osc1Semitones, S::osc2Semitones }),
-                        destinations ({ destPitch, destReeseSpread, destReeseBeat, destOsc2Detune, destOsc2DetuneHz, destOsc1Semitone,
-                                        destOsc1Fine, destOsc2Semitone, destOsc2Fine }) };
+    g[controlPitch] = { linear ({ S::pitchBend, S::stereoWidth, S::reeseSpread, S::osc2Detune, S::osc2DetuneHz, S::osc1Semitones,
+                                  S::osc2Semitones }),
+                        destinations ({ destPitch, destReeseSpread, destOsc2Detune, destOsc2DetuneHz, destOsc1Semitone, destOsc1Fine,
+                                        destOsc2Semitone, destOsc2Fine }) };
+    // Apart from the pitch group: a route on the beat alone then leaves the detune and the
+    // semitone ratios alone. Worked out after the pitch group, from its spread and detune.
+    g[controlBeat] = { linear ({ S::reeseBeat }), destinations ({ destReeseBeat }) };
     g[controlDrift] = { linear ({ S::oscDrift }), destinations ({ destDrift }) };
     g[controlShape] = { linear ({ S::osc1DcwDepth, S::osc2DcwDepth, S::pdMorphAmount, S::subDcwDepth, S::osc1PulseWidth,
                                   S::osc2PulseWidth }),

@@ -180,8 +180,11 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
         refreshEnvelopeTimeControls();
 
     // Pitch, spread and beat, the osc 2 pair (A left, B right), beat phase.
-    if (refresh (controlPitch))
+    const bool pitchRefreshed = refresh (controlPitch);
+    if (pitchRefreshed)
         refreshPitchControls();
+    if (pitchRefreshed || refresh (controlBeat))
+        refreshBeatControls();
     if (glideNote != pitchCacheNote)
     {
         pitchCacheNote = glideNote;
