@@ -391,6 +391,7 @@ private:
     bool lfoOffsetRoutesHeld = false; // no route on the LFO's rate or depth moves this chunk
     bool lfoOffsetsHeld = false;      // ... and none sets them: the offsets stand all chunk
     bool controlsResting = false;     // no group, route, LFO control or controller moves this chunk
+    bool loopSmoothersResting = false; // the controllers' and the LFO's smoothers rest this chunk
     int lastControlIndex = 0;
     int lastSampleOfChunk = 0; // where the chunk really ends: sooner when the note dies away in it
     int ampCurve = 0;

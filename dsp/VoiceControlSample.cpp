@@ -73,7 +73,8 @@ void Voice::beginControlChunk (int numSamples) noexcept
     constexpr auto loopSmoothers = (std::uint64_t { 1 } << S::modWheel) | (std::uint64_t { 1 } << S::pressure)
                                    | (std::uint64_t { 1 } << S::lfo1Rate) | (std::uint64_t { 1 } << S::lfo1Phase)
                                    | (std::uint64_t { 1 } << S::lfo1Depth);
-    controlsResting = controlReuse && ! matrixMoving && lfoControlsHeld && (movingSmoothers & loopSmoothers) == 0
+    loopSmoothersResting = controlReuse && (movingSmoothers & loopSmoothers) == 0;
+    controlsResting = loopSmoothersResting && ! matrixMoving && lfoControlsHeld
                       && std::none_of (groupMoving.begin(), groupMoving.end(), [] (bool moving) { return moving; });
 }
 
@@ -107,7 +108,8 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     const auto& m = modulation;
     const auto refresh = [this, i] (VoiceControlGroup group) noexcept
     { return ! resting && (i == 0 || groupMoving[(std::size_t) group]); };
-    const auto smoothed = [this] (S::Linear id) noexcept { return resting ? smoothers[id].getTargetValue() : smoothers.next (id); };
+    const auto smoothed = [this] (S::Linear id) noexcept
+    { return resting || loopSmoothersResting ? smoothers[id].getTargetValue() : smoothers.next (id); };
 
     // Glide.
     glideNote += (targetNote - glideNote) * glideCoefficient;
