@@ -17,8 +17,11 @@ namespace
 using S = VoiceSmoothers;
 } // namespace
 
+// Inline: as a call, the side chain's values went to the stack and back around it on every
+// sub-sample.
 template <std::size_t numSides>
-void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues& u, SideValues& out) noexcept
+__attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues& u,
+                                                                   SideValues& out) noexcept
 {
     const float af = controls.filterAmount;
     const float mix = controls.driveMix;
