@@ -540,7 +540,7 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
 
     // The mono-low controls at rest give the same values all chunk (a resting smoother's next
     // value is its target): taken once, and the cutoff set once, outside the sample loops.
-    const bool monoLowResting = ! smoothers[S::monoLowEnabled].isSmoothing() && ! smoothers[S::monoLowFreq].isSmoothing();
+    const bool monoLowResting = controlReuse && ! smoothers[S::monoLowEnabled].isSmoothing() && ! smoothers[S::monoLowFreq].isSmoothing();
     const auto nextMonoLow = [this] () noexcept
     {
         const float enabled = smoothers.next (S::monoLowEnabled);

@@ -120,6 +120,12 @@ TEST (VoiceControlReuse, MovingKnobsGiveTheSameSamples)
         { "silent osc 2 heard", [] (VoiceRig& r) { r.set ("osc2Detune", 7.0f); }, knob ("osc2Level", -3.0f) },
         { "character switched on", [] (VoiceRig& r) { r.set ("character", 0.0f); }, knob ("character", 0.5f) },
         { "character switched off", [] (VoiceRig& r) { r.set ("character", 0.4f); }, knob ("character", 0.0f) },
+        // The post stage takes the mono-low controls once a chunk while they rest: on a mono
+        // sound, on sides that differ (noise), and behind the effects.
+        { "mono low switched off, mono", none, knob ("monoLowEnabled", 0.0f) },
+        { "mono low frequency, sides differ", [] (VoiceRig& r) { r.set ("noiseLevel", -20.0f); }, knob ("monoLowFreq", 250.0f) },
+        { "mono low frequency behind the effects", [] (VoiceRig& r) { r.set ("modFxEnable", 1.0f); r.set ("osc2Level", -3.0f); r.set ("osc2Detune", 9.0f); },
+          knob ("monoLowFreq", 60.0f) },
     };
     for (const auto& c : cases)
         expectSameRender (c);
