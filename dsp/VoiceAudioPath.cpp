@@ -70,9 +70,14 @@ void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) n
         leaveSourceLockstep (osc1Lockstep ? osc1Lockstep : osc2Lockstep, osc1Lockstep ? osc1Left : osc2Left);
 
     // The two sides; one for both while they agree (their inputs, too, hold over the pair).
-    // Nothing the sources do decides it, nor changes the sides' states.
-    if (sidesLockstep && ! sidesGetTheSameInputs())
+    // Nothing the sources do decides it, nor changes the sides' states. The source gains, the
+    // noise and feedback shares and the phase spreads are only written by their groups'
+    // refreshes: while those rest, the first sample's answer stands all chunk.
+    if (sidesLockstep && ! (sideInputsHeld && hostIndex > 0) && ! sidesGetTheSameInputs())
         leaveSideLockstep();
+    if (hostIndex == 0)
+        sideInputsHeld = controlReuse && ! groupMoving[controlLevels] && ! groupMoving[controlNoise] && ! groupMoving[controlFeedback]
+                         && (! groupMoving[controlFilter] || cutoffRouteOnly);
 
     // The sources of both sub-samples first: nothing they do depends on what follows them.
     SourcePair sources;
@@ -506,6 +511,7 @@ void Voice::leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept
     catchUpSkipped (leftIndex);
     oscillators[(std::size_t) leftIndex + 1].copyStateFrom (oscillators[(std::size_t) leftIndex]);
     lockstep = false;
+    sideInputsHeld = false; // a source's lockstep is one of the sides' inputs
 }
 
 void Voice::finishLockstep() noexcept
