@@ -193,7 +193,10 @@ float DriveShaper::processOther (float x) noexcept
 {
     if (crossfadeRemaining <= 0)
     {
-        const float y = shape (static_cast<int> (mode), x);
+        // Steady on the fold or diode curve (the drive above the bypass, or the path would say
+        // so): straight to the curve, without the general dispatch of `shape`.
+        const double a = driveGain;
+        const float y = mode == DriveMode::fold ? foldCurve (a, x) : mode == DriveMode::diode ? diodeCurveAtPoint (a, x) : shape (static_cast<int> (mode), x);
         lastOutput = y;
         lastInput = x;
         return y;
