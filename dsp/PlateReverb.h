@@ -85,8 +85,12 @@ private:
     };
 
     [[gnu::always_inline]] float runHalf (TankHalf& half, float input, float excursion) noexcept;
-    // One tick of the tank without its output taps or the advance; returns the pre-delayed input.
-    [[gnu::always_inline]] float runTank (float input) noexcept;
+    // One tick of the tank without its output taps or the advance, at the LFO's excursions for
+    // the tick; returns the pre-delayed input.
+    [[gnu::always_inline]] float runTank (float input, float excursionLeft, float excursionRight) noexcept;
+    // Advances the LFO one tick and gives both halves' excursions, or those of `count` ticks.
+    void nextExcursions (float& left, float& right) noexcept;
+    void nextExcursions (int count, float* left, float* right) noexcept;
     // The output taps of the ticks of a stretch mixed into it, read after the stretch has run:
     // no tick overwrites what an earlier tick's taps read. firstPosition is its first tick's.
     void mixTaps (float* left, float* right, int count, std::uint32_t firstPosition) noexcept;
@@ -127,6 +131,7 @@ private:
     static constexpr int tapChunk = 256;
     int tapChunkLength = 1;
     std::array<float, tapChunk> leftSums {}, rightSums {};
+    std::array<float, tapChunk> leftExcursions {}, rightExcursions {}; // the LFO's, per tick of a stretch
 
     // Off and empty: once every line has taken nothing but zeros for the length of the longest
     // and the filters rest at zero, the tank would only move zeros around. Then only the LFO
