@@ -163,15 +163,14 @@ inline float PlateReverb::runHalf (TankHalf& half, float input, float excursion)
 
     const float out = ring.readDelayed (half.delay2);
     ring.write (half.delay2, apOutput);
-    half.delay1Written = diffused;
-    half.delay2Written = apOutput;
     return out;
 }
 
 bool PlateReverb::wroteOnlyZeros (const TankHalf& half) const noexcept
 {
-    return half.allpass1.written == 0.0f && half.delay1Written == 0.0f && half.modulatedAllpass.written == 0.0f
-           && half.delay2Written == 0.0f && half.dampingState == 0.0f;
+    return ring.read (half.allpass1.line, 1) == 0.0f && ring.read (half.delay1, 1) == 0.0f
+           && ring.read (half.modulatedAllpass.line, 1) == 0.0f && ring.read (half.delay2, 1) == 0.0f
+           && half.dampingState == 0.0f;
 }
 
 inline float PlateReverb::runTank (float input, float excursionLeft, float excursionRight) noexcept
@@ -329,7 +328,7 @@ void PlateReverb::processActive (float& left, float& right) noexcept
     bool silent = preDelayed == 0.0f && bandwidthState == 0.0f && crossFeedIntoLeft == 0.0f && crossFeedIntoRight == 0.0f
                   && wroteOnlyZeros (leftHalf) && wroteOnlyZeros (rightHalf);
     for (const auto& d : diffusers)
-        silent = silent && d.written == 0.0f;
+        silent = silent && ring.read (d.line, 1) == 0.0f;
     silentWrites = silent ? silentWrites + 1 : 0;
     idle = silentWrites >= longestLine;
 }

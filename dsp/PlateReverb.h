@@ -67,11 +67,8 @@ private:
             const float delayed = ring.readDelayed (line);
             const float v = input - coefficient * delayed;
             ring.write (line, v);
-            written = v;
             return coefficient * v + delayed;
         }
-
-        float written = 0.0f; // the value the last call put into the line
     };
 
     struct TankHalf
@@ -81,7 +78,6 @@ private:
         Allpass modulatedAllpass;
         ReverbRing::Line delay2;
         float dampingState = 0.0f;
-        float delay1Written = 0.0f, delay2Written = 0.0f;
     };
 
     [[gnu::always_inline]] float runHalf (TankHalf& half, float input, float excursion) noexcept;
@@ -94,6 +90,8 @@ private:
     // The output taps of the ticks of a stretch mixed into it, read after the stretch has run:
     // no tick overwrites what an earlier tick's taps read. firstPosition is its first tick's.
     void mixTaps (float* left, float* right, int count, std::uint32_t firstPosition) noexcept;
+    // Whether the last tick wrote only zeros into the half's lines (read back from the ring once
+    // it has advanced, rather than kept on every tick) and its damping rests.
     bool wroteOnlyZeros (const TankHalf& half) const noexcept;
     void processActive (float& left, float& right) noexcept;
     void advanceLfo() noexcept
