@@ -188,7 +188,7 @@ float DriveShaper::curveAtPoint (int curveMode, float x, double gain) noexcept
 // 0.7 sin(g x), averaged over the step: 0.7 (cos u1 - cos u) / (u - u1), written as
 // 0.7 sin(mid) sin(h) / h so that small steps do not cancel. The inline sine stays within a few
 // 1e-16 of the library's, far below float, without its call and huge-argument handling.
-float DriveShaper::foldCurve (double a, float x) const noexcept
+inline float DriveShaper::foldCurve (double a, float x) const noexcept
 {
     const double g = 6.0 * (a - 1.0) + 1.0;
     const double u = g * x;
