@@ -150,7 +150,7 @@ private:
     float processOther (float x) noexcept;
     float diodeCurve (double a, float x) const noexcept;
     static float diodeCurveAtPoint (double a, float x) noexcept;
-    float foldCurve (double a, float x) const noexcept;
+    [[gnu::always_inline]] float foldCurve (double a, float x) const noexcept;
     void makeWeightsOneHot() noexcept;
 
     DriveMode mode = DriveMode::soft;
