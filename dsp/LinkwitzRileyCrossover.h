@@ -52,6 +52,49 @@ public:
 
     double allpassUnflushed (double x) noexcept { return processAllpass<false> (x); }
 
+    // Low-pass in lane 0, high-pass in lane 1 (a vector extension of GCC and Clang; the
+    // arithmetic per lane is exactly the scalar one).
+    using Lanes = double __attribute__ ((vector_size (16)));
+
+    // `splitUnflushed` with the two paths left in their lanes.
+    Lanes splitLanesUnflushed (double x) noexcept { return processSplit<false> (x); }
+
+    // `allpassUnflushed` of two crossovers on the same poles (a stereo pair, the first one's in
+    // lane 0), as the lanes of one vector: the states are taken on construction and handed back
+    // by `storeTo`, so that a stretch keeps them out of the crossovers.
+    class AllpassPair
+    {
+    public:
+        AllpassPair (const LinkwitzRileyCrossover& first, const LinkwitzRileyCrossover& second) noexcept
+            : p1 { first.a1[0], first.a1[0] }, p2 { first.a2[0], first.a2[0] },
+              x1 { first.allpassX1, second.allpassX1 }, x2 { first.allpassX2, second.allpassX2 },
+              y1 { first.allpassY1, second.allpassY1 }, y2 { first.allpassY2, second.allpassY2 }
+        {
+        }
+
+        Lanes process (Lanes x) noexcept
+        {
+            const Lanes y = p2 * x + p1 * x1 + x2 - p1 * y1 - p2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+
+        void storeTo (LinkwitzRileyCrossover& first, LinkwitzRileyCrossover& second) const noexcept
+        {
+            first.allpassX1 = x1[0], first.allpassX2 = x2[0], first.allpassY1 = y1[0], first.allpassY2 = y2[0];
+            second.allpassX1 = x1[1], second.allpassX2 = x2[1], second.allpassY1 = y1[1], second.allpassY2 = y2[1];
+        }
+
+    private:
+        Lanes p1, p2, x1, x2, y1, y2;
+    };
+
+    // Whether another crossover runs on the same coefficients.
+    bool hasSameCoefficientsAs (const LinkwitzRileyCrossover& o) const noexcept;
+
     // Every state below 1e-25 becomes 0.
     void flushTinyStates() noexcept;
 
@@ -61,9 +104,6 @@ public:
     float getCutoff() const noexcept { return cutoff; }
 
 private:
-    // Low-pass in lane 0, high-pass in lane 1 (a vector extension of GCC and Clang; the
-    // arithmetic per lane is exactly the scalar one).
-    using Lanes = double __attribute__ ((vector_size (16)));
     using LaneBits = long long __attribute__ ((vector_size (16)));
 
     float clampToRate (float hz) const noexcept;

@@ -1,9 +1,15 @@
 #include "MultibandDrive.h"
 
+#include "HyperbolicMath.h"
+#include "LogCoshTable.h"
+#include "PiecewiseTableLanes.h"
+#include "TanhTable.h"
 #include "SameBits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
+#include <type_traits>
 
 namespace quarlow::dsp
 {
@@ -149,5 +155,204 @@ void MultibandDrive::processInPlace (float* samples, int count) noexcept
     }
     crossover1.flushTinyStates();
     crossover2.flushTinyStates();
+}
+
+namespace
+{
+// The soft curve at a point (a step too small to average over) for both lanes, each lane the
+// shaper's scalar arithmetic: tanh (u) / a, tanh from the table of tanh (v) / v, beyond it from
+// the exponential form. Out of line: inlined, it made the stretch's loop spill more than the
+// call costs.
+__attribute__ ((noinline)) __m128d softCurveAtPointLanes (__m128d u, __m128d gain) noexcept
+{
+    const __m128d magnitude = _mm_andnot_pd (_mm_set1_pd (-0.0), u);
+    const __m128d inRange = _mm_cmplt_pd (magnitude, _mm_set1_pd (tanhTable::end));
+    __m128d t = _mm_mul_pd (u, piecewiseTable::evaluateLanes<tanhTable::piecesPerUnit> (
+                                   tanhTable::table, piecewiseTable::clampBelow (magnitude, tanhTable::end)));
+    if (_mm_movemask_pd (inRange) != 3)
+    {
+        alignas (16) double lanes[2], table[2];
+        _mm_store_pd (lanes, u);
+        _mm_store_pd (table, t);
+        for (int lane = 0; lane < 2; ++lane)
+            if (! (std::abs (lanes[lane]) < tanhTable::end))
+                table[lane] = fastTanh (lanes[lane]);
+        t = _mm_load_pd (table);
+    }
+    return _mm_div_pd (t, gain);
+}
+
+__m128d select (__m128d mask, __m128d ifSet, __m128d ifClear) noexcept
+{
+    return _mm_or_pd (_mm_and_pd (mask, ifSet), _mm_andnot_pd (mask, ifClear));
+}
+
+double upperLane (__m128d v) noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v)); }
+float secondLane (__m128 v) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, 1)); }
+} // namespace
+
+bool MultibandDrive::runAsLanes (const MultibandDrive& a, const MultibandDrive& b) noexcept
+{
+    if (! (a.enabled && b.enabled && sameBits (a.mix, b.mix) && a.crossover1.hasSameCoefficientsAs (b.crossover1)
+           && a.crossover2.hasSameCoefficientsAs (b.crossover2)))
+        return false;
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        const auto& s = a.shapers[band];
+        const auto& t = b.shapers[band];
+        if (s.isSteadyBypass() && t.isSteadyBypass())
+            continue;
+        if (! (s.isSteadySoft() && t.isSteadySoft() && sameBits (s.getDriveGain(), t.getDriveGain())))
+            return false;
+        // The lanes take log cosh at a step's start afresh, which is the cached value only where
+        // the cache holds the table's value: everywhere but in a shaper's first state.
+        for (const auto* shaper : { &s, &t })
+        {
+            const auto h = shaper->getHistory();
+            if (! sameBits (h.cacheValue, logCoshByTable (h.cacheArgument)))
+                return false;
+        }
+    }
+    return true;
+}
+
+template <unsigned softBands>
+void MultibandDrive::processLanes (MultibandDrive& a, MultibandDrive& b, float* first, float* second, int count) noexcept
+{
+    using Lanes = LinkwitzRileyCrossover::Lanes;
+    constexpr auto isSoft = [] (std::size_t band) { return (softBands >> band & 1u) != 0; };
+
+    // Each soft band's shapers in lanes: the step's start u1 = a x1 and log cosh there; from
+    // then on each step's end is the next one's start. The shapers' cache holds the last step
+    // long enough to average over: while a lane's steps are too small ("held"), the cache it had
+    // before them is kept aside for the history handed back. Only samples with a small step
+    // touch that record: the last such sample's index and lanes say which lanes still hold.
+    std::array<DriveShaper::History, numBands> historyA, historyB;
+    std::array<__m128d, numBands> gain {}, uPrevious {}, logCoshPrevious {}, heldLanes {}, heldArgument {}, heldValue {};
+    std::array<int, numBands> lastSmallStep {};
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        historyA[band] = a.shapers[band].getHistory();
+        historyB[band] = b.shapers[band].getHistory();
+        if (! isSoft (band))
+            continue;
+        const double g = a.shapers[band].getDriveGain();
+        const auto& ha = historyA[band];
+        const auto& hb = historyB[band];
+        const double ua = g * static_cast<double> (ha.lastInput), ub = g * static_cast<double> (hb.lastInput);
+        gain[band] = _mm_set1_pd (g);
+        uPrevious[band] = _mm_set_pd (ub, ua);
+        logCoshPrevious[band] = _mm_set_pd (ub == hb.cacheArgument ? hb.cacheValue : logCoshByTable (ub),
+                                            ua == ha.cacheArgument ? ha.cacheValue : logCoshByTable (ua));
+        const auto allOnes = [] (bool set) noexcept { return set ? -1LL : 0LL; };
+        heldLanes[band] = _mm_castsi128_pd (_mm_set_epi64x (allOnes (! sameBits (ub, hb.cacheArgument)), allOnes (! sameBits (ua, ha.cacheArgument))));
+        heldArgument[band] = _mm_set_pd (hb.cacheArgument, ha.cacheArgument);
+        heldValue[band] = _mm_set_pd (hb.cacheValue, ha.cacheValue);
+        lastSmallStep[band] = -1; // the lanes held on entry
+    }
+
+    const __m128 mixLanes = _mm_set1_ps (a.mix);
+    LinkwitzRileyCrossover::AllpassPair allpass (a.crossover2, b.crossover2);
+    std::array<__m128, numBands> lastBands {}, lastOutputs {};
+    const auto step = [&] (int i, auto keep) noexcept
+    {
+        const Lanes splitA = a.crossover1.splitLanesUnflushed (first[i]);
+        const Lanes splitB = b.crossover1.splitLanesUnflushed (second[i]);
+        const Lanes highA = a.crossover2.splitLanesUnflushed (splitA[1]);
+        const Lanes highB = b.crossover2.splitLanesUnflushed (splitB[1]);
+        const Lanes low = allpass.process ((Lanes) _mm_unpacklo_pd ((__m128d) splitA, (__m128d) splitB));
+        const std::array<__m128, numBands> bands { _mm_cvtpd_ps ((__m128d) low),
+                                                   _mm_cvtpd_ps (_mm_unpacklo_pd ((__m128d) highA, (__m128d) highB)),
+                                                   _mm_cvtpd_ps (_mm_unpackhi_pd ((__m128d) highA, (__m128d) highB)) };
+
+        auto y = bands; // a band at 0 dB passes
+        for (std::size_t band = 0; band < numBands; ++band)
+        {
+            if (! isSoft (band))
+                continue;
+            const __m128d u = _mm_mul_pd (gain[band], _mm_cvtps_pd (bands[band]));
+            const __m128d difference = _mm_sub_pd (u, uPrevious[band]);
+            const __m128d small = _mm_cmplt_pd (_mm_andnot_pd (_mm_set1_pd (-0.0), difference), _mm_set1_pd (0.001));
+            const __m128d current = logCoshByTableLanes (u);
+            __m128d out = _mm_div_pd (_mm_sub_pd (current, logCoshPrevious[band]), _mm_mul_pd (gain[band], difference));
+            if (_mm_movemask_pd (small) != 0)
+            {
+                out = select (small, softCurveAtPointLanes (u, gain[band]), out);
+                const __m128d stillHeld = lastSmallStep[band] == i - 1 ? heldLanes[band] : _mm_setzero_pd();
+                const __m128d newlyHeld = _mm_andnot_pd (stillHeld, small);
+                heldArgument[band] = select (newlyHeld, uPrevious[band], heldArgument[band]);
+                heldValue[band] = select (newlyHeld, logCoshPrevious[band], heldValue[band]);
+                heldLanes[band] = small;
+                lastSmallStep[band] = i;
+            }
+            y[band] = _mm_cvtpd_ps (out);
+            uPrevious[band] = u;
+            logCoshPrevious[band] = current;
+        }
+        const __m128 dry = _mm_add_ps (_mm_add_ps (bands[0], bands[1]), bands[2]);
+        const __m128 wet = _mm_add_ps (_mm_add_ps (y[0], y[1]), y[2]);
+        const __m128 out = _mm_add_ps (dry, _mm_mul_ps (_mm_sub_ps (wet, dry), mixLanes));
+        first[i] = _mm_cvtss_f32 (out);
+        second[i] = secondLane (out);
+        if constexpr (decltype (keep)::value)
+        {
+            lastBands = bands;
+            lastOutputs = y;
+        }
+    };
+    // The last sample apart: only its band values and outputs go into the history.
+    for (int i = 0; i < count - 1; ++i)
+        step (i, std::false_type {});
+    if (count > 0)
+        step (count - 1, std::true_type {});
+
+    allpass.storeTo (a.crossover2, b.crossover2);
+    if (count <= 0)
+        return;
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        auto& ha = historyA[band];
+        auto& hb = historyB[band];
+        ha.lastInput = _mm_cvtss_f32 (lastBands[band]);
+        hb.lastInput = secondLane (lastBands[band]);
+        ha.lastOutput = _mm_cvtss_f32 (lastOutputs[band]);
+        hb.lastOutput = secondLane (lastOutputs[band]);
+        if (isSoft (band))
+        {
+            const __m128d held = lastSmallStep[band] == count - 1 ? heldLanes[band] : _mm_setzero_pd();
+            const __m128d argument = select (held, heldArgument[band], uPrevious[band]);
+            const __m128d value = select (held, heldValue[band], logCoshPrevious[band]);
+            ha.cacheArgument = _mm_cvtsd_f64 (argument);
+            hb.cacheArgument = upperLane (argument);
+            ha.cacheValue = _mm_cvtsd_f64 (value);
+            hb.cacheValue = upperLane (value);
+        }
+        a.shapers[band].setHistory (ha);
+        b.shapers[band].setHistory (hb);
+    }
+}
+
+void MultibandDrive::processPairInPlace (MultibandDrive& firstUnit, MultibandDrive& secondUnit, float* first, float* second,
+                                         int count) noexcept
+{
+    if (! runAsLanes (firstUnit, secondUnit))
+    {
+        firstUnit.processInPlace (first, count);
+        secondUnit.processInPlace (second, count);
+        return;
+    }
+    unsigned softBands = 0;
+    for (std::size_t band = 0; band < numBands; ++band)
+        softBands |= firstUnit.shapers[band].isSteadySoft() ? 1u << band : 0u;
+
+    using Kernel = void (*) (MultibandDrive&, MultibandDrive&, float*, float*, int) noexcept;
+    static constexpr Kernel kernels[] = { processLanes<0>, processLanes<1>, processLanes<2>, processLanes<3>,
+                                          processLanes<4>, processLanes<5>, processLanes<6>, processLanes<7> };
+    kernels[softBands] (firstUnit, secondUnit, first, second, count);
+    for (auto* unit : { &firstUnit, &secondUnit })
+    {
+        unit->crossover1.flushTinyStates();
+        unit->crossover2.flushTinyStates();
+    }
 }
 } // namespace quarlow::dsp

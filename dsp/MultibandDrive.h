@@ -81,6 +81,11 @@ public:
     // while no band value falls below 1e-25.
     void processInPlace (float* samples, int count) noexcept;
 
+    // `processInPlace` on a stereo pair of units, the first on `first`, the second on `second`.
+    // Units with the same settings whose bands are each soft and steady or at 0 dB on both
+    // sides run as the two lanes of vectors: each lane the scalar arithmetic, to the bit.
+    static void processPairInPlace (MultibandDrive& firstUnit, MultibandDrive& secondUnit, float* first, float* second, int count) noexcept;
+
     bool isEnabled() const noexcept { return enabled; }
     float getMix() const noexcept { return mix; }
     double getSampleRate() const noexcept { return sampleRate; }
@@ -102,6 +107,12 @@ private:
     // Inlined into both callers (a sample, a stretch); the whole band path in one body.
     template <bool flush>
     [[gnu::always_inline]] float processEnabled (float x) noexcept;
+    // Whether processPairInPlace can run the two in lanes.
+    static bool runAsLanes (const MultibandDrive& a, const MultibandDrive& b) noexcept;
+    // The pair in lanes over a stretch; softBands has bit n set where band n is soft,
+    // clear where it passes at 0 dB.
+    template <unsigned softBands>
+    static void processLanes (MultibandDrive& a, MultibandDrive& b, float* first, float* second, int count) noexcept;
     static int clampBand (int band) noexcept { return band < 0 ? 0 : (band >= numBands ? numBands - 1 : band); }
 
     double sampleRate = 44100.0;
