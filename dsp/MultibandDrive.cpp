@@ -10,6 +10,7 @@
 #include <cmath>
 #include <emmintrin.h>
 #include <type_traits>
+#include <utility>
 
 namespace quarlow::dsp
 {
@@ -191,19 +192,26 @@ double upperLane (__m128d v) noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (v
 float secondLane (__m128 v) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, 1)); }
 } // namespace
 
+bool MultibandDrive::bandRunsSoftInLanes (const DriveShaper& s, const DriveShaper& t) noexcept
+{
+    return s.isSteadySoft() && t.isSteadySoft() && sameBits (s.getDriveGain(), t.getDriveGain());
+}
+
 bool MultibandDrive::runAsLanes (const MultibandDrive& a, const MultibandDrive& b) noexcept
 {
     if (! (a.enabled && b.enabled && sameBits (a.mix, b.mix) && a.crossover1.hasSameCoefficientsAs (b.crossover1)
            && a.crossover2.hasSameCoefficientsAs (b.crossover2)))
         return false;
+    int ownBands = 0;
     for (std::size_t band = 0; band < numBands; ++band)
     {
         const auto& s = a.shapers[band];
         const auto& t = b.shapers[band];
-        if (s.isSteadyBypass() && t.isSteadyBypass())
+        if (! bandRunsSoftInLanes (s, t))
+        {
+            ownBands += (s.isSteadyBypass() && t.isSteadyBypass()) ? 0 : 1;
             continue;
-        if (! (s.isSteadySoft() && t.isSteadySoft() && sameBits (s.getDriveGain(), t.getDriveGain())))
-            return false;
+        }
         // The lanes take log cosh at a step's start afresh, which is the cached value only where
         // the cache holds the table's value: everywhere but in a shaper's first state.
         for (const auto* shaper : { &s, &t })
@@ -213,14 +221,15 @@ bool MultibandDrive::runAsLanes (const MultibandDrive& a, const MultibandDrive& 
                 return false;
         }
     }
-    return true;
+    return ownBands < numBands; // with every band on its own shapers, the lanes would only add work
 }
 
-template <unsigned softBands>
+template <unsigned softBands, unsigned ownBands>
 void MultibandDrive::processLanes (MultibandDrive& a, MultibandDrive& b, float* first, float* second, int count) noexcept
 {
     using Lanes = LinkwitzRileyCrossover::Lanes;
     constexpr auto isSoft = [] (std::size_t band) { return (softBands >> band & 1u) != 0; };
+    constexpr auto isOwn = [] (std::size_t band) { return (ownBands >> band & 1u) != 0; };
 
     // Each soft band's shapers in lanes: the step's start u1 = a x1 and log cosh there; from
     // then on each step's end is the next one's start. The shapers' cache holds the last step
@@ -232,6 +241,8 @@ void MultibandDrive::processLanes (MultibandDrive& a, MultibandDrive& b, float* 
     std::array<int, numBands> lastSmallStep {};
     for (std::size_t band = 0; band < numBands; ++band)
     {
+        if (isOwn (band))
+            continue;
         historyA[band] = a.shapers[band].getHistory();
         historyB[band] = b.shapers[band].getHistory();
         if (! isSoft (band))
@@ -268,6 +279,9 @@ void MultibandDrive::processLanes (MultibandDrive& a, MultibandDrive& b, float* 
         auto y = bands; // a band at 0 dB passes
         for (std::size_t band = 0; band < numBands; ++band)
         {
+            if (isOwn (band))
+                y[band] = _mm_unpacklo_ps (_mm_set_ss (a.shapers[band].processInline (_mm_cvtss_f32 (bands[band]))),
+                                           _mm_set_ss (b.shapers[band].processInline (secondLane (bands[band]))));
             if (! isSoft (band))
                 continue;
             const __m128d u = _mm_mul_pd (gain[band], _mm_cvtps_pd (bands[band]));
@@ -311,6 +325,8 @@ void MultibandDrive::processLanes (MultibandDrive& a, MultibandDrive& b, float* 
         return;
     for (std::size_t band = 0; band < numBands; ++band)
     {
+        if (isOwn (band)) // its shapers kept their own history
+            continue;
         auto& ha = historyA[band];
         auto& hb = historyB[band];
         ha.lastInput = _mm_cvtss_f32 (lastBands[band]);
@@ -332,6 +348,16 @@ void MultibandDrive::processLanes (MultibandDrive& a, MultibandDrive& b, float* 
     }
 }
 
+template <std::size_t... index>
+constexpr std::array<MultibandDrive::Kernel, sizeof...(index)> MultibandDrive::makeKernels (std::index_sequence<index...>) noexcept
+{
+    // Soft bands in the low three bits of the index, own bands in the next three; a band is never
+    // both, so such indices share another's kernel and are never used.
+    return { &processLanes<(index & 7u) & ~(index >> numBands), (index >> numBands) & 7u>... };
+}
+
+const std::array<MultibandDrive::Kernel, 64> MultibandDrive::kernels = makeKernels (std::make_index_sequence<64> {});
+
 void MultibandDrive::processPairInPlace (MultibandDrive& firstUnit, MultibandDrive& secondUnit, float* first, float* second,
                                          int count) noexcept
 {
@@ -341,14 +367,17 @@ void MultibandDrive::processPairInPlace (MultibandDrive& firstUnit, MultibandDri
         secondUnit.processInPlace (second, count);
         return;
     }
-    unsigned softBands = 0;
+    unsigned softBands = 0, ownBands = 0;
     for (std::size_t band = 0; band < numBands; ++band)
-        softBands |= firstUnit.shapers[band].isSteadySoft() ? 1u << band : 0u;
-
-    using Kernel = void (*) (MultibandDrive&, MultibandDrive&, float*, float*, int) noexcept;
-    static constexpr Kernel kernels[] = { processLanes<0>, processLanes<1>, processLanes<2>, processLanes<3>,
-                                          processLanes<4>, processLanes<5>, processLanes<6>, processLanes<7> };
-    kernels[softBands] (firstUnit, secondUnit, first, second, count);
+    {
+        const auto& s = firstUnit.shapers[band];
+        const auto& t = secondUnit.shapers[band];
+        if (bandRunsSoftInLanes (s, t))
+            softBands |= 1u << band;
+        else if (! (s.isSteadyBypass() && t.isSteadyBypass()))
+            ownBands |= 1u << band;
+    }
+    kernels[softBands + (ownBands << numBands)] (firstUnit, secondUnit, first, second, count);
     for (auto* unit : { &firstUnit, &secondUnit })
     {
         unit->crossover1.flushTinyStates();

@@ -4,7 +4,9 @@
 #include "LinkwitzRileyCrossover.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace quarlow::dsp
 {
@@ -109,10 +111,17 @@ private:
     [[gnu::always_inline]] float processEnabled (float x) noexcept;
     // Whether processPairInPlace can run the two in lanes.
     static bool runAsLanes (const MultibandDrive& a, const MultibandDrive& b) noexcept;
-    // The pair in lanes over a stretch; softBands has bit n set where band n is soft,
-    // clear where it passes at 0 dB.
-    template <unsigned softBands>
+    // Whether a band's shapers on the two sides run the same steady soft curve.
+    static bool bandRunsSoftInLanes (const DriveShaper& s, const DriveShaper& t) noexcept;
+    // The pair in lanes over a stretch. Bit n of softBands: band n is soft on both sides; of
+    // ownBands: its shapers take any other path, each side's own shaper sample by sample; in
+    // neither: it passes at 0 dB on both.
+    template <unsigned softBands, unsigned ownBands>
     static void processLanes (MultibandDrive& a, MultibandDrive& b, float* first, float* second, int count) noexcept;
+    using Kernel = void (*) (MultibandDrive&, MultibandDrive&, float*, float*, int) noexcept;
+    template <std::size_t... index>
+    static constexpr std::array<Kernel, sizeof...(index)> makeKernels (std::index_sequence<index...>) noexcept;
+    static const std::array<Kernel, 64> kernels;
     static int clampBand (int band) noexcept { return band < 0 ? 0 : (band >= numBands ? numBands - 1 : band); }
 
     double sampleRate = 44100.0;
