@@ -56,8 +56,20 @@ public:
     // arithmetic per lane is exactly the scalar one).
     using Lanes = double __attribute__ ((vector_size (16)));
 
+    // How a step leaves its histories. `shift` moves each one back a place, as every step used
+    // to. A stretch can take its samples two at a time without moving them: the first of the two
+    // writes the newest values over the oldest (`first`), the second reads each pair in exchanged
+    // roles and writes over the then oldest (`second`), which leaves them as two shifts would.
+    enum class Turn
+    {
+        shift,
+        first,
+        second
+    };
+
     // `splitUnflushed` with the two paths left in their lanes.
-    Lanes splitLanesUnflushed (double x) noexcept { return processSplit<false> (x); }
+    template <Turn turn = Turn::shift>
+    Lanes splitLanesUnflushed (double x) noexcept { return processSplit<false, turn> (x); }
 
     // `allpassUnflushed` of two crossovers on the same poles (a stereo pair, the first one's in
     // lane 0), as the lanes of one vector: the states are taken on construction and handed back
@@ -72,13 +84,26 @@ public:
         {
         }
 
+        template <Turn turn = Turn::shift>
         Lanes process (Lanes x) noexcept
         {
-            const Lanes y = p2 * x + p1 * x1 + x2 - p1 * y1 - p2 * y2;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
+            Lanes& newerX = turn == Turn::second ? x2 : x1;
+            Lanes& olderX = turn == Turn::second ? x1 : x2;
+            Lanes& newerY = turn == Turn::second ? y2 : y1;
+            Lanes& olderY = turn == Turn::second ? y1 : y2;
+            const Lanes y = p2 * x + p1 * newerX + olderX - p1 * newerY - p2 * olderY;
+            if constexpr (turn == Turn::shift)
+            {
+                x2 = x1;
+                x1 = x;
+                y2 = y1;
+                y1 = y;
+            }
+            else
+            {
+                olderX = x;
+                olderY = y;
+            }
             return y;
         }
 
@@ -109,23 +134,41 @@ private:
     float clampToRate (float hz) const noexcept;
     void computeCoefficients() noexcept;
 
-    template <bool flush>
+    template <bool flush, Turn turn = Turn::shift>
     Lanes processSplit (double x) noexcept
     {
+        // The newer and older value of each history (see Turn).
+        constexpr bool exchanged = turn == Turn::second;
+        Lanes& input1st = exchanged ? input2 : input1;
+        Lanes& input2nd = exchanged ? input1 : input2;
+        Lanes& first1st = exchanged ? first2 : first1;
+        Lanes& first2nd = exchanged ? first1 : first2;
+        Lanes& second1st = exchanged ? second2 : second1;
+        Lanes& second2nd = exchanged ? second1 : second2;
+
         // y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2, in that order, for each section.
         const Lanes in = { x, x };
-        Lanes first = b0 * in + b1 * input1 + b2 * input2 - a1 * first1 - a2 * first2;
+        Lanes first = b0 * in + b1 * input1st + b2 * input2nd - a1 * first1st - a2 * first2nd;
         if constexpr (flush)
             first = flushTiny (first);
-        Lanes second = b0 * first + b1 * first1 + b2 * first2 - a1 * second1 - a2 * second2;
+        Lanes second = b0 * first + b1 * first1st + b2 * first2nd - a1 * second1st - a2 * second2nd;
         if constexpr (flush)
             second = flushTiny (second);
-        input2 = input1;
-        input1 = in;
-        first2 = first1;
-        first1 = first;
-        second2 = second1;
-        second1 = second;
+        if constexpr (turn == Turn::shift)
+        {
+            input2 = input1;
+            input1 = in;
+            first2 = first1;
+            first1 = first;
+            second2 = second1;
+            second1 = second;
+        }
+        else
+        {
+            input2nd = in;
+            first2nd = first;
+            second2nd = second;
+        }
         return second;
     }
 

@@ -265,13 +265,15 @@ void MultibandDrive::processLanes (MultibandDrive& a, MultibandDrive& b, float* 
     const __m128 mixLanes = _mm_set1_ps (a.mix);
     LinkwitzRileyCrossover::AllpassPair allpass (a.crossover2, b.crossover2);
     std::array<__m128, numBands> lastBands {}, lastOutputs {};
-    const auto step = [&] (int i, auto keep) noexcept
+    using Turn = LinkwitzRileyCrossover::Turn;
+    const auto step = [&] (int i, auto keep, auto turnConstant) noexcept
     {
-        const Lanes splitA = a.crossover1.splitLanesUnflushed (first[i]);
-        const Lanes splitB = b.crossover1.splitLanesUnflushed (second[i]);
-        const Lanes highA = a.crossover2.splitLanesUnflushed (splitA[1]);
-        const Lanes highB = b.crossover2.splitLanesUnflushed (splitB[1]);
-        const Lanes low = allpass.process ((Lanes) _mm_unpacklo_pd ((__m128d) splitA, (__m128d) splitB));
+        constexpr Turn turn = decltype (turnConstant)::value;
+        const Lanes splitA = a.crossover1.splitLanesUnflushed<turn> (first[i]);
+        const Lanes splitB = b.crossover1.splitLanesUnflushed<turn> (second[i]);
+        const Lanes highA = a.crossover2.splitLanesUnflushed<turn> (splitA[1]);
+        const Lanes highB = b.crossover2.splitLanesUnflushed<turn> (splitB[1]);
+        const Lanes low = allpass.process<turn> ((Lanes) _mm_unpacklo_pd ((__m128d) splitA, (__m128d) splitB));
         const std::array<__m128, numBands> bands { _mm_cvtpd_ps ((__m128d) low),
                                                    _mm_cvtpd_ps (_mm_unpacklo_pd ((__m128d) highA, (__m128d) highB)),
                                                    _mm_cvtpd_ps (_mm_unpackhi_pd ((__m128d) highA, (__m128d) highB)) };
@@ -314,11 +316,26 @@ void MultibandDrive::processLanes (MultibandDrive& a, MultibandDrive& b, float* 
             lastOutputs = y;
         }
     };
-    // The last sample apart: only its band values and outputs go into the history.
-    for (int i = 0; i < count - 1; ++i)
-        step (i, std::false_type {});
-    if (count > 0)
-        step (count - 1, std::true_type {});
+    // Two samples at a time, so that the crossovers' histories stay in place; the last sample
+    // apart: only its band values and outputs go into the shapers' history.
+    using Shift = std::integral_constant<Turn, Turn::shift>;
+    using First = std::integral_constant<Turn, Turn::first>;
+    using Second = std::integral_constant<Turn, Turn::second>;
+    int i = 0;
+    for (; i + 2 < count; i += 2)
+    {
+        step (i, std::false_type {}, First {});
+        step (i + 1, std::false_type {}, Second {});
+    }
+    if (count - i == 2)
+    {
+        step (i, std::false_type {}, First {});
+        step (i + 1, std::true_type {}, Second {});
+    }
+    else if (count - i == 1)
+    {
+        step (i, std::true_type {}, Shift {});
+    }
 
     allpass.storeTo (a.crossover2, b.crossover2);
     if (count <= 0)
