@@ -16,6 +16,21 @@ namespace quarlow::dsp
 class LinkwitzRileyCrossover
 {
 public:
+    // Low-pass in lane 0, high-pass in lane 1 (a vector extension of GCC and Clang; the
+    // arithmetic per lane is exactly the scalar one).
+    using Lanes = double __attribute__ ((vector_size (16)));
+
+    // How a step leaves its histories. `shift` moves each one back a place, as every step used
+    // to. A stretch can take its samples two at a time without moving them: the first of the two
+    // writes the newest values over the oldest (`first`), the second reads each pair in exchanged
+    // roles and writes over the then oldest (`second`), which leaves them as two shifts would.
+    enum class Turn
+    {
+        shift,
+        first,
+        second
+    };
+
     struct Split
     {
         double low = 0.0;
@@ -44,28 +59,15 @@ public:
     // zero, no stretch of audio length rings down into the subnormal range, and the flush is a
     // few instructions per section on every sample. Equal to the flushed forms to the bit
     // while no value falls below 1e-25.
+    template <Turn turn = Turn::shift>
     Split splitUnflushed (double x) noexcept
     {
-        const Lanes y = processSplit<false> (x);
+        const Lanes y = processSplit<false, turn> (x);
         return { y[0], y[1] };
     }
 
-    double allpassUnflushed (double x) noexcept { return processAllpass<false> (x); }
-
-    // Low-pass in lane 0, high-pass in lane 1 (a vector extension of GCC and Clang; the
-    // arithmetic per lane is exactly the scalar one).
-    using Lanes = double __attribute__ ((vector_size (16)));
-
-    // How a step leaves its histories. `shift` moves each one back a place, as every step used
-    // to. A stretch can take its samples two at a time without moving them: the first of the two
-    // writes the newest values over the oldest (`first`), the second reads each pair in exchanged
-    // roles and writes over the then oldest (`second`), which leaves them as two shifts would.
-    enum class Turn
-    {
-        shift,
-        first,
-        second
-    };
+    template <Turn turn = Turn::shift>
+    double allpassUnflushed (double x) noexcept { return processAllpass<false, turn> (x); }
 
     // `splitUnflushed` with the two paths left in their lanes.
     template <Turn turn = Turn::shift>
@@ -172,19 +174,32 @@ private:
         return second;
     }
 
-    template <bool flush>
+    template <bool flush, Turn turn = Turn::shift>
     double processAllpass (double x) noexcept
     {
+        constexpr bool exchanged = turn == Turn::second;
+        double& newerX = exchanged ? allpassX2 : allpassX1;
+        double& olderX = exchanged ? allpassX1 : allpassX2;
+        double& newerY = exchanged ? allpassY2 : allpassY1;
+        double& olderY = exchanged ? allpassY1 : allpassY2;
         // The allpass has b0 = a2, b1 = a1, b2 = 1.
         const double p1 = a1[0], p2 = a2[0];
-        double y = p2 * x + p1 * allpassX1 + allpassX2 - p1 * allpassY1 - p2 * allpassY2;
+        double y = p2 * x + p1 * newerX + olderX - p1 * newerY - p2 * olderY;
         if constexpr (flush)
             if (std::abs (y) < 1.0e-25)
                 y = 0.0;
-        allpassX2 = allpassX1;
-        allpassX1 = x;
-        allpassY2 = allpassY1;
-        allpassY1 = y;
+        if constexpr (turn == Turn::shift)
+        {
+            allpassX2 = allpassX1;
+            allpassX1 = x;
+            allpassY2 = allpassY1;
+            allpassY1 = y;
+        }
+        else
+        {
+            olderX = x;
+            olderY = y;
+        }
         return y;
     }
 

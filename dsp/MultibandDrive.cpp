@@ -119,12 +119,12 @@ DriveMode MultibandDrive::resolveBandMode (int bandModeChoice, DriveMode mainMod
 
 float MultibandDrive::process (float x) noexcept { return enabled ? processEnabled<true> (x) : x; }
 
-template <bool flush>
+template <bool flush, LinkwitzRileyCrossover::Turn turn>
 inline float MultibandDrive::processEnabled (float x) noexcept
 {
     // The crossovers and shapers keep running at mix 0, so that raising the mix picks up live
     // states instead of stale ones.
-    const auto bands = splitBandsWith<flush> (x);
+    const auto bands = splitBandsWith<flush, turn> (x);
     const float dry = bands.low + bands.mid + bands.high;
     const float wet = shapers[lowBand].processInline (bands.low)
                       + shapers[midBand].processInline (bands.mid)
@@ -136,23 +136,35 @@ void MultibandDrive::processInPlace (float* samples, int count) noexcept
 {
     if (! enabled)
         return;
+    // Two samples at a time, so that the crossovers' histories stay in place; an odd last one
+    // shifts them.
+    const auto twoAtATime = [samples, count] (auto&& body) noexcept
+    {
+        int i = 0;
+        for (; i + 1 < count; i += 2)
+        {
+            samples[i] = body (samples[i], std::integral_constant<Turn, Turn::first> {});
+            samples[i + 1] = body (samples[i + 1], std::integral_constant<Turn, Turn::second> {});
+        }
+        if (i < count)
+            samples[i] = body (samples[i], std::integral_constant<Turn, Turn::shift> {});
+    };
     // Nothing changes the bands' paths within a stretch but a crossfade, which only a mode
     // change starts: the common case, every band soft and steady, is tested once.
     if (shapers[lowBand].isSteadySoft() && shapers[midBand].isSteadySoft() && shapers[highBand].isSteadySoft())
     {
-        for (int i = 0; i < count; ++i)
+        twoAtATime ([this] (float x, auto turn) noexcept
         {
-            const auto bands = splitBandsWith<false> (samples[i]);
+            const auto bands = splitBandsWith<false, decltype (turn)::value> (x);
             const float dry = bands.low + bands.mid + bands.high;
             const float wet = shapers[lowBand].processSteadySoft (bands.low) + shapers[midBand].processSteadySoft (bands.mid)
                               + shapers[highBand].processSteadySoft (bands.high);
-            samples[i] = dry + (wet - dry) * mix;
-        }
+            return dry + (wet - dry) * mix;
+        });
     }
     else
     {
-        for (int i = 0; i < count; ++i)
-            samples[i] = processEnabled<false> (samples[i]);
+        twoAtATime ([this] (float x, auto turn) noexcept { return processEnabled<false, decltype (turn)::value> (x); });
     }
     crossover1.flushTinyStates();
     crossover2.flushTinyStates();

@@ -97,17 +97,19 @@ public:
 private:
     // With flush false, `splitBands` without the crossovers' flush on each sample (processInPlace
     // flushes their states once at the end of its stretch).
-    template <bool flush>
+    // A stretch takes its samples two at a time (see LinkwitzRileyCrossover::Turn).
+    using Turn = LinkwitzRileyCrossover::Turn;
+    template <bool flush, Turn turn = Turn::shift>
     Bands splitBandsWith (float x) noexcept
     {
-        const auto first = flush ? crossover1.split (x) : crossover1.splitUnflushed (x);
-        const auto second = flush ? crossover2.split (first.high) : crossover2.splitUnflushed (first.high);
-        const double low = flush ? crossover2.allpass (first.low) : crossover2.allpassUnflushed (first.low);
+        const auto first = flush ? crossover1.split (x) : crossover1.splitUnflushed<turn> (x);
+        const auto second = flush ? crossover2.split (first.high) : crossover2.splitUnflushed<turn> (first.high);
+        const double low = flush ? crossover2.allpass (first.low) : crossover2.allpassUnflushed<turn> (first.low);
         return { static_cast<float> (low), static_cast<float> (second.low), static_cast<float> (second.high) };
     }
 
     // Inlined into both callers (a sample, a stretch); the whole band path in one body.
-    template <bool flush>
+    template <bool flush, Turn turn = Turn::shift>
     [[gnu::always_inline]] float processEnabled (float x) noexcept;
     // Whether processPairInPlace can run the two in lanes.
     static bool runAsLanes (const MultibandDrive& a, const MultibandDrive& b) noexcept;
