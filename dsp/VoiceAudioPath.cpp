@@ -412,8 +412,7 @@ void Voice::runPendingMultiband() noexcept
     }
     else
     {
-        multibandLeft.processInPlace (upLeft + begin, end - begin);
-        multibandRight.processInPlace (upRight + begin, end - begin);
+        MultibandDrive::processPairInPlace (multibandLeft, multibandRight, upLeft + begin, upRight + begin, end - begin);
         for (int i = begin; i < end; ++i)
             upLeft[i] += postLeft[i];
         for (int i = begin; i < end; ++i)
