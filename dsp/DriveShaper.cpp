@@ -48,6 +48,19 @@ double solveDiode (double v) noexcept
 // so that silence stays silent and drive changes cannot move the DC level.
 const double diodeRestingLevel = solveDiode (0.0);
 
+// sin(h) / h for |h| <= pi/4: the sine kernel x + x z P(z) is x (1 + z P(z)), so its bracket is
+// the quotient, within a unit or two in the last place of double of the kernel divided by h.
+inline double sinOverArgumentWithinQuarterPi (double h) noexcept
+{
+    const auto& c = trig::sinCoefficients;
+    const double z = h * h;
+    const double z2 = z * z;
+    const double low = c[0] + z * c[1];
+    const double mid = c[2] + z * c[3];
+    const double high = c[4] + z * c[5];
+    return 1.0 + z * (low + z2 * (mid + z2 * high));
+}
+
 constexpr float modeMakeupExponents[DriveShaper::numModes] = { 0.5f, 0.55f, 0.4f };
 } // namespace
 
@@ -175,7 +188,7 @@ float DriveShaper::curveAtPoint (int curveMode, float x, double gain) noexcept
 // 0.7 sin(g x), averaged over the step: 0.7 (cos u1 - cos u) / (u - u1), written as
 // 0.7 sin(mid) sin(h) / h so that small steps do not cancel. The inline sine stays within a few
 // 1e-16 of the library's, far below float, without its call and huge-argument handling.
-float DriveShaper::foldCurve (double a, float x) const noexcept
+inline float DriveShaper::foldCurve (double a, float x) const noexcept
 {
     const double g = 6.0 * (a - 1.0) + 1.0;
     const double u = g * x;
@@ -183,8 +196,10 @@ float DriveShaper::foldCurve (double a, float x) const noexcept
     if (std::abs (u - u1) < 0.0001)
         return static_cast<float> (0.7 * fastSin (u));
     const double half = 0.5 * (u - u1);
-    // The half step rarely leaves the first quadrant: a branch on it is predicted.
-    return static_cast<float> (0.7 * fastSin (0.5 * (u + u1)) * fastSinOfSteadyAngle (half) / half);
+    // The half step rarely leaves the first quadrant: a branch on it is predicted. Within it,
+    // sin(h) / h straight from the sine's polynomial, without the reduction and the division.
+    const double sinc = std::abs (half) <= trig::quarterPi ? sinOverArgumentWithinQuarterPi (half) : fastSinOfSteadyAngle (half) / half;
+    return static_cast<float> (0.7 * fastSin (0.5 * (u + u1)) * sinc);
 }
 
 float DriveShaper::processSoft (double a, float x) noexcept { return processSoftInline (a, x); }
@@ -193,7 +208,10 @@ float DriveShaper::processOther (float x) noexcept
 {
     if (crossfadeRemaining <= 0)
     {
-        const float y = shape (static_cast<int> (mode), x);
+        // Steady on the fold or diode curve (the drive above the bypass, or the path would say
+        // so): straight to the curve, without the general dispatch of `shape`.
+        const double a = driveGain;
+        const float y = mode == DriveMode::fold ? foldCurve (a, x) : mode == DriveMode::diode ? diodeCurveAtPoint (a, x) : shape (static_cast<int> (mode), x);
         lastOutput = y;
         lastInput = x;
         return y;

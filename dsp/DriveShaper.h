@@ -72,6 +72,27 @@ public:
     // `processInline` for a caller that has checked `isSteadySoft` once for a whole stretch.
     float processSteadySoft (float x) noexcept { return processSoftInline (driveGain, x); }
 
+    // Whether `process` passes its input through now (no crossfade, a drive at the bypass).
+    bool isSteadyBypass() const noexcept { return path == Path::steadyBypass; }
+
+    // The signal history of the steady paths, for a caller that runs them over a stretch in its
+    // own form (the multiband drive runs both stereo sides' bands as the lanes of vectors) and
+    // hands back the history that sample-by-sample processing would have left.
+    struct History
+    {
+        float lastInput = 0.0f;
+        float lastOutput = 0.0f;
+        double cacheArgument = 0.0;
+        double cacheValue = 0.0;
+    };
+    History getHistory() const noexcept { return { lastInput, lastOutput, softCache.argument, softCache.value }; }
+    void setHistory (const History& h) noexcept
+    {
+        lastInput = h.lastInput;
+        lastOutput = h.lastOutput;
+        softCache = { h.cacheArgument, h.cacheValue };
+    }
+
     // A mode's curve at one point for a linear drive gain, without the anti-aliasing that
     // `process` applies between samples; at a gain of 1 (0 dB) every mode passes x, as the
     // shaper bypasses there. An unknown mode passes x.
@@ -150,7 +171,7 @@ private:
     float processOther (float x) noexcept;
     float diodeCurve (double a, float x) const noexcept;
     static float diodeCurveAtPoint (double a, float x) noexcept;
-    float foldCurve (double a, float x) const noexcept;
+    [[gnu::always_inline]] float foldCurve (double a, float x) const noexcept;
     void makeWeightsOneHot() noexcept;
 
     DriveMode mode = DriveMode::soft;

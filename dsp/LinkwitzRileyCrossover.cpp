@@ -50,14 +50,22 @@ void LinkwitzRileyCrossover::flushTinyStates() noexcept
             *y = 0.0;
 }
 
+namespace
+{
+bool same (LinkwitzRileyCrossover::Lanes p, LinkwitzRileyCrossover::Lanes q) noexcept { return sameBits (p[0], q[0]) && sameBits (p[1], q[1]); }
+} // namespace
+
 bool LinkwitzRileyCrossover::hasSameStateAs (const LinkwitzRileyCrossover& o) const noexcept
 {
-    const auto same = [] (Lanes p, Lanes q) noexcept { return sameBits (p[0], q[0]) && sameBits (p[1], q[1]); };
-    return sameBits (sampleRate, o.sampleRate) && sameBits (cutoff, o.cutoff) && same (b0, o.b0) && same (b1, o.b1)
-           && same (b2, o.b2) && same (a1, o.a1) && same (a2, o.a2) && same (input1, o.input1)
+    return sameBits (sampleRate, o.sampleRate) && sameBits (cutoff, o.cutoff) && hasSameCoefficientsAs (o) && same (input1, o.input1)
            && same (input2, o.input2) && same (first1, o.first1) && same (first2, o.first2)
            && same (second1, o.second1) && same (second2, o.second2) && sameBits (allpassX1, o.allpassX1)
            && sameBits (allpassX2, o.allpassX2) && sameBits (allpassY1, o.allpassY1) && sameBits (allpassY2, o.allpassY2);
+}
+
+bool LinkwitzRileyCrossover::hasSameCoefficientsAs (const LinkwitzRileyCrossover& o) const noexcept
+{
+    return same (b0, o.b0) && same (b1, o.b1) && same (b2, o.b2) && same (a1, o.a1) && same (a2, o.a2);
 }
 
 void LinkwitzRileyCrossover::computeCoefficients() noexcept

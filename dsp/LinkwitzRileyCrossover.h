@@ -16,6 +16,21 @@ namespace quarlow::dsp
 class LinkwitzRileyCrossover
 {
 public:
+    // Low-pass in lane 0, high-pass in lane 1 (a vector extension of GCC and Clang; the
+    // arithmetic per lane is exactly the scalar one).
+    using Lanes = double __attribute__ ((vector_size (16)));
+
+    // How a step leaves its histories. `shift` moves each one back a place, as every step used
+    // to. A stretch can take its samples two at a time without moving them: the first of the two
+    // writes the newest values over the oldest (`first`), the second reads each pair in exchanged
+    // roles and writes over the then oldest (`second`), which leaves them as two shifts would.
+    enum class Turn
+    {
+        shift,
+        first,
+        second
+    };
+
     struct Split
     {
         double low = 0.0;
@@ -44,13 +59,68 @@ public:
     // zero, no stretch of audio length rings down into the subnormal range, and the flush is a
     // few instructions per section on every sample. Equal to the flushed forms to the bit
     // while no value falls below 1e-25.
+    template <Turn turn = Turn::shift>
     Split splitUnflushed (double x) noexcept
     {
-        const Lanes y = processSplit<false> (x);
+        const Lanes y = processSplit<false, turn> (x);
         return { y[0], y[1] };
     }
 
-    double allpassUnflushed (double x) noexcept { return processAllpass<false> (x); }
+    template <Turn turn = Turn::shift>
+    double allpassUnflushed (double x) noexcept { return processAllpass<false, turn> (x); }
+
+    // `splitUnflushed` with the two paths left in their lanes.
+    template <Turn turn = Turn::shift>
+    Lanes splitLanesUnflushed (double x) noexcept { return processSplit<false, turn> (x); }
+
+    // `allpassUnflushed` of two crossovers on the same poles (a stereo pair, the first one's in
+    // lane 0), as the lanes of one vector: the states are taken on construction and handed back
+    // by `storeTo`, so that a stretch keeps them out of the crossovers.
+    class AllpassPair
+    {
+    public:
+        AllpassPair (const LinkwitzRileyCrossover& first, const LinkwitzRileyCrossover& second) noexcept
+            : p1 { first.a1[0], first.a1[0] }, p2 { first.a2[0], first.a2[0] },
+              x1 { first.allpassX1, second.allpassX1 }, x2 { first.allpassX2, second.allpassX2 },
+              y1 { first.allpassY1, second.allpassY1 }, y2 { first.allpassY2, second.allpassY2 }
+        {
+        }
+
+        template <Turn turn = Turn::shift>
+        Lanes process (Lanes x) noexcept
+        {
+            Lanes& newerX = turn == Turn::second ? x2 : x1;
+            Lanes& olderX = turn == Turn::second ? x1 : x2;
+            Lanes& newerY = turn == Turn::second ? y2 : y1;
+            Lanes& olderY = turn == Turn::second ? y1 : y2;
+            const Lanes y = p2 * x + p1 * newerX + olderX - p1 * newerY - p2 * olderY;
+            if constexpr (turn == Turn::shift)
+            {
+                x2 = x1;
+                x1 = x;
+                y2 = y1;
+                y1 = y;
+            }
+            else
+            {
+                olderX = x;
+                olderY = y;
+            }
+            return y;
+        }
+
+        void storeTo (LinkwitzRileyCrossover& first, LinkwitzRileyCrossover& second) const noexcept
+        {
+            first.allpassX1 = x1[0], first.allpassX2 = x2[0], first.allpassY1 = y1[0], first.allpassY2 = y2[0];
+            second.allpassX1 = x1[1], second.allpassX2 = x2[1], second.allpassY1 = y1[1], second.allpassY2 = y2[1];
+        }
+
+    private:
+        Lanes p1, p2, x1, x2, y1, y2;
+    };
+
+    // Whether another crossover runs on the same coefficients.
+    bool hasSameCoefficientsAs (const LinkwitzRileyCrossover& o) const noexcept;
 
     // Every state below 1e-25 becomes 0.
     void flushTinyStates() noexcept;
@@ -61,47 +131,75 @@ public:
     float getCutoff() const noexcept { return cutoff; }
 
 private:
-    // Low-pass in lane 0, high-pass in lane 1 (a vector extension of GCC and Clang; the
-    // arithmetic per lane is exactly the scalar one).
-    using Lanes = double __attribute__ ((vector_size (16)));
     using LaneBits = long long __attribute__ ((vector_size (16)));
 
     float clampToRate (float hz) const noexcept;
     void computeCoefficients() noexcept;
 
-    template <bool flush>
+    template <bool flush, Turn turn = Turn::shift>
     Lanes processSplit (double x) noexcept
     {
+        // The newer and older value of each history (see Turn).
+        constexpr bool exchanged = turn == Turn::second;
+        Lanes& input1st = exchanged ? input2 : input1;
+        Lanes& input2nd = exchanged ? input1 : input2;
+        Lanes& first1st = exchanged ? first2 : first1;
+        Lanes& first2nd = exchanged ? first1 : first2;
+        Lanes& second1st = exchanged ? second2 : second1;
+        Lanes& second2nd = exchanged ? second1 : second2;
+
         // y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2, in that order, for each section.
         const Lanes in = { x, x };
-        Lanes first = b0 * in + b1 * input1 + b2 * input2 - a1 * first1 - a2 * first2;
+        Lanes first = b0 * in + b1 * input1st + b2 * input2nd - a1 * first1st - a2 * first2nd;
         if constexpr (flush)
             first = flushTiny (first);
-        Lanes second = b0 * first + b1 * first1 + b2 * first2 - a1 * second1 - a2 * second2;
+        Lanes second = b0 * first + b1 * first1st + b2 * first2nd - a1 * second1st - a2 * second2nd;
         if constexpr (flush)
             second = flushTiny (second);
-        input2 = input1;
-        input1 = in;
-        first2 = first1;
-        first1 = first;
-        second2 = second1;
-        second1 = second;
+        if constexpr (turn == Turn::shift)
+        {
+            input2 = input1;
+            input1 = in;
+            first2 = first1;
+            first1 = first;
+            second2 = second1;
+            second1 = second;
+        }
+        else
+        {
+            input2nd = in;
+            first2nd = first;
+            second2nd = second;
+        }
         return second;
     }
 
-    template <bool flush>
+    template <bool flush, Turn turn = Turn::shift>
     double processAllpass (double x) noexcept
     {
+        constexpr bool exchanged = turn == Turn::second;
+        double& newerX = exchanged ? allpassX2 : allpassX1;
+        double& olderX = exchanged ? allpassX1 : allpassX2;
+        double& newerY = exchanged ? allpassY2 : allpassY1;
+        double& olderY = exchanged ? allpassY1 : allpassY2;
         // The allpass has b0 = a2, b1 = a1, b2 = 1.
         const double p1 = a1[0], p2 = a2[0];
-        double y = p2 * x + p1 * allpassX1 + allpassX2 - p1 * allpassY1 - p2 * allpassY2;
+        double y = p2 * x + p1 * newerX + olderX - p1 * newerY - p2 * olderY;
         if constexpr (flush)
             if (std::abs (y) < 1.0e-25)
                 y = 0.0;
-        allpassX2 = allpassX1;
-        allpassX1 = x;
-        allpassY2 = allpassY1;
-        allpassY1 = y;
+        if constexpr (turn == Turn::shift)
+        {
+            allpassX2 = allpassX1;
+            allpassX1 = x;
+            allpassY2 = allpassY1;
+            allpassY1 = y;
+        }
+        else
+        {
+            olderX = x;
+            olderY = y;
+        }
         return y;
     }
 

@@ -1,9 +1,16 @@
 #include "MultibandDrive.h"
 
+#include "HyperbolicMath.h"
+#include "LogCoshTable.h"
+#include "PiecewiseTableLanes.h"
+#include "TanhTable.h"
 #include "SameBits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
+#include <type_traits>
+#include <utility>
 
 namespace quarlow::dsp
 {
@@ -112,12 +119,12 @@ DriveMode MultibandDrive::resolveBandMode (int bandModeChoice, DriveMode mainMod
 
 float MultibandDrive::process (float x) noexcept { return enabled ? processEnabled<true> (x) : x; }
 
-template <bool flush>
+template <bool flush, LinkwitzRileyCrossover::Turn turn>
 inline float MultibandDrive::processEnabled (float x) noexcept
 {
     // The crossovers and shapers keep running at mix 0, so that raising the mix picks up live
     // states instead of stale ones.
-    const auto bands = splitBandsWith<flush> (x);
+    const auto bands = splitBandsWith<flush, turn> (x);
     const float dry = bands.low + bands.mid + bands.high;
     const float wet = shapers[lowBand].processInline (bands.low)
                       + shapers[midBand].processInline (bands.mid)
@@ -129,25 +136,281 @@ void MultibandDrive::processInPlace (float* samples, int count) noexcept
 {
     if (! enabled)
         return;
+    // Two samples at a time, so that the crossovers' histories stay in place; an odd last one
+    // shifts them.
+    const auto twoAtATime = [samples, count] (auto&& body) noexcept
+    {
+        int i = 0;
+        for (; i + 1 < count; i += 2)
+        {
+            samples[i] = body (samples[i], std::integral_constant<Turn, Turn::first> {});
+            samples[i + 1] = body (samples[i + 1], std::integral_constant<Turn, Turn::second> {});
+        }
+        if (i < count)
+            samples[i] = body (samples[i], std::integral_constant<Turn, Turn::shift> {});
+    };
     // Nothing changes the bands' paths within a stretch but a crossfade, which only a mode
     // change starts: the common case, every band soft and steady, is tested once.
     if (shapers[lowBand].isSteadySoft() && shapers[midBand].isSteadySoft() && shapers[highBand].isSteadySoft())
     {
-        for (int i = 0; i < count; ++i)
+        twoAtATime ([this] (float x, auto turn) noexcept
         {
-            const auto bands = splitBandsWith<false> (samples[i]);
+            const auto bands = splitBandsWith<false, decltype (turn)::value> (x);
             const float dry = bands.low + bands.mid + bands.high;
             const float wet = shapers[lowBand].processSteadySoft (bands.low) + shapers[midBand].processSteadySoft (bands.mid)
                               + shapers[highBand].processSteadySoft (bands.high);
-            samples[i] = dry + (wet - dry) * mix;
-        }
+            return dry + (wet - dry) * mix;
+        });
     }
     else
     {
-        for (int i = 0; i < count; ++i)
-            samples[i] = processEnabled<false> (samples[i]);
+        twoAtATime ([this] (float x, auto turn) noexcept { return processEnabled<false, decltype (turn)::value> (x); });
     }
     crossover1.flushTinyStates();
     crossover2.flushTinyStates();
+}
+
+namespace
+{
+// The soft curve at a point (a step too small to average over) for both lanes, each lane the
+// shaper's scalar arithmetic: tanh (u) / a, tanh from the table of tanh (v) / v, beyond it from
+// the exponential form. Out of line: inlined, it made the stretch's loop spill more than the
+// call costs.
+__attribute__ ((noinline)) __m128d softCurveAtPointLanes (__m128d u, __m128d gain) noexcept
+{
+    const __m128d magnitude = _mm_andnot_pd (_mm_set1_pd (-0.0), u);
+    const __m128d inRange = _mm_cmplt_pd (magnitude, _mm_set1_pd (tanhTable::end));
+    __m128d t = _mm_mul_pd (u, piecewiseTable::evaluateLanes<tanhTable::piecesPerUnit> (
+                                   tanhTable::table, piecewiseTable::clampBelow (magnitude, tanhTable::end)));
+    if (_mm_movemask_pd (inRange) != 3)
+    {
+        alignas (16) double lanes[2], table[2];
+        _mm_store_pd (lanes, u);
+        _mm_store_pd (table, t);
+        for (int lane = 0; lane < 2; ++lane)
+            if (! (std::abs (lanes[lane]) < tanhTable::end))
+                table[lane] = fastTanh (lanes[lane]);
+        t = _mm_load_pd (table);
+    }
+    return _mm_div_pd (t, gain);
+}
+
+__m128d select (__m128d mask, __m128d ifSet, __m128d ifClear) noexcept
+{
+    return _mm_or_pd (_mm_and_pd (mask, ifSet), _mm_andnot_pd (mask, ifClear));
+}
+
+double upperLane (__m128d v) noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v)); }
+float secondLane (__m128 v) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, 1)); }
+} // namespace
+
+bool MultibandDrive::bandRunsSoftInLanes (const DriveShaper& s, const DriveShaper& t) noexcept
+{
+    return s.isSteadySoft() && t.isSteadySoft() && sameBits (s.getDriveGain(), t.getDriveGain());
+}
+
+bool MultibandDrive::runAsLanes (const MultibandDrive& a, const MultibandDrive& b) noexcept
+{
+    if (! (a.enabled && b.enabled && sameBits (a.mix, b.mix) && a.crossover1.hasSameCoefficientsAs (b.crossover1)
+           && a.crossover2.hasSameCoefficientsAs (b.crossover2)))
+        return false;
+    int ownBands = 0;
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        const auto& s = a.shapers[band];
+        const auto& t = b.shapers[band];
+        if (! bandRunsSoftInLanes (s, t))
+        {
+            ownBands += (s.isSteadyBypass() && t.isSteadyBypass()) ? 0 : 1;
+            continue;
+        }
+        // The lanes take log cosh at a step's start afresh, which is the cached value only where
+        // the cache holds the table's value: everywhere but in a shaper's first state.
+        for (const auto* shaper : { &s, &t })
+        {
+            const auto h = shaper->getHistory();
+            if (! sameBits (h.cacheValue, logCoshByTable (h.cacheArgument)))
+                return false;
+        }
+    }
+    return ownBands < numBands; // with every band on its own shapers, the lanes would only add work
+}
+
+template <unsigned softBands, unsigned ownBands>
+void MultibandDrive::processLanes (MultibandDrive& a, MultibandDrive& b, float* first, float* second, int count) noexcept
+{
+    using Lanes = LinkwitzRileyCrossover::Lanes;
+    constexpr auto isSoft = [] (std::size_t band) { return (softBands >> band & 1u) != 0; };
+    constexpr auto isOwn = [] (std::size_t band) { return (ownBands >> band & 1u) != 0; };
+
+    // Each soft band's shapers in lanes: the step's start u1 = a x1 and log cosh there; from
+    // then on each step's end is the next one's start. The shapers' cache holds the last step
+    // long enough to average over: while a lane's steps are too small ("held"), the cache it had
+    // before them is kept aside for the history handed back. Only samples with a small step
+    // touch that record: the last such sample's index and lanes say which lanes still hold.
+    std::array<DriveShaper::History, numBands> historyA, historyB;
+    std::array<__m128d, numBands> gain {}, uPrevious {}, logCoshPrevious {}, heldLanes {}, heldArgument {}, heldValue {};
+    std::array<int, numBands> lastSmallStep {};
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        if (isOwn (band))
+            continue;
+        historyA[band] = a.shapers[band].getHistory();
+        historyB[band] = b.shapers[band].getHistory();
+        if (! isSoft (band))
+            continue;
+        const double g = a.shapers[band].getDriveGain();
+        const auto& ha = historyA[band];
+        const auto& hb = historyB[band];
+        const double ua = g * static_cast<double> (ha.lastInput), ub = g * static_cast<double> (hb.lastInput);
+        gain[band] = _mm_set1_pd (g);
+        uPrevious[band] = _mm_set_pd (ub, ua);
+        logCoshPrevious[band] = _mm_set_pd (ub == hb.cacheArgument ? hb.cacheValue : logCoshByTable (ub),
+                                            ua == ha.cacheArgument ? ha.cacheValue : logCoshByTable (ua));
+        const auto allOnes = [] (bool set) noexcept { return set ? -1LL : 0LL; };
+        heldLanes[band] = _mm_castsi128_pd (_mm_set_epi64x (allOnes (! sameBits (ub, hb.cacheArgument)), allOnes (! sameBits (ua, ha.cacheArgument))));
+        heldArgument[band] = _mm_set_pd (hb.cacheArgument, ha.cacheArgument);
+        heldValue[band] = _mm_set_pd (hb.cacheValue, ha.cacheValue);
+        lastSmallStep[band] = -1; // the lanes held on entry
+    }
+
+    const __m128 mixLanes = _mm_set1_ps (a.mix);
+    LinkwitzRileyCrossover::AllpassPair allpass (a.crossover2, b.crossover2);
+    std::array<__m128, numBands> lastBands {}, lastOutputs {};
+    using Turn = LinkwitzRileyCrossover::Turn;
+    const auto step = [&] (int i, auto keep, auto turnConstant) noexcept
+    {
+        constexpr Turn turn = decltype (turnConstant)::value;
+        const Lanes splitA = a.crossover1.splitLanesUnflushed<turn> (first[i]);
+        const Lanes splitB = b.crossover1.splitLanesUnflushed<turn> (second[i]);
+        const Lanes highA = a.crossover2.splitLanesUnflushed<turn> (splitA[1]);
+        const Lanes highB = b.crossover2.splitLanesUnflushed<turn> (splitB[1]);
+        const Lanes low = allpass.process<turn> ((Lanes) _mm_unpacklo_pd ((__m128d) splitA, (__m128d) splitB));
+        const std::array<__m128, numBands> bands { _mm_cvtpd_ps ((__m128d) low),
+                                                   _mm_cvtpd_ps (_mm_unpacklo_pd ((__m128d) highA, (__m128d) highB)),
+                                                   _mm_cvtpd_ps (_mm_unpackhi_pd ((__m128d) highA, (__m128d) highB)) };
+
+        auto y = bands; // a band at 0 dB passes
+        for (std::size_t band = 0; band < numBands; ++band)
+        {
+            if (isOwn (band))
+                y[band] = _mm_unpacklo_ps (_mm_set_ss (a.shapers[band].processInline (_mm_cvtss_f32 (bands[band]))),
+                                           _mm_set_ss (b.shapers[band].processInline (secondLane (bands[band]))));
+            if (! isSoft (band))
+                continue;
+            const __m128d u = _mm_mul_pd (gain[band], _mm_cvtps_pd (bands[band]));
+            const __m128d difference = _mm_sub_pd (u, uPrevious[band]);
+            const __m128d small = _mm_cmplt_pd (_mm_andnot_pd (_mm_set1_pd (-0.0), difference), _mm_set1_pd (0.001));
+            const __m128d current = logCoshByTableLanes (u);
+            __m128d out = _mm_div_pd (_mm_sub_pd (current, logCoshPrevious[band]), _mm_mul_pd (gain[band], difference));
+            if (_mm_movemask_pd (small) != 0)
+            {
+                out = select (small, softCurveAtPointLanes (u, gain[band]), out);
+                const __m128d stillHeld = lastSmallStep[band] == i - 1 ? heldLanes[band] : _mm_setzero_pd();
+                const __m128d newlyHeld = _mm_andnot_pd (stillHeld, small);
+                heldArgument[band] = select (newlyHeld, uPrevious[band], heldArgument[band]);
+                heldValue[band] = select (newlyHeld, logCoshPrevious[band], heldValue[band]);
+                heldLanes[band] = small;
+                lastSmallStep[band] = i;
+            }
+            y[band] = _mm_cvtpd_ps (out);
+            uPrevious[band] = u;
+            logCoshPrevious[band] = current;
+        }
+        const __m128 dry = _mm_add_ps (_mm_add_ps (bands[0], bands[1]), bands[2]);
+        const __m128 wet = _mm_add_ps (_mm_add_ps (y[0], y[1]), y[2]);
+        const __m128 out = _mm_add_ps (dry, _mm_mul_ps (_mm_sub_ps (wet, dry), mixLanes));
+        first[i] = _mm_cvtss_f32 (out);
+        second[i] = secondLane (out);
+        if constexpr (decltype (keep)::value)
+        {
+            lastBands = bands;
+            lastOutputs = y;
+        }
+    };
+    // Two samples at a time, so that the crossovers' histories stay in place; the last sample
+    // apart: only its band values and outputs go into the shapers' history.
+    using Shift = std::integral_constant<Turn, Turn::shift>;
+    using First = std::integral_constant<Turn, Turn::first>;
+    using Second = std::integral_constant<Turn, Turn::second>;
+    int i = 0;
+    for (; i + 2 < count; i += 2)
+    {
+        step (i, std::false_type {}, First {});
+        step (i + 1, std::false_type {}, Second {});
+    }
+    if (count - i == 2)
+    {
+        step (i, std::false_type {}, First {});
+        step (i + 1, std::true_type {}, Second {});
+    }
+    else if (count - i == 1)
+    {
+        step (i, std::true_type {}, Shift {});
+    }
+
+    allpass.storeTo (a.crossover2, b.crossover2);
+    if (count <= 0)
+        return;
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        if (isOwn (band)) // its shapers kept their own history
+            continue;
+        auto& ha = historyA[band];
+        auto& hb = historyB[band];
+        ha.lastInput = _mm_cvtss_f32 (lastBands[band]);
+        hb.lastInput = secondLane (lastBands[band]);
+        ha.lastOutput = _mm_cvtss_f32 (lastOutputs[band]);
+        hb.lastOutput = secondLane (lastOutputs[band]);
+        if (isSoft (band))
+        {
+            const __m128d held = lastSmallStep[band] == count - 1 ? heldLanes[band] : _mm_setzero_pd();
+            const __m128d argument = select (held, heldArgument[band], uPrevious[band]);
+            const __m128d value = select (held, heldValue[band], logCoshPrevious[band]);
+            ha.cacheArgument = _mm_cvtsd_f64 (argument);
+            hb.cacheArgument = upperLane (argument);
+            ha.cacheValue = _mm_cvtsd_f64 (value);
+            hb.cacheValue = upperLane (value);
+        }
+        a.shapers[band].setHistory (ha);
+        b.shapers[band].setHistory (hb);
+    }
+}
+
+template <std::size_t... index>
+constexpr std::array<MultibandDrive::Kernel, sizeof...(index)> MultibandDrive::makeKernels (std::index_sequence<index...>) noexcept
+{
+    // Soft bands in the low three bits of the index, own bands in the next three; a band is never
+    // both, so such indices share another's kernel and are never used.
+    return { &processLanes<(index & 7u) & ~(index >> numBands), (index >> numBands) & 7u>... };
+}
+
+const std::array<MultibandDrive::Kernel, 64> MultibandDrive::kernels = makeKernels (std::make_index_sequence<64> {});
+
+void MultibandDrive::processPairInPlace (MultibandDrive& firstUnit, MultibandDrive& secondUnit, float* first, float* second,
+                                         int count) noexcept
+{
+    if (! runAsLanes (firstUnit, secondUnit))
+    {
+        firstUnit.processInPlace (first, count);
+        secondUnit.processInPlace (second, count);
+        return;
+    }
+    unsigned softBands = 0, ownBands = 0;
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        const auto& s = firstUnit.shapers[band];
+        const auto& t = secondUnit.shapers[band];
+        if (bandRunsSoftInLanes (s, t))
+            softBands |= 1u << band;
+        else if (! (s.isSteadyBypass() && t.isSteadyBypass()))
+            ownBands |= 1u << band;
+    }
+    kernels[softBands + (ownBands << numBands)] (firstUnit, secondUnit, first, second, count);
+    for (auto* unit : { &firstUnit, &secondUnit })
+    {
+        unit->crossover1.flushTinyStates();
+        unit->crossover2.flushTinyStates();
+    }
 }
 } // namespace quarlow::dsp

@@ -4,7 +4,9 @@
 #include "LinkwitzRileyCrossover.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace quarlow::dsp
 {
@@ -81,6 +83,11 @@ public:
     // while no band value falls below 1e-25.
     void processInPlace (float* samples, int count) noexcept;
 
+    // `processInPlace` on a stereo pair of units, the first on `first`, the second on `second`.
+    // Units with the same settings whose bands are each soft and steady or at 0 dB on both
+    // sides run as the two lanes of vectors: each lane the scalar arithmetic, to the bit.
+    static void processPairInPlace (MultibandDrive& firstUnit, MultibandDrive& secondUnit, float* first, float* second, int count) noexcept;
+
     bool isEnabled() const noexcept { return enabled; }
     float getMix() const noexcept { return mix; }
     double getSampleRate() const noexcept { return sampleRate; }
@@ -90,18 +97,33 @@ public:
 private:
     // With flush false, `splitBands` without the crossovers' flush on each sample (processInPlace
     // flushes their states once at the end of its stretch).
-    template <bool flush>
+    // A stretch takes its samples two at a time (see LinkwitzRileyCrossover::Turn).
+    using Turn = LinkwitzRileyCrossover::Turn;
+    template <bool flush, Turn turn = Turn::shift>
     Bands splitBandsWith (float x) noexcept
     {
-        const auto first = flush ? crossover1.split (x) : crossover1.splitUnflushed (x);
-        const auto second = flush ? crossover2.split (first.high) : crossover2.splitUnflushed (first.high);
-        const double low = flush ? crossover2.allpass (first.low) : crossover2.allpassUnflushed (first.low);
+        const auto first = flush ? crossover1.split (x) : crossover1.splitUnflushed<turn> (x);
+        const auto second = flush ? crossover2.split (first.high) : crossover2.splitUnflushed<turn> (first.high);
+        const double low = flush ? crossover2.allpass (first.low) : crossover2.allpassUnflushed<turn> (first.low);
         return { static_cast<float> (low), static_cast<float> (second.low), static_cast<float> (second.high) };
     }
 
     // Inlined into both callers (a sample, a stretch); the whole band path in one body.
-    template <bool flush>
+    template <bool flush, Turn turn = Turn::shift>
     [[gnu::always_inline]] float processEnabled (float x) noexcept;
+    // Whether processPairInPlace can run the two in lanes.
+    static bool runAsLanes (const MultibandDrive& a, const MultibandDrive& b) noexcept;
+    // Whether a band's shapers on the two sides run the same steady soft curve.
+    static bool bandRunsSoftInLanes (const DriveShaper& s, const DriveShaper& t) noexcept;
+    // The pair in lanes over a stretch. Bit n of softBands: band n is soft on both sides; of
+    // ownBands: its shapers take any other path, each side's own shaper sample by sample; in
+    // neither: it passes at 0 dB on both.
+    template <unsigned softBands, unsigned ownBands>
+    static void processLanes (MultibandDrive& a, MultibandDrive& b, float* first, float* second, int count) noexcept;
+    using Kernel = void (*) (MultibandDrive&, MultibandDrive&, float*, float*, int) noexcept;
+    template <std::size_t... index>
+    static constexpr std::array<Kernel, sizeof...(index)> makeKernels (std::index_sequence<index...>) noexcept;
+    static const std::array<Kernel, 64> kernels;
     static int clampBand (int band) noexcept { return band < 0 ? 0 : (band >= numBands ? numBands - 1 : band); }
 
     double sampleRate = 44100.0;

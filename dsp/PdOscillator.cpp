@@ -1,5 +1,6 @@
 #include "PdOscillator.h"
 
+#include "PdWaveKernels.h"
 #include "PhaseWrap.h"
 #include "PolyBlep.h"
 #include "SameBits.h"
@@ -318,8 +319,8 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::a
 
         const float warped = warpedPhase (phase, pulseWidth);
         float value = general  ? evaluateRunning (phase, amount)
-                      : moving ? evaluatePdWave (waveIndex, warped, amount, kPdResonanceRatio) * gain
-                               : evaluatePdWave (shapeCache[0], waveIndex, warped, amount, kPdResonanceRatio) * gain;
+                      : moving ? pd_wave::evaluate (waveIndex, warped, amount, kPdResonanceRatio) * gain
+                               : pd_wave::evaluate (shapeCache[0], waveIndex, warped, amount, kPdResonanceRatio) * gain;
         value += pendingSyncCorrection;
         pendingSyncCorrection = 0.0f;
 

@@ -1,5 +1,6 @@
 #include "PlateReverb.h"
 #include "DspMath.h"
+#include "SineLanes.h"
 #include "TrigMath.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ constexpr int rightHalfLengths[4] { 908, 4217, 2656, 3163 };
 
 constexpr float tankAllpassCoefficient = -0.7f;
 constexpr float excursionAtDesignRate = 8.0f;
+constexpr float rightLfoOffset = 2.094f; // the right half's LFO a third of a turn on
 
 // Output taps at the design rate, in the order process() reads them.
 constexpr int tapLengths[14] {
@@ -161,18 +163,17 @@ inline float PlateReverb::runHalf (TankHalf& half, float input, float excursion)
 
     const float out = ring.readDelayed (half.delay2);
     ring.write (half.delay2, apOutput);
-    half.delay1Written = diffused;
-    half.delay2Written = apOutput;
     return out;
 }
 
 bool PlateReverb::wroteOnlyZeros (const TankHalf& half) const noexcept
 {
-    return half.allpass1.written == 0.0f && half.delay1Written == 0.0f && half.modulatedAllpass.written == 0.0f
-           && half.delay2Written == 0.0f && half.dampingState == 0.0f;
+    return ring.read (half.allpass1.line, 1) == 0.0f && ring.read (half.delay1, 1) == 0.0f
+           && ring.read (half.modulatedAllpass.line, 1) == 0.0f && ring.read (half.delay2, 1) == 0.0f
+           && half.dampingState == 0.0f;
 }
 
-inline float PlateReverb::runTank (float input) noexcept
+inline float PlateReverb::runTank (float input, float excursionLeft, float excursionRight) noexcept
 {
     ring.write (preDelayLine, input);
     const float preDelayed = ring.tap (preDelayLine, preDelaySamples + 1);
@@ -182,15 +183,41 @@ inline float PlateReverb::runTank (float input) noexcept
     for (auto& d : diffusers)
         x = d.process (ring, x);
 
-    advanceLfo();
-    const float depth = excursionAtDesignRate * scale;
-    // A slow LFO: its angle changes quadrant seldom, so the sine may branch on it.
-    const float excursionLeft = fastSinOfSteadyAngle (lfoPhase) * depth;
-    const float excursionRight = fastSinOfSteadyAngle (lfoPhase + 2.094f) * depth;
-
     crossFeedIntoRight = runHalf (leftHalf, decay * crossFeedIntoLeft + x, excursionLeft) * decay;
     crossFeedIntoLeft = runHalf (rightHalf, decay * crossFeedIntoRight + x, excursionRight) * decay;
     return preDelayed;
+}
+
+void PlateReverb::nextExcursions (float& left, float& right) noexcept
+{
+    advanceLfo();
+    const float depth = excursionAtDesignRate * scale;
+    // A slow LFO: its angle changes quadrant seldom, so the sine may branch on it.
+    left = fastSinOfSteadyAngle (lfoPhase) * depth;
+    right = fastSinOfSteadyAngle (lfoPhase + rightLfoOffset) * depth;
+}
+
+void PlateReverb::nextExcursions (int count, float* left, float* right) noexcept
+{
+    // Two ticks' angles in one pair of lanes: at 1 Hz neighbouring ticks share a quadrant
+    // nearly always, so one kernel serves both, to the bit what nextExcursions gives per tick.
+    const float depth = excursionAtDesignRate * scale;
+    int k = 0;
+    for (; k + 1 < count; k += 2)
+    {
+        advanceLfo();
+        const float first = lfoPhase;
+        advanceLfo();
+        const float second = lfoPhase;
+        const auto l = fastSinOfSteadyAnglePairWithinLimit (first, second);
+        const auto r = fastSinOfSteadyAnglePairWithinLimit (first + rightLfoOffset, second + rightLfoOffset);
+        left[k] = l.first * depth;
+        left[k + 1] = l.second * depth;
+        right[k] = r.first * depth;
+        right[k + 1] = r.second * depth;
+    }
+    if (k < count)
+        nextExcursions (left[k], right[k]);
 }
 
 namespace
@@ -223,9 +250,11 @@ void PlateReverb::process (float* left, float* right, int numSamples) noexcept
         silentWrites = 0;
         const int count = std::min (numSamples - i, tapChunkLength);
         const std::uint32_t firstPosition = ring.getPosition();
+        nextExcursions (count, leftExcursions.data(), rightExcursions.data());
         for (int k = i; k < i + count; ++k)
         {
-            runTank ((left[k] + right[k]) * 0.5f);
+            const auto j = static_cast<std::size_t> (k - i);
+            runTank ((left[k] + right[k]) * 0.5f, leftExcursions[j], rightExcursions[j]);
             ring.advance();
         }
         mixTaps (left + i, right + i, count, firstPosition);
@@ -282,7 +311,9 @@ void PlateReverb::processActive (float& left, float& right) noexcept
 {
     idle = false;
 
-    const float preDelayed = runTank (enabled ? (left + right) * 0.5f : 0.0f);
+    float excursionLeft, excursionRight;
+    nextExcursions (excursionLeft, excursionRight);
+    const float preDelayed = runTank (enabled ? (left + right) * 0.5f : 0.0f, excursionLeft, excursionRight);
 
     if (enabled)
     {
@@ -297,7 +328,7 @@ void PlateReverb::processActive (float& left, float& right) noexcept
     bool silent = preDelayed == 0.0f && bandwidthState == 0.0f && crossFeedIntoLeft == 0.0f && crossFeedIntoRight == 0.0f
                   && wroteOnlyZeros (leftHalf) && wroteOnlyZeros (rightHalf);
     for (const auto& d : diffusers)
-        silent = silent && d.written == 0.0f;
+        silent = silent && ring.read (d.line, 1) == 0.0f;
     silentWrites = silent ? silentWrites + 1 : 0;
     idle = silentWrites >= longestLine;
 }

@@ -67,11 +67,8 @@ private:
             const float delayed = ring.readDelayed (line);
             const float v = input - coefficient * delayed;
             ring.write (line, v);
-            written = v;
             return coefficient * v + delayed;
         }
-
-        float written = 0.0f; // the value the last call put into the line
     };
 
     struct TankHalf
@@ -81,15 +78,20 @@ private:
         Allpass modulatedAllpass;
         ReverbRing::Line delay2;
         float dampingState = 0.0f;
-        float delay1Written = 0.0f, delay2Written = 0.0f;
     };
 
     [[gnu::always_inline]] float runHalf (TankHalf& half, float input, float excursion) noexcept;
-    // One tick of the tank without its output taps or the advance; returns the pre-delayed input.
-    [[gnu::always_inline]] float runTank (float input) noexcept;
+    // One tick of the tank without its output taps or the advance, at the LFO's excursions for
+    // the tick; returns the pre-delayed input.
+    [[gnu::always_inline]] float runTank (float input, float excursionLeft, float excursionRight) noexcept;
+    // Advances the LFO one tick and gives both halves' excursions, or those of `count` ticks.
+    void nextExcursions (float& left, float& right) noexcept;
+    void nextExcursions (int count, float* left, float* right) noexcept;
     // The output taps of the ticks of a stretch mixed into it, read after the stretch has run:
     // no tick overwrites what an earlier tick's taps read. firstPosition is its first tick's.
     void mixTaps (float* left, float* right, int count, std::uint32_t firstPosition) noexcept;
+    // Whether the last tick wrote only zeros into the half's lines (read back from the ring once
+    // it has advanced, rather than kept on every tick) and its damping rests.
     bool wroteOnlyZeros (const TankHalf& half) const noexcept;
     void processActive (float& left, float& right) noexcept;
     void advanceLfo() noexcept
@@ -127,6 +129,7 @@ private:
     static constexpr int tapChunk = 256;
     int tapChunkLength = 1;
     std::array<float, tapChunk> leftSums {}, rightSums {};
+    std::array<float, tapChunk> leftExcursions {}, rightExcursions {}; // the LFO's, per tick of a stretch
 
     // Off and empty: once every line has taken nothing but zeros for the length of the longest
     // and the filters rest at zero, the tank would only move zeros around. Then only the LFO

@@ -329,6 +329,9 @@ private:
     // feedback, multiband drive): while both sides agree in state and get the same inputs, the
     // left side is rendered for both.
     bool sidesLockstep = false;
+    // Whether sidesGetTheSameInputs can only answer as it did on the chunk's first sample: the
+    // groups that write its inputs rest, and no source pair has left lockstep since.
+    bool sideInputsHeld = false;
     int modFxModeChoice = 0;
     std::array<int, 3> multibandModeChoices {};
     SubSampleControls controls;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <cstring>
+#include <type_traits>
 
 namespace quarlow::dsp
 {
@@ -17,8 +18,11 @@ namespace
 using S = VoiceSmoothers;
 } // namespace
 
+// Inline: as a call, the side chain's values went to the stack and back around it on every
+// sub-sample.
 template <std::size_t numSides>
-void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues& u, SideValues& out) noexcept
+__attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues& u,
+                                                                   SideValues& out) noexcept
 {
     const float af = controls.filterAmount;
     const float mix = controls.driveMix;
@@ -66,9 +70,14 @@ void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) n
         leaveSourceLockstep (osc1Lockstep ? osc1Lockstep : osc2Lockstep, osc1Lockstep ? osc1Left : osc2Left);
 
     // The two sides; one for both while they agree (their inputs, too, hold over the pair).
-    // Nothing the sources do decides it, nor changes the sides' states.
-    if (sidesLockstep && ! sidesGetTheSameInputs())
+    // Nothing the sources do decides it, nor changes the sides' states. The source gains, the
+    // noise and feedback shares and the phase spreads are only written by their groups'
+    // refreshes: while those rest, the first sample's answer stands all chunk.
+    if (sidesLockstep && ! (sideInputsHeld && hostIndex > 0) && ! sidesGetTheSameInputs())
         leaveSideLockstep();
+    if (hostIndex == 0)
+        sideInputsHeld = controlReuse && ! groupMoving[controlLevels] && ! groupMoving[controlNoise] && ! groupMoving[controlFeedback]
+                         && (! groupMoving[controlFilter] || cutoffRouteOnly);
 
     // The sources of both sub-samples first: nothing they do depends on what follows them.
     SourcePair sources;
@@ -403,8 +412,7 @@ void Voice::runPendingMultiband() noexcept
     }
     else
     {
-        multibandLeft.processInPlace (upLeft + begin, end - begin);
-        multibandRight.processInPlace (upRight + begin, end - begin);
+        MultibandDrive::processPairInPlace (multibandLeft, multibandRight, upLeft + begin, upRight + begin, end - begin);
         for (int i = begin; i < end; ++i)
             upLeft[i] += postLeft[i];
         for (int i = begin; i < end; ++i)
@@ -502,6 +510,7 @@ void Voice::leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept
     catchUpSkipped (leftIndex);
     oscillators[(std::size_t) leftIndex + 1].copyStateFrom (oscillators[(std::size_t) leftIndex]);
     lockstep = false;
+    sideInputsHeld = false; // a source's lockstep is one of the sides' inputs
 }
 
 void Voice::finishLockstep() noexcept
@@ -534,13 +543,30 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
         return gain;
     };
 
-    // Mono low end: the side signal loses what lies below the mono-low frequency.
-    const auto monoLow = [this, scratchLeft, scratchRight] (int i, float l, float r) noexcept
+    // The mono-low controls at rest give the same values all chunk (a resting smoother's next
+    // value is its target): taken once, and the cutoff set once, outside the sample loops.
+    const bool monoLowResting = controlReuse && ! smoothers[S::monoLowEnabled].isSmoothing() && ! smoothers[S::monoLowFreq].isSmoothing();
+    const auto nextMonoLow = [this] () noexcept
     {
         const float enabled = smoothers.next (S::monoLowEnabled);
         const float monoLowFreq = smoothers.next (S::monoLowFreq);
         if (monoLowFreq != monoLowHighPass.cutoff)
             monoLowHighPass.setCutoff (monoLowFreq);
+        return enabled;
+    };
+    const float restingEnabled = monoLowResting ? nextMonoLow() : 0.0f;
+    const auto monoLowEnabled = [monoLowResting, restingEnabled, &nextMonoLow] (auto resting) noexcept
+    {
+        if constexpr (decltype (resting)::value)
+            return restingEnabled;
+        else
+            return monoLowResting ? restingEnabled : nextMonoLow();
+    };
+
+    // Mono low end: the side signal loses what lies below the mono-low frequency.
+    const auto monoLowWith = [this, scratchLeft, scratchRight, &monoLowEnabled] (auto resting, int i, float l, float r) noexcept
+    {
+        const float enabled = monoLowEnabled (resting);
         const float mid = (l + r) * 0.5f;
         const float side = (l - r) * 0.5f;
         const float highSide = monoLowHighPass.process (side);
@@ -550,8 +576,10 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
         scratchRight[i] = mid - newSide;
     };
 
+    const auto monoLow = [&monoLowWith] (int i, float l, float r) noexcept { monoLowWith (std::false_type {}, i, l, r); };
+
     // The effects, the equaliser, the last character stage and the DC blocker, side by side.
-    const auto bothSides = [this, &monoLow] (int i, float l, float r) noexcept
+    const auto bothSidesWith = [this, &monoLowWith] (auto resting, int i, float l, float r) noexcept
     {
         l = modFx[left].process (l);
         r = modFx[right].process (r);
@@ -561,8 +589,9 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
         r = characterStages[2][right].process (r);
         l = outputDcBlockers[left].process (l);
         r = outputDcBlockers[right].process (r);
-        monoLow (i, l, r);
+        monoLowWith (resting, i, l, r);
     };
+    const auto bothSides = [&bothSidesWith] (int i, float l, float r) noexcept { bothSidesWith (std::false_type {}, i, l, r); };
 
     if (tail) // the effects take their settings sample by sample
     {
@@ -603,18 +632,22 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
         // either way).
         if (monoLowHighPass.x1 == 0.0f && monoLowHighPass.y1 == 0.0f)
         {
-            for (int i = 0; i < numSamples; ++i)
+            const auto run = [&] (auto resting) noexcept
             {
-                const float l = outputDcBlockers[left].process (characterStages[2][left].process (scratchLeft[i]));
-                const float enabled = smoothers.next (S::monoLowEnabled);
-                const float monoLowFreq = smoothers.next (S::monoLowFreq);
-                if (monoLowFreq != monoLowHighPass.cutoff)
-                    monoLowHighPass.setCutoff (monoLowFreq);
-                const float mid = (l + l) * 0.5f;
-                const float newSide = 0.0f * enabled + 0.0f; // (high-passed side - side) * enabled + side
-                scratchLeft[i] = mid + newSide;
-                scratchRight[i] = mid - newSide;
-            }
+                for (int i = 0; i < numSamples; ++i)
+                {
+                    const float l = outputDcBlockers[left].process (characterStages[2][left].process (scratchLeft[i]));
+                    const float enabled = monoLowEnabled (resting);
+                    const float mid = (l + l) * 0.5f;
+                    const float newSide = 0.0f * enabled + 0.0f; // (high-passed side - side) * enabled + side
+                    scratchLeft[i] = mid + newSide;
+                    scratchRight[i] = mid - newSide;
+                }
+            };
+            if (monoLowResting)
+                run (std::true_type {});
+            else
+                run (std::false_type {});
             monoLowHighPass.x1 = monoLowHighPass.y1 = 0.0f;
         }
         else
@@ -630,8 +663,12 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
         return numSamples;
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        bothSides (i, scratchLeft[i], scratchRight[i]);
+    if (monoLowResting)
+        for (int i = 0; i < numSamples; ++i)
+            bothSidesWith (std::true_type {}, i, scratchLeft[i], scratchRight[i]);
+    else
+        for (int i = 0; i < numSamples; ++i)
+            bothSides (i, scratchLeft[i], scratchRight[i]);
     return numSamples;
 }
 

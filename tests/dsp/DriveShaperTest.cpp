@@ -191,12 +191,13 @@ TEST (DriveShaperCurve, SoftAndDiodeRiseMonotonicallyAndAllStayBounded)
 
 // Soft and fold average their curve over each step through the antiderivative. Small steps
 // divide tiny differences of large values, so the result is compared with the exact divided
-// difference on slowly moving sines.
+// difference on slowly moving sines; a sine near the top of the band makes steps large enough
+// for the fold's half step to leave its first quadrant.
 TEST (DriveShaperAntiAliasing, DividedDifferencesStayExactAtSmallSteps)
 {
     for (int mode : { soft, fold })
         for (float db : { 0.1f, 6.0f, 24.0f })
-            for (double frequency : { 50.0, 500.0, 5000.0 })
+            for (double frequency : { 50.0, 500.0, 5000.0, 60000.0 })
             {
                 auto shaper = makeShaper (mode, db);
                 const long double a = shaper.getDriveGain();

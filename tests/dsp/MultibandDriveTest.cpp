@@ -241,3 +241,75 @@ TEST (MultibandDrive, StretchesGiveThePerSampleOutputsToTheBit)
     EXPECT_LT (largest, 1.0e-20f);
     EXPECT_TRUE (stretched.hasSameStateAs (perSample));
 }
+
+// The voice runs its two sides' units as a pair, both in the lanes of vectors where their
+// bands are soft or at 0 dB. Each side must get, to the bit, what its own unit gives sample by
+// sample, and be left in the same state, through: units fresh from prepare, bands soft at
+// every drive, a band at 0 dB, a band in another mode (which the pair runs unit by unit), a
+// mode fading in, the mix and the crossovers moving, silence (every step too small to average
+// over), a signal loud enough to leave the tables, and sides that differ or agree.
+TEST (MultibandDrive, PairGivesEachSideItsOwnOutputsToTheBit)
+{
+    struct Row
+    {
+        int band, mode;
+        float driveDb, mix, lowHz;
+        double level;   // of the signal; 0 is silence
+        double spread;  // of the right side's phase against the left's; 0 gives both the same
+    };
+    // Applied in turn, one before each stretch.
+    const Row rows[] = { { 0, 0, 0.0f, 1.0f, 200.0f, 0.7, 0.3 },   { 0, 0, 6.0f, 1.0f, 200.0f, 0.7, 0.3 },
+                         { 1, 0, 12.0f, 1.0f, 200.0f, 0.7, 0.3 },  { 2, 0, 6.0f, 0.6f, 200.0f, 0.05, 0.3 },
+                         { 1, 0, 24.0f, 0.6f, 300.0f, 3.0, 1.1 },  { 1, 0, 24.0f, 0.6f, 300.0f, 0.0, 0.0 },
+                         { 0, 0, 0.0f, 0.6f, 300.0f, 0.01, 0.0 },  { 2, 3, 9.0f, 0.4f, 150.0f, 0.7, 0.5 },
+                         { 2, 3, 9.0f, 0.4f, 150.0f, 0.7, 0.5 },   { 2, 1, 9.0f, 0.4f, 150.0f, 0.7, 0.5 },
+                         { 1, 0, 3.0f, 1.0f, 150.0f, 0.002, 2.0 }, { 2, 0, 0.0f, 1.0f, 150.0f, 0.4, 0.2 } };
+    const int stretches[] = { 5, 300, 1, 257, 480, 700, 64, 2, 400, 999, 333, 512 };
+
+    auto pairLeft = makeUnit (200.0f, 2200.0f, 1.0f);
+    auto pairRight = pairLeft, ownLeft = pairLeft, ownRight = pairLeft;
+    std::vector<float> left, right;
+    long n = 0;
+    for (int repeat = 0; repeat < 2; ++repeat)
+        for (std::size_t i = 0; i < std::size (rows); ++i)
+        {
+            const auto& row = rows[i];
+            for (auto* unit : { &pairLeft, &pairRight, &ownLeft, &ownRight })
+            {
+                unit->setBandMode (row.band, row.mode);
+                unit->setBandDrive (row.band, row.driveDb);
+                unit->setMix (row.mix);
+                unit->setCrossover (qd::MultibandDrive::lowCrossoverPoint, row.lowHz);
+            }
+            const auto count = (std::size_t) stretches[i];
+            left.resize (count);
+            right.resize (count);
+            for (std::size_t k = 0; k < count; ++k, ++n)
+            {
+                // A bass tone with an overtone: every band busy, large and small steps. Silence is
+                // +0: the stretch's flush at its end turns a held -0 into +0, which the per-sample
+                // form keeps in its input history.
+                const auto signal = [&] (double phase)
+                {
+                    if (row.level == 0.0)
+                        return 0.0f;
+                    return static_cast<float> (row.level * (0.8 * std::sin (0.006 * (double) n + phase) + 0.3 * std::sin (0.29 * (double) n + 2.0 * phase)));
+                };
+                left[k] = signal (0.0);
+                right[k] = signal (row.spread);
+            }
+            const auto inLeft = left, inRight = right;
+            qd::MultibandDrive::processPairInPlace (pairLeft, pairRight, left.data(), right.data(), (int) count);
+            for (std::size_t k = 0; k < count; ++k)
+            {
+                const float expectedLeft = ownLeft.process (inLeft[k]);
+                const float expectedRight = ownRight.process (inRight[k]);
+                ASSERT_EQ (std::memcmp (&expectedLeft, &left[k], sizeof (float)), 0) << "row " << i << ", sample " << k << ": " << expectedLeft << " vs " << left[k];
+                ASSERT_EQ (std::memcmp (&expectedRight, &right[k], sizeof (float)), 0) << "row " << i << ", sample " << k << ": " << expectedRight << " vs " << right[k];
+            }
+            // The per-sample form flushes tiny values on every sample, the pair at the end of its
+            // stretch: states agree while the signal lives (the rows keep it above 1e-25).
+            ASSERT_TRUE (pairLeft.hasSameStateAs (ownLeft)) << "row " << i;
+            ASSERT_TRUE (pairRight.hasSameStateAs (ownRight)) << "row " << i;
+        }
+}

@@ -91,6 +91,14 @@ void expectSameRender (const ReuseCase& c)
 }
 
 const auto none = [] (VoiceRig&) {};
+// Low for its first half cycle (2,667 samples), then high.
+const auto squareLfoFromBelow = [] (VoiceRig& r)
+{
+    r.set ("lfo1Shape", 2.0f);
+    r.set ("lfo1Phase", 180.0f);
+    r.set ("lfo1Rate", 9.0f);
+    r.set ("lfo1Depth", 1.0f);
+};
 const auto unchanged = [] (VoiceRig&, Voice&) {};
 const auto knob = [] (const char* id, float value) { return [=] (VoiceRig& r, Voice&) { r.set (id, value); }; };
 } // namespace
@@ -120,6 +128,25 @@ TEST (VoiceControlReuse, MovingKnobsGiveTheSameSamples)
         { "silent osc 2 heard", [] (VoiceRig& r) { r.set ("osc2Detune", 7.0f); }, knob ("osc2Level", -3.0f) },
         { "character switched on", [] (VoiceRig& r) { r.set ("character", 0.0f); }, knob ("character", 0.5f) },
         { "character switched off", [] (VoiceRig& r) { r.set ("character", 0.4f); }, knob ("character", 0.0f) },
+        // A mono voice renders one side for both until a source that differs per side, the
+        // noise or the feedback is heard: from that very sample on, also where it is heard
+        // partway through a chunk (an "abs" route from a square LFO that starts low gates it).
+        { "osc 2 spread gated by the lfo", [] (VoiceRig& r) { r.set ("detuneMode", 1.0f); r.set ("osc2DetuneHz", 2.0f); r.set ("reeseSpread", 0.5f);
+                                                              squareLfoFromBelow (r); r.route (2, sourceLfo1, destOsc2Level, 1.0f, 3); },
+          unchanged },
+        { "noise gated by the lfo", [] (VoiceRig& r) { squareLfoFromBelow (r); r.route (2, sourceLfo1, destNoiseLevel, 1.0f, 3); },
+          unchanged },
+        { "osc 2 pair parted by the lfo", [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("osc2Detune", 9.0f); squareLfoFromBelow (r);
+                                                             r.route (2, sourceLfo1, destReeseSpread, 1.0f, 3); },
+          unchanged },
+        { "feedback gated by the lfo", [] (VoiceRig& r) { squareLfoFromBelow (r); r.route (2, sourceLfo1, destFeedback, 1.0f, 3); },
+          unchanged },
+        // The post stage takes the mono-low controls once a chunk while they rest: on a mono
+        // sound, on sides that differ (noise), and behind the effects.
+        { "mono low switched off, mono", none, knob ("monoLowEnabled", 0.0f) },
+        { "mono low frequency, sides differ", [] (VoiceRig& r) { r.set ("noiseLevel", -20.0f); }, knob ("monoLowFreq", 250.0f) },
+        { "mono low frequency behind the effects", [] (VoiceRig& r) { r.set ("modFxEnable", 1.0f); r.set ("osc2Level", -3.0f); r.set ("osc2Detune", 9.0f); },
+          knob ("monoLowFreq", 60.0f) },
     };
     for (const auto& c : cases)
         expectSameRender (c);

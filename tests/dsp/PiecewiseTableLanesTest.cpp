@@ -1,0 +1,61 @@
+#include "dsp/LogCoshTable.h"
+#include "dsp/PiecewiseTableLanes.h"
+#include "dsp/SameBits.h"
+#include "dsp/TanhTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+namespace qd = quarlow::dsp;
+
+// Pieces' edges, the tables' ends and what lies beyond them, signs, zeros, NaN and infinities.
+std::vector<double> probeValues()
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values { 0.0, -0.0, 1.0e-300, 1.0e-9, 0.03125, 0.0625, std::nextafter (0.0625, 0.0), 0.4, 1.0, 2.7,
+                                 9.99, std::nextafter (10.0, 0.0), 10.0, 17.3, std::nextafter (20.0, 0.0), 20.0, 20.5, 1.0e300,
+                                 inf, std::numeric_limits<double>::quiet_NaN() };
+    for (double v = 0.001; v < 25.0; v = v * 1.37 + 0.011)
+        values.push_back (v);
+    const auto n = values.size();
+    for (std::size_t i = 0; i < n; ++i)
+        values.push_back (-values[i]);
+    return values;
+}
+
+double lane (__m128d v, int index)
+{
+    alignas (16) double lanes[2];
+    _mm_store_pd (lanes, v);
+    return lanes[index];
+}
+} // namespace
+
+// Both stereo sides' soft curves read the tables as the two lanes of a vector: each lane must
+// be the scalar result to the bit, whatever the other lane holds (its own piece, beyond the
+// table, NaN).
+TEST (PiecewiseTableLanes, EachLaneIsTheScalarResultToTheBit)
+{
+    const auto values = probeValues();
+    for (const double p : values)
+        for (const double q : values)
+        {
+            const __m128d v = _mm_set_pd (q, p);
+            const __m128d logCosh = qd::logCoshByTableLanes (v);
+            ASSERT_TRUE (qd::sameBits (lane (logCosh, 0), qd::logCoshByTable (p))) << p << " beside " << q;
+            ASSERT_TRUE (qd::sameBits (lane (logCosh, 1), qd::logCoshByTable (q))) << q << " beside " << p;
+
+            // The tanh table, inside its range (the caller clamps, as evaluateLanes asks).
+            const double a = std::abs (p), b = std::abs (q);
+            if (! (a < qd::tanhTable::end && b < qd::tanhTable::end))
+                continue;
+            const __m128d tanhLanes = qd::piecewiseTable::evaluateLanes<qd::tanhTable::piecesPerUnit> (qd::tanhTable::table, _mm_set_pd (b, a));
+            ASSERT_TRUE (qd::sameBits (lane (tanhLanes, 0), qd::piecewiseTable::evaluate<qd::tanhTable::piecesPerUnit> (qd::tanhTable::table, a))) << a;
+            ASSERT_TRUE (qd::sameBits (lane (tanhLanes, 1), qd::piecewiseTable::evaluate<qd::tanhTable::piecesPerUnit> (qd::tanhTable::table, b))) << b;
+        }
+}
