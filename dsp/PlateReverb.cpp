@@ -17,6 +17,9 @@ constexpr int diffuserLengths[4] { 142, 107, 379, 277 };
 constexpr int leftHalfLengths[4] { 672, 4453, 1800, 3720 };
 constexpr int rightHalfLengths[4] { 908, 4217, 2656, 3163 };
 
+// Where each read and write of a tick sits in PlateReverb::accesses.
+constexpr std::size_t preDelayWrite = 0, preDelayRead = 1, firstDiffuserAccess = 2, firstHalfAccess = 10, accessesPerHalf = 8;
+
 constexpr float tankAllpassCoefficient = -0.7f;
 constexpr float excursionAtDesignRate = 8.0f;
 constexpr float rightLfoOffset = 2.094f; // the right half's LFO a third of a turn on
@@ -98,6 +101,7 @@ void PlateReverb::prepare (double newSampleRate)
         longestLine = std::max (longestLine, static_cast<std::size_t> (line->span));
 
     lfoIncrement = static_cast<float> (twoPi / sampleRate);
+    recomputeAccesses();
     prepared = true;
     recomputeCoefficients();
     reset();
@@ -130,6 +134,7 @@ void PlateReverb::update (const Settings& s) noexcept
     damping = std::clamp (s.damping, 0.0f, 1.0f);
     mix = std::clamp (s.mix, 0.0f, 1.0f);
     recomputeCoefficients();
+    accesses[preDelayRead].offset = preDelayLine.start + static_cast<std::uint32_t> (preDelaySamples);
 }
 
 void PlateReverb::recomputeCoefficients() noexcept
@@ -144,25 +149,72 @@ void PlateReverb::recomputeCoefficients() noexcept
     }
 }
 
-// Both halves inline into the tick: a call each would cost more than the loads it saves.
-inline float PlateReverb::runHalf (TankHalf& half, float input, float excursion) noexcept
+struct PlateReverb::MaskedTicks
 {
-    const float diffused = half.allpass1.process (ring, input);
+    ReverbRing& ring;
 
-    const float delayed = ring.readDelayed (half.delay1);
-    ring.write (half.delay1, diffused);
+    float read (const ReverbRing::Line& line, std::uint32_t age, std::size_t) const noexcept { return ring.read (line, age); }
+    void write (const ReverbRing::Line& line, std::size_t, float value) noexcept { ring.write (line, value); }
+    float readAt (const ReverbRing::Line& line, std::size_t, std::size_t, float distance) const noexcept
+    {
+        return ring.readAt (line, distance);
+    }
+};
+
+struct PlateReverb::DirectTicks
+{
+    const PlateReverb& reverb;
+    std::array<float*, numAccesses> slots {}; // each access's slot at the stretch's first tick
+    std::ptrdiff_t back = 0;                  // minus the ticks run since
+
+    float read (const ReverbRing::Line&, std::uint32_t, std::size_t access) const noexcept { return slots[access][back]; }
+    void write (const ReverbRing::Line&, std::size_t access, float value) noexcept { slots[access][back] = value; }
+
+    // As ReverbRing::readAt, kept to the ages the access covers; within them that is no clamp
+    // at all, as the excursion never reaches beyond its room.
+    float readAt (const ReverbRing::Line&, std::size_t access, std::size_t side, float distance) const noexcept
+    {
+        distance = std::clamp (distance, reverb.modulatedShortest[side], reverb.modulatedLongest[side]);
+        const auto whole = static_cast<std::uint32_t> (distance);
+        const float fraction = distance - static_cast<float> (whole);
+        const float* newerSlot = slots[access] + back + static_cast<std::ptrdiff_t> (whole - reverb.modulatedLowestAge[side]);
+        const float newer = newerSlot[0];
+        const float older = newerSlot[1];
+        return newer + (older - newer) * fraction;
+    }
+};
+
+template <typename Ticks>
+void allpassTick (Ticks& ticks, const ReverbRing::Line& line, float coefficient, std::size_t firstAccess, float& x) noexcept
+{
+    const float delayed = ticks.read (line, static_cast<std::uint32_t> (line.delay), firstAccess + 1);
+    const float v = x - coefficient * delayed;
+    ticks.write (line, firstAccess, v);
+    x = coefficient * v + delayed;
+}
+
+// Both halves inline into the tick: a call each would cost more than the loads it saves.
+template <typename Ticks>
+inline float PlateReverb::runHalf (Ticks& ticks, TankHalf& half, std::size_t firstAccess, float input, float excursion) noexcept
+{
+    float diffused = input;
+    allpassTick (ticks, half.allpass1.line, half.allpass1.coefficient, firstAccess, diffused);
+
+    const float delayed = ticks.read (half.delay1, static_cast<std::uint32_t> (half.delay1.delay), firstAccess + 3);
+    ticks.write (half.delay1, firstAccess + 2, diffused);
 
     half.dampingState += (delayed - half.dampingState) * dampingCoefficient;
 
     auto& ap = half.modulatedAllpass;
     const float apInput = decay * half.dampingState;
-    const float apDelayed = ring.readAt (ap.line, static_cast<float> (ap.line.delay) + excursion);
+    const auto side = (firstAccess - firstHalfAccess) / accessesPerHalf;
+    const float apDelayed = ticks.readAt (ap.line, firstAccess + 5, side, static_cast<float> (ap.line.delay) + excursion);
     const float v = apInput - ap.coefficient * apDelayed;
-    ring.write (ap.line, v);
+    ticks.write (ap.line, firstAccess + 4, v);
     const float apOutput = ap.coefficient * v + apDelayed;
 
-    const float out = ring.readDelayed (half.delay2);
-    ring.write (half.delay2, apOutput);
+    const float out = ticks.read (half.delay2, static_cast<std::uint32_t> (half.delay2.delay), firstAccess + 7);
+    ticks.write (half.delay2, firstAccess + 6, apOutput);
     return out;
 }
 
@@ -173,19 +225,95 @@ bool PlateReverb::wroteOnlyZeros (const TankHalf& half) const noexcept
            && half.dampingState == 0.0f;
 }
 
-inline float PlateReverb::runTank (float input, float excursionLeft, float excursionRight) noexcept
+template <typename Ticks>
+inline float PlateReverb::runTank (Ticks& ticks, float input, float excursionLeft, float excursionRight) noexcept
 {
-    ring.write (preDelayLine, input);
-    const float preDelayed = ring.tap (preDelayLine, preDelaySamples + 1);
+    ticks.write (preDelayLine, preDelayWrite, input);
+    const float preDelayed = ticks.read (preDelayLine, static_cast<std::uint32_t> (preDelaySamples), preDelayRead);
 
     bandwidthState += (preDelayed - bandwidthState) * bandwidthCoefficient;
     float x = bandwidthState;
-    for (auto& d : diffusers)
-        x = d.process (ring, x);
+    for (std::size_t i = 0; i < diffusers.size(); ++i)
+        allpassTick (ticks, diffusers[i].line, diffusers[i].coefficient, firstDiffuserAccess + 2 * i, x);
 
-    crossFeedIntoRight = runHalf (leftHalf, decay * crossFeedIntoLeft + x, excursionLeft) * decay;
-    crossFeedIntoLeft = runHalf (rightHalf, decay * crossFeedIntoRight + x, excursionRight) * decay;
+    crossFeedIntoRight = runHalf (ticks, leftHalf, firstHalfAccess, decay * crossFeedIntoLeft + x, excursionLeft) * decay;
+    crossFeedIntoLeft = runHalf (ticks, rightHalf, firstHalfAccess + accessesPerHalf, decay * crossFeedIntoRight + x, excursionRight) * decay;
     return preDelayed;
+}
+
+void PlateReverb::recomputeAccesses() noexcept
+{
+    const auto at = [] (const ReverbRing::Line& line, int age) { return Access { line.start + static_cast<std::uint32_t> (age), 0 }; };
+    accesses[preDelayWrite] = at (preDelayLine, 0);
+    accesses[preDelayRead] = at (preDelayLine, preDelaySamples);
+    for (std::size_t i = 0; i < diffusers.size(); ++i)
+    {
+        accesses[firstDiffuserAccess + 2 * i] = at (diffusers[i].line, 0);
+        accesses[firstDiffuserAccess + 2 * i + 1] = at (diffusers[i].line, diffusers[i].line.delay);
+    }
+    const int room = static_cast<int> (std::ceil (excursionAtDesignRate * scale)) + 1;
+    std::size_t side = 0;
+    for (const auto* half : { &leftHalf, &rightHalf })
+    {
+        const auto first = firstHalfAccess + accessesPerHalf * side;
+        const auto& ap = half->modulatedAllpass.line;
+        accesses[first + 0] = at (half->allpass1.line, 0);
+        accesses[first + 1] = at (half->allpass1.line, half->allpass1.line.delay);
+        accesses[first + 2] = at (half->delay1, 0);
+        accesses[first + 3] = at (half->delay1, half->delay1.delay);
+        accesses[first + 4] = at (ap, 0);
+        const int shortest = std::max (1, ap.delay - room);
+        const int longest = std::max (shortest, std::min (static_cast<int> (ap.span) - 2, ap.delay + room));
+        accesses[first + 5] = { ap.start + static_cast<std::uint32_t> (shortest), static_cast<std::uint32_t> (longest + 1 - shortest) };
+        modulatedLowestAge[side] = static_cast<std::uint32_t> (shortest);
+        modulatedShortest[side] = static_cast<float> (shortest);
+        modulatedLongest[side] = static_cast<float> (longest);
+        accesses[first + 6] = at (half->delay2, 0);
+        accesses[first + 7] = at (half->delay2, half->delay2.delay);
+        ++side;
+    }
+}
+
+int PlateReverb::wrapFreeTicks (int limit) const noexcept
+{
+    const std::uint32_t position = ring.getPosition();
+    const auto last = static_cast<std::uint32_t> (ring.size() - 1);
+    auto ticks = static_cast<std::uint32_t> (limit);
+    for (const auto& access : accesses)
+    {
+        // The slots run down one a tick: the stretch ends before the lowest would pass slot 0.
+        const std::uint32_t slot = ring.slotAt (position, access.offset);
+        if (slot > last - access.width)
+            return 0;
+        ticks = std::min (ticks, slot + 1u);
+    }
+    return static_cast<int> (ticks);
+}
+
+void PlateReverb::runTankStretch (const float* left, const float* right, int count) noexcept
+{
+    for (int j = 0; j < count;)
+    {
+        const int n = wrapFreeTicks (count - j);
+        if (n == 0)
+        {
+            MaskedTicks ticks { ring };
+            runTank (ticks, (left[j] + right[j]) * 0.5f, leftExcursions[(std::size_t) j], rightExcursions[(std::size_t) j]);
+            ring.advance();
+            ++j;
+            continue;
+        }
+        DirectTicks ticks { *this };
+        float* samples = ring.samples();
+        for (std::size_t a = 0; a < numAccesses; ++a)
+            ticks.slots[a] = samples + ring.slotAt (ring.getPosition(), accesses[a].offset);
+        for (int k = 0; k < n; ++k, ++j)
+        {
+            ticks.back = -k;
+            runTank (ticks, (left[j] + right[j]) * 0.5f, leftExcursions[(std::size_t) j], rightExcursions[(std::size_t) j]);
+        }
+        ring.advance (static_cast<std::uint32_t> (n));
+    }
 }
 
 void PlateReverb::nextExcursions (float& left, float& right) noexcept
@@ -251,12 +379,7 @@ void PlateReverb::process (float* left, float* right, int numSamples) noexcept
         const int count = std::min (numSamples - i, tapChunkLength);
         const std::uint32_t firstPosition = ring.getPosition();
         nextExcursions (count, leftExcursions.data(), rightExcursions.data());
-        for (int k = i; k < i + count; ++k)
-        {
-            const auto j = static_cast<std::size_t> (k - i);
-            runTank ((left[k] + right[k]) * 0.5f, leftExcursions[j], rightExcursions[j]);
-            ring.advance();
-        }
+        runTankStretch (left + i, right + i, count);
         mixTaps (left + i, right + i, count, firstPosition);
         i += count;
     }
@@ -313,7 +436,8 @@ void PlateReverb::processActive (float& left, float& right) noexcept
 
     float excursionLeft, excursionRight;
     nextExcursions (excursionLeft, excursionRight);
-    const float preDelayed = runTank (enabled ? (left + right) * 0.5f : 0.0f, excursionLeft, excursionRight);
+    MaskedTicks ticks { ring };
+    const float preDelayed = runTank (ticks, enabled ? (left + right) * 0.5f : 0.0f, excursionLeft, excursionRight);
 
     if (enabled)
     {

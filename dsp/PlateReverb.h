@@ -80,10 +80,33 @@ private:
         float dampingState = 0.0f;
     };
 
-    [[gnu::always_inline]] float runHalf (TankHalf& half, float input, float excursion) noexcept;
+    // How the tank's reads and writes find their slots: through the ring's mask on any tick
+    // (MaskedTicks), or through pointers set once for a stretch of ticks in which none of them
+    // wraps round the ring (DirectTicks). Both give the same samples.
+    struct MaskedTicks;
+    struct DirectTicks;
+
+    // Each read and write of a tick, by the line's start plus the age it reads (for the
+    // modulated reads the youngest age they may read, and how many ages beyond it).
+    static constexpr std::size_t numAccesses = 26;
+    struct Access
+    {
+        std::uint32_t offset = 0;
+        std::uint32_t width = 0;
+    };
+
+    template <typename Ticks>
+    [[gnu::always_inline]] float runHalf (Ticks& ticks, TankHalf& half, std::size_t firstAccess, float input, float excursion) noexcept;
     // One tick of the tank without its output taps or the advance, at the LFO's excursions for
     // the tick; returns the pre-delayed input.
-    [[gnu::always_inline]] float runTank (float input, float excursionLeft, float excursionRight) noexcept;
+    template <typename Ticks>
+    [[gnu::always_inline]] float runTank (Ticks& ticks, float input, float excursionLeft, float excursionRight) noexcept;
+    // How many ticks from the ring's position on none of the accesses wraps round the ring
+    // (at most `limit`; 0 when a modulated read's ages straddle the wrap already).
+    int wrapFreeTicks (int limit) const noexcept;
+    // The tank over `count` ticks of a stretch, taking the inputs and excursions from j on.
+    void runTankStretch (const float* left, const float* right, int count) noexcept;
+    void recomputeAccesses() noexcept;
     // Advances the LFO one tick and gives both halves' excursions, or those of `count` ticks.
     void nextExcursions (float& left, float& right) noexcept;
     void nextExcursions (int count, float* left, float* right) noexcept;
@@ -120,6 +143,9 @@ private:
     float lfoPhase = 0.0f;
     float lfoIncrement = 0.0f;
     float crossFeedIntoLeft = 0.0f, crossFeedIntoRight = 0.0f;
+    std::array<Access, numAccesses> accesses {};
+    std::array<float, 2> modulatedShortest {}, modulatedLongest {}; // read distances DirectTicks keeps to
+    std::array<std::uint32_t, 2> modulatedLowestAge {};
     std::array<int, 14> tapDistances {}; // output taps at the running rate, in the order of the tap table
     std::array<std::uint32_t, 14> tapOffsets {}; // each tap's line start plus its age, for ReverbRing::slotAt
 
