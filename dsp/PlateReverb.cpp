@@ -37,8 +37,6 @@ double usableRate (double rate) noexcept { return std::isfinite (rate) && rate >
 
 PlateReverb::PlateReverb() noexcept
 {
-    for (std::size_t i = 0; i < diffusers.size(); ++i)
-        diffusers[i].coefficient = diffuserCoefficients[i];
     recomputeCoefficients();
 }
 
@@ -55,34 +53,31 @@ void PlateReverb::prepare (double newSampleRate)
     preDelayLine = ReverbRing::makeLine (preDelayLength, 0, preDelaySpan);
 
     for (std::size_t i = 0; i < diffusers.size(); ++i)
-    {
-        diffusers[i].line = ReverbRing::makeLine (scaled (diffuserLengths[i], scale));
-        diffusers[i].coefficient = diffuserCoefficients[i];
-    }
+        diffusers[i] = ReverbRing::makeLine (scaled (diffuserLengths[i], scale));
 
     // The modulated allpass reads up to the excursion beyond its length: give it that room, or
     // the read would reach into the next line's samples.
     const int excursionRoom = static_cast<int> (std::ceil (excursionAtDesignRate * scale)) + 1;
     const auto makeHalf = [&] (TankHalf& half, const int (&lengths)[4])
     {
-        half.allpass1.line = ReverbRing::makeLine (scaled (lengths[0], scale));
+        half.allpass1 = ReverbRing::makeLine (scaled (lengths[0], scale));
         half.delay1 = ReverbRing::makeLine (scaled (lengths[1], scale));
-        half.modulatedAllpass.line = ReverbRing::makeLine (scaled (lengths[2], scale), excursionRoom);
+        half.modulatedAllpass = ReverbRing::makeLine (scaled (lengths[2], scale), excursionRoom);
         half.delay2 = ReverbRing::makeLine (scaled (lengths[3], scale));
     };
     makeHalf (leftHalf, leftHalfLengths);
     makeHalf (rightHalf, rightHalfLengths);
 
-    ring.allocate ({ &preDelayLine, &diffusers[0].line, &diffusers[1].line, &diffusers[2].line, &diffusers[3].line,
-                     &leftHalf.allpass1.line, &leftHalf.delay1, &leftHalf.modulatedAllpass.line, &leftHalf.delay2,
-                     &rightHalf.allpass1.line, &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2 });
+    ring.allocate ({ &preDelayLine, &diffusers[0], &diffusers[1], &diffusers[2], &diffusers[3],
+                     &leftHalf.allpass1, &leftHalf.delay1, &leftHalf.modulatedAllpass, &leftHalf.delay2,
+                     &rightHalf.allpass1, &rightHalf.delay1, &rightHalf.modulatedAllpass, &rightHalf.delay2 });
 
     for (std::size_t i = 0; i < tapDistances.size(); ++i)
         tapDistances[i] = std::max (1, scaled (tapLengths[i], scale));
-    const ReverbRing::Line* tapLines[14] { &rightHalf.delay1, &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2,
-                                           &leftHalf.delay1,  &leftHalf.modulatedAllpass.line,  &leftHalf.delay2,
-                                           &leftHalf.delay1,  &leftHalf.delay1,  &leftHalf.modulatedAllpass.line,  &leftHalf.delay2,
-                                           &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2 };
+    const ReverbRing::Line* tapLines[14] { &rightHalf.delay1, &rightHalf.delay1, &rightHalf.modulatedAllpass, &rightHalf.delay2,
+                                           &leftHalf.delay1,  &leftHalf.modulatedAllpass,  &leftHalf.delay2,
+                                           &leftHalf.delay1,  &leftHalf.delay1,  &leftHalf.modulatedAllpass,  &leftHalf.delay2,
+                                           &rightHalf.delay1, &rightHalf.modulatedAllpass, &rightHalf.delay2 };
     tapChunkLength = tapChunk;
     for (std::size_t i = 0; i < tapOffsets.size(); ++i)
     {
@@ -95,9 +90,9 @@ void PlateReverb::prepare (double newSampleRate)
     // A line keeps its samples for its span: the longest span is how long a zero takes to
     // replace everything a line held.
     longestLine = 0;
-    for (const auto* line : { &preDelayLine, &diffusers[0].line, &diffusers[1].line, &diffusers[2].line, &diffusers[3].line,
-                              &leftHalf.allpass1.line, &leftHalf.delay1, &leftHalf.modulatedAllpass.line, &leftHalf.delay2,
-                              &rightHalf.allpass1.line, &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2 })
+    for (const auto* line : { &preDelayLine, &diffusers[0], &diffusers[1], &diffusers[2], &diffusers[3],
+                              &leftHalf.allpass1, &leftHalf.delay1, &leftHalf.modulatedAllpass, &leftHalf.delay2,
+                              &rightHalf.allpass1, &rightHalf.delay1, &rightHalf.modulatedAllpass, &rightHalf.delay2 })
         longestLine = std::max (longestLine, static_cast<std::size_t> (line->span));
 
     lfoIncrement = static_cast<float> (twoPi / sampleRate);
@@ -110,11 +105,10 @@ void PlateReverb::prepare (double newSampleRate)
 void PlateReverb::reset() noexcept
 {
     ring.clear();
-    for (auto* half : { &leftHalf, &rightHalf })
-        half->dampingState = 0.0f;
-    bandwidthState = 0.0f;
+    tank.dampingStates = {};
+    tank.bandwidthState = 0.0f;
     lfoPhase = 0.0f;
-    crossFeedIntoLeft = crossFeedIntoRight = 0.0f;
+    tank.crossFeedIntoLeft = tank.crossFeedIntoRight = 0.0f;
     silentWrites = 0;
     // Cleared lines hold nothing to play out: a switched-off effect rests from the start.
     idle = true;
@@ -139,14 +133,10 @@ void PlateReverb::update (const Settings& s) noexcept
 
 void PlateReverb::recomputeCoefficients() noexcept
 {
-    bandwidthCoefficient = 0.995f * bandwidth + 0.005f;
-    dampingCoefficient = 1.0f - 0.95f * damping;
-    const float modulated = std::clamp (0.5f * decay + 0.25f, 0.25f, 0.5f);
-    for (auto* half : { &leftHalf, &rightHalf })
-    {
-        half->allpass1.coefficient = tankAllpassCoefficient;
-        half->modulatedAllpass.coefficient = modulated;
-    }
+    tank.bandwidthCoefficient = 0.995f * bandwidth + 0.005f;
+    tank.dampingCoefficient = 1.0f - 0.95f * damping;
+    tank.decay = decay;
+    tank.modulatedCoefficient = std::clamp (0.5f * decay + 0.25f, 0.25f, 0.5f);
 }
 
 struct PlateReverb::MaskedTicks
@@ -163,8 +153,9 @@ struct PlateReverb::MaskedTicks
 
 struct PlateReverb::DirectTicks
 {
-    const PlateReverb& reverb;
     std::array<float*, numAccesses> slots {}; // each access's slot at the stretch's first tick
+    std::array<float, 2> shortest {}, longest {};
+    std::array<std::uint32_t, 2> lowestAge {};
     std::ptrdiff_t back = 0;                  // minus the ticks run since
 
     float read (const ReverbRing::Line&, std::uint32_t, std::size_t access) const noexcept { return slots[access][back]; }
@@ -174,10 +165,10 @@ struct PlateReverb::DirectTicks
     // at all, as the excursion never reaches beyond its room.
     float readAt (const ReverbRing::Line&, std::size_t access, std::size_t side, float distance) const noexcept
     {
-        distance = std::clamp (distance, reverb.modulatedShortest[side], reverb.modulatedLongest[side]);
+        distance = std::clamp (distance, shortest[side], longest[side]);
         const auto whole = static_cast<std::uint32_t> (distance);
         const float fraction = distance - static_cast<float> (whole);
-        const float* newerSlot = slots[access] + back + static_cast<std::ptrdiff_t> (whole - reverb.modulatedLowestAge[side]);
+        const float* newerSlot = slots[access] + back + static_cast<std::ptrdiff_t> (whole - lowestAge[side]);
         const float newer = newerSlot[0];
         const float older = newerSlot[1];
         return newer + (older - newer) * fraction;
@@ -195,49 +186,49 @@ void allpassTick (Ticks& ticks, const ReverbRing::Line& line, float coefficient,
 
 // Both halves inline into the tick: a call each would cost more than the loads it saves.
 template <typename Ticks>
-inline float PlateReverb::runHalf (Ticks& ticks, TankHalf& half, std::size_t firstAccess, float input, float excursion) noexcept
+inline float PlateReverb::runHalf (Ticks& ticks, Tank& t, const TankHalf& half, std::size_t side, float input, float excursion) noexcept
 {
+    const std::size_t firstAccess = firstHalfAccess + accessesPerHalf * side;
     float diffused = input;
-    allpassTick (ticks, half.allpass1.line, half.allpass1.coefficient, firstAccess, diffused);
+    allpassTick (ticks, half.allpass1, tankAllpassCoefficient, firstAccess, diffused);
 
     const float delayed = ticks.read (half.delay1, static_cast<std::uint32_t> (half.delay1.delay), firstAccess + 3);
     ticks.write (half.delay1, firstAccess + 2, diffused);
 
-    half.dampingState += (delayed - half.dampingState) * dampingCoefficient;
+    float& dampingState = t.dampingStates[side];
+    dampingState += (delayed - dampingState) * t.dampingCoefficient;
 
-    auto& ap = half.modulatedAllpass;
-    const float apInput = decay * half.dampingState;
-    const auto side = (firstAccess - firstHalfAccess) / accessesPerHalf;
-    const float apDelayed = ticks.readAt (ap.line, firstAccess + 5, side, static_cast<float> (ap.line.delay) + excursion);
-    const float v = apInput - ap.coefficient * apDelayed;
-    ticks.write (ap.line, firstAccess + 4, v);
-    const float apOutput = ap.coefficient * v + apDelayed;
+    const auto& ap = half.modulatedAllpass;
+    const float apInput = t.decay * dampingState;
+    const float apDelayed = ticks.readAt (ap, firstAccess + 5, side, static_cast<float> (ap.delay) + excursion);
+    const float v = apInput - t.modulatedCoefficient * apDelayed;
+    ticks.write (ap, firstAccess + 4, v);
+    const float apOutput = t.modulatedCoefficient * v + apDelayed;
 
     const float out = ticks.read (half.delay2, static_cast<std::uint32_t> (half.delay2.delay), firstAccess + 7);
     ticks.write (half.delay2, firstAccess + 6, apOutput);
     return out;
 }
 
-bool PlateReverb::wroteOnlyZeros (const TankHalf& half) const noexcept
+bool PlateReverb::wroteOnlyZeros (const TankHalf& half, float dampingState) const noexcept
 {
-    return ring.read (half.allpass1.line, 1) == 0.0f && ring.read (half.delay1, 1) == 0.0f
-           && ring.read (half.modulatedAllpass.line, 1) == 0.0f && ring.read (half.delay2, 1) == 0.0f
-           && half.dampingState == 0.0f;
+    return ring.read (half.allpass1, 1) == 0.0f && ring.read (half.delay1, 1) == 0.0f && ring.read (half.modulatedAllpass, 1) == 0.0f
+           && ring.read (half.delay2, 1) == 0.0f && dampingState == 0.0f;
 }
 
 template <typename Ticks>
-inline float PlateReverb::runTank (Ticks& ticks, float input, float excursionLeft, float excursionRight) noexcept
+inline float PlateReverb::runTank (Ticks& ticks, Tank& t, float input, float excursionLeft, float excursionRight) noexcept
 {
     ticks.write (preDelayLine, preDelayWrite, input);
     const float preDelayed = ticks.read (preDelayLine, static_cast<std::uint32_t> (preDelaySamples), preDelayRead);
 
-    bandwidthState += (preDelayed - bandwidthState) * bandwidthCoefficient;
-    float x = bandwidthState;
+    t.bandwidthState += (preDelayed - t.bandwidthState) * t.bandwidthCoefficient;
+    float x = t.bandwidthState;
     for (std::size_t i = 0; i < diffusers.size(); ++i)
-        allpassTick (ticks, diffusers[i].line, diffusers[i].coefficient, firstDiffuserAccess + 2 * i, x);
+        allpassTick (ticks, diffusers[i], diffuserCoefficients[i], firstDiffuserAccess + 2 * i, x);
 
-    crossFeedIntoRight = runHalf (ticks, leftHalf, firstHalfAccess, decay * crossFeedIntoLeft + x, excursionLeft) * decay;
-    crossFeedIntoLeft = runHalf (ticks, rightHalf, firstHalfAccess + accessesPerHalf, decay * crossFeedIntoRight + x, excursionRight) * decay;
+    t.crossFeedIntoRight = runHalf (ticks, t, leftHalf, 0, t.decay * t.crossFeedIntoLeft + x, excursionLeft) * t.decay;
+    t.crossFeedIntoLeft = runHalf (ticks, t, rightHalf, 1, t.decay * t.crossFeedIntoRight + x, excursionRight) * t.decay;
     return preDelayed;
 }
 
@@ -248,17 +239,17 @@ void PlateReverb::recomputeAccesses() noexcept
     accesses[preDelayRead] = at (preDelayLine, preDelaySamples);
     for (std::size_t i = 0; i < diffusers.size(); ++i)
     {
-        accesses[firstDiffuserAccess + 2 * i] = at (diffusers[i].line, 0);
-        accesses[firstDiffuserAccess + 2 * i + 1] = at (diffusers[i].line, diffusers[i].line.delay);
+        accesses[firstDiffuserAccess + 2 * i] = at (diffusers[i], 0);
+        accesses[firstDiffuserAccess + 2 * i + 1] = at (diffusers[i], diffusers[i].delay);
     }
     const int room = static_cast<int> (std::ceil (excursionAtDesignRate * scale)) + 1;
     std::size_t side = 0;
     for (const auto* half : { &leftHalf, &rightHalf })
     {
         const auto first = firstHalfAccess + accessesPerHalf * side;
-        const auto& ap = half->modulatedAllpass.line;
-        accesses[first + 0] = at (half->allpass1.line, 0);
-        accesses[first + 1] = at (half->allpass1.line, half->allpass1.line.delay);
+        const auto& ap = half->modulatedAllpass;
+        accesses[first + 0] = at (half->allpass1, 0);
+        accesses[first + 1] = at (half->allpass1, half->allpass1.delay);
         accesses[first + 2] = at (half->delay1, 0);
         accesses[first + 3] = at (half->delay1, half->delay1.delay);
         accesses[first + 4] = at (ap, 0);
@@ -298,20 +289,22 @@ void PlateReverb::runTankStretch (const float* left, const float* right, int cou
         if (n == 0)
         {
             MaskedTicks ticks { ring };
-            runTank (ticks, (left[j] + right[j]) * 0.5f, leftExcursions[(std::size_t) j], rightExcursions[(std::size_t) j]);
+            runTank (ticks, tank, (left[j] + right[j]) * 0.5f, leftExcursions[(std::size_t) j], rightExcursions[(std::size_t) j]);
             ring.advance();
             ++j;
             continue;
         }
-        DirectTicks ticks { *this };
+        DirectTicks ticks { {}, modulatedShortest, modulatedLongest, modulatedLowestAge };
         float* samples = ring.samples();
         for (std::size_t a = 0; a < numAccesses; ++a)
             ticks.slots[a] = samples + ring.slotAt (ring.getPosition(), accesses[a].offset);
+        Tank t = tank;
         for (int k = 0; k < n; ++k, ++j)
         {
             ticks.back = -k;
-            runTank (ticks, (left[j] + right[j]) * 0.5f, leftExcursions[(std::size_t) j], rightExcursions[(std::size_t) j]);
+            runTank (ticks, t, (left[j] + right[j]) * 0.5f, leftExcursions[(std::size_t) j], rightExcursions[(std::size_t) j]);
         }
+        tank = t;
         ring.advance (static_cast<std::uint32_t> (n));
     }
 }
@@ -437,7 +430,7 @@ void PlateReverb::processActive (float& left, float& right) noexcept
     float excursionLeft, excursionRight;
     nextExcursions (excursionLeft, excursionRight);
     MaskedTicks ticks { ring };
-    const float preDelayed = runTank (ticks, enabled ? (left + right) * 0.5f : 0.0f, excursionLeft, excursionRight);
+    const float preDelayed = runTank (ticks, tank, enabled ? (left + right) * 0.5f : 0.0f, excursionLeft, excursionRight);
 
     if (enabled)
     {
@@ -449,10 +442,10 @@ void PlateReverb::processActive (float& left, float& right) noexcept
     // Switched off, the taps are not heard.
     ring.advance();
 
-    bool silent = preDelayed == 0.0f && bandwidthState == 0.0f && crossFeedIntoLeft == 0.0f && crossFeedIntoRight == 0.0f
-                  && wroteOnlyZeros (leftHalf) && wroteOnlyZeros (rightHalf);
+    bool silent = preDelayed == 0.0f && tank.bandwidthState == 0.0f && tank.crossFeedIntoLeft == 0.0f && tank.crossFeedIntoRight == 0.0f
+                  && wroteOnlyZeros (leftHalf, tank.dampingStates[0]) && wroteOnlyZeros (rightHalf, tank.dampingStates[1]);
     for (const auto& d : diffusers)
-        silent = silent && ring.read (d.line, 1) == 0.0f;
+        silent = silent && ring.read (d, 1) == 0.0f;
     silentWrites = silent ? silentWrites + 1 : 0;
     idle = silentWrites >= longestLine;
 }
