@@ -17,6 +17,9 @@ constexpr int diffuserLengths[4] { 142, 107, 379, 277 };
 constexpr int leftHalfLengths[4] { 672, 4453, 1800, 3720 };
 constexpr int rightHalfLengths[4] { 908, 4217, 2656, 3163 };
 
+// Where each read and write of a tick sits in PlateReverb::accesses.
+constexpr std::size_t preDelayWrite = 0, preDelayRead = 1, firstDiffuserAccess = 2, firstHalfAccess = 10, accessesPerHalf = 8;
+
 constexpr float tankAllpassCoefficient = -0.7f;
 constexpr float excursionAtDesignRate = 8.0f;
 constexpr float rightLfoOffset = 2.094f; // the right half's LFO a third of a turn on
@@ -34,8 +37,6 @@ double usableRate (double rate) noexcept { return std::isfinite (rate) && rate >
 
 PlateReverb::PlateReverb() noexcept
 {
-    for (std::size_t i = 0; i < diffusers.size(); ++i)
-        diffusers[i].coefficient = diffuserCoefficients[i];
     recomputeCoefficients();
 }
 
@@ -52,34 +53,31 @@ void PlateReverb::prepare (double newSampleRate)
     preDelayLine = ReverbRing::makeLine (preDelayLength, 0, preDelaySpan);
 
     for (std::size_t i = 0; i < diffusers.size(); ++i)
-    {
-        diffusers[i].line = ReverbRing::makeLine (scaled (diffuserLengths[i], scale));
-        diffusers[i].coefficient = diffuserCoefficients[i];
-    }
+        diffusers[i] = ReverbRing::makeLine (scaled (diffuserLengths[i], scale));
 
     // The modulated allpass reads up to the excursion beyond its length: give it that room, or
     // the read would reach into the next line's samples.
     const int excursionRoom = static_cast<int> (std::ceil (excursionAtDesignRate * scale)) + 1;
     const auto makeHalf = [&] (TankHalf& half, const int (&lengths)[4])
     {
-        half.allpass1.line = ReverbRing::makeLine (scaled (lengths[0], scale));
+        half.allpass1 = ReverbRing::makeLine (scaled (lengths[0], scale));
         half.delay1 = ReverbRing::makeLine (scaled (lengths[1], scale));
-        half.modulatedAllpass.line = ReverbRing::makeLine (scaled (lengths[2], scale), excursionRoom);
+        half.modulatedAllpass = ReverbRing::makeLine (scaled (lengths[2], scale), excursionRoom);
         half.delay2 = ReverbRing::makeLine (scaled (lengths[3], scale));
     };
     makeHalf (leftHalf, leftHalfLengths);
     makeHalf (rightHalf, rightHalfLengths);
 
-    ring.allocate ({ &preDelayLine, &diffusers[0].line, &diffusers[1].line, &diffusers[2].line, &diffusers[3].line,
-                     &leftHalf.allpass1.line, &leftHalf.delay1, &leftHalf.modulatedAllpass.line, &leftHalf.delay2,
-                     &rightHalf.allpass1.line, &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2 });
+    ring.allocate ({ &preDelayLine, &diffusers[0], &diffusers[1], &diffusers[2], &diffusers[3],
+                     &leftHalf.allpass1, &leftHalf.delay1, &leftHalf.modulatedAllpass, &leftHalf.delay2,
+                     &rightHalf.allpass1, &rightHalf.delay1, &rightHalf.modulatedAllpass, &rightHalf.delay2 });
 
     for (std::size_t i = 0; i < tapDistances.size(); ++i)
         tapDistances[i] = std::max (1, scaled (tapLengths[i], scale));
-    const ReverbRing::Line* tapLines[14] { &rightHalf.delay1, &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2,
-                                           &leftHalf.delay1,  &leftHalf.modulatedAllpass.line,  &leftHalf.delay2,
-                                           &leftHalf.delay1,  &leftHalf.delay1,  &leftHalf.modulatedAllpass.line,  &leftHalf.delay2,
-                                           &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2 };
+    const ReverbRing::Line* tapLines[14] { &rightHalf.delay1, &rightHalf.delay1, &rightHalf.modulatedAllpass, &rightHalf.delay2,
+                                           &leftHalf.delay1,  &leftHalf.modulatedAllpass,  &leftHalf.delay2,
+                                           &leftHalf.delay1,  &leftHalf.delay1,  &leftHalf.modulatedAllpass,  &leftHalf.delay2,
+                                           &rightHalf.delay1, &rightHalf.modulatedAllpass, &rightHalf.delay2 };
     tapChunkLength = tapChunk;
     for (std::size_t i = 0; i < tapOffsets.size(); ++i)
     {
@@ -92,12 +90,13 @@ void PlateReverb::prepare (double newSampleRate)
     // A line keeps its samples for its span: the longest span is how long a zero takes to
     // replace everything a line held.
     longestLine = 0;
-    for (const auto* line : { &preDelayLine, &diffusers[0].line, &diffusers[1].line, &diffusers[2].line, &diffusers[3].line,
-                              &leftHalf.allpass1.line, &leftHalf.delay1, &leftHalf.modulatedAllpass.line, &leftHalf.delay2,
-                              &rightHalf.allpass1.line, &rightHalf.delay1, &rightHalf.modulatedAllpass.line, &rightHalf.delay2 })
+    for (const auto* line : { &preDelayLine, &diffusers[0], &diffusers[1], &diffusers[2], &diffusers[3],
+                              &leftHalf.allpass1, &leftHalf.delay1, &leftHalf.modulatedAllpass, &leftHalf.delay2,
+                              &rightHalf.allpass1, &rightHalf.delay1, &rightHalf.modulatedAllpass, &rightHalf.delay2 })
         longestLine = std::max (longestLine, static_cast<std::size_t> (line->span));
 
     lfoIncrement = static_cast<float> (twoPi / sampleRate);
+    recomputeAccesses();
     prepared = true;
     recomputeCoefficients();
     reset();
@@ -106,11 +105,10 @@ void PlateReverb::prepare (double newSampleRate)
 void PlateReverb::reset() noexcept
 {
     ring.clear();
-    for (auto* half : { &leftHalf, &rightHalf })
-        half->dampingState = 0.0f;
-    bandwidthState = 0.0f;
+    tank.dampingStates = {};
+    tank.bandwidthState = 0.0f;
     lfoPhase = 0.0f;
-    crossFeedIntoLeft = crossFeedIntoRight = 0.0f;
+    tank.crossFeedIntoLeft = tank.crossFeedIntoRight = 0.0f;
     silentWrites = 0;
     // Cleared lines hold nothing to play out: a switched-off effect rests from the start.
     idle = true;
@@ -130,62 +128,185 @@ void PlateReverb::update (const Settings& s) noexcept
     damping = std::clamp (s.damping, 0.0f, 1.0f);
     mix = std::clamp (s.mix, 0.0f, 1.0f);
     recomputeCoefficients();
+    accesses[preDelayRead].offset = preDelayLine.start + static_cast<std::uint32_t> (preDelaySamples);
 }
 
 void PlateReverb::recomputeCoefficients() noexcept
 {
-    bandwidthCoefficient = 0.995f * bandwidth + 0.005f;
-    dampingCoefficient = 1.0f - 0.95f * damping;
-    const float modulated = std::clamp (0.5f * decay + 0.25f, 0.25f, 0.5f);
-    for (auto* half : { &leftHalf, &rightHalf })
+    tank.bandwidthCoefficient = 0.995f * bandwidth + 0.005f;
+    tank.dampingCoefficient = 1.0f - 0.95f * damping;
+    tank.decay = decay;
+    tank.modulatedCoefficient = std::clamp (0.5f * decay + 0.25f, 0.25f, 0.5f);
+}
+
+struct PlateReverb::MaskedTicks
+{
+    ReverbRing& ring;
+
+    float read (const ReverbRing::Line& line, std::uint32_t age, std::size_t) const noexcept { return ring.read (line, age); }
+    void write (const ReverbRing::Line& line, std::size_t, float value) noexcept { ring.write (line, value); }
+    float readAt (const ReverbRing::Line& line, std::size_t, std::size_t, float distance) const noexcept
     {
-        half->allpass1.coefficient = tankAllpassCoefficient;
-        half->modulatedAllpass.coefficient = modulated;
+        return ring.readAt (line, distance);
     }
+};
+
+struct PlateReverb::DirectTicks
+{
+    std::array<float*, numAccesses> slots {}; // each access's slot at the stretch's first tick
+    std::array<float, 2> shortest {}, longest {};
+    std::array<std::uint32_t, 2> lowestAge {};
+    std::ptrdiff_t back = 0;                  // minus the ticks run since
+
+    float read (const ReverbRing::Line&, std::uint32_t, std::size_t access) const noexcept { return slots[access][back]; }
+    void write (const ReverbRing::Line&, std::size_t access, float value) noexcept { slots[access][back] = value; }
+
+    // As ReverbRing::readAt, kept to the ages the access covers; within them that is no clamp
+    // at all, as the excursion never reaches beyond its room.
+    float readAt (const ReverbRing::Line&, std::size_t access, std::size_t side, float distance) const noexcept
+    {
+        distance = std::clamp (distance, shortest[side], longest[side]);
+        const auto whole = static_cast<std::uint32_t> (distance);
+        const float fraction = distance - static_cast<float> (whole);
+        const float* newerSlot = slots[access] + back + static_cast<std::ptrdiff_t> (whole - lowestAge[side]);
+        const float newer = newerSlot[0];
+        const float older = newerSlot[1];
+        return newer + (older - newer) * fraction;
+    }
+};
+
+template <typename Ticks>
+void allpassTick (Ticks& ticks, const ReverbRing::Line& line, float coefficient, std::size_t firstAccess, float& x) noexcept
+{
+    const float delayed = ticks.read (line, static_cast<std::uint32_t> (line.delay), firstAccess + 1);
+    const float v = x - coefficient * delayed;
+    ticks.write (line, firstAccess, v);
+    x = coefficient * v + delayed;
 }
 
 // Both halves inline into the tick: a call each would cost more than the loads it saves.
-inline float PlateReverb::runHalf (TankHalf& half, float input, float excursion) noexcept
+template <typename Ticks>
+inline float PlateReverb::runHalf (Ticks& ticks, Tank& t, const TankHalf& half, std::size_t side, float input, float excursion) noexcept
 {
-    const float diffused = half.allpass1.process (ring, input);
+    const std::size_t firstAccess = firstHalfAccess + accessesPerHalf * side;
+    float diffused = input;
+    allpassTick (ticks, half.allpass1, tankAllpassCoefficient, firstAccess, diffused);
 
-    const float delayed = ring.readDelayed (half.delay1);
-    ring.write (half.delay1, diffused);
+    const float delayed = ticks.read (half.delay1, static_cast<std::uint32_t> (half.delay1.delay), firstAccess + 3);
+    ticks.write (half.delay1, firstAccess + 2, diffused);
 
-    half.dampingState += (delayed - half.dampingState) * dampingCoefficient;
+    float& dampingState = t.dampingStates[side];
+    dampingState += (delayed - dampingState) * t.dampingCoefficient;
 
-    auto& ap = half.modulatedAllpass;
-    const float apInput = decay * half.dampingState;
-    const float apDelayed = ring.readAt (ap.line, static_cast<float> (ap.line.delay) + excursion);
-    const float v = apInput - ap.coefficient * apDelayed;
-    ring.write (ap.line, v);
-    const float apOutput = ap.coefficient * v + apDelayed;
+    const auto& ap = half.modulatedAllpass;
+    const float apInput = t.decay * dampingState;
+    const float apDelayed = ticks.readAt (ap, firstAccess + 5, side, static_cast<float> (ap.delay) + excursion);
+    const float v = apInput - t.modulatedCoefficient * apDelayed;
+    ticks.write (ap, firstAccess + 4, v);
+    const float apOutput = t.modulatedCoefficient * v + apDelayed;
 
-    const float out = ring.readDelayed (half.delay2);
-    ring.write (half.delay2, apOutput);
+    const float out = ticks.read (half.delay2, static_cast<std::uint32_t> (half.delay2.delay), firstAccess + 7);
+    ticks.write (half.delay2, firstAccess + 6, apOutput);
     return out;
 }
 
-bool PlateReverb::wroteOnlyZeros (const TankHalf& half) const noexcept
+bool PlateReverb::wroteOnlyZeros (const TankHalf& half, float dampingState) const noexcept
 {
-    return ring.read (half.allpass1.line, 1) == 0.0f && ring.read (half.delay1, 1) == 0.0f
-           && ring.read (half.modulatedAllpass.line, 1) == 0.0f && ring.read (half.delay2, 1) == 0.0f
-           && half.dampingState == 0.0f;
+    return ring.read (half.allpass1, 1) == 0.0f && ring.read (half.delay1, 1) == 0.0f && ring.read (half.modulatedAllpass, 1) == 0.0f
+           && ring.read (half.delay2, 1) == 0.0f && dampingState == 0.0f;
 }
 
-inline float PlateReverb::runTank (float input, float excursionLeft, float excursionRight) noexcept
+template <typename Ticks>
+inline float PlateReverb::runTank (Ticks& ticks, Tank& t, float input, float excursionLeft, float excursionRight) noexcept
 {
-    ring.write (preDelayLine, input);
-    const float preDelayed = ring.tap (preDelayLine, preDelaySamples + 1);
+    ticks.write (preDelayLine, preDelayWrite, input);
+    const float preDelayed = ticks.read (preDelayLine, static_cast<std::uint32_t> (preDelaySamples), preDelayRead);
 
-    bandwidthState += (preDelayed - bandwidthState) * bandwidthCoefficient;
-    float x = bandwidthState;
-    for (auto& d : diffusers)
-        x = d.process (ring, x);
+    t.bandwidthState += (preDelayed - t.bandwidthState) * t.bandwidthCoefficient;
+    float x = t.bandwidthState;
+    for (std::size_t i = 0; i < diffusers.size(); ++i)
+        allpassTick (ticks, diffusers[i], diffuserCoefficients[i], firstDiffuserAccess + 2 * i, x);
 
-    crossFeedIntoRight = runHalf (leftHalf, decay * crossFeedIntoLeft + x, excursionLeft) * decay;
-    crossFeedIntoLeft = runHalf (rightHalf, decay * crossFeedIntoRight + x, excursionRight) * decay;
+    t.crossFeedIntoRight = runHalf (ticks, t, leftHalf, 0, t.decay * t.crossFeedIntoLeft + x, excursionLeft) * t.decay;
+    t.crossFeedIntoLeft = runHalf (ticks, t, rightHalf, 1, t.decay * t.crossFeedIntoRight + x, excursionRight) * t.decay;
     return preDelayed;
+}
+
+void PlateReverb::recomputeAccesses() noexcept
+{
+    const auto at = [] (const ReverbRing::Line& line, int age) { return Access { line.start + static_cast<std::uint32_t> (age), 0 }; };
+    accesses[preDelayWrite] = at (preDelayLine, 0);
+    accesses[preDelayRead] = at (preDelayLine, preDelaySamples);
+    for (std::size_t i = 0; i < diffusers.size(); ++i)
+    {
+        accesses[firstDiffuserAccess + 2 * i] = at (diffusers[i], 0);
+        accesses[firstDiffuserAccess + 2 * i + 1] = at (diffusers[i], diffusers[i].delay);
+    }
+    const int room = static_cast<int> (std::ceil (excursionAtDesignRate * scale)) + 1;
+    std::size_t side = 0;
+    for (const auto* half : { &leftHalf, &rightHalf })
+    {
+        const auto first = firstHalfAccess + accessesPerHalf * side;
+        const auto& ap = half->modulatedAllpass;
+        accesses[first + 0] = at (half->allpass1, 0);
+        accesses[first + 1] = at (half->allpass1, half->allpass1.delay);
+        accesses[first + 2] = at (half->delay1, 0);
+        accesses[first + 3] = at (half->delay1, half->delay1.delay);
+        accesses[first + 4] = at (ap, 0);
+        const int shortest = std::max (1, ap.delay - room);
+        const int longest = std::max (shortest, std::min (static_cast<int> (ap.span) - 2, ap.delay + room));
+        accesses[first + 5] = { ap.start + static_cast<std::uint32_t> (shortest), static_cast<std::uint32_t> (longest + 1 - shortest) };
+        modulatedLowestAge[side] = static_cast<std::uint32_t> (shortest);
+        modulatedShortest[side] = static_cast<float> (shortest);
+        modulatedLongest[side] = static_cast<float> (longest);
+        accesses[first + 6] = at (half->delay2, 0);
+        accesses[first + 7] = at (half->delay2, half->delay2.delay);
+        ++side;
+    }
+}
+
+int PlateReverb::wrapFreeTicks (int limit) const noexcept
+{
+    const std::uint32_t position = ring.getPosition();
+    const auto last = static_cast<std::uint32_t> (ring.size() - 1);
+    auto ticks = static_cast<std::uint32_t> (limit);
+    for (const auto& access : accesses)
+    {
+        // The slots run down one a tick: the stretch ends before the lowest would pass slot 0.
+        const std::uint32_t slot = ring.slotAt (position, access.offset);
+        if (slot > last - access.width)
+            return 0;
+        ticks = std::min (ticks, slot + 1u);
+    }
+    return static_cast<int> (ticks);
+}
+
+void PlateReverb::runTankStretch (const float* left, const float* right, int count) noexcept
+{
+    for (int j = 0; j < count;)
+    {
+        const int n = wrapFreeTicks (count - j);
+        if (n == 0)
+        {
+            MaskedTicks ticks { ring };
+            runTank (ticks, tank, (left[j] + right[j]) * 0.5f, leftExcursions[(std::size_t) j], rightExcursions[(std::size_t) j]);
+            ring.advance();
+            ++j;
+            continue;
+        }
+        DirectTicks ticks { {}, modulatedShortest, modulatedLongest, modulatedLowestAge };
+        float* samples = ring.samples();
+        for (std::size_t a = 0; a < numAccesses; ++a)
+            ticks.slots[a] = samples + ring.slotAt (ring.getPosition(), accesses[a].offset);
+        Tank t = tank;
+        for (int k = 0; k < n; ++k, ++j)
+        {
+            ticks.back = -k;
+            runTank (ticks, t, (left[j] + right[j]) * 0.5f, leftExcursions[(std::size_t) j], rightExcursions[(std::size_t) j]);
+        }
+        tank = t;
+        ring.advance (static_cast<std::uint32_t> (n));
+    }
 }
 
 void PlateReverb::nextExcursions (float& left, float& right) noexcept
@@ -251,12 +372,7 @@ void PlateReverb::process (float* left, float* right, int numSamples) noexcept
         const int count = std::min (numSamples - i, tapChunkLength);
         const std::uint32_t firstPosition = ring.getPosition();
         nextExcursions (count, leftExcursions.data(), rightExcursions.data());
-        for (int k = i; k < i + count; ++k)
-        {
-            const auto j = static_cast<std::size_t> (k - i);
-            runTank ((left[k] + right[k]) * 0.5f, leftExcursions[j], rightExcursions[j]);
-            ring.advance();
-        }
+        runTankStretch (left + i, right + i, count);
         mixTaps (left + i, right + i, count, firstPosition);
         i += count;
     }
@@ -313,7 +429,8 @@ void PlateReverb::processActive (float& left, float& right) noexcept
 
     float excursionLeft, excursionRight;
     nextExcursions (excursionLeft, excursionRight);
-    const float preDelayed = runTank (enabled ? (left + right) * 0.5f : 0.0f, excursionLeft, excursionRight);
+    MaskedTicks ticks { ring };
+    const float preDelayed = runTank (ticks, tank, enabled ? (left + right) * 0.5f : 0.0f, excursionLeft, excursionRight);
 
     if (enabled)
     {
@@ -325,10 +442,10 @@ void PlateReverb::processActive (float& left, float& right) noexcept
     // Switched off, the taps are not heard.
     ring.advance();
 
-    bool silent = preDelayed == 0.0f && bandwidthState == 0.0f && crossFeedIntoLeft == 0.0f && crossFeedIntoRight == 0.0f
-                  && wroteOnlyZeros (leftHalf) && wroteOnlyZeros (rightHalf);
+    bool silent = preDelayed == 0.0f && tank.bandwidthState == 0.0f && tank.crossFeedIntoLeft == 0.0f && tank.crossFeedIntoRight == 0.0f
+                  && wroteOnlyZeros (leftHalf, tank.dampingStates[0]) && wroteOnlyZeros (rightHalf, tank.dampingStates[1]);
     for (const auto& d : diffusers)
-        silent = silent && ring.read (d.line, 1) == 0.0f;
+        silent = silent && ring.read (d, 1) == 0.0f;
     silentWrites = silent ? silentWrites + 1 : 0;
     idle = silentWrites >= longestLine;
 }

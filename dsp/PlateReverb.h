@@ -54,36 +54,58 @@ public:
     float getScale() const noexcept { return scale; }
     int getPreDelaySamples() const noexcept { return preDelaySamples; }
     std::size_t getPreDelayLineSize() const noexcept { return preDelayLine.span; }
-    int getDiffuserLength (int index) const noexcept { return diffusers[static_cast<std::size_t> (index)].line.delay; }
+    int getDiffuserLength (int index) const noexcept { return diffusers[static_cast<std::size_t> (index)].delay; }
 
 private:
-    struct Allpass
-    {
-        ReverbRing::Line line;
-        float coefficient = 0.0f;
-
-        float process (ReverbRing& ring, float input) noexcept
-        {
-            const float delayed = ring.readDelayed (line);
-            const float v = input - coefficient * delayed;
-            ring.write (line, v);
-            return coefficient * v + delayed;
-        }
-    };
-
     struct TankHalf
     {
-        Allpass allpass1;
+        ReverbRing::Line allpass1;
         ReverbRing::Line delay1;
-        Allpass modulatedAllpass;
+        ReverbRing::Line modulatedAllpass;
         ReverbRing::Line delay2;
-        float dampingState = 0.0f;
     };
 
-    [[gnu::always_inline]] float runHalf (TankHalf& half, float input, float excursion) noexcept;
+    // What a tick reads and carries besides the ring. A stretch runs on a local copy: the
+    // stores into the ring could otherwise alias these, and every tick would reload them.
+    struct Tank
+    {
+        float bandwidthCoefficient = 0.0f;
+        float dampingCoefficient = 0.0f;
+        float decay = 0.6f;
+        float modulatedCoefficient = 0.5f;
+        float bandwidthState = 0.0f;
+        std::array<float, 2> dampingStates {}; // left half, right half
+        float crossFeedIntoLeft = 0.0f, crossFeedIntoRight = 0.0f;
+    };
+
+    // How the tank's reads and writes find their slots: through the ring's mask on any tick
+    // (MaskedTicks), or through pointers set once for a stretch of ticks in which none of them
+    // wraps round the ring (DirectTicks). Both give the same samples.
+    struct MaskedTicks;
+    struct DirectTicks;
+
+    // Each read and write of a tick, by the line's start plus the age it reads (for the
+    // modulated reads the youngest age they may read, and how many ages beyond it).
+    static constexpr std::size_t numAccesses = 26;
+    struct Access
+    {
+        std::uint32_t offset = 0;
+        std::uint32_t width = 0;
+    };
+
+    template <typename Ticks>
+    [[gnu::always_inline]] static float runHalf (Ticks& ticks, Tank& t, const TankHalf& half, std::size_t side, float input,
+                                                 float excursion) noexcept;
     // One tick of the tank without its output taps or the advance, at the LFO's excursions for
     // the tick; returns the pre-delayed input.
-    [[gnu::always_inline]] float runTank (float input, float excursionLeft, float excursionRight) noexcept;
+    template <typename Ticks>
+    [[gnu::always_inline]] float runTank (Ticks& ticks, Tank& t, float input, float excursionLeft, float excursionRight) noexcept;
+    // How many ticks from the ring's position on none of the accesses wraps round the ring
+    // (at most `limit`; 0 when a modulated read's ages straddle the wrap already).
+    int wrapFreeTicks (int limit) const noexcept;
+    // The tank over `count` ticks of a stretch, taking the inputs and excursions from j on.
+    void runTankStretch (const float* left, const float* right, int count) noexcept;
+    void recomputeAccesses() noexcept;
     // Advances the LFO one tick and gives both halves' excursions, or those of `count` ticks.
     void nextExcursions (float& left, float& right) noexcept;
     void nextExcursions (int count, float* left, float* right) noexcept;
@@ -92,7 +114,7 @@ private:
     void mixTaps (float* left, float* right, int count, std::uint32_t firstPosition) noexcept;
     // Whether the last tick wrote only zeros into the half's lines (read back from the ring once
     // it has advanced, rather than kept on every tick) and its damping rests.
-    bool wroteOnlyZeros (const TankHalf& half) const noexcept;
+    bool wroteOnlyZeros (const TankHalf& half, float dampingState) const noexcept;
     void processActive (float& left, float& right) noexcept;
     void advanceLfo() noexcept
     {
@@ -106,20 +128,20 @@ private:
     float scale = 1.0f;
     bool enabled = false;
     float bandwidth = 0.7f;
-    float bandwidthCoefficient = 0.0f;
     float damping = 0.4f;
-    float dampingCoefficient = 0.0f;
     float decay = 0.6f;
     float mix = 0.25f;
     int preDelaySamples = 0;
     ReverbRing ring;
     ReverbRing::Line preDelayLine;
-    std::array<Allpass, 4> diffusers;
+    std::array<ReverbRing::Line, 4> diffusers;
     TankHalf leftHalf, rightHalf;
-    float bandwidthState = 0.0f;
+    Tank tank;
     float lfoPhase = 0.0f;
     float lfoIncrement = 0.0f;
-    float crossFeedIntoLeft = 0.0f, crossFeedIntoRight = 0.0f;
+    std::array<Access, numAccesses> accesses {};
+    std::array<float, 2> modulatedShortest {}, modulatedLongest {}; // read distances DirectTicks keeps to
+    std::array<std::uint32_t, 2> modulatedLowestAge {};
     std::array<int, 14> tapDistances {}; // output taps at the running rate, in the order of the tap table
     std::array<std::uint32_t, 14> tapOffsets {}; // each tap's line start plus its age, for ReverbRing::slotAt
 

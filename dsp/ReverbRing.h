@@ -79,12 +79,14 @@ public:
 
     // Ends a tick: what every line wrote grows one tick older.
     void advance() noexcept { --position; }
+    void advance (std::uint32_t ticks) noexcept { position -= ticks; }
 
     // For reads after the fact: the position of an earlier tick is this one's plus the ticks
     // since, and `offset` is a line's start plus the age read at that tick.
     std::uint32_t getPosition() const noexcept { return position; }
     std::uint32_t slotAt (std::uint32_t tickPosition, std::uint32_t offset) const noexcept { return (tickPosition + offset) & mask; }
     const float* samples() const noexcept { return data.data(); }
+    float* samples() noexcept { return data.data(); }
 
     std::size_t size() const noexcept { return data.size(); }
 

@@ -18,6 +18,17 @@ std::size_t nextPowerOfTwo (std::size_t n) noexcept
 }
 
 double usableRate (double rate) noexcept { return std::isfinite (rate) && rate > 0.0 ? rate : 44100.0; }
+
+// One side's feedback: tone low-pass, 120 Hz high-pass, tanh.
+[[gnu::always_inline]] inline float feedbackPath (float delayed, float& tone, float& highPassX1, float& highPassY1, float toneK,
+                                                  float highPassK) noexcept
+{
+    tone += (delayed - tone) * toneK;
+    const float high = (tone - highPassX1 + highPassY1) * highPassK;
+    highPassX1 = tone;
+    highPassY1 = high;
+    return tanhByTable (high);
+}
 } // namespace
 
 void StereoDelay::prepare (double newSampleRate)
@@ -97,14 +108,14 @@ void StereoDelay::recomputeFilterCoefficients() noexcept
     smoothingCoefficient = static_cast<float> (1.0 - std::exp (-1.0 / (0.03 * sampleRate)));
 }
 
-float StereoDelay::readLine (const std::vector<float>& line, float delaySamples) const noexcept
+float StereoDelay::readLine (const float* line, std::uint32_t index, std::uint32_t mask, float delaySamples) noexcept
 {
     // Split the distance before subtracting it from the write index: a float index near 2^18 would
     // keep only 1/32 of a sample of the fraction and make gliding times crackle.
     const auto whole = static_cast<std::uint32_t> (delaySamples);
     const float fraction = delaySamples - static_cast<float> (whole);
-    const auto newer = (writeIndex - whole) & indexMask;
-    const auto older = (newer - 1u) & indexMask;
+    const auto newer = (index - whole) & mask;
+    const auto older = (newer - 1u) & mask;
     return line[newer] + (line[older] - line[newer]) * fraction;
 }
 
@@ -112,6 +123,11 @@ void StereoDelay::process (float* left, float* right, int numSamples) noexcept
 {
     if (leftLine.empty())
         return;
+    if (enabled)
+    {
+        processEnabled (left, right, numSamples);
+        return;
+    }
     for (int i = 0; i < numSamples; ++i)
     {
         if (idle && ! enabled)
@@ -141,20 +157,11 @@ void StereoDelay::processActive (float& left, float& right) noexcept
 {
     idle = false;
 
-    const float a = readLine (leftLine, currentDelayLeft);
-    const float b = readLine (rightLine, currentDelayRight);
+    const float a = readLine (leftLine.data(), writeIndex, indexMask, currentDelayLeft);
+    const float b = readLine (rightLine.data(), writeIndex, indexMask, currentDelayRight);
 
-    toneStateLeft += (a - toneStateLeft) * toneCoefficient;
-    const float highLeft = (toneStateLeft - highPassX1Left + highPassY1Left) * highPassCoefficient;
-    highPassX1Left = toneStateLeft;
-    highPassY1Left = highLeft;
-    const float feedbackLeft = tanhByTable (highLeft);
-
-    toneStateRight += (b - toneStateRight) * toneCoefficient;
-    const float highRight = (toneStateRight - highPassX1Right + highPassY1Right) * highPassCoefficient;
-    highPassX1Right = toneStateRight;
-    highPassY1Right = highRight;
-    const float feedbackRight = tanhByTable (highRight);
+    const float feedbackLeft = feedbackPath (a, toneStateLeft, highPassX1Left, highPassY1Left, toneCoefficient, highPassCoefficient);
+    const float feedbackRight = feedbackPath (b, toneStateRight, highPassX1Right, highPassY1Right, toneCoefficient, highPassCoefficient);
 
     const float inLeft = enabled ? left : 0.0f;
     const float inRight = enabled ? right : 0.0f;
@@ -181,5 +188,53 @@ void StereoDelay::processActive (float& left, float& right) noexcept
         left += (a - left) * mix;
         right += (b - right) * mix;
     }
+}
+
+void StereoDelay::processEnabled (float* left, float* right, int numSamples) noexcept
+{
+    idle = false;
+    silentWrites = 0;
+
+    float* const lineLeft = leftLine.data();
+    float* const lineRight = rightLine.data();
+    const std::uint32_t mask = indexMask;
+    std::uint32_t index = writeIndex;
+    float delayLeft = currentDelayLeft, delayRight = currentDelayRight;
+    const float goalLeft = targetDelayLeft, goalRight = targetDelayRight, smoothing = smoothingCoefficient;
+    const float toneK = toneCoefficient, highPassK = highPassCoefficient, amount = feedback, wetMix = mix;
+    const bool crossed = pingPong;
+    float toneLeft = toneStateLeft, toneRight = toneStateRight;
+    float x1Left = highPassX1Left, y1Left = highPassY1Left, x1Right = highPassX1Right, y1Right = highPassY1Right;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        delayLeft += (goalLeft - delayLeft) * smoothing;
+        delayRight += (goalRight - delayRight) * smoothing;
+
+        const float a = readLine (lineLeft, index, mask, delayLeft);
+        const float b = readLine (lineRight, index, mask, delayRight);
+
+        const float feedbackLeft = feedbackPath (a, toneLeft, x1Left, y1Left, toneK, highPassK);
+        const float feedbackRight = feedbackPath (b, toneRight, x1Right, y1Right, toneK, highPassK);
+
+        const float inLeft = left[i];
+        const float inRight = right[i];
+        lineLeft[index] = crossed ? amount * feedbackRight + inRight : amount * feedbackLeft + inLeft;
+        lineRight[index] = crossed ? amount * feedbackLeft + inLeft : amount * feedbackRight + inRight;
+        index = (index + 1) & mask;
+
+        left[i] = inLeft + (a - inLeft) * wetMix;
+        right[i] = inRight + (b - inRight) * wetMix;
+    }
+
+    writeIndex = index;
+    currentDelayLeft = delayLeft;
+    currentDelayRight = delayRight;
+    toneStateLeft = toneLeft;
+    toneStateRight = toneRight;
+    highPassX1Left = x1Left;
+    highPassY1Left = y1Left;
+    highPassX1Right = x1Right;
+    highPassY1Right = y1Right;
 }
 } // namespace quarlow::dsp

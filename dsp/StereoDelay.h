@@ -51,9 +51,12 @@ public:
 
 private:
     void processActive (float& left, float& right) noexcept;
+    // A block while switched on, as processActive sample by sample, with the state in locals:
+    // the stores into the lines could otherwise alias the members and every sample reload them.
+    void processEnabled (float* left, float* right, int numSamples) noexcept;
     // The delay-time glide alone, for this many samples.
     void glideIdle (int numSamples) noexcept;
-    float readLine (const std::vector<float>& line, float delaySamples) const noexcept;
+    static float readLine (const float* line, std::uint32_t index, std::uint32_t mask, float delaySamples) noexcept;
     void applyTime (double seconds) noexcept;
     void recomputeFilterCoefficients() noexcept;
 

@@ -116,7 +116,10 @@ TEST (EffectBlocks, ReverbOverABlockIsTheReverbSampleBySample)
           { 250000, settings (true, 0.5f, 200.0f) } },
         { { 0, settings (false, 0.6f, 10.0f) }, { 5000, settings (true, 0.6f, 10.0f) } }, // idle, then awake
     };
-    for (const double rate : { 44100.0, 96000.0, 8000.0 }) // at 8 kHz a stretch is shorter than a block
+    // Each run passes the ring's wrap several times, inside stretches of the block path (which
+    // addresses a stretch's slots directly until a read or write would wrap) and at every
+    // distance from a stretch's start. At 8 kHz a stretch is shorter than a block.
+    for (const double rate : { 44100.0, 48000.0, 96000.0, 8000.0 })
         for (std::size_t c = 0; c < cases.size(); ++c)
         {
             SCOPED_TRACE (testing::Message() << rate << " case " << c);
