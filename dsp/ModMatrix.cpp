@@ -58,12 +58,16 @@ void ModMatrix::bind (const VoiceParameterSource& source)
 void ModMatrix::readTargets (const float* destinationsThenDepths, Route& route) noexcept
 {
     route.numActiveTargets = 0;
+    route.hasAmpTarget = false;
     for (int k = 0; k < numTargets; ++k)
     {
         const int destination = choiceIndex (finiteOrZero (destinationsThenDepths[k]));
         const float depth = std::clamp (finiteOrZero (destinationsThenDepths[numTargets + k]), -1.0f, 1.0f);
         if (targetActs (destination, depth))
+        {
             route.targets[(std::size_t) route.numActiveTargets++] = { destination, depth, destinationUnit (destination) };
+            route.hasAmpTarget = route.hasAmpTarget || destination == destAmp;
+        }
     }
 }
 

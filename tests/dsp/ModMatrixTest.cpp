@@ -145,6 +145,40 @@ TEST (ModMatrix, SnapshotReadsParametersAndMacroRoutes)
     EXPECT_EQ (matrix.getSlot (2).numActiveTargets, 0);
 }
 
+// A route read from the parameters scales the level with its source at 0 as a route set
+// directly does: skipping it there played a sound at full level with the wheel down, and a
+// one-sample jump to full level wherever an LFO crossed its trough.
+TEST (ModMatrix, AnAmpRouteReadFromTheParametersScalesWithItsSourceAtZero)
+{
+    struct Row
+    {
+        const char* what;
+        const char* destination;
+        const char* depth;
+        int source;
+        float value, expectedAmp;
+    };
+    const Row rows[] = {
+        { "mod wheel down", "mod1Target1Dest", "mod1Target1Depth", sourceModWheel, 0.0f, 0.5f },
+        { "mod wheel up", "mod1Target1Dest", "mod1Target1Depth", sourceModWheel, 1.0f, 1.0f },
+        { "macro at 0", "macro1Target3Dest", "macro1Target3Depth", sourceMacro1, 0.0f, 0.5f },
+    };
+    for (const auto& row : rows)
+    {
+        MapSource source;
+        source.set ("mod1Source", (float) sourceModWheel);
+        source.set (row.destination, (float) destAmp);
+        source.set (row.depth, 0.5f);
+        ModMatrix matrix;
+        matrix.bind (source);
+        matrix.updateSnapshot();
+
+        ModMatrixResult result;
+        matrix.evaluate (sources (row.source, row.value), result);
+        EXPECT_NEAR (result.ampFactor, row.expectedAmp, 1.0e-6f) << row.what;
+    }
+}
+
 // A snapshot after a snapshot takes up whichever single parameter moved in between, and a
 // route set directly gives way to the parameters at the next snapshot.
 TEST (ModMatrix, EachSnapshotTakesUpWhatMovedSinceTheLast)

@@ -110,7 +110,7 @@ inline constexpr FactorySoundChecksum factorySoundChecksums[] = {
     { "deep_kick.xml", 0xe5cf8a0a101482f5ull },
     { "snare.xml", 0xa814d86ad732d76full },
     { "closed_hat.xml", 0xf43e40c9aabd13b3ull },
-    { "clap.xml", 0x417d016729a228fcull },
+    { "clap.xml", 0x1738312079ec4a59ull },
     { "tom.xml", 0xfbc97dd40a9a94d7ull },
     { "rim.xml", 0x94e5c1b1f6c5fcc5ull },
     { "zap_drum.xml", 0x662ea0f05bac4b29ull },
