@@ -256,6 +256,11 @@ private:
     // above hold the states again after it).
     WhiteNoiseLanes noiseLanes;
     bool noiseInLanes = false;
+    // Neither noise share is heard all chunk (both at zero gain, their group at rest): the
+    // generators and high-passes wait where they are instead of stepping unheard. Decided on
+    // the chunk's first sample, the same way whether or not the controls are reused.
+    bool noiseGroupResting = false;
+    bool noiseSilent = false;
     std::array<MultibandDrive, 2> multibandDrives;
     std::array<ModFx, 2> modFx;
     std::array<PostEq, 2> postEqs;

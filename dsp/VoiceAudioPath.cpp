@@ -240,9 +240,13 @@ void Voice::renderSideSample (float* upLeft, float* upRight, int index, const Si
     const auto& c = controls;
 
     // The pre-filter noise share; its generators and high-passes run on both sides
-    // always, so that they carry on unchanged whatever the sides do.
+    // always while noise is heard, so that they carry on unchanged whatever the sides do.
     float noiseL, noiseR;
-    if (noiseInLanes)
+    if (noiseSilent)
+    {
+        noiseL = noiseR = -0.0f; // times a zero gain, added: leaves every value as it is
+    }
+    else if (noiseInLanes)
     {
         const auto values = noiseLanes.next (WhiteNoiseLanes::pre);
         noiseL = values[0];

@@ -56,6 +56,8 @@ void Voice::beginControlChunk (int numSamples) noexcept
     const auto& filterInputs = voiceControlGroupInputs[controlFilter];
     cutoffRouteOnly = controlReuse && (filterInputs.smoothers & movingSmoothers) == 0
                       && (filterInputs.destinations & movingDestinations) == (std::uint64_t { 1 } << destCutoff);
+    const auto& noiseInputs = voiceControlGroupInputs[controlNoise];
+    noiseGroupResting = (noiseInputs.smoothers & movingSmoothers) == 0 && (noiseInputs.destinations & movingDestinations) == 0;
     matrixMoving = ! controlReuse || movingDestinations != 0;
     lfoOffsetRoutesHeld = controlReuse && (movingDestinations & ((std::uint64_t { 1 } << destLfo1Rate) | (std::uint64_t { 1 } << destLfo1Depth))) == 0;
 
@@ -356,16 +358,29 @@ void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
     // Noise: the post-filter share now, the pre-filter share in the sub-samples.
     if (refresh (controlNoise))
         refreshNoiseControls();
-    if (noiseInLanes)
+    if (! resting && i == 0)
     {
-        const auto values = noiseLanes.next (WhiteNoiseLanes::post);
-        postNoiseLeft[(std::size_t) i] = values[static_cast<int> (left)] * held.postNoiseGain;
-        postNoiseRight[(std::size_t) i] = values[static_cast<int> (right)] * held.postNoiseGain;
+        noiseSilent = noiseGroupResting && held.postNoiseGain == 0.0f && controls.preNoiseGain == 0.0f;
+        // -0 added leaves every value as it is, +0 or -0 included.
+        if (noiseSilent)
+        {
+            std::fill_n (postNoiseLeft.begin(), lastSampleOfChunk + 1, -0.0f);
+            std::fill_n (postNoiseRight.begin(), lastSampleOfChunk + 1, -0.0f);
+        }
     }
-    else
+    if (! noiseSilent)
     {
-        postNoiseLeft[(std::size_t) i] = postNoiseHighPasses[left].process (noise[left].nextSample()) * held.postNoiseGain;
-        postNoiseRight[(std::size_t) i] = postNoiseHighPasses[right].process (noise[right].nextSample()) * held.postNoiseGain;
+        if (noiseInLanes)
+        {
+            const auto values = noiseLanes.next (WhiteNoiseLanes::post);
+            postNoiseLeft[(std::size_t) i] = values[static_cast<int> (left)] * held.postNoiseGain;
+            postNoiseRight[(std::size_t) i] = values[static_cast<int> (right)] * held.postNoiseGain;
+        }
+        else
+        {
+            postNoiseLeft[(std::size_t) i] = postNoiseHighPasses[left].process (noise[left].nextSample()) * held.postNoiseGain;
+            postNoiseRight[(std::size_t) i] = postNoiseHighPasses[right].process (noise[right].nextSample()) * held.postNoiseGain;
+        }
     }
 
     // Feedback.
