@@ -89,24 +89,7 @@ public:
         template <Turn turn = Turn::shift>
         Lanes process (Lanes x) noexcept
         {
-            Lanes& newerX = turn == Turn::second ? x2 : x1;
-            Lanes& olderX = turn == Turn::second ? x1 : x2;
-            Lanes& newerY = turn == Turn::second ? y2 : y1;
-            Lanes& olderY = turn == Turn::second ? y1 : y2;
-            const Lanes y = p2 * x + p1 * newerX + olderX - p1 * newerY - p2 * olderY;
-            if constexpr (turn == Turn::shift)
-            {
-                x2 = x1;
-                x1 = x;
-                y2 = y1;
-                y1 = y;
-            }
-            else
-            {
-                olderX = x;
-                olderY = y;
-            }
-            return y;
+            return allpassStep<turn> (x, p1, p2, x1, x2, y1, y2, [] (Lanes y) noexcept { return y; });
         }
 
         void storeTo (LinkwitzRileyCrossover& first, LinkwitzRileyCrossover& second) const noexcept
@@ -177,23 +160,28 @@ private:
     template <bool flush, Turn turn = Turn::shift>
     double processAllpass (double x) noexcept
     {
-        constexpr bool exchanged = turn == Turn::second;
-        double& newerX = exchanged ? allpassX2 : allpassX1;
-        double& olderX = exchanged ? allpassX1 : allpassX2;
-        double& newerY = exchanged ? allpassY2 : allpassY1;
-        double& olderY = exchanged ? allpassY1 : allpassY2;
         // The allpass has b0 = a2, b1 = a1, b2 = 1.
-        const double p1 = a1[0], p2 = a2[0];
-        double y = p2 * x + p1 * newerX + olderX - p1 * newerY - p2 * olderY;
-        if constexpr (flush)
-            if (std::abs (y) < 1.0e-25)
-                y = 0.0;
+        const auto flushed = [] (double y) noexcept { return flush && std::abs (y) < 1.0e-25 ? 0.0 : y; };
+        return allpassStep<turn> (x, a1[0], a2[0], allpassX1, allpassX2, allpassY1, allpassY2, flushed);
+    }
+
+    // One step of the allpass (b0 = a2, b1 = a1, b2 = 1) on one value or on lanes, its
+    // histories shifted or, for a sample of two, overwritten in place (see Turn).
+    template <Turn turn, typename Value, typename Flush>
+    static Value allpassStep (Value x, Value p1, Value p2, Value& x1, Value& x2, Value& y1, Value& y2, Flush flush) noexcept
+    {
+        constexpr bool exchanged = turn == Turn::second;
+        Value& newerX = exchanged ? x2 : x1;
+        Value& olderX = exchanged ? x1 : x2;
+        Value& newerY = exchanged ? y2 : y1;
+        Value& olderY = exchanged ? y1 : y2;
+        const Value y = flush (p2 * x + p1 * newerX + olderX - p1 * newerY - p2 * olderY);
         if constexpr (turn == Turn::shift)
         {
-            allpassX2 = allpassX1;
-            allpassX1 = x;
-            allpassY2 = allpassY1;
-            allpassY1 = y;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
         }
         else
         {
