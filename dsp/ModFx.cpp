@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace quarlow::dsp
 {
@@ -106,24 +107,35 @@ void ModFx::setPhaseOffset (float radians) noexcept
 
 float ModFx::readDelay (float delaySamples) const noexcept { return interpolateDelay (delaySamples); }
 
+namespace
+{
+// A non-empty line's content delaySamples before writeIndex, linearly interpolated; longest is
+// the line's size less one. Shared by the per-sample and the block paths, which hold the
+// line's position in different places.
+[[gnu::always_inline]] inline float interpolateLine (const float* line, std::int32_t mask, double longest,
+                                                     std::int32_t writeIndex, float delaySamples) noexcept
+{
+    const double d = std::clamp (static_cast<double> (delaySamples), 0.0, longest);
+    const double p = static_cast<double> (writeIndex) - d;
+    // floor (p) without the library's general sequence: |p| is below the line's size, so the
+    // truncation toward zero is exact and only a negative fraction steps one lower.
+    const auto truncated = static_cast<double> (static_cast<std::int32_t> (p));
+    const double floorP = truncated > p ? truncated - 1.0 : truncated;
+    const auto i = static_cast<std::int32_t> (floorP);
+    const std::int32_t k = i & mask; // the size is a power of two: i modulo size, for any sign
+    const float a = line[(std::size_t) k];
+    const float b = line[(std::size_t) ((k + 1) & mask)];
+    return a + (b - a) * static_cast<float> (p - floorP);
+}
+} // namespace
+
 inline float ModFx::interpolateDelay (float delaySamples) const noexcept
 {
     const auto& line = delayLine.samples;
     const auto size = static_cast<std::int32_t> (line.size());
     if (size == 0)
         return 0.0f;
-
-    const double d = std::clamp (static_cast<double> (delaySamples), 0.0, static_cast<double> (size - 1));
-    const double p = static_cast<double> (delayLine.writeIndex) - d;
-    // floor (p) without the library's general sequence: |p| is below the line's size, so the
-    // truncation toward zero is exact and only a negative fraction steps one lower.
-    const auto truncated = static_cast<double> (static_cast<std::int32_t> (p));
-    const double floorP = truncated > p ? truncated - 1.0 : truncated;
-    const auto i = static_cast<std::int32_t> (floorP);
-    const std::int32_t k = i & delayLine.mask; // the size is a power of two: i modulo size, for any sign
-    const float a = line[(std::size_t) k];
-    const float b = line[(std::size_t) ((k + 1) & delayLine.mask)];
-    return a + (b - a) * static_cast<float> (p - floorP);
+    return interpolateLine (line.data(), delayLine.mask, static_cast<double> (size - 1), delayLine.writeIndex, delaySamples);
 }
 
 void ModFx::writeDelay (float value) noexcept
@@ -247,5 +259,162 @@ float ModFx::processRunning (float x) noexcept
     const float y = x + (wet - x) * mix;
     tailLevel = std::max (tailLevel, std::abs (y));
     return y;
+}
+
+// processRunning's steps that every mode shares, for a switched-on unit, over a block: the tail,
+// the LFO and the mix. wetAt (x, lfoPhaseNow) is the mode's own step.
+template <typename Wet>
+[[gnu::always_inline]] inline void ModFx::runBlock (float* samples, int n, Wet&& wetAt) noexcept
+{
+    const double increment = lfoIncrement;
+    const double offset = lfoPhaseOffset;
+    const float wetMix = mix;
+    float tail = tailLevel;
+    double phase = lfoPhase;
+
+    const auto run = [&] (auto audible) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = samples[i];
+            tail = flushTiny (tailDecay * tail);
+            if constexpr (decltype (audible)::value)
+                tail = std::max (tail, std::abs (x));
+
+            const double phaseNow = phase + offset;
+            phase += increment;
+            if (phase >= twoPi)
+                phase -= twoPi;
+
+            const float wet = wetAt (x, phaseNow);
+            if constexpr (decltype (audible)::value)
+            {
+                const float y = x + (wet - x) * wetMix;
+                tail = std::max (tail, std::abs (y));
+                samples[i] = y;
+            }
+        }
+    };
+    if (wetMix > 0.0f)
+        run (std::true_type {});
+    else
+        run (std::false_type {}); // unheard: the input stays as it is
+
+    tailLevel = tail;
+    lfoPhase = phase;
+}
+
+void ModFx::runPhaserBlock (float* samples, int n) noexcept
+{
+    PhaserQuad b = phaserCoefficients;
+    PhaserQuad steps = phaserSteps;
+    PhaserQuad x1 = phaserX1;
+    PhaserQuad y1 = phaserY1;
+    float feedbackState = phaserFeedbackState;
+    int countdown = phaserCountdown;
+    const float feedbackAmount = feedback;
+
+    runBlock (samples, n, [&] (float x, double phaseNow) noexcept
+    {
+        if (countdown == 0) // once a segment: through the members, then back into the locals
+        {
+            startPhaserSegment (phaseNow);
+            b = phaserCoefficients;
+            steps = phaserSteps;
+            countdown = phaserSegmentLength;
+        }
+        --countdown;
+
+        PhaserQuad held;
+        for (std::size_t k = 0; k < 4; ++k)
+            held[k] = x1[k] + b[k] * y1[k];
+
+        const float u0 = x + feedbackAmount * feedbackState;
+        const float s0 = flushTiny (held[0] - b[0] * u0);
+        const float s1 = flushTiny (held[1] - b[1] * s0);
+        const float s2 = flushTiny (held[2] - b[2] * s1);
+        const float s3 = flushTiny (held[3] - b[3] * s2);
+        x1 = { u0, s0, s1, s2 };
+        y1 = { s0, s1, s2, s3 };
+
+        for (std::size_t k = 0; k < 4; ++k)
+            b[k] += steps[k];
+
+        feedbackState = s3;
+        return s3 + x;
+    });
+
+    phaserCoefficients = b;
+    phaserX1 = x1;
+    phaserY1 = y1;
+    phaserFeedbackState = feedbackState;
+    phaserCountdown = countdown;
+}
+
+void ModFx::processBlockRunning (float* samples, int n) noexcept
+{
+    if (! enabled)
+    {
+        // Only the tail decays; once at zero it stays there.
+        float tail = tailLevel;
+        for (int i = 0; i < n && tail != 0.0f; ++i)
+            tail = flushTiny (tailDecay * tail);
+        tailLevel = tail;
+        return;
+    }
+
+    if (mode == phaser)
+    {
+        runPhaserBlock (samples, n);
+        return;
+    }
+
+    const bool delayMode = mode == chorus || mode == flanger;
+    if (! delayMode || delayLine.samples.empty()) // no line before prepare, or no such mode: sample by sample
+    {
+        for (int i = 0; i < n; ++i)
+            samples[i] = processRunning (samples[i]);
+        return;
+    }
+
+    float* const line = delayLine.samples.data();
+    const std::int32_t mask = delayLine.mask;
+    const double longest = static_cast<double> (static_cast<std::int32_t> (delayLine.samples.size()) - 1);
+    std::int32_t writeIndex = delayLine.writeIndex;
+    const auto msToSamples = static_cast<float> (0.001 * sampleRate);
+    const auto write = [line, mask, &writeIndex] (float value) noexcept
+    {
+        line[(std::size_t) writeIndex] = flushTiny (value);
+        writeIndex = (writeIndex + 1) & mask;
+    };
+
+    if (mode == chorus)
+    {
+        const float sweep = 8.0f * depth;
+        const float toneK = toneCoefficient;
+        float tone = toneState;
+        runBlock (samples, n, [&] (float x, double phaseNow) noexcept
+        {
+            const auto lfo = static_cast<float> (fastSinOfSteadyAngle (phaseNow));
+            const float r = interpolateLine (line, mask, longest, writeIndex, (sweep * lfo + 18.0f) * msToSamples);
+            write (x);
+            tone = flushTiny (tone + (r - tone) * toneK);
+            return 0.85f * tanhByTable (1.2f * tone);
+        });
+        toneState = tone;
+    }
+    else
+    {
+        const float sweep = 3.5f * depth;
+        const float feedbackAmount = feedback;
+        runBlock (samples, n, [&] (float x, double phaseNow) noexcept
+        {
+            const auto lfo = static_cast<float> (fastSinOfSteadyAngle (phaseNow));
+            const float wet = interpolateLine (line, mask, longest, writeIndex, (sweep * lfo + 4.0f) * msToSamples);
+            write (tanhByTable (wet * feedbackAmount) + x);
+            return wet;
+        });
+    }
+    delayLine.writeIndex = writeIndex;
 }
 } // namespace quarlow::dsp

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace quarlow::dsp
 {
@@ -128,5 +129,37 @@ float PostEq::processEnabled (float x) noexcept
     if (notchDepth > 0.001f)
         y = notch.process (y);
     return static_cast<float> (y);
+}
+
+void PostEq::processEnabledBlock (float* samples, int n) noexcept
+{
+    Biquad low = lowShelf;
+    Biquad high = highShelf;
+    Biquad cut = notch;
+    const auto run = [&] (auto tilted, auto notched) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            double y = samples[i];
+            if constexpr (decltype (tilted)::value)
+                y = high.process (low.process (y));
+            if constexpr (decltype (notched)::value)
+                y = cut.process (y);
+            samples[i] = static_cast<float> (y);
+        }
+    };
+    const bool tilted = std::abs (tilt) > 0.01f;
+    const bool notched = notchDepth > 0.001f;
+    if (tilted && notched)
+        run (std::true_type {}, std::true_type {});
+    else if (tilted)
+        run (std::true_type {}, std::false_type {});
+    else if (notched)
+        run (std::false_type {}, std::true_type {});
+    else
+        run (std::false_type {}, std::false_type {}); // through double and back, as process does
+    lowShelf = low;
+    highShelf = high;
+    notch = cut;
 }
 } // namespace quarlow::dsp

@@ -583,7 +583,7 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
     const auto monoLow = [&monoLowWith] (int i, float l, float r) noexcept { monoLowWith (std::false_type {}, i, l, r); };
 
     // The effects, the equaliser, the last character stage and the DC blocker, side by side.
-    const auto bothSidesWith = [this, &monoLowWith] (auto resting, int i, float l, float r) noexcept
+    const auto bothSides = [this, &monoLow] (int i, float l, float r) noexcept
     {
         l = modFx[left].process (l);
         r = modFx[right].process (r);
@@ -593,9 +593,8 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
         r = characterStages[2][right].process (r);
         l = outputDcBlockers[left].process (l);
         r = outputDcBlockers[right].process (r);
-        monoLowWith (resting, i, l, r);
+        monoLow (i, l, r);
     };
-    const auto bothSides = [&bothSidesWith] (int i, float l, float r) noexcept { bothSidesWith (std::false_type {}, i, l, r); };
 
     if (tail) // the effects take their settings sample by sample
     {
@@ -667,12 +666,24 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
         return numSamples;
     }
 
+    // Every stage before the mono-low step is causal and has each side to itself: each runs over
+    // the whole chunk in turn, in place, with its state held in locals, rather than all of them
+    // taking turns sample by sample.
+    for (const auto side : { left, right })
+    {
+        float* const samples = side == left ? scratchLeft : scratchRight;
+        modFx[side].processBlock (samples, numSamples);
+        postEqs[side].processBlock (samples, numSamples);
+        characterStages[2][side].processBlock (samples, numSamples);
+        outputDcBlockers[side].processBlock (samples, numSamples);
+    }
+
     if (monoLowResting)
         for (int i = 0; i < numSamples; ++i)
-            bothSidesWith (std::true_type {}, i, scratchLeft[i], scratchRight[i]);
+            monoLowWith (std::true_type {}, i, scratchLeft[i], scratchRight[i]);
     else
         for (int i = 0; i < numSamples; ++i)
-            bothSides (i, scratchLeft[i], scratchRight[i]);
+            monoLow (i, scratchLeft[i], scratchRight[i]);
     return numSamples;
 }
 
