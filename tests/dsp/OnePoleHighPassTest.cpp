@@ -125,7 +125,8 @@ TEST (OnePoleHighPass, ProcessingAllocatesNothing)
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_TRUE (std::isfinite (sink));
 }
-// The voice runs its DC blockers over a chunk at a time.
+
+// A block filtered in place gives what its samples give one by one, and leaves the same state.
 TEST (OnePoleHighPass, ABlockGivesWhatItsSamplesGiveOneByOne)
 {
     std::vector<float> input;
