@@ -306,10 +306,12 @@ template <typename Wet>
 
 void ModFx::runPhaserBlock (float* samples, int n) noexcept
 {
-    PhaserQuad b = phaserCoefficients;
-    PhaserQuad steps = phaserSteps;
-    PhaserQuad x1 = phaserX1;
-    PhaserQuad y1 = phaserY1;
+    // processPhaser's steps on scalars rather than arrays, which the compiler would otherwise
+    // shuffle through memory every sample.
+    float b0 = phaserCoefficients[0], b1 = phaserCoefficients[1], b2 = phaserCoefficients[2], b3 = phaserCoefficients[3];
+    float step0 = phaserSteps[0], step1 = phaserSteps[1], step2 = phaserSteps[2], step3 = phaserSteps[3];
+    float x10 = phaserX1[0], x11 = phaserX1[1], x12 = phaserX1[2], x13 = phaserX1[3];
+    float y10 = phaserY1[0], y11 = phaserY1[1], y12 = phaserY1[2], y13 = phaserY1[3];
     float feedbackState = phaserFeedbackState;
     int countdown = phaserCountdown;
     const float feedbackAmount = feedback;
@@ -319,34 +321,37 @@ void ModFx::runPhaserBlock (float* samples, int n) noexcept
         if (countdown == 0) // once a segment: through the members, then back into the locals
         {
             startPhaserSegment (phaseNow);
-            b = phaserCoefficients;
-            steps = phaserSteps;
+            b0 = phaserCoefficients[0], b1 = phaserCoefficients[1], b2 = phaserCoefficients[2], b3 = phaserCoefficients[3];
+            step0 = phaserSteps[0], step1 = phaserSteps[1], step2 = phaserSteps[2], step3 = phaserSteps[3];
             countdown = phaserSegmentLength;
         }
         --countdown;
 
-        PhaserQuad held;
-        for (std::size_t k = 0; k < 4; ++k)
-            held[k] = x1[k] + b[k] * y1[k];
+        const float held0 = x10 + b0 * y10;
+        const float held1 = x11 + b1 * y11;
+        const float held2 = x12 + b2 * y12;
+        const float held3 = x13 + b3 * y13;
 
         const float u0 = x + feedbackAmount * feedbackState;
-        const float s0 = flushTiny (held[0] - b[0] * u0);
-        const float s1 = flushTiny (held[1] - b[1] * s0);
-        const float s2 = flushTiny (held[2] - b[2] * s1);
-        const float s3 = flushTiny (held[3] - b[3] * s2);
-        x1 = { u0, s0, s1, s2 };
-        y1 = { s0, s1, s2, s3 };
+        const float s0 = flushTiny (held0 - b0 * u0);
+        const float s1 = flushTiny (held1 - b1 * s0);
+        const float s2 = flushTiny (held2 - b2 * s1);
+        const float s3 = flushTiny (held3 - b3 * s2);
+        x10 = u0, x11 = s0, x12 = s1, x13 = s2;
+        y10 = s0, y11 = s1, y12 = s2, y13 = s3;
 
-        for (std::size_t k = 0; k < 4; ++k)
-            b[k] += steps[k];
+        b0 += step0;
+        b1 += step1;
+        b2 += step2;
+        b3 += step3;
 
         feedbackState = s3;
         return s3 + x;
     });
 
-    phaserCoefficients = b;
-    phaserX1 = x1;
-    phaserY1 = y1;
+    phaserCoefficients = { b0, b1, b2, b3 };
+    phaserX1 = { x10, x11, x12, x13 };
+    phaserY1 = { y10, y11, y12, y13 };
     phaserFeedbackState = feedbackState;
     phaserCountdown = countdown;
 }
