@@ -393,33 +393,42 @@ void ModFx::processBlockRunning (float* samples, int n) noexcept
         writeIndex = (writeIndex + 1) & mask;
     };
 
-    if (mode == chorus)
+    const auto runDelayMode = [&] (auto sine) noexcept
     {
-        const float sweep = 8.0f * depth;
-        const float toneK = toneCoefficient;
-        float tone = toneState;
-        runBlock (samples, n, [&] (float x, double phaseNow) noexcept
+        if (mode == chorus)
         {
-            const auto lfo = static_cast<float> (fastSinOfSteadyAngle (phaseNow));
-            const float r = interpolateLine (line, mask, longest, writeIndex, (sweep * lfo + 18.0f) * msToSamples);
-            write (x);
-            tone = flushTiny (tone + (r - tone) * toneK);
-            return 0.85f * tanhByTable (1.2f * tone);
-        });
-        toneState = tone;
-    }
+            const float sweep = 8.0f * depth;
+            const float toneK = toneCoefficient;
+            float tone = toneState;
+            runBlock (samples, n, [&] (float x, double phaseNow) noexcept
+            {
+                const auto lfo = static_cast<float> (sine (phaseNow));
+                const float r = interpolateLine (line, mask, longest, writeIndex, (sweep * lfo + 18.0f) * msToSamples);
+                write (x);
+                tone = flushTiny (tone + (r - tone) * toneK);
+                return 0.85f * tanhByTable (1.2f * tone);
+            });
+            toneState = tone;
+        }
+        else
+        {
+            const float sweep = 3.5f * depth;
+            const float feedbackAmount = feedback;
+            runBlock (samples, n, [&] (float x, double phaseNow) noexcept
+            {
+                const auto lfo = static_cast<float> (sine (phaseNow));
+                const float wet = interpolateLine (line, mask, longest, writeIndex, (sweep * lfo + 4.0f) * msToSamples);
+                write (tanhByTable (wet * feedbackAmount) + x);
+                return wet;
+            });
+        }
+    };
+    // The LFO's angle is its phase, within [0, 2 pi), plus the offset: with an offset like the
+    // voice's it stays far below the sine's reduction limit, so the range check can go.
+    if (std::abs (lfoPhaseOffset) < 1000.0f)
+        runDelayMode ([] (double angle) noexcept { return fastSinOfSteadyAngleWithinLimit (angle); });
     else
-    {
-        const float sweep = 3.5f * depth;
-        const float feedbackAmount = feedback;
-        runBlock (samples, n, [&] (float x, double phaseNow) noexcept
-        {
-            const auto lfo = static_cast<float> (fastSinOfSteadyAngle (phaseNow));
-            const float wet = interpolateLine (line, mask, longest, writeIndex, (sweep * lfo + 4.0f) * msToSamples);
-            write (tanhByTable (wet * feedbackAmount) + x);
-            return wet;
-        });
-    }
+        runDelayMode ([] (double angle) noexcept { return fastSinOfSteadyAngle (angle); });
     delayLine.writeIndex = writeIndex;
 }
 } // namespace quarlow::dsp

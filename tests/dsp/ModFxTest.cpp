@@ -367,6 +367,7 @@ TEST (ModFx, ABlockGivesWhatItsSamplesGiveOneByOne)
         float feedback;
         bool toggled;   // switched off and on again between blocks
         bool modeMoves; // the mode steps on between blocks
+        float phaseOffset = 1.5707964f; // the right unit's, by default
     };
     const Row rows[] = {
         { "chorus", qd::ModFx::chorus, true, true, 0.4f, 0.0f, false, false },
@@ -380,13 +381,15 @@ TEST (ModFx, ABlockGivesWhatItsSamplesGiveOneByOne)
         { "mode moving", qd::ModFx::chorus, true, true, 0.6f, 0.7f, false, true },
         { "chorus before prepare", qd::ModFx::chorus, false, true, 0.5f, 0.0f, false, false },
         { "phaser before prepare", qd::ModFx::phaser, false, true, 0.5f, 0.5f, false, false },
+        { "chorus far offset", qd::ModFx::chorus, true, true, 0.5f, 0.0f, false, false, 5000.0f },
+        { "flanger offset beyond the sine's reduction", qd::ModFx::flanger, true, true, 0.5f, 0.6f, false, false, -3.0e12f },
     };
     for (const auto& row : rows)
     {
         qd::ModFx unit;
         if (row.prepared)
             unit.prepare (rate);
-        unit.setPhaseOffset (1.5707964f); // the right unit's: the LFO angle then carries an offset
+        unit.setPhaseOffset (row.phaseOffset);
         unit.setMode (row.mode);
         unit.setEnabled (row.enabled);
 
