@@ -109,13 +109,11 @@ float ModFx::readDelay (float delaySamples) const noexcept { return interpolateD
 
 namespace
 {
-// A non-empty line's content delaySamples before writeIndex, linearly interpolated; longest is
-// the line's size less one. Shared by the per-sample and the block paths, which hold the
-// line's position in different places.
-[[gnu::always_inline]] inline float interpolateLine (const float* line, std::int32_t mask, double longest,
-                                                     std::int32_t writeIndex, float delaySamples) noexcept
+// A non-empty line's content d samples before writeIndex, linearly interpolated, for d within
+// [0, size - 1]. Shared by the per-sample and the block paths, which hold the line's position
+// in different places.
+[[gnu::always_inline]] inline float interpolateLine (const float* line, std::int32_t mask, std::int32_t writeIndex, double d) noexcept
 {
-    const double d = std::clamp (static_cast<double> (delaySamples), 0.0, longest);
     const double p = static_cast<double> (writeIndex) - d;
     // floor (p) without the library's general sequence: |p| is below the line's size, so the
     // truncation toward zero is exact and only a negative fraction steps one lower.
@@ -135,7 +133,8 @@ inline float ModFx::interpolateDelay (float delaySamples) const noexcept
     const auto size = static_cast<std::int32_t> (line.size());
     if (size == 0)
         return 0.0f;
-    return interpolateLine (line.data(), delayLine.mask, static_cast<double> (size - 1), delayLine.writeIndex, delaySamples);
+    const double d = std::clamp (static_cast<double> (delaySamples), 0.0, static_cast<double> (size - 1));
+    return interpolateLine (line.data(), delayLine.mask, delayLine.writeIndex, d);
 }
 
 void ModFx::writeDelay (float value) noexcept
@@ -384,7 +383,6 @@ void ModFx::processBlockRunning (float* samples, int n) noexcept
 
     float* const line = delayLine.samples.data();
     const std::int32_t mask = delayLine.mask;
-    const double longest = static_cast<double> (static_cast<std::int32_t> (delayLine.samples.size()) - 1);
     std::int32_t writeIndex = delayLine.writeIndex;
     const auto msToSamples = static_cast<float> (0.001 * sampleRate);
     const auto write = [line, mask, &writeIndex] (float value) noexcept
@@ -393,6 +391,8 @@ void ModFx::processBlockRunning (float* samples, int n) noexcept
         writeIndex = (writeIndex + 1) & mask;
     };
 
+    // The delays lie within 10 to 26 ms (chorus) and 0.5 to 7.5 ms (flanger), the depth being
+    // within [0, 1]: inside the line's 40 ms, so readDelay's clamp would never act here.
     const auto runDelayMode = [&] (auto sine) noexcept
     {
         if (mode == chorus)
@@ -403,7 +403,7 @@ void ModFx::processBlockRunning (float* samples, int n) noexcept
             runBlock (samples, n, [&] (float x, double phaseNow) noexcept
             {
                 const auto lfo = static_cast<float> (sine (phaseNow));
-                const float r = interpolateLine (line, mask, longest, writeIndex, (sweep * lfo + 18.0f) * msToSamples);
+                const float r = interpolateLine (line, mask, writeIndex, static_cast<double> ((sweep * lfo + 18.0f) * msToSamples));
                 write (x);
                 tone = flushTiny (tone + (r - tone) * toneK);
                 return 0.85f * tanhByTable (1.2f * tone);
@@ -417,7 +417,7 @@ void ModFx::processBlockRunning (float* samples, int n) noexcept
             runBlock (samples, n, [&] (float x, double phaseNow) noexcept
             {
                 const auto lfo = static_cast<float> (sine (phaseNow));
-                const float wet = interpolateLine (line, mask, longest, writeIndex, (sweep * lfo + 4.0f) * msToSamples);
+                const float wet = interpolateLine (line, mask, writeIndex, static_cast<double> ((sweep * lfo + 4.0f) * msToSamples));
                 write (tanhByTable (wet * feedbackAmount) + x);
                 return wet;
             });
