@@ -44,27 +44,6 @@ public:
         return y;
     }
 
-    // n calls of process over x, in place, to the bit, with the state held in locals over the
-    // loop, which the stores into x cannot alias.
-    void processBlock (float* x, int n) noexcept
-    {
-        const float a = coefficient;
-        float lastIn = x1;
-        float lastOut = y1;
-        for (int i = 0; i < n; ++i)
-        {
-            const float in = x[i];
-            float y = a * (in - lastIn + lastOut);
-            if (std::abs (y) < 1.0e-15f)
-                y = 0.0f;
-            lastIn = in;
-            lastOut = y;
-            x[i] = y;
-        }
-        x1 = lastIn;
-        y1 = lastOut;
-    }
-
     double sampleRate = 44100.0;
     float cutoff = 10.0f;
     float coefficient = 0.995f;

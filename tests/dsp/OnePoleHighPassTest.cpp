@@ -1,13 +1,11 @@
 #include "dsp/OnePoleHighPass.h"
 
-#include "BlockFormCheck.h"
 #include "GeneratorMeasurements.h"
 #include "support/AllocationGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 namespace
 {
@@ -124,37 +122,5 @@ TEST (OnePoleHighPass, ProcessingAllocatesNothing)
     hp.reset();
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_TRUE (std::isfinite (sink));
-}
-
-// A block filtered in place gives what its samples give one by one, and leaves the same state.
-TEST (OnePoleHighPass, ABlockGivesWhatItsSamplesGiveOneByOne)
-{
-    std::vector<float> input;
-    for (int n = 0; n < blockform::totalOfBlocks() + 200; ++n)
-    {
-        // A DC step, then silence long enough at a fast cutoff for the output to be set to 0.
-        const float x = n < 150 ? 0.5f + 0.25f * static_cast<float> ((n * 7) % 5 - 2) : n < 300 ? 0.0f : std::sin (0.05f * static_cast<float> (n));
-        input.push_back (x);
-    }
-
-    struct Row
-    {
-        const char* name;
-        float cutoff;
-        bool moving; // the cutoff steps between blocks
-    };
-    for (const auto& row : { Row { "DC blocker", 10.0f, false }, Row { "fast", 4000.0f, false }, Row { "at 0 Hz", 0.0f, false },
-                             Row { "moving", 30.0f, true } })
-    {
-        OnePoleHighPass filter;
-        filter.prepare (48000.0, row.cutoff);
-        const auto move = [&row] (OnePoleHighPass& unit, int block)
-        {
-            if (row.moving)
-                unit.setCutoff (row.cutoff * static_cast<float> (1 + block));
-        };
-        const auto sameState = [] (const OnePoleHighPass& a, const OnePoleHighPass& b) { return a.hasSameStateAs (b); };
-        blockform::expectBlocksMatchSamples (filter, input, move, sameState, row.name);
-    }
 }
 } // namespace
