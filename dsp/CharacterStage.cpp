@@ -67,4 +67,44 @@ float CharacterStage::processEnabled (float x) noexcept
     cacheValid = true;
     return static_cast<float> ((current - previous) / step * slopeGain - offsetGain);
 }
+
+void CharacterStage::processEnabledBlock (float* samples, int n) noexcept
+{
+    // processEnabled's steps, with the members it reads and writes taken into locals.
+    const double k = driveK;
+    const double b = biasB;
+    const double centre = offset;
+    const double gain = outputGain;
+    const double slope = slopeGain;
+    const double centreGain = offsetGain;
+    float last = lastInput;
+    double cached = cachedLogCosh;
+    bool valid = cacheValid;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = samples[i];
+        const double xd = x;
+        const double x1 = last;
+        const double step = xd - x1;
+        last = x;
+
+        if (std::abs (step) < 0.001)
+        {
+            valid = false;
+            samples[i] = static_cast<float> ((fastTanh ((b + xd) * k) - centre) * gain);
+            continue;
+        }
+
+        const double previous = valid ? cached : logCoshAtUncached (x1);
+        const double current = logCoshByTable ((b + xd) * k);
+        cached = current;
+        valid = true;
+        samples[i] = static_cast<float> ((current - previous) / step * slope - centreGain);
+    }
+
+    lastInput = last;
+    cachedLogCosh = cached;
+    cacheValid = valid;
+}
 } // namespace quarlow::dsp

@@ -24,6 +24,19 @@ public:
         return processEnabled (x);
     }
 
+    // n calls of process over x, in place, to the bit, with the state held in locals over the
+    // loop, which the stores into x cannot alias. Switched off, only the last input is kept.
+    void processBlock (float* x, int n) noexcept
+    {
+        if (enabled)
+            processEnabledBlock (x, n);
+        else if (n > 0)
+        {
+            lastInput = x[n - 1];
+            cacheValid = false;
+        }
+    }
+
     void reset() noexcept
     {
         lastInput = 0.0f;
@@ -40,6 +53,7 @@ public:
 
 private:
     float processEnabled (float x) noexcept;
+    void processEnabledBlock (float* x, int n) noexcept;
     double logCoshAtUncached (double v) const noexcept;
 
     float lastInput = 0.0f;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace quarlow::dsp
 {
@@ -106,24 +107,34 @@ void ModFx::setPhaseOffset (float radians) noexcept
 
 float ModFx::readDelay (float delaySamples) const noexcept { return interpolateDelay (delaySamples); }
 
+namespace
+{
+// A non-empty line's content d samples before writeIndex, linearly interpolated, for d within
+// [0, size - 1]. Shared by the per-sample and the block paths, which hold the line's position
+// in different places.
+[[gnu::always_inline]] inline float interpolateLine (const float* line, std::int32_t mask, std::int32_t writeIndex, double d) noexcept
+{
+    const double p = static_cast<double> (writeIndex) - d;
+    // floor (p) without the library's general sequence: |p| is below the line's size, so the
+    // truncation toward zero is exact and only a negative fraction steps one lower.
+    const auto truncated = static_cast<double> (static_cast<std::int32_t> (p));
+    const double floorP = truncated > p ? truncated - 1.0 : truncated;
+    const auto i = static_cast<std::int32_t> (floorP);
+    const std::int32_t k = i & mask; // the size is a power of two: i modulo size, for any sign
+    const float a = line[(std::size_t) k];
+    const float b = line[(std::size_t) ((k + 1) & mask)];
+    return a + (b - a) * static_cast<float> (p - floorP);
+}
+} // namespace
+
 inline float ModFx::interpolateDelay (float delaySamples) const noexcept
 {
     const auto& line = delayLine.samples;
     const auto size = static_cast<std::int32_t> (line.size());
     if (size == 0)
         return 0.0f;
-
     const double d = std::clamp (static_cast<double> (delaySamples), 0.0, static_cast<double> (size - 1));
-    const double p = static_cast<double> (delayLine.writeIndex) - d;
-    // floor (p) without the library's general sequence: |p| is below the line's size, so the
-    // truncation toward zero is exact and only a negative fraction steps one lower.
-    const auto truncated = static_cast<double> (static_cast<std::int32_t> (p));
-    const double floorP = truncated > p ? truncated - 1.0 : truncated;
-    const auto i = static_cast<std::int32_t> (floorP);
-    const std::int32_t k = i & delayLine.mask; // the size is a power of two: i modulo size, for any sign
-    const float a = line[(std::size_t) k];
-    const float b = line[(std::size_t) ((k + 1) & delayLine.mask)];
-    return a + (b - a) * static_cast<float> (p - floorP);
+    return interpolateLine (line.data(), delayLine.mask, delayLine.writeIndex, d);
 }
 
 void ModFx::writeDelay (float value) noexcept
@@ -247,5 +258,177 @@ float ModFx::processRunning (float x) noexcept
     const float y = x + (wet - x) * mix;
     tailLevel = std::max (tailLevel, std::abs (y));
     return y;
+}
+
+// processRunning's steps that every mode shares, for a switched-on unit, over a block: the tail,
+// the LFO and the mix. wetAt (x, lfoPhaseNow) is the mode's own step.
+template <typename Wet>
+[[gnu::always_inline]] inline void ModFx::runBlock (float* samples, int n, Wet&& wetAt) noexcept
+{
+    const double increment = lfoIncrement;
+    const double offset = lfoPhaseOffset;
+    const float wetMix = mix;
+    float tail = tailLevel;
+    double phase = lfoPhase;
+
+    const auto run = [&] (auto audible) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = samples[i];
+            tail = flushTiny (tailDecay * tail);
+            if constexpr (decltype (audible)::value)
+                tail = std::max (tail, std::abs (x));
+
+            const double phaseNow = phase + offset;
+            phase += increment;
+            if (phase >= twoPi)
+                phase -= twoPi;
+
+            const float wet = wetAt (x, phaseNow);
+            if constexpr (decltype (audible)::value)
+            {
+                const float y = x + (wet - x) * wetMix;
+                tail = std::max (tail, std::abs (y));
+                samples[i] = y;
+            }
+        }
+    };
+    if (wetMix > 0.0f)
+        run (std::true_type {});
+    else
+        run (std::false_type {}); // unheard: the input stays as it is
+
+    tailLevel = tail;
+    lfoPhase = phase;
+}
+
+void ModFx::runPhaserBlock (float* samples, int n) noexcept
+{
+    // processPhaser's steps on scalars rather than arrays, which the compiler would otherwise
+    // shuffle through memory every sample.
+    float b0 = phaserCoefficients[0], b1 = phaserCoefficients[1], b2 = phaserCoefficients[2], b3 = phaserCoefficients[3];
+    float step0 = phaserSteps[0], step1 = phaserSteps[1], step2 = phaserSteps[2], step3 = phaserSteps[3];
+    float x10 = phaserX1[0], x11 = phaserX1[1], x12 = phaserX1[2], x13 = phaserX1[3];
+    float y10 = phaserY1[0], y11 = phaserY1[1], y12 = phaserY1[2], y13 = phaserY1[3];
+    float feedbackState = phaserFeedbackState;
+    int countdown = phaserCountdown;
+    const float feedbackAmount = feedback;
+
+    runBlock (samples, n, [&] (float x, double phaseNow) noexcept
+    {
+        if (countdown == 0) // once a segment: through the members, then back into the locals
+        {
+            startPhaserSegment (phaseNow);
+            b0 = phaserCoefficients[0], b1 = phaserCoefficients[1], b2 = phaserCoefficients[2], b3 = phaserCoefficients[3];
+            step0 = phaserSteps[0], step1 = phaserSteps[1], step2 = phaserSteps[2], step3 = phaserSteps[3];
+            countdown = phaserSegmentLength;
+        }
+        --countdown;
+
+        const float held0 = x10 + b0 * y10;
+        const float held1 = x11 + b1 * y11;
+        const float held2 = x12 + b2 * y12;
+        const float held3 = x13 + b3 * y13;
+
+        const float u0 = x + feedbackAmount * feedbackState;
+        const float s0 = flushTiny (held0 - b0 * u0);
+        const float s1 = flushTiny (held1 - b1 * s0);
+        const float s2 = flushTiny (held2 - b2 * s1);
+        const float s3 = flushTiny (held3 - b3 * s2);
+        x10 = u0, x11 = s0, x12 = s1, x13 = s2;
+        y10 = s0, y11 = s1, y12 = s2, y13 = s3;
+
+        b0 += step0;
+        b1 += step1;
+        b2 += step2;
+        b3 += step3;
+
+        feedbackState = s3;
+        return s3 + x;
+    });
+
+    phaserCoefficients = { b0, b1, b2, b3 };
+    phaserX1 = { x10, x11, x12, x13 };
+    phaserY1 = { y10, y11, y12, y13 };
+    phaserFeedbackState = feedbackState;
+    phaserCountdown = countdown;
+}
+
+void ModFx::processBlockRunning (float* samples, int n) noexcept
+{
+    if (! enabled)
+    {
+        // Only the tail decays; once at zero it stays there.
+        float tail = tailLevel;
+        for (int i = 0; i < n && tail != 0.0f; ++i)
+            tail = flushTiny (tailDecay * tail);
+        tailLevel = tail;
+        return;
+    }
+
+    if (mode == phaser)
+    {
+        runPhaserBlock (samples, n);
+        return;
+    }
+
+    const bool delayMode = mode == chorus || mode == flanger;
+    if (! delayMode || delayLine.samples.empty()) // no line before prepare, or no such mode: sample by sample
+    {
+        for (int i = 0; i < n; ++i)
+            samples[i] = processRunning (samples[i]);
+        return;
+    }
+
+    float* const line = delayLine.samples.data();
+    const std::int32_t mask = delayLine.mask;
+    std::int32_t writeIndex = delayLine.writeIndex;
+    const auto msToSamples = static_cast<float> (0.001 * sampleRate);
+    const auto write = [line, mask, &writeIndex] (float value) noexcept
+    {
+        line[(std::size_t) writeIndex] = flushTiny (value);
+        writeIndex = (writeIndex + 1) & mask;
+    };
+
+    // The delays lie within 10 to 26 ms (chorus) and 0.5 to 7.5 ms (flanger), the depth being
+    // within [0, 1]: inside the line's 40 ms, so readDelay's clamp would never act here.
+    const auto runDelayMode = [&] (auto sine) noexcept
+    {
+        if (mode == chorus)
+        {
+            const float sweep = 8.0f * depth;
+            const float toneK = toneCoefficient;
+            float tone = toneState;
+            runBlock (samples, n, [&] (float x, double phaseNow) noexcept
+            {
+                const auto lfo = static_cast<float> (sine (phaseNow));
+                const float r = interpolateLine (line, mask, writeIndex, static_cast<double> ((sweep * lfo + 18.0f) * msToSamples));
+                write (x);
+                tone = flushTiny (tone + (r - tone) * toneK);
+                return 0.85f * tanhByTable (1.2f * tone);
+            });
+            toneState = tone;
+        }
+        else
+        {
+            const float sweep = 3.5f * depth;
+            const float feedbackAmount = feedback;
+            runBlock (samples, n, [&] (float x, double phaseNow) noexcept
+            {
+                const auto lfo = static_cast<float> (sine (phaseNow));
+                const float wet = interpolateLine (line, mask, writeIndex, static_cast<double> ((sweep * lfo + 4.0f) * msToSamples));
+                write (tanhByTable (wet * feedbackAmount) + x);
+                return wet;
+            });
+        }
+    };
+    // The LFO's angle is its phase, within [0, 2 pi), plus the offset: with an offset like the
+    // voice's it stays far below the sine's reduction limit, so the range check can go.
+    if (std::abs (lfoPhaseOffset) < 1000.0f)
+        runDelayMode ([] (double angle) noexcept { return fastSinOfSteadyAngleWithinLimit (angle); });
+    else
+        runDelayMode ([] (double angle) noexcept { return fastSinOfSteadyAngle (angle); });
+    delayLine.writeIndex = writeIndex;
 }
 } // namespace quarlow::dsp

@@ -61,6 +61,16 @@ public:
         return processRunning (x);
     }
 
+    // n calls of process over x, in place, to the bit, with the state held in locals over the
+    // loop: the stores into x cannot alias it, and nothing is reloaded per sample. The settings
+    // stay as they are for the whole block.
+    void processBlock (float* x, int n) noexcept
+    {
+        if (! enabled && tailLevel == 0.0f)
+            return;
+        processBlockRunning (x, n);
+    }
+
     // The line's content delaySamples before the sample about to be written, linearly
     // interpolated; 0 when the line is empty.
     float readDelay (float delaySamples) const noexcept;
@@ -90,6 +100,10 @@ private:
     // lfoPhaseNow is this sample's LFO angle, offset included.
     float processPhaser (float x, double lfoPhaseNow) noexcept;
     float processRunning (float x) noexcept;
+    void processBlockRunning (float* x, int n) noexcept;
+    template <typename Wet>
+    void runBlock (float* x, int n, Wet&& wetAt) noexcept;
+    void runPhaserBlock (float* x, int n) noexcept;
     // The four allpass coefficients for one LFO value at the present depth.
     PhaserQuad phaserCoefficientsAt (double lfo) const noexcept;
     void startPhaserSegment (double lfoPhaseNow) noexcept;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace quarlow::dsp
 {
@@ -128,5 +129,71 @@ float PostEq::processEnabled (float x) noexcept
     if (notchDepth > 0.001f)
         y = notch.process (y);
     return static_cast<float> (y);
+}
+
+namespace
+{
+// Two samples through a biquad whose state the caller holds: process's arithmetic, to the bit,
+// without shifting the state along after the first of them.
+[[gnu::always_inline]] inline void biquadPair (Biquad& f, double& first, double& second) noexcept
+{
+    const auto flushed = [] (double y) noexcept { return std::abs (y) < 1.0e-25 ? 0.0 : y; };
+    const double a = flushed (f.b0 * first + f.b1 * f.x1 + f.b2 * f.x2 - f.a1 * f.y1 - f.a2 * f.y2);
+    const double b = flushed (f.b0 * second + f.b1 * first + f.b2 * f.x1 - f.a1 * a - f.a2 * f.y1);
+    f.x2 = first;
+    f.x1 = second;
+    f.y2 = a;
+    f.y1 = b;
+    first = a;
+    second = b;
+}
+} // namespace
+
+void PostEq::processEnabledBlock (float* samples, int n) noexcept
+{
+    Biquad low = lowShelf;
+    Biquad high = highShelf;
+    Biquad cut = notch;
+    const auto run = [&] (auto tilted, auto notched) noexcept
+    {
+        // In pairs: the filters' states move along once per two samples.
+        int i = 0;
+        for (; i + 1 < n; i += 2)
+        {
+            double first = samples[i];
+            double second = samples[i + 1];
+            if constexpr (decltype (tilted)::value)
+            {
+                biquadPair (low, first, second);
+                biquadPair (high, first, second);
+            }
+            if constexpr (decltype (notched)::value)
+                biquadPair (cut, first, second);
+            samples[i] = static_cast<float> (first);
+            samples[i + 1] = static_cast<float> (second);
+        }
+        if (i < n)
+        {
+            double y = samples[i];
+            if constexpr (decltype (tilted)::value)
+                y = high.process (low.process (y));
+            if constexpr (decltype (notched)::value)
+                y = cut.process (y);
+            samples[i] = static_cast<float> (y);
+        }
+    };
+    const bool tilted = std::abs (tilt) > 0.01f;
+    const bool notched = notchDepth > 0.001f;
+    if (tilted && notched)
+        run (std::true_type {}, std::true_type {});
+    else if (tilted)
+        run (std::true_type {}, std::false_type {});
+    else if (notched)
+        run (std::false_type {}, std::true_type {});
+    else
+        run (std::false_type {}, std::false_type {}); // through double and back, as process does
+    lowShelf = low;
+    highShelf = high;
+    notch = cut;
 }
 } // namespace quarlow::dsp

@@ -35,6 +35,14 @@ public:
 
     float process (float x) noexcept { return enabled ? processEnabled (x) : x; }
 
+    // n calls of process over x, in place, to the bit, with the biquads' states held in locals
+    // over the loop, which the stores into x cannot alias.
+    void processBlock (float* x, int n) noexcept
+    {
+        if (enabled)
+            processEnabledBlock (x, n);
+    }
+
     bool isEnabled() const noexcept { return enabled; }
     float getTilt() const noexcept { return tilt; }
     float getNotchFrequency() const noexcept { return notchFrequency; }
@@ -42,6 +50,7 @@ public:
 
 private:
     float processEnabled (float x) noexcept;
+    void processEnabledBlock (float* x, int n) noexcept;
     bool enabled = false;
     float tilt = 0.0f;
     float notchFrequency = 800.0f;

@@ -568,22 +568,24 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
     };
 
     // Mono low end: the side signal loses what lies below the mono-low frequency.
-    const auto monoLowWith = [this, scratchLeft, scratchRight, &monoLowEnabled] (auto resting, int i, float l, float r) noexcept
+    const auto monoLowWith = [scratchLeft, scratchRight, &monoLowEnabled] (auto resting, OnePoleHighPass& highPass, int i, float l,
+                                                                             float r) noexcept
     {
         const float enabled = monoLowEnabled (resting);
         const float mid = (l + r) * 0.5f;
         const float side = (l - r) * 0.5f;
-        const float highSide = monoLowHighPass.process (side);
+        const float highSide = highPass.process (side);
         const float newSide = (highSide - side) * enabled + side;
 
         scratchLeft[i] = mid + newSide;
         scratchRight[i] = mid - newSide;
     };
 
-    const auto monoLow = [&monoLowWith] (int i, float l, float r) noexcept { monoLowWith (std::false_type {}, i, l, r); };
+    const auto monoLow = [this, &monoLowWith] (int i, float l, float r) noexcept
+    { monoLowWith (std::false_type {}, monoLowHighPass, i, l, r); };
 
     // The effects, the equaliser, the last character stage and the DC blocker, side by side.
-    const auto bothSidesWith = [this, &monoLowWith] (auto resting, int i, float l, float r) noexcept
+    const auto bothSides = [this, &monoLow] (int i, float l, float r) noexcept
     {
         l = modFx[left].process (l);
         r = modFx[right].process (r);
@@ -593,9 +595,8 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
         r = characterStages[2][right].process (r);
         l = outputDcBlockers[left].process (l);
         r = outputDcBlockers[right].process (r);
-        monoLowWith (resting, i, l, r);
+        monoLow (i, l, r);
     };
-    const auto bothSides = [&bothSidesWith] (int i, float l, float r) noexcept { bothSidesWith (std::false_type {}, i, l, r); };
 
     if (tail) // the effects take their settings sample by sample
     {
@@ -631,6 +632,11 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
                       && std::memcmp (scratchLeft, scratchRight, sizeof (float) * (std::size_t) numSamples) == 0;
     if (mono)
     {
+        // The stage runs over the chunk first (switched off, it only keeps the last input); the DC
+        // blocker's state is held in a local, which the stores into the chunk cannot alias.
+        characterStages[2][left].processBlock (scratchLeft, numSamples);
+        auto dc = outputDcBlockers[left];
+
         // Alike sides leave no side signal: a mono-low high-pass at rest stays at rest on it and
         // passes nothing, so only its settings move (a non-finite sample resets the voice
         // either way).
@@ -640,7 +646,7 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
             {
                 for (int i = 0; i < numSamples; ++i)
                 {
-                    const float l = outputDcBlockers[left].process (characterStages[2][left].process (scratchLeft[i]));
+                    const float l = dc.process (scratchLeft[i]);
                     const float enabled = monoLowEnabled (resting);
                     const float mid = (l + l) * 0.5f;
                     const float newSide = 0.0f * enabled + 0.0f; // (high-passed side - side) * enabled + side
@@ -658,21 +664,46 @@ int Voice::renderPostStage (int numSamples, bool tail) noexcept
         {
             for (int i = 0; i < numSamples; ++i)
             {
-                const float l = outputDcBlockers[left].process (characterStages[2][left].process (scratchLeft[i]));
+                const float l = dc.process (scratchLeft[i]);
                 monoLow (i, l, l);
             }
         }
+        outputDcBlockers[left] = dc;
         characterStages[2][right] = characterStages[2][left];
-        outputDcBlockers[right] = outputDcBlockers[left];
+        outputDcBlockers[right] = dc;
         return numSamples;
     }
 
+    // Every stage before the mono-low step is causal and has each side to itself: each runs over
+    // the whole chunk in turn, in place, with its state held in locals, rather than all of them
+    // taking turns sample by sample. The DC blockers, a few instructions each, run in the
+    // mono-low step's loop instead of a pass of their own.
+    for (const auto side : { left, right })
+    {
+        float* const samples = side == left ? scratchLeft : scratchRight;
+        modFx[side].processBlock (samples, numSamples);
+        postEqs[side].processBlock (samples, numSamples);
+        characterStages[2][side].processBlock (samples, numSamples);
+    }
+
+    // Held in locals, which the stores into the chunk cannot alias; the mono-low high-pass too
+    // while its settings stay put all chunk.
+    auto dcLeft = outputDcBlockers[left];
+    auto dcRight = outputDcBlockers[right];
     if (monoLowResting)
+    {
+        auto highPass = monoLowHighPass;
         for (int i = 0; i < numSamples; ++i)
-            bothSidesWith (std::true_type {}, i, scratchLeft[i], scratchRight[i]);
+            monoLowWith (std::true_type {}, highPass, i, dcLeft.process (scratchLeft[i]), dcRight.process (scratchRight[i]));
+        monoLowHighPass = highPass;
+    }
     else
+    {
         for (int i = 0; i < numSamples; ++i)
-            bothSides (i, scratchLeft[i], scratchRight[i]);
+            monoLow (i, dcLeft.process (scratchLeft[i]), dcRight.process (scratchRight[i]));
+    }
+    outputDcBlockers[left] = dcLeft;
+    outputDcBlockers[right] = dcRight;
     return numSamples;
 }
 

@@ -1,9 +1,11 @@
 #include "dsp/CharacterStage.h"
+#include "BlockFormCheck.h"
 #include "DriveFxMeasurement.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -143,4 +145,48 @@ TEST (CharacterStage, ResetForgetsTheLastInput)
     stage.process (0.9f);
     stage.reset();
     EXPECT_NEAR (stage.process (0.5f), (double) averagedCurve ({ 1.4f, 0.28f }, 0.0L, 0.5L), 1.0e-6);
+}
+
+// The voice runs its last stage over a chunk at a time, setting it up again between chunks.
+// Held stretches take the direct curve, moving ones the divided difference with its cached end.
+TEST (CharacterStage, ABlockGivesWhatItsSamplesGiveOneByOne)
+{
+    std::vector<float> input;
+    unsigned seed = 17u;
+    for (int n = 0; n < quarlow::test::blockform::totalOfBlocks() + 500; ++n)
+    {
+        const bool held = (n / 5) % 3 == 0; // steps below the curve's threshold, now and then
+        const float x = held && ! input.empty() ? input.back() + 0.0002f : 1.5f * quarlow::test::drivefx::noiseSample (seed);
+        input.push_back (x);
+    }
+
+    struct Row
+    {
+        const char* name;
+        float amount; // the character amount of the voice's last stage
+        bool moving;  // set up again with another amount between blocks, now and then to off
+    };
+    const Row rows[] = {
+        { "off", 0.0f, false },
+        { "typical", 0.35f, false },
+        { "faint", 0.002f, false },
+        { "full", 1.0f, false },
+        { "moving", 0.5f, true },
+    };
+    for (const auto& row : rows)
+    {
+        qd::CharacterStage stage;
+        const auto shape = stageAt (3, row.amount);
+        stage.setup (shape.k, shape.bias);
+        const auto move = [&row] (qd::CharacterStage& unit, int block)
+        {
+            if (! row.moving)
+                return;
+            const float amount = block % 4 == 2 ? 0.0f : row.amount * (1.0f + 0.1f * static_cast<float> (block));
+            const auto s = stageAt (3, amount);
+            unit.setup (s.k, s.bias);
+        };
+        const auto sameState = [] (const qd::CharacterStage& a, const qd::CharacterStage& b) { return a.hasSameStateAs (b); };
+        quarlow::test::blockform::expectBlocksMatchSamples (stage, input, move, sameState, row.name);
+    }
 }

@@ -1,4 +1,5 @@
 #include "dsp/ModFx.h"
+#include "BlockFormCheck.h"
 #include "DriveFxMeasurement.h"
 
 #include <gtest/gtest.h>
@@ -336,4 +337,76 @@ TEST (ModFx, ControlsAreClampedAndNonFiniteValuesIgnored)
     EXPECT_EQ (unit.getMix(), 1.0f);
     unit.setPhaseOffset (1.5707964f);
     EXPECT_EQ (unit.getPhaseOffset(), 1.5707964f);
+}
+
+// The voice runs each unit over a chunk at a time, moving its settings between chunks only.
+TEST (ModFx, ABlockGivesWhatItsSamplesGiveOneByOne)
+{
+    constexpr double rate = 48000.0;
+    std::vector<float> input;
+    unsigned seed = 7u;
+    // Four rounds of blocks: the chorus reads up to 26 ms back, longer than one round.
+    constexpr int rounds = 4;
+    for (int n = 0; n < quarlow::test::blockform::totalOfBlocks (rounds) + 2560; ++n)
+    {
+        float x = static_cast<float> (0.6 * std::sin (2.0 * pi * 55.0 * n / rate)) + 0.3f * quarlow::test::drivefx::noiseSample (seed);
+        if (n >= 700 && n < 760)
+            x = 0.0f; // a gap, as between notes
+        else if (n >= 900 && n < 930)
+            x *= 5.0f; // loud enough to reach the soft limits' ends
+        input.push_back (x);
+    }
+
+    struct Row
+    {
+        const char* name;
+        int mode;
+        bool prepared;
+        bool enabled;
+        float mix;      // moved to 0 and back between blocks when above 0
+        float feedback;
+        bool toggled;   // switched off and on again between blocks
+        bool modeMoves; // the mode steps on between blocks
+        float phaseOffset = 1.5707964f; // the right unit's, by default
+    };
+    const Row rows[] = {
+        { "chorus", qd::ModFx::chorus, true, true, 0.4f, 0.0f, false, false },
+        { "chorus unheard", qd::ModFx::chorus, true, true, 0.0f, 0.0f, false, false },
+        { "flanger", qd::ModFx::flanger, true, true, 0.7f, 0.9f, false, false },
+        { "flanger unheard", qd::ModFx::flanger, true, true, 0.0f, 0.5f, false, false },
+        { "phaser", qd::ModFx::phaser, true, true, 0.5f, 0.95f, false, false },
+        { "phaser unheard", qd::ModFx::phaser, true, true, 0.0f, 0.3f, false, false },
+        { "switched off", qd::ModFx::chorus, true, false, 0.5f, 0.0f, false, false },
+        { "switched off and on", qd::ModFx::phaser, true, true, 0.6f, 0.5f, true, false },
+        { "mode moving", qd::ModFx::chorus, true, true, 0.6f, 0.7f, false, true },
+        { "chorus before prepare", qd::ModFx::chorus, false, true, 0.5f, 0.0f, false, false },
+        { "phaser before prepare", qd::ModFx::phaser, false, true, 0.5f, 0.5f, false, false },
+        { "chorus far offset", qd::ModFx::chorus, true, true, 0.5f, 0.0f, false, false, 5000.0f },
+        { "flanger offset beyond the sine's reduction", qd::ModFx::flanger, true, true, 0.5f, 0.6f, false, false, -3.0e12f },
+    };
+    for (const auto& row : rows)
+    {
+        qd::ModFx unit;
+        if (row.prepared)
+            unit.prepare (rate);
+        unit.setPhaseOffset (row.phaseOffset);
+        unit.setMode (row.mode);
+        unit.setEnabled (row.enabled);
+
+        const auto move = [&row] (qd::ModFx& fx, int block)
+        {
+            fx.setRate (0.05f + 0.37f * static_cast<float> (block % 23));
+            fx.setDepth (static_cast<float> ((block * 3) % 11) / 10.0f);
+            fx.setFeedback (row.feedback * (1.0f - 0.05f * static_cast<float> (block % 13)));
+            if (row.mix > 0.0f)
+                fx.setMix (block % 3 == 2 ? 0.0f : row.mix);
+            if (row.toggled)
+                fx.setEnabled (block % 4 != 3);
+            if (row.modeMoves)
+                fx.setMode ((row.mode + block / 3) % 3);
+        };
+        const auto sameState = [] (const qd::ModFx& a, const qd::ModFx& b)
+        { return quarlow::dsp::sameBits (a.getTailLevel(), b.getTailLevel()); };
+        quarlow::test::blockform::expectBlocksMatchSamples (unit, input, move, sameState, row.name, rounds);
+    }
 }

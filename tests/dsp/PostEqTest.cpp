@@ -1,4 +1,5 @@
 #include "dsp/PostEq.h"
+#include "BlockFormCheck.h"
 #include "DriveFxMeasurement.h"
 
 #include <gtest/gtest.h>
@@ -129,4 +130,53 @@ TEST (PostEq, ControlsAreClampedAndMovesBelowTheirThresholdsIgnored)
     eq.setEnabled (true);
     EXPECT_NEAR (sineGainDb ([&] (float x) { return eq.process (x); }, 12000.0, 44100.0), -18.0 + 12.0, 0.6)
         << "the notch and the tilt both act at the fallback rate";
+}
+
+// The voice runs each equaliser over a chunk at a time, moving its settings between chunks only.
+TEST (PostEq, ABlockGivesWhatItsSamplesGiveOneByOne)
+{
+    std::vector<float> input;
+    unsigned seed = 13u;
+    for (int n = 0; n < quarlow::test::blockform::totalOfBlocks() + 2000; ++n)
+        input.push_back (n >= 100 && n < 140 ? 0.0f : quarlow::test::drivefx::noiseSample (seed));
+
+    struct Row
+    {
+        const char* name;
+        float tilt, depth;
+        bool enabled;
+        bool moving;  // tilt and notch step between blocks, in and out of their neutral ranges
+        bool toggled; // switched off and on again between blocks
+    };
+    const Row rows[] = {
+        { "tilt and notch", 4.0f, 0.6f, true, false, false },
+        { "tilt only", -7.0f, 0.0f, true, false, false },
+        { "notch only", 0.0f, 1.0f, true, false, false },
+        { "neutral", 0.0f, 0.0f, true, false, false },
+        { "switched off", 9.0f, 1.0f, false, false, false },
+        { "moving", 3.0f, 0.5f, true, true, false },
+        { "switched off and on", 5.0f, 0.8f, true, false, true },
+    };
+    for (const auto& row : rows)
+    {
+        auto eq = makeEq (row.tilt, 800.0f, row.depth);
+        eq.setEnabled (row.enabled);
+        const auto move = [&row] (qd::PostEq& unit, int block)
+        {
+            if (row.moving)
+            {
+                unit.setTilt (block % 4 == 1 ? 0.0f : row.tilt + 0.5f * static_cast<float> (block));
+                unit.setNotchFrequency (200.0f + 350.0f * static_cast<float> (block));
+                unit.setNotchDepth (block % 5 == 2 ? 0.0f : row.depth);
+            }
+            if (row.toggled)
+                unit.setEnabled (block % 3 != 1);
+        };
+        const auto sameState = [] (const qd::PostEq& a, const qd::PostEq& b)
+        {
+            return a.isEnabled() == b.isEnabled() && a.getTilt() == b.getTilt() && a.getNotchFrequency() == b.getNotchFrequency()
+                   && a.getNotchDepth() == b.getNotchDepth();
+        };
+        quarlow::test::blockform::expectBlocksMatchSamples (eq, input, move, sameState, row.name);
+    }
 }
