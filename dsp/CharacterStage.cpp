@@ -43,29 +43,12 @@ __attribute__ ((noinline)) double CharacterStage::logCoshAtUncached (double v) c
     return logCoshByTable ((biasB + v) * driveK);
 }
 
-float CharacterStage::processEnabled (float x) noexcept
+// Out of line: fastTanh's whole range inline at each of the voice's calls would crowd its
+// registers for the steps that need the table.
+__attribute__ ((noinline)) float CharacterStage::processSmallStep (double xd) noexcept
 {
-    const double xd = x;
-    const double x1 = lastInput;
-    const double step = xd - x1;
-    lastInput = x;
-
-    // Double throughout: the gain of ~1/k turns float rounding in the antiderivative into
-    // errors far larger than the signal at small amounts.
-    if (std::abs (step) < 0.001)
-    {
-        cacheValid = false;
-        return static_cast<float> ((fastTanh ((biasB + xd) * driveK) - offset) * outputGain);
-    }
-
-    // The antiderivative is (log cosh (k (b + v)) / k - tanh (k b) v) cosh^2 (k b) / k; its
-    // linear term leaves the constant offsetGain in the difference quotient. The previous
-    // sample usually looked up log cosh at x1 already.
-    const double previous = cacheValid ? cachedLogCosh : logCoshAtUncached (x1);
-    const double current = logCoshByTable ((biasB + xd) * driveK);
-    cachedLogCosh = current;
-    cacheValid = true;
-    return static_cast<float> ((current - previous) / step * slopeGain - offsetGain);
+    cacheValid = false;
+    return static_cast<float> ((fastTanh ((biasB + xd) * driveK) - offset) * outputGain);
 }
 
 void CharacterStage::processEnabledBlock (float* samples, int n) noexcept

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "HyperbolicMath.h"
+#include "LogCoshTable.h"
+
+#include <cmath>
+
 namespace quarlow::dsp
 {
 // A gentle asymmetric saturation: (tanh(k (x + b)) - tanh(k b)) cosh^2(k b) / k, which is zero
@@ -52,8 +57,11 @@ public:
     float getBias() const noexcept { return static_cast<float> (biasB); }
 
 private:
+    // Inline at the voice's calls: out of line, the call cost and the registers it clobbers
+    // came to a good part of the step.
     float processEnabled (float x) noexcept;
     void processEnabledBlock (float* x, int n) noexcept;
+    float processSmallStep (double xd) noexcept;
     double logCoshAtUncached (double v) const noexcept;
 
     float lastInput = 0.0f;
@@ -73,4 +81,26 @@ private:
     double cachedLogCosh = 0.0;
     bool cacheValid = false;
 };
+
+inline float CharacterStage::processEnabled (float x) noexcept
+{
+    const double xd = x;
+    const double x1 = lastInput;
+    const double step = xd - x1;
+    lastInput = x;
+
+    // Double throughout: the gain of ~1/k turns float rounding in the antiderivative into
+    // errors far larger than the signal at small amounts.
+    if (std::abs (step) < 0.001)
+        return processSmallStep (xd);
+
+    // The antiderivative is (log cosh (k (b + v)) / k - tanh (k b) v) cosh^2 (k b) / k; its
+    // linear term leaves the constant offsetGain in the difference quotient. The previous
+    // sample usually looked up log cosh at x1 already.
+    const double previous = cacheValid ? cachedLogCosh : logCoshAtUncached (x1);
+    const double current = logCoshByTable ((biasB + xd) * driveK);
+    cachedLogCosh = current;
+    cacheValid = true;
+    return static_cast<float> ((current - previous) / step * slopeGain - offsetGain);
+}
 } // namespace quarlow::dsp
