@@ -60,7 +60,7 @@ void CharacterStage::processEnabledBlock (float* samples, int n) noexcept
     const double gain = outputGain;
     const double slope = slopeGain;
     const double centreGain = offsetGain;
-    float last = lastInput;
+    double last = lastInput;
     double cached = cachedLogCosh;
     bool valid = cacheValid;
 
@@ -70,7 +70,7 @@ void CharacterStage::processEnabledBlock (float* samples, int n) noexcept
         const double xd = x;
         const double x1 = last;
         const double step = xd - x1;
-        last = x;
+        last = xd;
 
         if (std::abs (step) < 0.001)
         {

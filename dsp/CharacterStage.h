@@ -44,7 +44,7 @@ public:
 
     void reset() noexcept
     {
-        lastInput = 0.0f;
+        lastInput = 0.0;
         cacheValid = false;
     }
 
@@ -64,7 +64,7 @@ private:
     float processSmallStep (double xd) noexcept;
     double logCoshAtUncached (double v) const noexcept;
 
-    float lastInput = 0.0f;
+    double lastInput = 0.0; // a float, held in double so that each step need not convert it
     // Floats held in double (exactly), so that the per-sample path need not convert them.
     double driveK = 0.0;
     double biasB = 0.0;
@@ -87,7 +87,7 @@ inline float CharacterStage::processEnabled (float x) noexcept
     const double xd = x;
     const double x1 = lastInput;
     const double step = xd - x1;
-    lastInput = x;
+    lastInput = xd;
 
     // Double throughout: the gain of ~1/k turns float rounding in the antiderivative into
     // errors far larger than the signal at small amounts.
