@@ -235,7 +235,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
 }
 
 template <bool steady, bool shaped>
-void Voice::renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept
+inline void Voice::renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept
 {
     const auto& c = controls;
 

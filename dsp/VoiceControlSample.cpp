@@ -105,7 +105,7 @@ void Voice::renderControlSamples (int numSamples, float* upLeft, float* upRight)
 // controller moves (see controlsResting), so every refresh below is known to be skipped and
 // the resting smoothers give their targets.
 template <bool resting>
-void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
+inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
 {
     const auto& m = modulation;
     const auto refresh = [this, i] (VoiceControlGroup group) noexcept
