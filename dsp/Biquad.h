@@ -35,15 +35,28 @@ struct Biquad
 
     double process (double x) noexcept
     {
-        double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        // A filter ringing out into silence would otherwise decay into the subnormal range.
-        if (std::abs (y) < 1.0e-25)
-            y = 0.0;
+        const double y = flushed (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2);
         x2 = x1;
         x1 = x;
         y2 = y1;
         y1 = y;
         return y;
     }
+
+    // Two samples in place, as two calls of process give them, with the states moved along once.
+    void processPair (double& first, double& second) noexcept
+    {
+        const double a = flushed (b0 * first + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2);
+        const double b = flushed (b0 * second + b1 * first + b2 * x1 - a1 * a - a2 * y1);
+        x2 = first;
+        x1 = second;
+        y2 = a;
+        y1 = b;
+        first = a;
+        second = b;
+    }
+
+    // A filter ringing out into silence would otherwise decay into the subnormal range.
+    static double flushed (double y) noexcept { return std::abs (y) < 1.0e-25 ? 0.0 : y; }
 };
 } // namespace quarlow::dsp

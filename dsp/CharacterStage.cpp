@@ -53,41 +53,8 @@ __attribute__ ((noinline)) float CharacterStage::processSmallStep (double xd) no
 
 void CharacterStage::processEnabledBlock (float* samples, int n) noexcept
 {
-    // processEnabled's steps, with the members it reads and writes taken into locals.
-    const double k = driveK;
-    const double b = biasB;
-    const double centre = offset;
-    const double gain = outputGain;
-    const double slope = slopeGain;
-    const double centreGain = offsetGain;
-    double last = lastInput;
-    double cached = cachedLogCosh;
-    bool valid = cacheValid;
-
+    // The step is inline here: this loop costs what a copy of it with the state in locals did.
     for (int i = 0; i < n; ++i)
-    {
-        const float x = samples[i];
-        const double xd = x;
-        const double x1 = last;
-        const double step = xd - x1;
-        last = xd;
-
-        if (std::abs (step) < 0.001)
-        {
-            valid = false;
-            samples[i] = static_cast<float> ((fastTanh ((b + xd) * k) - centre) * gain);
-            continue;
-        }
-
-        const double previous = valid ? cached : logCoshAtUncached (x1);
-        const double current = logCoshByTable ((b + xd) * k);
-        cached = current;
-        valid = true;
-        samples[i] = static_cast<float> ((current - previous) / step * slope - centreGain);
-    }
-
-    lastInput = last;
-    cachedLogCosh = cached;
-    cacheValid = valid;
+        samples[i] = processEnabled (samples[i]);
 }
 } // namespace quarlow::dsp

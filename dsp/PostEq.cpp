@@ -131,24 +131,6 @@ float PostEq::processEnabled (float x) noexcept
     return static_cast<float> (y);
 }
 
-namespace
-{
-// Two samples through a biquad whose state the caller holds: process's arithmetic, to the bit,
-// without shifting the state along after the first of them.
-[[gnu::always_inline]] inline void biquadPair (Biquad& f, double& first, double& second) noexcept
-{
-    const auto flushed = [] (double y) noexcept { return std::abs (y) < 1.0e-25 ? 0.0 : y; };
-    const double a = flushed (f.b0 * first + f.b1 * f.x1 + f.b2 * f.x2 - f.a1 * f.y1 - f.a2 * f.y2);
-    const double b = flushed (f.b0 * second + f.b1 * first + f.b2 * f.x1 - f.a1 * a - f.a2 * f.y1);
-    f.x2 = first;
-    f.x1 = second;
-    f.y2 = a;
-    f.y1 = b;
-    first = a;
-    second = b;
-}
-} // namespace
-
 void PostEq::processEnabledBlock (float* samples, int n) noexcept
 {
     Biquad low = lowShelf;
@@ -164,11 +146,11 @@ void PostEq::processEnabledBlock (float* samples, int n) noexcept
             double second = samples[i + 1];
             if constexpr (decltype (tilted)::value)
             {
-                biquadPair (low, first, second);
-                biquadPair (high, first, second);
+                low.processPair (first, second);
+                high.processPair (first, second);
             }
             if constexpr (decltype (notched)::value)
-                biquadPair (cut, first, second);
+                cut.processPair (first, second);
             samples[i] = static_cast<float> (first);
             samples[i + 1] = static_cast<float> (second);
         }
