@@ -9,6 +9,7 @@
 #include "PointerPresence.h"
 #include "PresetDialogs.h"
 #include "ProcessorFrameTick.h"
+#include "QueuedWindowEvents.h"
 #include "WorkflowActions.h"
 #include "LearningCatalogue.h"
 #include "processor/PresetCatalogue.h"
@@ -199,6 +200,7 @@ private:
     // tick included while the editor is open.
     tessik::widgets::WindowFrameSource frameSource { *this };
     ProcessorFrameTick processorTick { processor };
+    QueuedWindowEventsTick queuedWindowEvents;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };
