@@ -15,42 +15,79 @@ namespace
 using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 
-TEST (EditorIdleWakes, TooltipWindowExistsOnlyWhileThePointerIsOverTheEditor)
+// An editor in a window at the top left of the screen, the pointer away from it.
+class EditorOnScreen : public ::testing::Test
 {
-    if (! quarlow::test::displayAvailable())
-        GTEST_SKIP() << "needs a display";
+protected:
+    void SetUp() override
+    {
+        if (! quarlow::test::displayAvailable())
+            GTEST_SKIP() << "needs a display";
+        editor.setDisplayScale (0.75f);
+        editor.setTopLeftPosition (0, 0);
+        movePointer (outside);
+        editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor.setVisible (true);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.isShowing(); }));
+        pumpMessagesFor (100);
+    }
+
+    void TearDown() override { editor.removeFromDesktop(); }
+
+    // Moves the pointer, then asks the display server where it is: the events of the move come
+    // back before the answer and are read with it, so none is left on the socket to wake the loop.
+    static void movePointer (juce::Point<int> position)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        desktop.setMousePosition (position);
+        ASSERT_EQ (desktop.getMousePosition(), position);
+    }
+
     quarlow::test::ScopedSettingsFolder folder;
     QuarlowAudioProcessor processor;
-    quarlow::ui::Editor editor (processor);
-    editor.setDisplayScale (0.75f);
-    editor.setTopLeftPosition (0, 0);
-    auto& desktop = juce::Desktop::getInstance();
-    const auto outside = desktop.getDisplays().getPrimaryDisplay()->totalArea.getBottomRight() - juce::Point<int> (5, 5);
-    desktop.setMousePosition (outside);
-    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
-    editor.setVisible (true);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.isShowing(); }));
-    pumpMessagesFor (100);
+    quarlow::ui::Editor editor { processor };
+    const juce::Point<int> outside = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea.getBottomRight() - juce::Point<int> (5, 5);
+};
+
+using EditorIdleWakesOnScreen = EditorOnScreen;
+
+TEST_F (EditorIdleWakesOnScreen, TooltipWindowExistsOnlyWhileThePointerIsOverTheEditor)
+{
     EXPECT_FALSE (editor.hasTooltipWindow());
 
     // Into the editor, across its controls, and out again.
     for (const auto point : { juce::Point<int> (200, 200), juce::Point<int> (400, 300), juce::Point<int> (600, 150) })
     {
-        desktop.setMousePosition (editor.localPointToGlobal (point));
+        movePointer (editor.localPointToGlobal (point));
         EXPECT_TRUE (pumpMessagesUntil ([&] { return editor.hasTooltipWindow(); }, 3000)) << point.toString();
     }
-    desktop.setMousePosition (outside);
+    movePointer (outside);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return ! editor.hasTooltipWindow(); }, 3000));
 
     // Turned off, none even with the pointer over the editor; turned on again, there it is.
     editor.setTooltipsEnabled (false);
-    desktop.setMousePosition (editor.localPointToGlobal (juce::Point<int> (300, 300)));
+    movePointer (editor.localPointToGlobal (juce::Point<int> (300, 300)));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.isMouseOver (true); }, 3000));
     pumpMessagesFor (50);
     EXPECT_FALSE (editor.hasTooltipWindow());
     editor.setTooltipsEnabled (true);
     EXPECT_TRUE (editor.hasTooltipWindow());
-    editor.removeFromDesktop();
+}
+
+// The message loop wakes only for data on the display connection's socket: events already read
+// with the answer to a question (as movePointer asks one) must reach the editor all the same, or a
+// pointer that left the window stays inside for it and its tooltip window polls on.
+TEST_F (EditorIdleWakesOnScreen, PointerCrossingsAlreadyReadFromTheConnectionReachTheEditor)
+{
+    // Each crossing a few times over: a leftover event from the window's mapping could otherwise
+    // wake the loop once by chance.
+    for (int round = 0; round < 3; ++round)
+    {
+        movePointer (editor.localPointToGlobal (juce::Point<int> (300 + 50 * round, 200)));
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor.isMouseOver (true) && editor.hasTooltipWindow(); }, 2000)) << "in, round " << round;
+        movePointer (outside);
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! editor.isMouseOver (true) && ! editor.hasTooltipWindow(); }, 2000)) << "out, round " << round;
+    }
 }
 
 TEST (EditorIdleWakes, EveryDisplayHasARefreshRateOnceAnEditorOpens)
