@@ -91,14 +91,6 @@ void expectSameRender (const ReuseCase& c)
 }
 
 const auto none = [] (VoiceRig&) {};
-// Low for its first half cycle (2,667 samples), then high.
-const auto squareLfoFromBelow = [] (VoiceRig& r)
-{
-    r.set ("lfo1Shape", 2.0f);
-    r.set ("lfo1Phase", 180.0f);
-    r.set ("lfo1Rate", 9.0f);
-    r.set ("lfo1Depth", 1.0f);
-};
 const auto unchanged = [] (VoiceRig&, Voice&) {};
 const auto knob = [] (const char* id, float value) { return [=] (VoiceRig& r, Voice&) { r.set (id, value); }; };
 } // namespace
@@ -132,14 +124,14 @@ TEST (VoiceControlReuse, MovingKnobsGiveTheSameSamples)
         // noise or the feedback is heard: from that very sample on, also where it is heard
         // partway through a chunk (an "abs" route from a square LFO that starts low gates it).
         { "osc 2 spread gated by the lfo", [] (VoiceRig& r) { r.set ("detuneMode", 1.0f); r.set ("osc2DetuneHz", 2.0f); r.set ("reeseSpread", 0.5f);
-                                                              squareLfoFromBelow (r); r.route (2, sourceLfo1, destOsc2Level, 1.0f, 3); },
+                                                              r.squareLfo1FromBelow(); r.route (2, sourceLfo1, destOsc2Level, 1.0f, 3); },
           unchanged },
-        { "noise gated by the lfo", [] (VoiceRig& r) { squareLfoFromBelow (r); r.route (2, sourceLfo1, destNoiseLevel, 1.0f, 3); },
+        { "noise gated by the lfo", [] (VoiceRig& r) { r.squareLfo1FromBelow(); r.route (2, sourceLfo1, destNoiseLevel, 1.0f, 3); },
           unchanged },
-        { "osc 2 pair parted by the lfo", [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("osc2Detune", 9.0f); squareLfoFromBelow (r);
+        { "osc 2 pair parted by the lfo", [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("osc2Detune", 9.0f); r.squareLfo1FromBelow();
                                                              r.route (2, sourceLfo1, destReeseSpread, 1.0f, 3); },
           unchanged },
-        { "feedback gated by the lfo", [] (VoiceRig& r) { squareLfoFromBelow (r); r.route (2, sourceLfo1, destFeedback, 1.0f, 3); },
+        { "feedback gated by the lfo", [] (VoiceRig& r) { r.squareLfo1FromBelow(); r.route (2, sourceLfo1, destFeedback, 1.0f, 3); },
           unchanged },
         // The post stage takes the mono-low controls once a chunk while they rest: on a mono
         // sound, on sides that differ (noise), and behind the effects.

@@ -23,13 +23,10 @@ TEST (VoiceNoise, SilentNoiseIsHeardFromTheBlockThatTurnsItUp)
         int firstHeard; // counted from the end of the silent stretch
     };
     const auto none = [] (VoiceRig&) {};
-    // A square LFO that starts low for half a cycle (2,667 samples), setting the noise level.
+    // The noise level set by a square LFO that starts low.
     const auto gatedByLfo = [] (VoiceRig& r)
     {
-        r.set ("lfo1Shape", 2.0f);
-        r.set ("lfo1Phase", 180.0f);
-        r.set ("lfo1Rate", 9.0f);
-        r.set ("lfo1Depth", 1.0f);
+        r.squareLfo1FromBelow();
         r.route (2, sourceLfo1, destNoiseLevel, 1.0f, 3);
     };
     const auto setByRoute = [] (int source) { return [=] (VoiceRig& r) { r.route (2, source, destNoiseLevel, 1.0f, 3); }; };

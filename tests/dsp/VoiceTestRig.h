@@ -63,6 +63,16 @@ public:
         set ("mod" + n + "Target" + juce::String (target) + "Depth", depth);
     }
 
+    // LFO 1 as a full-depth square that starts low for its first half cycle (2,667 samples at
+    // 48 kHz), then goes high: a source that moves once, partway through a render.
+    void squareLfo1FromBelow()
+    {
+        set ("lfo1Shape", 2.0f);
+        set ("lfo1Phase", 180.0f);
+        set ("lfo1Rate", 9.0f);
+        set ("lfo1Depth", 1.0f);
+    }
+
     // Re-prepare after changing settings that prepare reads, and start from silence.
     void prepare() { processor.prepareToPlay (sampleRate, blockSize); }
 
