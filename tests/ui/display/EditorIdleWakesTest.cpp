@@ -23,6 +23,7 @@ protected:
     {
         if (! quarlow::test::displayAvailable())
             GTEST_SKIP() << "needs a display";
+        outside = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea.getBottomRight() - juce::Point<int> (5, 5);
         editor.setDisplayScale (0.75f);
         editor.setTopLeftPosition (0, 0);
         movePointer (outside);
@@ -32,7 +33,11 @@ protected:
         pumpMessagesFor (100);
     }
 
-    void TearDown() override { editor.removeFromDesktop(); }
+    void TearDown() override
+    {
+        if (editor.isOnDesktop())
+            editor.removeFromDesktop();
+    }
 
     // Moves the pointer, then asks the display server where it is: the events of the move come
     // back before the answer and are read with it, so none is left on the socket to wake the loop.
@@ -46,7 +51,7 @@ protected:
     quarlow::test::ScopedSettingsFolder folder;
     QuarlowAudioProcessor processor;
     quarlow::ui::Editor editor { processor };
-    const juce::Point<int> outside = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea.getBottomRight() - juce::Point<int> (5, 5);
+    juce::Point<int> outside; // a corner of the screen, set once a display is known to be there
 };
 
 using EditorIdleWakesOnScreen = EditorOnScreen;
