@@ -25,6 +25,56 @@ int hexValue (char c) noexcept
     return -1;
 }
 
+// Whether every character is UTF-8 in its shortest form, up to U+10FFFF. The framework's own
+// check lets an overlong form through, and its parser then reads C0 BC as '<': markup the scan
+// below never sees as markup (an overlong "<?" inside an element sends the parser round
+// forever). Only in shortest form is every ASCII character its own byte. Encoded surrogates stay
+// accepted, as before: the framework writes a lone one that way, and they are no markup.
+bool isShortestFormUtf8 (const unsigned char* p) noexcept
+{
+    while (*p != 0)
+    {
+        const unsigned char lead = *p;
+        if (lead < 0x80)
+        {
+            ++p;
+            continue;
+        }
+
+        // The range the byte after the lead may take: narrower than 80..BF exactly where the
+        // shortest form or the last code point would be broken.
+        int trailing;
+        unsigned char low = 0x80, high = 0xbf;
+        if (lead >= 0xc2 && lead <= 0xdf)
+            trailing = 1;
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            trailing = 2;
+            if (lead == 0xe0)
+                low = 0xa0;
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            trailing = 3;
+            if (lead == 0xf0)
+                low = 0x90;
+            else if (lead == 0xf4)
+                high = 0x8f;
+        }
+        else
+            return false;
+
+        ++p;
+        if (*p < low || *p > high) // also the terminator
+            return false;
+        for (int i = 1; i < trailing; ++i)
+            if ((p[i] & 0xc0) != 0x80)
+                return false;
+        p += trailing;
+    }
+    return true;
+}
+
 // Walks the markup exactly as the framework's recursive parser will, counting open elements
 // instead of recursing.
 class Scanner
@@ -223,6 +273,7 @@ private:
 
 bool hasSafeXmlStructure (const char* utf8Text, int maxDepth) noexcept
 {
-    return utf8Text != nullptr && Scanner (utf8Text).run (maxDepth);
+    return utf8Text != nullptr && isShortestFormUtf8 (reinterpret_cast<const unsigned char*> (utf8Text))
+           && Scanner (utf8Text).run (maxDepth);
 }
 } // namespace quarlow::xml

@@ -76,6 +76,15 @@ TEST (GuardedXmlParser, ReadsBytesAsUtf8AfterAByteOrderMark)
         { "byte that is never UTF-8", "<a>\xff</a>", false },
         { "truncated sequence", "<a>\xe2\x80</a>", false },
         { "byte-order mark only", "\xef\xbb\xbf", false },
+        { "longest sequences at the ends of their ranges", "<a>\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf</a>", true },
+        // The framework reads an overlong form as the character it encodes: this one as "<?"
+        // inside an element, where its parser never returns.
+        { "overlong two-byte '<'", "<a>x\xc0\xbc?pi?>y</a>", false },
+        { "overlong three-byte '<'", "<a>x\xe0\x80\xbc?pi?>y</a>", false },
+        { "overlong four-byte character", "<a>\xf0\x8f\xbf\xbf</a>", false },
+        { "encoded surrogate, as the framework writes a lone one", "<a>\xed\xa0\x80</a>", true },
+        { "past the last code point", "<a>\xf4\x90\x80\x80</a>", false },
+        { "lead byte with nothing after it", "<a/>\xc3", false },
     };
 
     for (const auto& row : rows)
@@ -83,6 +92,9 @@ TEST (GuardedXmlParser, ReadsBytesAsUtf8AfterAByteOrderMark)
 
     EXPECT_EQ (parseXmlBytes (nullptr, 10), nullptr);
     EXPECT_EQ (parseXmlBytes ("<a/>", 0), nullptr);
+
+    // Text made from such bytes is refused too.
+    EXPECT_EQ (parseXmlText (juce::String::fromUTF8 ("<a>x\xc0\xbc?pi?>y</a>")), nullptr);
 
     const auto withMark = juce::String::charToString (0xfeff) + "<a/>";
     ASSERT_NE (parseXmlText (withMark), nullptr);
