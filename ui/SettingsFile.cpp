@@ -1,5 +1,8 @@
 #include "SettingsFile.h"
 
+#include "processor/GuardedXmlParser.h"
+
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -14,7 +17,12 @@ juce::StringPairArray readSettingsDocument (const juce::File& file)
     if (! file.existsAsFile())
         return result;
 
-    auto root = juce::parseXML (file);
+    // Through the guard every other document takes: the framework's parser alone never returns
+    // from some damaged text, and recurses once per level of nesting.
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes) || bytes.getSize() > static_cast<size_t> (std::numeric_limits<int>::max()))
+        return result;
+    auto root = xml::parseXmlBytes (static_cast<const char*> (bytes.getData()), static_cast<int> (bytes.getSize()));
     if (root == nullptr || ! root->hasTagName ("PROPERTIES"))
         return result;
 

@@ -95,12 +95,30 @@ TEST_F (SettingsFileTest, TypedReadsTakeDefaultsForAbsentKeysAndZeroForText)
 TEST_F (SettingsFileTest, DamagedFileReadsAsDefaultsAndIsReplacedByTheNextSave)
 {
     ASSERT_TRUE (folder.createDirectory());
-    ASSERT_TRUE (settingsFile().replaceWithText ("<PROPERTIES><VALUE name=\"themeName\" val=\"light\"/><VAL"));
+    juce::String deep;
+    for (int i = 0; i < 100000; ++i)
+        deep << "<a>";
+    struct Row
+    {
+        const char* what;
+        juce::String text;
+    };
+    const Row rows[] = {
+        { "cut off", "<PROPERTIES><VALUE name=\"themeName\" val=\"light\"/><VAL" },
+        // The framework's parser alone never returns from this one, or overflows the stack.
+        { "processing instruction between text", "<PROPERTIES><VALUE name=\"themeName\" val=\"light\"/>x<?pi?>y</PROPERTIES>" },
+        { "nested past any stack", "<PROPERTIES><VALUE name=\"themeName\" val=\"light\"/>" + deep },
+    };
+
+    for (const auto& row : rows)
+    {
+        ASSERT_TRUE (settingsFile().replaceWithText (row.text));
+        SettingsStore store (settingsFile());
+        EXPECT_EQ (store.getValue ("themeName", "dark"), "dark") << row.what;
+        EXPECT_FALSE (store.containsKey ("themeName")) << row.what;
+    }
 
     auto store = openSettingsFile ("Quarlow", "settings");
-    EXPECT_EQ (store->getValue ("themeName", "dark"), "dark");
-    EXPECT_FALSE (store->containsKey ("themeName"));
-
     store->setValue ("displayScale", 0.75);
     ASSERT_TRUE (store->saveIfNeeded());
     EXPECT_EQ (storedValue ("displayScale"), "0.75");
