@@ -2,6 +2,7 @@
 #include "ClapJuceWrapper.h"
 
 #include "StateStreams.h"
+#include "processor/BinaryStateXml.h"
 
 bool ClapJuceWrapper::stateSave (const clap_ostream_t* stream) noexcept
 {
@@ -43,13 +44,15 @@ bool ClapJuceWrapper::isStateOfThisProcessor (const juce::MemoryBlock& candidate
 {
     // The processor silently ignores bytes it cannot read, so the host would hear "loaded" for
     // a damaged or foreign state. The bytes must hold the framework's binary XML with the same
-    // root element as the processor's own state.
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (candidate.getData(), static_cast<int> (candidate.getSize()));
+    // root element as the processor's own state. Read through the guard the processor's own load
+    // takes: the framework's parser alone never returns from some damaged text, and recurses
+    // once per level of nesting.
+    const auto xml = quarlow::readXmlFromBinaryState (candidate.getData(), static_cast<int> (candidate.getSize()));
     if (xml == nullptr)
         return false;
 
     juce::MemoryBlock current;
     processor->getStateInformation (current);
-    const auto currentXml = juce::AudioProcessor::getXmlFromBinary (current.getData(), static_cast<int> (current.getSize()));
+    const auto currentXml = quarlow::readXmlFromBinaryState (current.getData(), static_cast<int> (current.getSize()));
     return currentXml == nullptr || xml->getTagName() == currentXml->getTagName();
 }
