@@ -217,13 +217,20 @@ void QuarlowAudioProcessor::sanitiseParameterState (juce::ValueTree& tree)
 
     for (auto child : tree)
     {
-        if (! child.hasProperty ("id") || ! child.hasProperty ("value"))
+        if (! child.hasProperty ("id"))
             continue;
         auto* parameter = apvts.getParameter (child.getProperty ("id").toString());
         if (parameter == nullptr)
             continue;
 
         const auto& range = parameter->getNormalisableRange();
+        // An entry without its value counts as absent: the default, below, rather than whatever
+        // the parameter held before (which the next save would not have recorded).
+        if (! child.hasProperty ("value"))
+        {
+            child.setProperty ("value", range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getDefaultValue())), nullptr);
+            continue;
+        }
         const float stored = child.getProperty ("value");
         if (std::isfinite (stored))
         {

@@ -86,8 +86,12 @@ TEST_F (State, SanitisingClampsSnapsAndReplacesNonFiniteValues)
                             { "drive", std::numeric_limits<double>::infinity() },
                             { "noSuchParameter", 7.0 } },
                           3);
+    presets::addStateParam (tree, "filterReso", 0.5);
+    presets::findStateParam (tree, "filterReso").removeProperty ("value", nullptr);
     processor->sanitiseParameterState (tree);
     EXPECT_FLOAT_EQ (static_cast<float> (storedValue (tree, "filterCutoff")), 20000.0f);
+    EXPECT_TRUE (presets::findStateParam (tree, "filterReso").hasProperty ("value")) << "an entry without its value takes the default";
+    EXPECT_FLOAT_EQ (static_cast<float> (storedValue (tree, "filterReso")), 0.0f);
     EXPECT_FLOAT_EQ (static_cast<float> (storedValue (tree, "osc1Semitone")), 3.0f);
     EXPECT_FLOAT_EQ (static_cast<float> (storedValue (tree, "outputGain")), -6.0f);
     EXPECT_FLOAT_EQ (static_cast<float> (storedValue (tree, "drive")), 0.0f);
@@ -212,8 +216,11 @@ using Presets = ProcessorFixture;
 
 TEST_F (Presets, AParameterAbsentFromAPresetTakesItsDefault)
 {
-    const auto presetA = treeWith ({ { "drive", 12.0 }, { "filterCutoff", 300.0 } }).createXml();
-    const auto presetB = treeWith ({ { "drive", 6.0 } }).createXml();
+    const auto presetA = treeWith ({ { "drive", 12.0 }, { "filterCutoff", 300.0 }, { "filterReso", 0.7 } }).createXml();
+    // The resonance is named without its value: absent all the same.
+    auto treeB = treeWith ({ { "drive", 6.0 }, { "filterReso", 0.0 } });
+    presets::findStateParam (treeB, "filterReso").removeProperty ("value", nullptr);
+    const auto presetB = treeB.createXml();
 
     processor->applyPresetXml (*presetA, false);
     processor->applyPresetXml (*presetB, false);
@@ -222,6 +229,7 @@ TEST_F (Presets, AParameterAbsentFromAPresetTakesItsDefault)
 
     EXPECT_EQ (saveState (*processor), saveState (fresh)) << "A then B sounds as B alone";
     EXPECT_FLOAT_EQ (plainValue ("filterCutoff"), 20000.0f);
+    EXPECT_FLOAT_EQ (plainValue ("filterReso"), 0.0f);
     EXPECT_FLOAT_EQ (plainValue ("character"), 0.0f) << "an unversioned preset keeps its pre-character sound";
 }
 
