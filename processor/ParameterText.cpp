@@ -330,7 +330,20 @@ juce::String truncateToLength (const juce::String& text, int maximumLength)
 juce::String formatFloatValue (const juce::String& parameterId, const juce::String& displayName,
                                const juce::NormalisableRange<float>& range, float value, int maximumLength)
 {
-    return truncateToLength (formatStable (textRuleFor (parameterId, displayName, range), value), maximumLength);
+    // A host holds the value as its place in the range, a float from 0 to 1, and a typed text
+    // comes back through that place: the text shown must survive the trip, or typing it back
+    // would show another (a skewed range has fewer places than a text has digits).
+    const auto rule = textRuleFor (parameterId, displayName, range);
+    auto text = formatStable (rule, value);
+    for (int trip = 0; trip < 3; ++trip)
+    {
+        const float place = range.convertTo0to1 (range.snapToLegalValue (static_cast<float> (shownValue (rule, text))));
+        const auto next = formatStable (rule, range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, place))));
+        if (next == text)
+            break;
+        text = next;
+    }
+    return truncateToLength (text, maximumLength);
 }
 
 juce::String unitLabelFor (const juce::String& parameterId, const juce::NormalisableRange<float>& range)

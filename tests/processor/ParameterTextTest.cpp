@@ -357,6 +357,30 @@ TEST (ParameterTextTest, DisplayedTextsReadBackAsTheirValue)
     }
 }
 
+// What a host does: it holds a place in the range (0 to 1) and reads a typed text back to one.
+// The text shown for a place must come back to a place that shows the same text, also where a
+// skewed range has fewer places than the text has digits (the attack's 99.9991 ms came back as
+// 99.999 ms).
+TEST (ParameterTextTest, TheTextOfAPlaceInTheRangeReadsBackToTheSameText)
+{
+    for (const auto& param : { ampAttack, cutoff, delayTime, lfoRate, detuneHz })
+    {
+        const auto attributes = paramtext::floatAttrsFor (param.id, param.name, param.range);
+        const auto& range = param.range;
+        const auto textOfPlace = [&] (float place)
+        { return attributes.getStringFromValueFunction() (range.snapToLegalValue (range.convertFrom0to1 (place)), 0); };
+        std::vector<float> places { 0.508750677f };
+        for (int i = 0; i <= 20000; ++i)
+            places.push_back (static_cast<float> (i) / 20000.0f);
+        for (const float place : places)
+        {
+            const auto shown = textOfPlace (place);
+            const float reread = range.convertTo0to1 (range.snapToLegalValue (attributes.getValueFromStringFunction() (shown)));
+            ASSERT_EQ (textOfPlace (reread), shown) << param.id << " at " << place;
+        }
+    }
+}
+
 TEST (ParameterTextTest, RejectedTextsFallBackToTheirDigitsThenTheRangeClamps)
 {
     struct Row
