@@ -215,6 +215,9 @@ void QuarlowAudioProcessor::sanitiseParameterState (juce::ValueTree& tree)
 {
     quarlow::presets::migrateState (tree);
 
+    const auto defaultOf = [] (const juce::RangedAudioParameter& parameter)
+    { return parameter.getNormalisableRange().convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue())); };
+
     for (auto child : tree)
     {
         if (! child.hasProperty ("id"))
@@ -224,11 +227,11 @@ void QuarlowAudioProcessor::sanitiseParameterState (juce::ValueTree& tree)
             continue;
 
         const auto& range = parameter->getNormalisableRange();
-        // An entry without its value counts as absent: the default, below, rather than whatever
-        // the parameter held before (which the next save would not have recorded).
+        // An entry without its value counts as absent: it takes the default, as an absent one does
+        // below, rather than whatever the parameter held before (which the next save would miss).
         if (! child.hasProperty ("value"))
         {
-            child.setProperty ("value", range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getDefaultValue())), nullptr);
+            child.setProperty ("value", defaultOf (*parameter), nullptr);
             continue;
         }
         const float stored = child.getProperty ("value");
@@ -241,7 +244,7 @@ void QuarlowAudioProcessor::sanitiseParameterState (juce::ValueTree& tree)
         }
         else
         {
-            child.setProperty ("value", range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getDefaultValue())), nullptr);
+            child.setProperty ("value", defaultOf (*parameter), nullptr);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "ParameterIdsForTests.h"
 #include "PluginUnderTest.h"
 #include "TestHost.h"
+#include "support/BinaryStateText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <random>
 
 using namespace quarlow::clap_test;
+using quarlow::test::binaryStateOfText;
 
 namespace
 {
@@ -133,20 +135,9 @@ TEST_F (ClapState, AnythingButOurStateIsRefusedAndChangesNothing)
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("SOMEONE_ELSES_PLUGIN"), foreign);
     const auto* foreignBytes = static_cast<const std::uint8_t*> (foreign.getData());
 
-    // The framework's binary form around any text: a tag, the length, the text and its terminator.
-    const auto binaryText = [] (const std::string& text)
-    {
-        std::vector<std::uint8_t> bytes { 0x56, 0x43, 0x32, 0x21 };
-        const auto length = static_cast<std::uint32_t> (text.size() + 1);
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back (static_cast<std::uint8_t> (length >> shift));
-        bytes.insert (bytes.end(), text.begin(), text.end());
-        bytes.push_back (0);
-        return bytes;
-    };
-    std::string deep;
+    juce::String deep;
     for (int i = 0; i < 100000; ++i)
-        deep += "<a>";
+        deep << "<a>";
 
     struct Row
     {
@@ -162,8 +153,8 @@ TEST_F (ClapState, AnythingButOurStateIsRefusedAndChangesNothing)
         { "a read error at once", good, 0 },
         { "another plug-in's state", std::vector<std::uint8_t> (foreignBytes, foreignBytes + foreign.getSize()), -1 },
         // The framework's parser alone never returns from the first, and overflows the stack on the second.
-        { "a processing instruction between text", binaryText ("<QUARLOW>x<?pi?>y</QUARLOW>"), -1 },
-        { "nesting past any stack", binaryText (deep), -1 },
+        { "a processing instruction between text", binaryStateOfText ("<QUARLOW>x<?pi?>y</QUARLOW>"), -1 },
+        { "nesting past any stack", binaryStateOfText (deep), -1 },
     };
 
     TestHost otherHost;

@@ -1,12 +1,12 @@
 // Regression cases for faults that the sanitizer, fuzzing and validator checks found: each case
 // is what a host or a file did, and what must hold afterwards.
 #include "ProcessorFixture.h"
+#include "support/BinaryStateText.h"
 #include "support/StateBytes.h"
 #include "processor/FactoryPresetFiles.h"
 #include "processor/PresetCatalogue.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -147,13 +147,8 @@ TEST (HostRobustness, AStateNamingAnAttributeTwiceSavesIdenticallyAfterAReload)
   <PARAM id="drive" value="nan"/>
 </PARAMS>)";
     // Wrapped as the framework's binary state, unparsed: the state reader takes the damaged text.
-    juce::MemoryBlock state;
-    const auto magic = juce::ByteOrder::swapIfBigEndian (static_cast<juce::uint32> (0x21324356));
-    const auto length = static_cast<juce::uint32> (std::strlen (text) + 1);
-    const auto storedLength = juce::ByteOrder::swapIfBigEndian (length);
-    state.append (&magic, 4);
-    state.append (&storedLength, 4);
-    state.append (text, length);
+    const auto bytes = quarlow::test::binaryStateOfText (text);
+    const juce::MemoryBlock state (bytes.data(), bytes.size());
 
     QuarlowAudioProcessor first, second;
     loadState (first, state);

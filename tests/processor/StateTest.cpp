@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "support/BinaryStateText.h"
 #include "support/StateBytes.h"
 #include "processor/StateMigration.h"
 
@@ -296,12 +297,8 @@ TEST_F (State, HostileXmlInAStateIsRejectedWithoutCrashing)
     };
     for (const auto& text : hostile)
     {
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt (text.getNumBytesAsUTF8());
-        out << text;
-        out.writeByte (0);
-        processor->setStateInformation (out.getData(), static_cast<int> (out.getDataSize()));
+        const auto bytes = quarlow::test::binaryStateOfText (text);
+        processor->setStateInformation (bytes.data(), static_cast<int> (bytes.size()));
         EXPECT_FALSE (processor->resetPending.load());
     }
     EXPECT_EQ (saveState (*processor), before);
