@@ -220,7 +220,7 @@ __attribute__ ((always_inline)) inline void PdOscillator::stepRestartCrossfade (
 }
 
 template <bool audible>
-__attribute__ ((always_inline)) inline float PdOscillator::step (Wrap master) noexcept
+__attribute__ ((always_inline)) inline float PdOscillator::step (Wrap master, float dcwLevel) noexcept
 {
     increment = frequency * inverseSampleRate;
 
@@ -238,7 +238,7 @@ __attribute__ ((always_inline)) inline float PdOscillator::step (Wrap master) no
         synced = true;
     }
 
-    const float envelope = std::clamp (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
+    const float envelope = std::clamp (dcwLevel * dcwDepth, 0.0f, 1.0f);
 
     // From a sixtieth of the rate upward the distortion is off, whichever way the phase runs.
     const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
@@ -273,32 +273,61 @@ __attribute__ ((always_inline)) inline float PdOscillator::step (Wrap master) no
     return out;
 }
 
-float PdOscillator::renderSample() noexcept { return step<true> (masterWrap()); }
+float PdOscillator::renderSample() noexcept { return renderSample (dcwEnvelope.getNextSample()); }
 
-void PdOscillator::skipSample() noexcept { step<false> (masterWrap()); }
+float PdOscillator::renderSample (float dcwLevel) noexcept { return step<true> (masterWrap(), dcwLevel); }
+
+void PdOscillator::skipSample() noexcept { skipSample (dcwEnvelope.getNextSample()); }
+
+void PdOscillator::skipSample (float dcwLevel) noexcept { step<false> (masterWrap(), dcwLevel); }
 
 void PdOscillator::renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps) noexcept
 {
-    out[0] = step<true> (masterWraps[0]);
-    out[1] = step<true> (masterWraps[1]);
+    renderSyncedPair (out, masterWraps, nextOwnLevels().data());
 }
 
 void PdOscillator::skipSyncedPair (const std::array<Wrap, 2>& masterWraps) noexcept
 {
-    step<false> (masterWraps[0]);
-    step<false> (masterWraps[1]);
+    skipSyncedPair (masterWraps, nextOwnLevels().data());
 }
 
-void PdOscillator::renderPair (std::array<float, 2>& out) noexcept { renderPairWith<false> (out, nullptr); }
+void PdOscillator::renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept
+{
+    out[0] = step<true> (masterWraps[0], dcwLevels[0]);
+    out[1] = step<true> (masterWraps[1], dcwLevels[1]);
+}
 
-void PdOscillator::renderPair (std::array<float, 2>& out, Wrap& firstWrap) noexcept { renderPairWith<true> (out, &firstWrap); }
+void PdOscillator::skipSyncedPair (const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept
+{
+    step<false> (masterWraps[0], dcwLevels[0]);
+    step<false> (masterWraps[1], dcwLevels[1]);
+}
 
-void PdOscillator::skipPair() noexcept { skipPairWith<false> (nullptr); }
+void PdOscillator::renderPair (std::array<float, 2>& out) noexcept { renderPair (out, nextOwnLevels().data()); }
 
-void PdOscillator::skipPair (Wrap& firstWrap) noexcept { skipPairWith<true> (&firstWrap); }
+void PdOscillator::renderPair (std::array<float, 2>& out, Wrap& firstWrap) noexcept { renderPair (out, firstWrap, nextOwnLevels().data()); }
+
+void PdOscillator::skipPair() noexcept { skipPair (nextOwnLevels().data()); }
+
+void PdOscillator::skipPair (Wrap& firstWrap) noexcept { skipPair (firstWrap, nextOwnLevels().data()); }
+
+void PdOscillator::renderPair (std::array<float, 2>& out, const float* dcwLevels) noexcept
+{
+    renderPairWith<false> (out, nullptr, dcwLevels);
+}
+
+void PdOscillator::renderPair (std::array<float, 2>& out, Wrap& firstWrap, const float* dcwLevels) noexcept
+{
+    renderPairWith<true> (out, &firstWrap, dcwLevels);
+}
+
+void PdOscillator::skipPair (const float* dcwLevels) noexcept { skipPairWith<false> (nullptr, dcwLevels[1]); }
+
+void PdOscillator::skipPair (Wrap& firstWrap, const float* dcwLevels) noexcept { skipPairWith<true> (&firstWrap, dcwLevels[1]); }
 
 template <bool observeFirstWrap>
-__attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::array<float, 2>& out, Wrap* firstWrap) noexcept
+__attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::array<float, 2>& out, Wrap* firstWrap,
+                                                                          const float* dcwLevels) noexcept
 {
     // Without sync the two samples share their increment, its distortion limit and the choice
     // of path; only the envelope, the phase and a running crossfade move between them.
@@ -309,7 +338,7 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::a
 
     for (std::size_t k = 0; k < 2; ++k)
     {
-        const float envelope = std::clamp (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
+        const float envelope = std::clamp (dcwLevels[k] * dcwDepth, 0.0f, 1.0f);
         const float amount = std::min (antiAliasLimit, envelope);
         // While the envelope moves the amount differs on every sample and a held shape would
         // only be stored to be dropped: the shape is worked out afresh then, and held again
@@ -343,13 +372,12 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::a
 }
 
 template <bool observeFirstWrap>
-__attribute__ ((always_inline)) inline void PdOscillator::skipPairWith (Wrap* firstWrap) noexcept
+__attribute__ ((always_inline)) inline void PdOscillator::skipPairWith (Wrap* firstWrap, float secondDcwLevel) noexcept
 {
     increment = frequency * inverseSampleRate;
 
-    // Only the second sample's amount is kept; the first one's envelope step still counts.
-    dcwEnvelope.getNextSample();
-    const float envelope = std::clamp (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
+    // Only the second sample's amount is kept.
+    const float envelope = std::clamp (secondDcwLevel * dcwDepth, 0.0f, 1.0f);
     lastDcwAmount = std::min (std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f), envelope);
     pendingSyncCorrection = 0.0f;
 
@@ -373,14 +401,21 @@ void PdOscillator::skipPairs (const float* frequencies, int count, float lastDep
 {
     if (count < 1)
         return;
-    // What a pair leaves behind that the next one does not overwrite: the phase, the envelope
-    // and the crossfade. Only the last pair's increment, amount and wrap stay.
+    for (int j = 0; j < 2 * count - 1; ++j)
+        dcwEnvelope.getNextSample();
+    skipPairs (frequencies, count, lastDepth, dcwEnvelope.getNextSample());
+}
+
+void PdOscillator::skipPairs (const float* frequencies, int count, float lastDepth, float lastDcwLevel) noexcept
+{
+    if (count < 1)
+        return;
+    // What a pair leaves behind that the next one does not overwrite: the phase and the
+    // crossfade. Only the last pair's increment, amount and wrap stay.
     float p = phase;
     for (int j = 0; j < count - 1; ++j)
     {
         const float step = frequencies[j] * inverseSampleRate;
-        dcwEnvelope.getNextSample();
-        dcwEnvelope.getNextSample();
         for (int k = 0; k < 2 && crossfadeRemaining > 0; ++k)
         {
             oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
@@ -399,7 +434,7 @@ void PdOscillator::skipPairs (const float* frequencies, int count, float lastDep
     dcwDepth = lastDepth;
     const float savedFrequency = frequency;
     frequency = frequencies[count - 1];
-    skipPairWith<false> (nullptr);
+    skipPairWith<false> (nullptr, lastDcwLevel);
     frequency = savedFrequency;
     dcwDepth = savedDepth;
 }

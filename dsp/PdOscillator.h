@@ -1,8 +1,7 @@
 #pragma once
 
+#include "FloatAdsr.h"
 #include "PdWave.h"
-
-#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 
@@ -12,7 +11,11 @@ namespace quarlow::dsp
 // morph toward the next wave, hard sync to a partner with PolyBLEP smoothing, and a 5 ms
 // crossfade whenever its phase is restarted. Runs at the voice's oversampled rate; owns nothing
 // on the heap. The voice writes the control fields directly (frequency, DCW depth, pulse width,
-// morph per sample; wave and gain per block; the envelope's parameters; sync at note-on).
+// morph per sample; wave and gain per block; sync at note-on).
+//
+// Each step takes one level of a DCW envelope. The forms without levels step the oscillator's own
+// envelope; the voice steps one envelope for both oscillators of a stereo pair, a chunk of levels
+// at a time, and hands them in (its oscillators' own envelopes stay idle).
 class PdOscillator
 {
 public:
@@ -38,6 +41,7 @@ public:
 
     // One output sample. Audio thread only.
     float renderSample() noexcept;
+    float renderSample (float dcwLevel) noexcept;
 
     // Whether the phase wrapped during a sample, and the part of the sample before the wrap.
     struct Wrap
@@ -50,30 +54,40 @@ public:
     // renderSample twice, and skipSample twice, for an oscillator that does not listen to a
     // partner's wrap: one call for both sub-samples of a host sample. A partner that listens
     // takes firstWrap, the wrap of the first sample (the second one's stays in the state).
+    // The forms with levels take the two sub-samples' DCW levels.
     void renderPair (std::array<float, 2>& out) noexcept;
     void skipPair() noexcept;
     void renderPair (std::array<float, 2>& out, Wrap& firstWrap) noexcept;
     void skipPair (Wrap& firstWrap) noexcept;
+    void renderPair (std::array<float, 2>& out, const float* dcwLevels) noexcept;
+    void skipPair (const float* dcwLevels) noexcept;
+    void renderPair (std::array<float, 2>& out, Wrap& firstWrap, const float* dcwLevels) noexcept;
+    void skipPair (Wrap& firstWrap, const float* dcwLevels) noexcept;
 
     // renderSample twice, and skipSample twice, for an oscillator in sync whose partner's wraps
     // before each of the two samples are given, rather than read from the partner in between.
     void renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps) noexcept;
     void skipSyncedPair (const std::array<Wrap, 2>& masterWraps) noexcept;
+    void renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept;
+    void skipSyncedPair (const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept;
 
     // skipPair over a run of pairs, the frequency of each given, for an oscillator nobody hears
     // and no partner listens to: it leaves the state the pairs would (phase, envelope,
     // crossfade, the last pair's amount and wrap) in one tight loop. lastDepth is the DCW depth
-    // the last pair had; the frequency and depth fields are left as they are.
+    // the last pair had; the frequency and depth fields are left as they are. The second form
+    // takes the DCW level of the last pair's second sub-sample (no other level counts).
     void skipPairs (const float* frequencies, int count, float lastDepth) noexcept;
+    void skipPairs (const float* frequencies, int count, float lastDepth, float lastDcwLevel) noexcept;
 
     // Everything renderSample does but the output, for an oscillator that is not heard: phase,
     // sync, envelope and crossfade move on exactly as if it were, so it can come back at any
     // sample (and keep driving a sync partner) without a trace.
     void skipSample() noexcept;
+    void skipSample (float dcwLevel) noexcept;
 
     // Whether this oscillator is in exactly the state of another (its sync partner aside), so
     // that with the same inputs both produce the same samples. The DCW envelopes are not
-    // compared: the voice gives the oscillators of a pair the same envelope calls, always.
+    // compared: the voice gives the oscillators of a pair the same levels, always.
     bool hasSameStateAs (const PdOscillator& other) const noexcept;
 
     // Takes another oscillator's whole state, keeping its own sync partner and the frequency
@@ -95,7 +109,7 @@ public:
     float dcwDepth = 1.0f;
     float gain = 1.0f;
     PdWave wave = PdWave::saw;
-    juce::ADSR dcwEnvelope;
+    FloatAdsr dcwEnvelope; // the forms without levels step this one
     float pulseWidth = 0.5f;
     float morph = 0.0f;
     const PdOscillator* syncMaster = nullptr; // a sibling in the same voice
@@ -128,11 +142,13 @@ private:
 
     // One sample; master is the sync partner's wrap in the sample before (heard only with sync on).
     template <bool audible>
-    float step (Wrap master) noexcept;
+    float step (Wrap master, float dcwLevel) noexcept;
     template <bool observeFirstWrap>
-    void renderPairWith (std::array<float, 2>& out, Wrap* firstWrap) noexcept;
+    void renderPairWith (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels) noexcept;
     template <bool observeFirstWrap>
-    void skipPairWith (Wrap* firstWrap) noexcept;
+    void skipPairWith (Wrap* firstWrap, float secondDcwLevel) noexcept;
+    // The own envelope's next two levels.
+    std::array<float, 2> nextOwnLevels() noexcept { return { dcwEnvelope.getNextSample(), dcwEnvelope.getNextSample() }; }
     Wrap masterWrap() const noexcept { return syncMaster != nullptr ? syncMaster->lastWrap() : Wrap {}; }
     void advancePhase() noexcept;
     // advancePhase without the wrap's position, for a sample whose wrap no partner reads.

@@ -58,6 +58,12 @@ void Voice::prepare (double sampleRate, int maxBlockSize)
 
     for (auto& osc : oscillators)
         osc.setSampleRate (os);
+    for (auto& envelope : pairDcwEnvelopes)
+    {
+        // Stage rates re-derived at the new rate, also for a note that sounds across the change.
+        envelope.setSampleRate (os);
+        envelope.setParameters (envelope.getParameters());
+    }
     for (auto& sub : subs)
         sub.prepare (os);
 
@@ -119,7 +125,7 @@ void Voice::prepare (double sampleRate, int maxBlockSize)
     for (auto* vector : { &ampGains, &postNoiseLeft, &postNoiseRight, &ampEnvelopeValues, &filterEnvelopeValues, &dcwEnvelopeValuesA,
                           &dcwEnvelopeValuesB })
         vector->assign (static_cast<std::size_t> (blockSize), 0.0f);
-    for (auto* vector : { &postTermsLeft, &postTermsRight })
+    for (auto* vector : { &postTermsLeft, &postTermsRight, &pairDcwLevels[0], &pairDcwLevels[1] })
         vector->assign (static_cast<std::size_t> (2 * blockSize), 0.0f);
     for (auto& vector : skippedFrequencies)
         vector.assign (static_cast<std::size_t> (blockSize), 0.0f);
@@ -243,12 +249,10 @@ void Voice::applyEnvelopeSettings (bool onlyChanged) noexcept
     {
         // Note-on order: the DCW pair first, then amplitude, then filter.
         send (envelopeCaches[2], dcwA);
-        oscillators[osc1Left].dcwEnvelope.setParameters (dcwA);
-        oscillators[osc1Right].dcwEnvelope.setParameters (dcwA);
+        pairDcwEnvelopes[0].setParameters (dcwA);
         dcwEnvelopeA.setParameters (dcwA);
         send (envelopeCaches[3], dcwB);
-        oscillators[osc2Left].dcwEnvelope.setParameters (dcwB);
-        oscillators[osc2Right].dcwEnvelope.setParameters (dcwB);
+        pairDcwEnvelopes[1].setParameters (dcwB);
         dcwEnvelopeB.setParameters (dcwB);
         send (envelopeCaches[0], amp);
         ampEnvelope.setParameters (amp);
@@ -263,14 +267,12 @@ void Voice::applyEnvelopeSettings (bool onlyChanged) noexcept
         filterEnvelope.setParameters (filter);
     if (send (envelopeCaches[2], dcwA))
     {
-        oscillators[osc1Left].dcwEnvelope.setParameters (dcwA);
-        oscillators[osc1Right].dcwEnvelope.setParameters (dcwA);
+        pairDcwEnvelopes[0].setParameters (dcwA);
         dcwEnvelopeA.setParameters (dcwA);
     }
     if (send (envelopeCaches[3], dcwB))
     {
-        oscillators[osc2Left].dcwEnvelope.setParameters (dcwB);
-        oscillators[osc2Right].dcwEnvelope.setParameters (dcwB);
+        pairDcwEnvelopes[1].setParameters (dcwB);
         dcwEnvelopeB.setParameters (dcwB);
     }
 }

@@ -4,6 +4,7 @@
 #include "DriveShaper.h"
 #include "Envelope.h"
 #include "EnvelopeParameterCache.h"
+#include "FloatAdsr.h"
 #include "HalfBandDecimator.h"
 #include "HeldRandomWalk.h"
 #include "Lfo.h"
@@ -195,7 +196,7 @@ private:
     void leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept;
     // An oscillator silent and out of sync steps on in one run of pairs: when the chunk ends,
     // when it is heard again, and before another takes its state.
-    void skipLater (int index) noexcept;
+    void skipLater (int index, float secondDcwLevel) noexcept;
     void catchUpSkipped (int index) noexcept;
     void catchUpAllSkipped() noexcept;
     void settleCharacterInputs() noexcept;
@@ -216,7 +217,7 @@ private:
     {
         std::array<SideValues, 2> mix, sub;
     };
-    void renderSourcePair (SourcePair& out) noexcept;
+    void renderSourcePair (SourcePair& out, int hostIndex) noexcept;
     // steady: no routing fades, the shares are the settings'; shaped: a character stage runs.
     template <bool steady, bool shaped>
     __attribute__ ((always_inline)) void renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept;
@@ -267,6 +268,11 @@ private:
     std::array<FilterDriveSet, 2> sets;
     int currentSetIndex = 0;
     Envelope ampEnvelope, filterEnvelope, dcwEnvelopeA, dcwEnvelopeB;
+    // The DCW envelopes the oscillators hear, one for each oscillator's stereo pair (osc 1's,
+    // osc 2's) at the oversampled rate, and their levels over the chunk, rendered ahead of the
+    // control loop: both oscillators of a pair always took the same envelope calls.
+    std::array<FloatAdsr, 2> pairDcwEnvelopes;
+    std::array<std::vector<float>, 2> pairDcwLevels;
     Lfo lfo;
     // The sub-samples are written straight into the decimator's buffer; the framework's
     // oversampler is kept for the latency it reports (its up-sampling filter would only
@@ -292,10 +298,11 @@ private:
     // them undriven, and these hold the clean sub shares still to be added.
     std::vector<float> postTermsLeft, postTermsRight;
     // The frequencies of each oscillator's pairs skipped and not yet stepped, and the DCW depth
-    // of the last of them.
+    // and second DCW level of the last of them.
     std::array<std::vector<float>, 4> skippedFrequencies;
     std::array<int, 4> skippedPairs {};
     std::array<float, 4> skippedDepths {};
+    std::array<float, 4> skippedDcwLevels {};
     int renderedSubSamples = 0, multibandDoneSubSamples = 0;
     juce::AudioBuffer<float> scratch;
 

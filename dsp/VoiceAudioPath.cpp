@@ -81,7 +81,7 @@ void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) n
 
     // The sources of both sub-samples first: nothing they do depends on what follows them.
     SourcePair sources;
-    renderSourcePair (sources);
+    renderSourcePair (sources, hostIndex);
 
     // Without a routing fade the shares hold over the pair, too.
     // (A chunk whose character stages wait has no fade.)
@@ -97,9 +97,12 @@ void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) n
     }
 }
 
-__attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair& out) noexcept
+__attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair& out, int hostIndex) noexcept
 {
     const auto& c = controls;
+    // The two sub-samples' DCW levels of each oscillator pair.
+    const float* const levels1 = pairDcwLevels[0].data() + 2 * hostIndex;
+    const float* const levels2 = pairDcwLevels[1].data() + 2 * hostIndex;
 
     // A source at zero gain contributes exactly nothing, so it only steps on (its phase, sync
     // and envelopes stay where they would be) without its waveform.
@@ -114,19 +117,20 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
         // hears osc 1's of the same sub-sample. The right members follow while not in lockstep
         // (with sync on, the pairs are in lockstep together or not at all).
         using Wrap = PdOscillator::Wrap;
-        const auto leader = [] (PdOscillator& osc, bool heard, std::array<float, 2>& values, Wrap& firstWrap) noexcept
+        const auto leader = [] (PdOscillator& osc, bool heard, std::array<float, 2>& values, Wrap& firstWrap, const float* levels) noexcept
         {
             if (heard)
-                osc.renderPair (values, firstWrap);
+                osc.renderPair (values, firstWrap, levels);
             else
-                osc.skipPair (firstWrap);
+                osc.skipPair (firstWrap, levels);
         };
-        const auto listener = [] (PdOscillator& osc, bool heard, std::array<float, 2>& values, const std::array<Wrap, 2>& wraps) noexcept
+        const auto listener = [] (PdOscillator& osc, bool heard, std::array<float, 2>& values, const std::array<Wrap, 2>& wraps,
+                                  const float* levels) noexcept
         {
             if (heard)
-                osc.renderSyncedPair (values, wraps);
+                osc.renderSyncedPair (values, wraps, levels);
             else
-                osc.skipSyncedPair (wraps);
+                osc.skipSyncedPair (wraps, levels);
         };
         const auto side = [&] (PdOscillator& osc1, PdOscillator& osc2, std::array<float, 2>& o1, std::array<float, 2>& o2) noexcept
         {
@@ -134,13 +138,13 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
             if (sync1)
             {
                 const Wrap before = osc2.lastWrap();
-                leader (osc2, heard2, o2, first);
-                listener (osc1, heard1, o1, { before, first });
+                leader (osc2, heard2, o2, first, levels2);
+                listener (osc1, heard1, o1, { before, first }, levels1);
             }
             else
             {
-                leader (osc1, heard1, o1, first);
-                listener (osc2, heard2, o2, { first, osc1.lastWrap() });
+                leader (osc1, heard1, o1, first, levels1);
+                listener (osc2, heard2, o2, { first, osc1.lastWrap() }, levels2);
             }
         };
         side (oscillators[osc1Left], oscillators[osc2Left], o1L, o2L);
@@ -150,37 +154,38 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     else if (sync1)
     {
         // Each listens to the other's wrap within the same sub-sample: one sub-sample at a time.
-        const auto source = [] (PdOscillator& osc, bool heard, float& value) noexcept
+        const auto source = [] (PdOscillator& osc, bool heard, float& value, float level) noexcept
         {
             if (heard)
-                value = osc.renderSample();
+                value = osc.renderSample (level);
             else
-                osc.skipSample();
+                osc.skipSample (level);
         };
         for (std::size_t k = 0; k < 2; ++k)
         {
-            source (oscillators[osc1Left], heard1, o1L[k]);
+            source (oscillators[osc1Left], heard1, o1L[k], levels1[k]);
             if (! osc1Lockstep)
-                source (oscillators[osc1Right], heard1, o1R[k]);
-            source (oscillators[osc2Left], heard2, o2L[k]);
+                source (oscillators[osc1Right], heard1, o1R[k], levels1[k]);
+            source (oscillators[osc2Left], heard2, o2L[k], levels2[k]);
             if (! osc2Lockstep)
-                source (oscillators[osc2Right], heard2, o2R[k]);
+                source (oscillators[osc2Right], heard2, o2R[k], levels2[k]);
         }
     }
     else
     {
         // Without sync nobody listens to a silent oscillator's wraps: it steps on later, in one run.
-        const auto source = [this] (int index, bool heard, std::array<float, 2>& values) noexcept
+        const auto source = [this, levels1, levels2] (int index, bool heard, std::array<float, 2>& values) noexcept
         {
+            const float* levels = index < osc2Left ? levels1 : levels2;
             if (heard)
             {
                 catchUpSkipped (index);
-                oscillators[(std::size_t) index].renderPair (values);
+                oscillators[(std::size_t) index].renderPair (values, levels);
             }
             else if (controlReuse)
-                skipLater (index);
+                skipLater (index, levels[1]);
             else
-                oscillators[(std::size_t) index].skipPair();
+                oscillators[(std::size_t) index].skipPair (levels);
         };
         source (osc1Left, heard1, o1L);
         if (! osc1Lockstep)
@@ -477,19 +482,20 @@ void Voice::leaveSideLockstep() noexcept
     sidesLockstep = false;
 }
 
-__attribute__ ((always_inline)) inline void Voice::skipLater (int index) noexcept
+__attribute__ ((always_inline)) inline void Voice::skipLater (int index, float secondDcwLevel) noexcept
 {
     const auto at = (std::size_t) index;
     const auto& osc = oscillators[at];
     skippedFrequencies[at][(std::size_t) skippedPairs[at]++] = osc.frequency;
     skippedDepths[at] = osc.dcwDepth;
+    skippedDcwLevels[at] = secondDcwLevel;
 }
 
 void Voice::catchUpSkipped (int index) noexcept
 {
     const auto at = (std::size_t) index;
     if (skippedPairs[at] > 0)
-        oscillators[at].skipPairs (skippedFrequencies[at].data(), skippedPairs[at], skippedDepths[at]);
+        oscillators[at].skipPairs (skippedFrequencies[at].data(), skippedPairs[at], skippedDepths[at], skippedDcwLevels[at]);
     skippedPairs[at] = 0;
 }
 

@@ -71,8 +71,8 @@ void Voice::noteOn (int note, float newVelocity, bool legato) noexcept
 
     if (! legato)
     {
-        for (auto& osc : oscillators)
-            osc.dcwEnvelope.noteOn();
+        for (auto& envelope : pairDcwEnvelopes)
+            envelope.noteOn();
         for (auto* envelope : { &dcwEnvelopeA, &dcwEnvelopeB, &filterEnvelope, &ampEnvelope })
             envelope->noteOn();
     }
@@ -80,8 +80,8 @@ void Voice::noteOn (int note, float newVelocity, bool legato) noexcept
 
 void Voice::noteOff() noexcept
 {
-    for (auto& osc : oscillators)
-        osc.dcwEnvelope.noteOff();
+    for (auto& envelope : pairDcwEnvelopes)
+        envelope.noteOff();
     for (auto* envelope : { &dcwEnvelopeA, &dcwEnvelopeB, &filterEnvelope, &ampEnvelope })
         envelope->noteOff();
     currentNote = -1;
@@ -97,6 +97,8 @@ void Voice::reset() noexcept
 {
     for (auto& osc : oscillators)
         osc.reset();
+    for (auto& envelope : pairDcwEnvelopes)
+        envelope.reset();
     skippedPairs = {};
     for (auto& sub : subs)
         sub.reset();

@@ -162,6 +162,8 @@ int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n
         filterEnvelope.render (filterEnvelopeValues.data(), numSamples, false);
         dcwEnvelopeA.render (dcwEnvelopeValuesA.data(), numSamples, false);
         dcwEnvelopeB.render (dcwEnvelopeValuesB.data(), numSamples, false);
+        for (std::size_t pair = 0; pair < 2; ++pair)
+            pairDcwEnvelopes[pair].render (pairDcwLevels[pair].data(), 2 * numSamples);
         lastSampleOfChunk = numSamples - 1;
         float* upLeft = decimator.getSubSamples (0);
         float* upRight = decimator.getSubSamples (1);

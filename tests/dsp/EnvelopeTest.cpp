@@ -1,14 +1,18 @@
 #include "dsp/Envelope.h"
+#include "dsp/FloatAdsr.h"
 #include "support/AllocationGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <random>
 #include <algorithm>
 #include <vector>
 
 using quarlow::dsp::Envelope;
+using quarlow::dsp::FloatAdsr;
 using Parameters = juce::ADSR::Parameters;
 
 namespace
@@ -303,5 +307,102 @@ TEST (Envelope, RenderingABlockEqualsSteppingSampleBySample)
             ASSERT_EQ (written, expected) << script.name << ", block at " << start;
             ASSERT_EQ (rendered.isActive(), stepped.isActive()) << script.name << ", block at " << start;
         }
+    }
+}
+
+// The oscillators' DCW envelope: the framework's envelope in its own float arithmetic.
+namespace
+{
+std::uint32_t floatBitsOf (float x)
+{
+    std::uint32_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
+
+// Plays the framework's envelope and ours through the same random script of notes, parameter
+// changes, resets and runs of values, ours alternately value by value and in runs of random
+// lengths: every value must be the framework's to the bit.
+void expectSameAsFramework (const std::vector<Parameters>& settings, double sampleRate, unsigned seed)
+{
+    juce::ADSR reference;
+    FloatAdsr ours;
+    reference.setSampleRate (sampleRate);
+    ours.setSampleRate (sampleRate);
+    reference.setParameters (settings[0]);
+    ours.setParameters (settings[0]);
+
+    std::mt19937 random (seed);
+    std::vector<float> run;
+    long position = 0;
+    for (int event = 0; event < 400; ++event)
+    {
+        switch (random() % 6)
+        {
+            case 0:
+            case 1:
+                reference.noteOn();
+                ours.noteOn();
+                break;
+            case 2:
+                reference.noteOff();
+                ours.noteOff();
+                break;
+            case 3:
+            {
+                const auto& p = settings[random() % settings.size()];
+                reference.setParameters (p);
+                ours.setParameters (p);
+                break;
+            }
+            case 4:
+                if (random() % 8 == 0)
+                {
+                    reference.reset();
+                    ours.reset();
+                }
+                break;
+            default:
+                break;
+        }
+
+        const int length = static_cast<int> (random() % 3000);
+        run.assign (static_cast<std::size_t> (length), -7.0f);
+        const bool byRun = event % 2 == 0;
+        if (byRun)
+            ours.render (run.data(), length);
+        for (int i = 0; i < length; ++i, ++position)
+        {
+            const float expected = reference.getNextSample();
+            const float actual = byRun ? run[(std::size_t) i] : ours.getNextSample();
+            ASSERT_EQ (floatBitsOf (actual), floatBitsOf (expected)) << "seed " << seed << ", value " << position << (byRun ? " (run)" : " (single)")
+                                                           << ": " << actual << " instead of " << expected;
+        }
+        ASSERT_EQ (ours.isActive(), reference.isActive()) << "seed " << seed << ", value " << position;
+    }
+}
+} // namespace
+
+TEST (FloatAdsr, GivesTheFrameworkEnvelopesValuesToTheBit)
+{
+    struct Case
+    {
+        const char* name;
+        double sampleRate;
+        std::vector<Parameters> settings;
+    };
+    const std::vector<Case> cases {
+        { "typical times", 96000.0, { { 0.005f, 0.3f, 0.6f, 0.2f }, { 0.01f, 0.1f, 1.0f, 0.1f } } },
+        { "no attack, no decay, no release", 88200.0, { { 0.0f, 0.0f, 0.4f, 0.0f }, { 0.0f, 0.05f, 0.0f, 0.0f }, { 0.002f, 0.0f, 0.7f, 0.0f } } },
+        { "sustain at the ends", 96000.0, { { 0.001f, 0.02f, 0.0f, 0.01f }, { 0.001f, 0.02f, 1.0f, 0.01f } } },
+        // A step too small to move a level near 1: the float sum stands still in the stage.
+        { "very long stages", 192000.0, { { 30.0f, 60.0f, 0.999f, 40.0f }, { 20.0f, 0.001f, 0.5f, 25.0f } } },
+        { "single-value stages", 96000.0, { { 1.0e-6f, 1.0e-6f, 0.3f, 1.0e-6f }, { 0.0001f, 0.0001f, 0.9f, 0.0001f } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (unsigned seed = 1; seed <= 6; ++seed)
+            expectSameAsFramework (c.settings, c.sampleRate, seed);
     }
 }
