@@ -125,9 +125,9 @@ TEST (DriveCurve, DiodeBendsLikeAClipper)
 {
     // At 6 dB half the input already reaches well over half of the peak.
     const double gain = std::pow (10.0, 6.0 / 20.0);
-    const int diode = static_cast<int> (qd::DriveMode::diode);
-    const double half = qd::DriveShaper::curveAtPoint (diode, 0.5f, gain);
-    const double peak = qd::DriveShaper::curveAtPoint (diode, 1.0f, gain);
+    const int diodeMode = static_cast<int> (qd::DriveMode::diode);
+    const double half = qd::DriveShaper::curveAtPoint (diodeMode, 0.5f, gain);
+    const double peak = qd::DriveShaper::curveAtPoint (diodeMode, 1.0f, gain);
     EXPECT_NEAR (half / peak, 0.70, 0.03);
     EXPECT_EQ (qd::DriveShaper::curveAtPoint (0, 0.3f, 1.0), 0.3f);
 }

@@ -24,9 +24,9 @@ double noteHz (int note) { return 440.0 * std::pow (2.0, (note - 69) / 12.0); }
 
 // An oscillator as the voice leaves it mid-note: prepared, wave and table gain set, DCW
 // envelope triggered and run into its sustain.
-void startNote (PdOscillator& osc, PdWave wave, double hz, float dcwDepth = 1.0f, double rate = kRate)
+void startNote (PdOscillator& osc, PdWave wave, double hz, float dcwDepth = 1.0f, double sampleRate = kRate)
 {
-    osc.setSampleRate (rate);
+    osc.setSampleRate (sampleRate);
     osc.wave = wave;
     osc.gain = getPdWaveNormalisationGains()[static_cast<int> (wave)];
     osc.frequency = static_cast<float> (hz);

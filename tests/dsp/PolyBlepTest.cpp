@@ -33,9 +33,9 @@ TEST (PolyBlep, ResidualSpansAStepOfTwoAroundTheWrap)
 // A rising saw 2t - 1 falls by 2 at each wrap: one residual is the whole correction.
 TEST (PolyBlep, OneResidualRemovesTheSawsAliasingAtNote96)
 {
-    const double rate = 96000.0;
+    const double sampleRate = 96000.0;
     const double f0 = 440.0 * std::pow (2.0, (96 - 69) / 12.0);
-    const auto dt = static_cast<float> (f0 / rate);
+    const auto dt = static_cast<float> (f0 / sampleRate);
 
     auto render = [&] (float residualScale)
     {

@@ -124,7 +124,7 @@ TEST (VoiceFeedback, SwitchedOnFeedbackComesInWithoutAStepAndSettles)
         EXPECT_LE (largestStep (slice (switched, 0.3, 0.35, rate)), 1.02f * largestStep (slice (reference, 0.3, 0.35, rate)))
             << tone << " Hz tone";
         float settled = 0.0f;
-        for (const auto n : { slice (switched, 0.55, 0.6, rate), slice (reference, 0.55, 0.6, rate) })
+        for (const auto& n : { slice (switched, 0.55, 0.6, rate), slice (reference, 0.55, 0.6, rate) })
             settled = std::max (settled, peak (n));
         float difference = 0.0f;
         for (auto n = static_cast<size_t> (0.55 * rate); n < switched.size(); ++n)
@@ -170,10 +170,12 @@ constexpr int fuzzParameterSets = 2000;
 constexpr int fuzzShards = 16;
 constexpr int fuzzBlocksPerSet = 188; // one second at 48 kHz in blocks of 256
 
+} // namespace
+
+// Outside the anonymous namespace: the test's own class derives from it.
 class VoiceRandomPatchFuzz : public ::testing::TestWithParam<int>
 {
 };
-} // namespace
 
 TEST_P (VoiceRandomPatchFuzz, EverySampleFiniteAndBounded)
 {
