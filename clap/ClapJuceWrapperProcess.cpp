@@ -58,9 +58,11 @@ clap_process_status ClapJuceWrapper::process (const clap_process_t* processData)
     }
 
     // Events at or past the end of the block: their values take effect now, their MIDI plays at
-    // the start of the next block.
+    // the start of the next block, ahead of that block's own events (at its own offset past the
+    // end, a note-on would follow a note-off that the next block starts with, and stick).
     for (; next < numEvents; ++next)
-        processEvent (in->get (in, next), frames);
+        if (const auto* event = in->get (in, next))
+            processEvent (event, event->time);
 
     return CLAP_PROCESS_CONTINUE;
 }

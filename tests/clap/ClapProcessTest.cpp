@@ -234,6 +234,29 @@ TEST_F (ClapProcess, EventsAtOrPastTheEndOfABlockPlayAtTheStartOfTheNext)
     EXPECT_GT (peakOf (output.left, 0, latency + 64), audible);
 }
 
+TEST_F (ClapProcess, ANoteOffAtTheStartOfABlockEndsANoteLeftOverFromTheBlockBefore)
+{
+    // A note-on the previous call could not play comes before anything of the next block: a
+    // note-off at that block's first sample must not land ahead of it and leave it stuck.
+    struct Row
+    {
+        std::uint32_t frames;
+        std::uint32_t noteOnTime;
+    };
+    const Row rows[] = { { 64, 64 }, { 64, 100 }, { 64, 4000 }, { 0, 0 }, { 0, 300 } };
+    for (const auto& row : rows)
+    {
+        plugin.reset();
+        InputEvents on;
+        on.noteOn (row.noteOnTime, 45);
+        plugin.process (output, row.frames, &on);
+        InputEvents off;
+        off.noteOff (0, 45);
+        plugin.process (output, 512, &off);
+        EXPECT_LT (runFor (1.0), silence) << row.frames << " / " << row.noteOnTime;
+    }
+}
+
 TEST_F (ClapProcess, AnEmptyBlockKeepsItsNotesForTheNextAndAppliesItsValuesAtOnce)
 {
     const auto id = expectedClapId ("outputGain");
