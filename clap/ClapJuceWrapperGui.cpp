@@ -132,6 +132,10 @@ bool ClapJuceWrapper::guiSetParent (const clap_window_t* window) noexcept
     if (editorWrapper == nullptr)
         return true;
     editorWrapper->setVisible (false);
+    // The framework leaves a window that is already on the desktop where it is, whatever parent
+    // it is given: taken off first, it goes into the host's new window.
+    if (editorWrapper->isOnDesktop())
+        editorWrapper->removeFromDesktop();
     editorWrapper->setTopLeftPosition (0, 0);
     editorWrapper->addToDesktop (0, reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (window->x11)));
     editorWrapper->setVisible (true);

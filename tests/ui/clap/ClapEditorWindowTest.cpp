@@ -1,6 +1,7 @@
 // The editor inside the host's window: which windows the plug-in accepts, the sizes it reports and
 // takes, the host's scale, and the window's end.
 #include "HostedSynth.h"
+#include "X11WindowParent.h"
 #include "ui/Editor.h"
 
 #include <cmath>
@@ -214,6 +215,30 @@ TEST_F (ClapEditorOnDisplay, ParentedWindowShowsInsideTheHostsWindow)
     synth.gui->destroy (synth.plugin->plugin);
     EXPECT_EQ (synth.editor(), nullptr);
     EXPECT_FALSE (synth.gui->show (synth.plugin->plugin));
+}
+
+TEST_F (ClapEditorOnDisplay, EachSetParentMovesTheWindowIntoThatHostWindow)
+{
+    // A host may move the plug-in's window to another window of its own (a docked editor
+    // undocked, a window rebuilt): the window must go there, or the new one shows nothing and
+    // the window dies with the old one.
+    HostWindow first, second;
+    ASSERT_TRUE (synth.create());
+    const auto handleOf = [] (const HostWindow& window) { return reinterpret_cast<unsigned long> (window.getWindowHandle()); };
+    for (const auto* target : { &first, &second, &second, &first })
+    {
+        const auto window = target->clapWindow();
+        ASSERT_TRUE (synth.gui->set_parent (synth.plugin->plugin, &window));
+        auto* pluginWindow = synth.pluginWindow();
+        ASSERT_NE (pluginWindow, nullptr);
+        EXPECT_EQ (xParentOf (pluginWindow->getWindowHandle()), handleOf (*target)) << (target == &first ? "first" : "second");
+        EXPECT_TRUE (pluginWindow->isVisible());
+        EXPECT_EQ (pluginWindow->getPosition(), juce::Point<int> (0, 0));
+    }
+    EXPECT_TRUE (synth.gui->show (synth.plugin->plugin));
+    // The editor goes on drawing in its new window.
+    quarlow::test::pumpMessagesFor (100);
+    synth.gui->destroy (synth.plugin->plugin);
 }
 
 TEST_F (ClapEditorOnDisplay, DestroyClosesAnOpenMenuBeforeTheEditorGoes)
