@@ -115,10 +115,19 @@ TEST_F (ClapWrapperRecording, MidiAndSysexPassThroughAndOtherEventsLeaveNoTrace)
     expression.header = quarlow::clap::makeEventHeader<clap_event_note_expression_t> (CLAP_EVENT_NOTE_EXPRESSION, 2);
     auto foreignNote = InputEvents::note (CLAP_EVENT_NOTE_ON, 3, 50);
     foreignNote.header.space_id = 1;
+    // Channel messages sent as system exclusive ones, whole or cut short: not system exclusive.
+    const std::uint8_t loneStatus[] { 0x90 }, wholeNoteOn[] { 0x90, 60, 100 };
+    clap_event_midi_sysex_t notSysex[2] {};
+    for (auto& event : notSysex)
+        event.header = quarlow::clap::makeEventHeader<clap_event_midi_sysex_t> (CLAP_EVENT_MIDI_SYSEX, 10);
+    notSysex[0].buffer = loneStatus;
+    notSysex[0].size = sizeof (loneStatus);
+    notSysex[1].buffer = wholeNoteOn;
+    notSysex[1].size = sizeof (wholeNoteOn);
 
     InputEvents in;
     in.add (expression).add (foreignNote).midi (4, 0xB0, 1, 64).gesture (CLAP_EVENT_PARAM_GESTURE_BEGIN, 5, wrapped.idOf (*processor.gain));
-    in.add (sysex);
+    in.add (sysex).add (notSysex[0]).add (notSysex[1]);
     plugin.process (output, 32, &in);
 
     ASSERT_EQ (processor.blocks.size(), 1u);
