@@ -1,5 +1,14 @@
 #include "EditorContextMenu.h"
 
+#include "HostText.h"
+
+namespace
+{
+// A host's label as text; none when it is not valid UTF-8 (the framework would read a cut-off
+// sequence on past the label's end).
+juce::String labelText (const char* label) { return hostTextToString (label, 4096).value_or (juce::String()); }
+} // namespace
+
 EditorContextMenu::EditorContextMenu (clap_context_menu_target_t menuTarget, LiveHostAccess hostAccess, juce::Component* editor)
     : target (menuTarget), access (hostAccess), editorComponent (editor), builder (hostAccess, target)
 {
@@ -54,7 +63,6 @@ void EditorContextMenu::MenuBuilder::clear()
 
 bool EditorContextMenu::MenuBuilder::addItem (clap_context_menu_item_kind_t kind, const void* data)
 {
-    const auto text = [] (const char* label) { return juce::String::fromUTF8 (label != nullptr ? label : ""); };
     switch (kind)
     {
         case CLAP_CONTEXT_MENU_ITEM_ENTRY:
@@ -70,7 +78,7 @@ bool EditorContextMenu::MenuBuilder::addItem (clap_context_menu_item_kind_t kind
             break;
         case CLAP_CONTEXT_MENU_ITEM_BEGIN_SUBMENU:
             if (const auto* submenu = static_cast<const clap_context_menu_submenu_t*> (data))
-                menus.push_back ({ juce::PopupMenu(), text (submenu->label), submenu->is_enabled });
+                menus.push_back ({ juce::PopupMenu(), labelText (submenu->label), submenu->is_enabled });
             break;
         case CLAP_CONTEXT_MENU_ITEM_END_SUBMENU:
             if (menus.size() > 1)
@@ -82,7 +90,7 @@ bool EditorContextMenu::MenuBuilder::addItem (clap_context_menu_item_kind_t kind
             break;
         case CLAP_CONTEXT_MENU_ITEM_TITLE:
             if (const auto* title = static_cast<const clap_context_menu_item_title_t*> (data))
-                menus.back().menu.addSectionHeader (text (title->title));
+                menus.back().menu.addSectionHeader (labelText (title->title));
             break;
         default:
             break;
@@ -92,7 +100,7 @@ bool EditorContextMenu::MenuBuilder::addItem (clap_context_menu_item_kind_t kind
 
 void EditorContextMenu::MenuBuilder::addEntry (const char* label, bool enabled, bool ticked, clap_id actionId)
 {
-    juce::PopupMenu::Item item (juce::String::fromUTF8 (label != nullptr ? label : ""));
+    juce::PopupMenu::Item item (labelText (label));
     item.itemID = ++itemCounter;
     item.isEnabled = enabled;
     item.isTicked = ticked;

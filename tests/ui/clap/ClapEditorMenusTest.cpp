@@ -188,6 +188,24 @@ TEST (ClapEditorMenus, HostItemsBecomeTheEquivalentMenuOnceEachTime)
     EXPECT_EQ (synth.host.performed.size(), 2u);
 }
 
+TEST (ClapEditorMenus, LabelsThatAreNotUtf8ShowNoText)
+{
+    HostedSynth synth;
+    ASSERT_TRUE (synth.create());
+    // Each label ends the host's memory with a cut-off sequence: read as it stood, the text
+    // would run on past its terminator.
+    const std::vector<char> title { 'T', 'i', 't', 'l', 'e', '\xC3', '\0' }, entry { 'C', 'u', 't', '\xE2', '\x82', '\0' };
+    synth.host.populateMenu = [&] (const clap_context_menu_builder_t& builder) {
+        const clap_context_menu_item_title_t titleItem { title.data(), true };
+        const clap_context_menu_entry_t entryItem { entry.data(), true, 7 };
+        builder.add_item (&builder, CLAP_CONTEXT_MENU_ITEM_TITLE, &titleItem);
+        builder.add_item (&builder, CLAP_CONTEXT_MENU_ITEM_ENTRY, &entryItem);
+    };
+    const auto menu = menuFor (synth, nullptr);
+    ASSERT_NE (menu, nullptr);
+    EXPECT_EQ (describe (menu->getEquivalentPopupMenu()), (std::vector<std::string> { "title ", "item 1 " }));
+}
+
 TEST (ClapEditorMenus, BuilderTakesEveryKindItIsAsked)
 {
     HostedSynth synth;
