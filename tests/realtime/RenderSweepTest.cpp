@@ -44,7 +44,7 @@ struct RunTotals
 };
 
 // Renders one preset at one block size for the run's length. Returns false after the first bad sample.
-bool renderRun (QuarlowAudioProcessor& processor, ScriptedPlayHead& playHead, double rate, int blockSize,
+bool renderRun (QuarlowAudioProcessor& processor, ScriptedPlayHead& playHead, double sampleRate, int blockSize,
                 int totalSamples, juce::int64 seed, RunTotals& totals, const juce::String& context)
 {
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -58,7 +58,7 @@ bool renderRun (QuarlowAudioProcessor& processor, ScriptedPlayHead& playHead, do
         script.fill (midi, blockSize);
         if (rng.nextInt (4) == 0)
             automateRandomParameters (processor, rng, 1 + rng.nextInt (3));
-        playHead.advance (rng, blockSize, rate, true);
+        playHead.advance (rng, blockSize, sampleRate, true);
 
         {
             const AllocationGuard guard;

@@ -106,8 +106,9 @@ TEST_F (AppearanceControllerTest, RejectedTextsWarnAndChangeNothing)
     for (const auto& row : rows)
     {
         rig.controller.applyThemeJson (row.text, "x");
-        if (row.toast != nullptr)
+        if (row.toast != nullptr) {
             EXPECT_EQ (rig.lastToast(), row.toast);
+        }
         EXPECT_TRUE (rig.lastToast().isNotEmpty());
         EXPECT_EQ (currentTokenSet(), tokens);
         EXPECT_EQ (rig.settings.getValue ("themeName"), "candyShell");

@@ -263,8 +263,9 @@ TEST_F (BrowserFixture, UnreadablePresetIsNotMarkedLoaded)
         EXPECT_EQ (processor.getPresetName(), "Mine");
         EXPECT_TRUE (quarlow::test::saveState (processor) == before);
         ASSERT_NE (detail().getEntry(), nullptr);
-        if (c.detailUnavailable)
+        if (c.detailUnavailable) {
             EXPECT_EQ (detail().getDetail().chips.back(), "UNAVAILABLE");
+        }
         const auto shown = toasts();
         ASSERT_EQ (shown.size(), toastsBefore + 1);
         EXPECT_EQ (shown.back()->getText(), "Could not read preset file");

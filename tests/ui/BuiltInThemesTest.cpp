@@ -184,8 +184,9 @@ TEST_F (BuiltInThemesTest, ContrastScalesTextLightnessTowardsTheSurface)
         const auto surface = token (Token::bgSurface);
         applyAppearanceAdjustments (0.0f, row.contrast);
         EXPECT_TRUE (nearColour (token (Token::textPrimary), row.primary));
-        if (row.tertiary != 0)
+        if (row.tertiary != 0) {
             EXPECT_TRUE (nearColour (token (Token::textTertiary), row.tertiary));
+        }
         EXPECT_EQ (token (Token::accentPrimary), accents);
         EXPECT_EQ (token (Token::bgSurface), surface); // no brightness: surfaces untouched
     }

@@ -304,8 +304,9 @@ TEST_F (KeptControlSurface, FollowsThemeSizeScaleAndLightAndLeavesStateLayersLiv
         change();
         const auto now = paint (1.0f, rest());
         EXPECT_LE (quarlow::test::largestChannelDifference (now, paint (1.0f, rest(), false)), 2) << what;
-        if (now.getBounds() == before.getBounds())
+        if (now.getBounds() == before.getBounds()) {
             EXPECT_GT (quarlow::test::largestChannelDifference (now, before), 2) << what << " left the look unchanged";
+        }
         before = now;
     }
     EXPECT_LE (quarlow::test::largestChannelDifference (paint (1.5f, rest()), paint (1.5f, rest(), false)), 2) << "scale";

@@ -223,8 +223,9 @@ TEST (EditorLifetime, OpeningAndClosingTwoHundredTimesOnARenderingProcessorLeave
     // Noise of the allocator and the framework's caches stays well under this; an editor's worth
     // of memory kept per opening (megabytes) does not. The address sanitizer holds freed memory back
     // on purpose (its quarantine), so there the leak check speaks instead.
-    if (! builtWithAddressSanitizer)
+    if (! builtWithAddressSanitizer) {
         EXPECT_LT (grown, 24L * 1024 * 1024) << "grew by " << grown / 1024 << " KB over " << total - warmUp << " openings";
+    }
 
     // Every listener an editor registered is gone: changes the processor announces now reach
     // nothing freed (the address sanitizer build reports any that do).

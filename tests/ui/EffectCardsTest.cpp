@@ -115,8 +115,9 @@ TEST (EffectCards, EachCardShowsItsControlsInOrder)
 
         // The boxes come before the knobs among the children.
         const auto boxes = card->getFieldBoxes();
-        if (! boxes.empty())
+        if (! boxes.empty()) {
             EXPECT_LT (card->getIndexOfChildComponent (boxes.back()), card->getIndexOfChildComponent (card->getKnobs().front()));
+        }
     }
 }
 

@@ -104,8 +104,9 @@ TEST (FrameClock, KeepsAnEvenFrameRhythm)
     {
         const int gap = twentyFourFrames[i] - twentyFourFrames[i - 1];
         EXPECT_TRUE (gap == 2 || gap == 3) << "tick " << i << " after " << gap << " frames";
-        if (i > 1)
+        if (i > 1) {
             EXPECT_NE (gap + (twentyFourFrames[i - 1] - twentyFourFrames[i - 2]), 4) << "two short gaps in a row at tick " << i;
+        }
     }
 }
 

@@ -374,8 +374,9 @@ TEST_F (KnobBody, KeptBodyFollowsThemeSizeAndLight)
     {
         change();
         const auto now = matchesAFreshKnob (what);
-        if (now.getBounds() == before.getBounds())
+        if (now.getBounds() == before.getBounds()) {
             EXPECT_GT (quarlow::test::largestChannelDifference (now, before), 2) << what << " left the look unchanged";
+        }
         before = now;
     }
 }

@@ -197,8 +197,8 @@ TEST_F (PatternPage, HeaderActionsAreFoundAtTheirCentres)
         auto* button = findButton (overlay, text);
         ASSERT_NE (button, nullptr) << text;
         EXPECT_EQ (button->getWidth(), 104) << text;
-        const auto centre = overlay.getLocalPoint (button, button->getLocalBounds().getCentre());
-        EXPECT_EQ (overlay.getComponentAt (centre), button) << text;
+        const auto buttonCentre = overlay.getLocalPoint (button, button->getLocalBounds().getCentre());
+        EXPECT_EQ (overlay.getComponentAt (buttonCentre), button) << text;
     }
 }
 

@@ -116,8 +116,9 @@ TEST_F (ThemeFilesTest, ColourTextsAreAlphaFirstAndLenient)
         SCOPED_TRACE (row.value.toString());
         const auto colour = readTokenColour (row.value);
         ASSERT_EQ (colour.has_value(), row.argb.has_value());
-        if (colour)
+        if (colour) {
             EXPECT_EQ (colour->getARGB(), *row.argb);
+        }
     }
 
     const auto set = readTokenSet (juce::JSON::parse (R"({"accent":{"live":"#80FF0000","ember":"#F00"},"bg":{"panel":"FF0000"}})"));

@@ -87,8 +87,9 @@ TEST_P (VoiceScopePreviewModes, PreviewIsTwoCyclesOfTheOscillatorsAtTheirLevels)
         const float s2 = quarlow::dsp::evaluatePdWave (6, (float) (t + 0.25 - std::floor (t + 0.25)), 0.4f, 16.0f) * gain2;
         const float expected = c.withOsc1 && c.withOsc2 ? (s1 + s2) * 0.5f : c.withOsc1 ? s1 : s2;
         ASSERT_NEAR (samples[(size_t) i], expected, 1.0e-4f) << "sample " << i;
-        if (i < 512)
+        if (i < 512) {
             ASSERT_NEAR (samples[(size_t) i], samples[(size_t) i + 512], 1.0e-4f) << "second cycle at " << i;
+        }
     }
 
     // Without new samples a tick keeps the preview and starts the trace where it rises through 0
@@ -337,7 +338,8 @@ TEST (VoiceScope, ALiveTickRepaintsOnlyThePlotWhichCoversWhatIsBehindIt)
     const auto wellOnly = quarlow::test::paintImage (580, 216, [&] (juce::Graphics& g) { scope.paint (g); });
     for (int y = 0; y < 216; ++y)
         for (int x = 0; x < 580; ++x)
-            if (! plot.getBounds().contains (x, y))
+            if (! plot.getBounds().contains (x, y)) {
                 ASSERT_EQ (whole.getPixelAt (x, y), wellOnly.getPixelAt (x, y)) << x << "," << y;
+            }
 }
 } // namespace

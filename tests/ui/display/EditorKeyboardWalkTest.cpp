@@ -148,9 +148,10 @@ TEST_F (KeyboardWalk, TabReachesEveryControlOfEachPageInReadingOrderAndEachShows
             reached.insert (start);
 
         for (auto& control : expected)
-            if (control != nullptr) // one a page made for the moment (an inline editor) may be gone
+            if (control != nullptr) { // one a page made for the moment (an inline editor) may be gone
                 EXPECT_TRUE (reached.count (control.getComponent()) > 0)
                     << "Tab never reaches " << quarlow::test::pathOf (*control, pageComponent);
+            }
 
         // Reading order never climbs back up within the same column.
         for (size_t i = 1; i < onPage.size(); ++i)
