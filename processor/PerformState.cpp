@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quarlow
 {
@@ -39,7 +40,7 @@ void setPerformTransport (PerformState& s, double bpm, double ppqPosition, bool 
 {
     if (std::isfinite (bpm))
         s.bpm = static_cast<float> (std::clamp (bpm, 20.0, 1.0e6));
-    s.ppqPosition = std::isfinite (ppqPosition) ? ppqPosition : -1.0;
+    s.ppqPosition = std::isfinite (ppqPosition) ? ppqPosition : std::numeric_limits<double>::quiet_NaN();
     s.hostPlaying = hostPlaying;
 }
 } // namespace quarlow

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 namespace quarlow
 {
@@ -45,7 +46,7 @@ struct PerformState
     // Timing of this block.
     double sampleRate = 48000.0;
     float bpm = 120.0f;
-    double ppqPosition = -1.0;
+    double ppqPosition = std::numeric_limits<double>::quiet_NaN(); // none; negative in a pre-roll
     bool hostPlaying = false;
     bool wasHostPlaying = false;
 
@@ -78,7 +79,7 @@ void resetPerformRuntime (PerformState& state) noexcept;
 void preparePerformState (PerformState& state, double sampleRate) noexcept;
 
 // Audio thread, once per block before generating: the block's tempo (at least 20 BPM; a
-// tempo that is not finite keeps the previous one), the host position in quarter notes (-1
-// when none) and whether the host's transport runs.
+// tempo that is not finite keeps the previous one), the host position in quarter notes (not
+// finite when none; negative during a pre-roll or count-in) and whether the host's transport runs.
 void setPerformTransport (PerformState& state, double bpm, double ppqPosition, bool hostPlaying) noexcept;
 } // namespace quarlow

@@ -37,7 +37,7 @@ void alignToHost (PerformState& s, int mode) noexcept
 {
     const bool transportStarts = s.hostPlaying && ! s.wasHostPlaying;
     s.wasHostPlaying = s.hostPlaying;
-    if (! transportStarts || ! std::isfinite (s.ppqPosition) || s.ppqPosition < 0.0)
+    if (! transportStarts || ! std::isfinite (s.ppqPosition))
         return;
 
     const double beats = syncDivisionBeats (mode == PerformState::arpeggiator ? s.arpDivision : s.patternDivision);

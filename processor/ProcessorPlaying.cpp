@@ -163,8 +163,11 @@ void QuarlowAudioProcessor::handleNoteOn (int note, float velocity) noexcept
     if (isPerformActive())
         return;
 
+    // Legato glides from a note that still sounds; a voice released under held keys (the
+    // arpeggiator turned off, the editor's note-off) would not start the new note at all.
     const bool legato = legatoParameterValue != nullptr
-                        && legatoParameterValue->load (std::memory_order_relaxed) > 0.5f && previousCount > 0;
+                        && legatoParameterValue->load (std::memory_order_relaxed) > 0.5f && previousCount > 0
+                        && engine.getCurrentNote() >= 0;
     engine.noteOn (note, velocity, legato);
 }
 
@@ -178,9 +181,11 @@ void QuarlowAudioProcessor::handleNoteOff (int note) noexcept
     {
         if (isPerformActive())
             return;
-        // Back to the previous held note, without a retrigger whatever "legato" says.
+        // Back to the previous held note, without a retrigger whatever "legato" says; a voice
+        // already released has no note to go back from.
         const auto& newest = heldNotes.newest();
-        if (newest.note != engine.getCurrentNote())
+        const int sounding = engine.getCurrentNote();
+        if (sounding >= 0 && newest.note != sounding)
             engine.noteOn (newest.note, newest.velocity, true);
     }
     else if (! isPerformActive())

@@ -15,6 +15,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
 #include <atomic>
+#include <limits>
 #include <vector>
 
 // The one audio processor that the standalone program, the VST3 module and the CLAP module create.
@@ -218,7 +219,7 @@ public:
     {
         double bpm = 120.0;
         double hostBpm = 0.0; // the host's own tempo, 0 when it gave no usable one
-        double ppq = -1.0;
+        double ppq = std::numeric_limits<double>::quiet_NaN(); // none; negative in a pre-roll
         bool playing = false;
     };
     BlockTempo readBlockTempo() const noexcept;

@@ -212,6 +212,10 @@ TEST (PerformTiming, HostTransportStartLinesTheSequencerUpWithTheBeat)
         { 0.0, 4, 0, 0, 0 },       // bar one: step 0 on the downbeat
         { 3.0 - 1e-12, 2, 5, 0, 6 }, // a boundary a hair after the block start
         { 3.0 + 1e-12, 2, 6, 0, 6 }, // a boundary a hair before it counts as on it
+        // A pre-roll or count-in starts before bar one: step 0 still falls on bar one.
+        { -2.5, 0, 13, 12000, 14 },
+        { -4.0, 4, 0, 0, 0 },
+        { -1.0, 0, 15, 0, 15 },
     };
     for (const auto& row : rows)
     {

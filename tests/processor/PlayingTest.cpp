@@ -1,6 +1,8 @@
 #include "ProcessorFixture.h"
 #include "processor/SpscRing.h"
 
+#include <functional>
+
 using quarlow::test::ProcessorFixture;
 
 TEST (SpscRing, HoldsOneLessThanItsSlotsInOrderAndDropsTheRest)
@@ -239,4 +241,47 @@ TEST_F (MidiLearn, MappingsAndSteppedParameters)
     EXPECT_TRUE (processor->isMidiLearnArmedFor ("filterReso"));
     processor->cancelMidiLearn();
     EXPECT_FALSE (processor->isMidiLearnArmedFor ("filterReso"));
+}
+
+// Legato glides only from a note that still sounds. When the voice was released under held keys,
+// a new key starts its own note, or it would stay silent however long it is held.
+TEST_F (HostMidi, ANewKeyAfterTheVoiceWasReleasedUnderAHeldKeyStartsItsOwnNote)
+{
+    struct Row
+    {
+        const char* name;
+        float performMode; // what plays keys 40 and 43 at first
+        std::function<void (QuarlowAudioProcessor&)> releaseTheVoice;
+    };
+    const Row rows[] = {
+        { "the arpeggiator turned off", 2.0f, [] (QuarlowAudioProcessor& p) {
+             auto* mode = p.apvts.getParameter ("performMode");
+             mode->setValueNotifyingHost (mode->convertTo0to1 (0.0f));
+         } },
+        { "the editor's direct note-off", 0.0f, [] (QuarlowAudioProcessor& p) { p.queueDirectNoteOff (43); } },
+    };
+    for (const auto& row : rows)
+    {
+        SetUp();
+        setParameter ("legato", 1.0f);
+        setParameter ("performMode", row.performMode);
+        runBlockWith (juce::MidiMessage::noteOn (1, 40, 0.8f));
+        runBlockWith (juce::MidiMessage::noteOn (1, 43, 0.8f));
+        for (int i = 0; i < 20; ++i)
+            runBlock();
+        ASSERT_TRUE (processor->engine.getVoice().isActive()) << row.name;
+
+        row.releaseTheVoice (*processor);
+        runBlock();
+        runBlockWith (juce::MidiMessage::noteOff (1, 43)); // nothing sounds to go back from
+        for (int i = 0; i < 200; ++i) // a second: the release of 0.2 s is over, key 40 still held
+            runBlock();
+        ASSERT_FALSE (processor->engine.getVoice().isActive()) << row.name;
+
+        runBlockWith (juce::MidiMessage::noteOn (1, 45, 0.8f));
+        for (int i = 0; i < 20; ++i)
+            runBlock();
+        EXPECT_EQ (currentNote(), 45) << row.name;
+        EXPECT_TRUE (processor->engine.getVoice().isActive()) << row.name << ": the new key stays silent";
+    }
 }

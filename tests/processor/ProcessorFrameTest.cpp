@@ -109,7 +109,7 @@ TEST (ProcessorFrame, TempoComesFromTheHostOnlyWhenItIsUsable)
     playHead.info = noTempo;
     const auto tempo = p->readBlockTempo();
     EXPECT_NEAR (tempo.bpm, 133.0, 1.0e-3);
-    EXPECT_DOUBLE_EQ (tempo.ppq, -1.0);
+    EXPECT_TRUE (std::isnan (tempo.ppq)) << "no position; -1 is a place in a pre-roll";
     EXPECT_FALSE (tempo.playing);
     p->setPlayHead (nullptr);
 }
