@@ -156,6 +156,45 @@ TEST (PresetActions, AnotherPresetsFileIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_FALSE (f.processor.presetDirty.load());
 }
 
+TEST (PresetActions, ANameThatCleansToAnExistingFileAsksUnderThatPresetsName)
+{
+    struct Case
+    {
+        const char* saved;   // already in the folder
+        bool savedIsCurrent; // the sound came from it
+        const char* typed;
+        bool asks;
+    };
+    const Case cases[] = {
+        { "Bass?", true, "Bass?", false }, // saving the current preset again
+        { "Bass?", true, "Bass!", true },  // another name for the same file
+        { "Sub/Bass", true, "Sub:Bass", true },
+        { "Bass?", false, "Bass!", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.saved) + " -> " + c.typed + (c.savedIsCurrent ? " (current)" : ""));
+        PresetFixture f;
+        ASSERT_TRUE (f.workflow.saveUserPreset (c.saved));
+        const auto file = *WorkflowActions::userPresetFileFor (c.saved);
+        if (! c.savedIsCurrent)
+            f.processor.setPresetNameAndSource ("Warm Bass", "factory:warm_bass.xml");
+        f.makeDirty();
+
+        f.actions->savePresetAsThen ({});
+        f.dialogs.prompts.at (0).onAccept (c.typed);
+        ASSERT_EQ (f.dialogs.questions.size(), c.asks ? 1u : 0u);
+        if (! c.asks)
+        {
+            EXPECT_EQ (juce::XmlDocument::parse (file)->getStringAttribute ("displayName"), c.typed);
+            continue;
+        }
+        EXPECT_EQ (f.dialogs.questions[0].config.message, "A preset named \"" + juce::String (c.saved) + "\" already exists.");
+        EXPECT_EQ (juce::XmlDocument::parse (file)->getStringAttribute ("displayName"), c.saved);
+        EXPECT_TRUE (f.processor.presetDirty.load());
+    }
+}
+
 TEST (PresetActions, AFailedSaveSaysSoAndChangesNothing)
 {
     PresetFixture f;
