@@ -1,6 +1,7 @@
 #include "MatrixTestSupport.h"
 #include "TempHome.h"
 #include "processor/CatalogueTestSupport.h"
+#include "processor/FactoryPresetFiles.h"
 #include "ui/PresetActions.h"
 #include "ui/WorkflowActions.h"
 
@@ -193,6 +194,29 @@ TEST (PresetActions, ANameThatCleansToAnExistingFileAsksUnderThatPresetsName)
         EXPECT_EQ (juce::XmlDocument::parse (file)->getStringAttribute ("displayName"), c.saved);
         EXPECT_TRUE (f.processor.presetDirty.load());
     }
+}
+
+TEST (PresetActions, ASaveWhileTheBrowserPreviewsAnotherSoundWritesTheUsersSound)
+{
+    PresetFixture f;
+    f.makeDirty();
+    f.processor.setPatternStep (0, 40, false, false, 0.7f);
+    const auto lent = quarlow::presets::loadFactoryPresetXml ("warm_bass.xml", f.resources.lookup());
+    ASSERT_NE (lent, nullptr);
+    const int audition = f.processor.beginAudition (*lent);
+    ASSERT_NE (audition, 0);
+    ASSERT_NEAR (plainValue (f.processor, "filterCutoff"), 333.0f, 0.5f);
+
+    f.actions->saveCurrentPreset (false);
+    f.processor.endAudition (audition);
+
+    setPlain (f.processor, "filterCutoff", 5000.0f);
+    f.processor.setPatternStep (0, 52, false, false, 0.7f);
+    f.actions->readPresetFile (f.userFile ("Warm Bass.xml"));
+    EXPECT_TRUE (f.dialogs.toasts.empty());
+    EXPECT_NEAR (plainValue (f.processor, "filterCutoff"), 1000.0f, 0.5f);
+    EXPECT_NEAR (plainValue (f.processor, "filterReso"), 0.61f, 1.0e-3f);
+    EXPECT_EQ (f.processor.getPatternStepNote (0), 40);
 }
 
 TEST (PresetActions, AFailedSaveSaysSoAndChangesNothing)
