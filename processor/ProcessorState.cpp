@@ -57,7 +57,22 @@ juce::ValueTree QuarlowAudioProcessor::createStateTree()
 
 std::unique_ptr<juce::XmlElement> QuarlowAudioProcessor::createPresetXml()
 {
-    return createStateTree().createXml();
+    // During an audition the sound on the parameters is only lent: a preset saved meanwhile is
+    // the user's sound, as a state saved meanwhile is. The user's tree holds its values as they
+    // stood when the audition began; its macros and pattern were kept beside it.
+    const juce::ScopedLock lock (auditionLock);
+    if (runningAudition.load() == 0)
+        return createStateTree().createXml();
+
+    auto tree = auditionUserTree.createCopy();
+    for (const auto* type : { "MACROS", "PATTERN" })
+    {
+        removeChildrenOfType (tree, type);
+        if (const auto kept = auditionUserExtras.getChildWithName (type); kept.isValid())
+            tree.appendChild (kept.createCopy(), nullptr);
+    }
+    quarlow::presets::stampStateVersion (tree);
+    return tree.createXml();
 }
 
 void QuarlowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

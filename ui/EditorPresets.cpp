@@ -20,6 +20,7 @@ void Editor::setUpPresetActions()
     presetActions->isWarningSuppressed = [this] { return settings != nullptr && settings->getBoolValue ("suppressUnsavedChangesWarning", false); };
     presetActions->suppressWarning = [this] { storeValue ("suppressUnsavedChangesWarning", true); };
     presetActions->onDisplayChanged = [this] { refreshPresetDisplay(); };
+    presetActions->onPresetsSaved = [this] { browser->refreshPresets(); };
     presetActions->showBrowser = [this] { showOverlay (overlayBrowser); };
     presetActions->showHelp = [this] { showOverlay (overlayHelp); };
     presetActions->showSettings = [this] { showOverlay (overlaySettings); };

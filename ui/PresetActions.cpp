@@ -219,13 +219,19 @@ void PresetActions::saveAfterCheck (const juce::String& name, std::function<void
             onSaved();
     };
 
-    // Saving over the current preset's own file is what saving means; any other file is asked for.
+    // Saving the current preset under its own name over its own file is what saving means; any
+    // other preset in the way is asked for, by the name it shows. Names that clean to one file
+    // ("Bass?", "Bass!") are other presets too.
     const auto file = WorkflowActions::userPresetFileFor (name);
-    if (file.has_value() && file->exists() && processor.getPresetSource() != "user:" + file->getFullPathName())
+    const bool ownPreset = file.has_value() && processor.getPresetSource() == "user:" + file->getFullPathName()
+                           && processor.getPresetName() == name;
+    if (file.has_value() && file->exists() && ! ownPreset)
     {
+        const auto existing = readUserPresetXml (*file);
+        const auto existingName = existing != nullptr ? nameInFile (*existing, *file) : file->getFileNameWithoutExtension();
         tessik::widgets::ConfirmDialog::Config config;
         config.title = "Replace preset?";
-        config.message = "A preset named \"" + file->getFileNameWithoutExtension() + "\" already exists.";
+        config.message = "A preset named \"" + existingName + "\" already exists.";
         config.confirmLabel = "Replace";
         config.cancelLabel = "Cancel";
         config.kind = 1;

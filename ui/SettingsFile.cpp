@@ -13,7 +13,9 @@ namespace
 // Keys and values of a settings document; a missing, unreadable or damaged file reads as empty.
 juce::StringPairArray readSettingsDocument (const juce::File& file)
 {
-    juce::StringPairArray result;
+    // Keys are compared exactly: favourites are keyed by a preset's path, and two presets may
+    // differ only in the case of their file names.
+    juce::StringPairArray result (false);
     if (! file.existsAsFile())
         return result;
 
@@ -67,10 +69,7 @@ juce::String lockNameFor (const juce::File& file)
 }
 } // namespace
 
-SettingsStore::SettingsStore (const juce::File& f) : file (f), values (readSettingsDocument (f))
-{
-    values.setIgnoresCase (false);
-}
+SettingsStore::SettingsStore (const juce::File& f) : file (f), values (readSettingsDocument (f)) {}
 
 SettingsStore::~SettingsStore()
 {
@@ -141,7 +140,6 @@ bool SettingsStore::writeMerged()
 
     // What other writers stored since our load stays; only our own changes go over it.
     auto merged = readSettingsDocument (file);
-    merged.setIgnoresCase (false);
     for (const auto& key : changedKeys)
         merged.set (key, values[key]);
 

@@ -227,6 +227,24 @@ TEST_F (BrowserFixture, LoadingAsksWhenDirtyKeepsThePatternLockAndSkipsTheLoaded
     EXPECT_EQ (loadedKey, "init_pad.xml");
 }
 
+TEST_F (BrowserFixture, ALoadWaitingOnTheQuestionLoadsThePresetChosenAfterARescan)
+{
+    const auto chosen = folder.writePreset ("chosen.xml", "displayName=\"B\"");
+    view->refreshPresets();
+    juce::String loadedKey;
+    view->onPresetLoaded = [&] (const juce::String& key) { loadedKey = key; };
+    // "Save As" in the question saves the sound, and the browser rescans, before the load goes on.
+    view->confirmReplace = [&] (std::function<void()> proceed) {
+        folder.writePreset ("saved.xml", "displayName=\"A\"");
+        view->refreshPresets();
+        proceed();
+    };
+
+    selectKey (chosen.getFullPathName());
+    impl().loadPresetAt (model().getSelectedResult());
+    EXPECT_EQ (loadedKey, chosen.getFullPathName());
+}
+
 TEST_F (BrowserFixture, UnreadablePresetIsNotMarkedLoaded)
 {
     struct Case { const char* name; const char* contentAfterScan; bool detailUnavailable; };

@@ -1,11 +1,13 @@
 #include "MatrixTestSupport.h"
 #include "ScopedEnvironment.h"
+#include "TempHome.h"
 #include "ValueControlTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/widgets/Knob.h"
 #include "ui/Editor.h"
 #include "ui/matrix/RoutingMode.h"
 #include "ui/SnapScaleConstrainer.h"
+#include "ui/views/BrowseViewImpl.h"
 #include "ui/views/WorkspaceHost.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,23 @@ TEST (Editor, ScaleChangesAreStoredAtOnceAndWindowSizesBecomeScales)
     EXPECT_NEAR (editor.getDisplayScale(), 1.10609f, 1.0e-4f);
     EXPECT_EQ (folder.read ("displayScale").getFloatValue(), editor.getDisplayScale());
     EXPECT_FLOAT_EQ (editor.getContent().getTransform().mat00, editor.getDisplayScale());
+}
+
+TEST (Editor, TheOpenBrowserListsAPresetSavedMeanwhile)
+{
+    quarlow::test::TempHome home;
+    QuarlowAudioProcessor processor;
+    Editor editor (processor);
+    editor.showOverlay (Editor::overlayBrowser);
+    auto* browser = dynamic_cast<quarlow::ui::views::BrowseView*> (editor.getOverlayComponent (Editor::overlayBrowser));
+    ASSERT_NE (browser, nullptr);
+    const auto& users = browser->getImpl().getModel().userPresets();
+    ASSERT_TRUE (users.empty());
+
+    editor.saveCurrentPreset (false);
+    ASSERT_EQ (users.size(), 1u);
+    EXPECT_EQ (users[0].displayName, processor.getPresetName());
+    EXPECT_EQ ("user:" + users[0].xml, processor.getPresetSource());
 }
 
 TEST (Editor, ShowPageKeepsEditorHostAndProcessorInStep)

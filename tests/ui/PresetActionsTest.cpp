@@ -1,6 +1,7 @@
 #include "MatrixTestSupport.h"
 #include "TempHome.h"
 #include "processor/CatalogueTestSupport.h"
+#include "processor/FactoryPresetFiles.h"
 #include "ui/PresetActions.h"
 #include "ui/WorkflowActions.h"
 
@@ -154,6 +155,68 @@ TEST (PresetActions, AnotherPresetsFileIsReplacedOnlyWhenTheUserSaysSo)
     f.actions->saveCurrentPreset (false);
     EXPECT_EQ (f.dialogs.questions.size(), 1u);
     EXPECT_FALSE (f.processor.presetDirty.load());
+}
+
+TEST (PresetActions, ANameThatCleansToAnExistingFileAsksUnderThatPresetsName)
+{
+    struct Case
+    {
+        const char* saved;   // already in the folder
+        bool savedIsCurrent; // the sound came from it
+        const char* typed;
+        bool asks;
+    };
+    const Case cases[] = {
+        { "Bass?", true, "Bass?", false }, // saving the current preset again
+        { "Bass?", true, "Bass!", true },  // another name for the same file
+        { "Sub/Bass", true, "Sub:Bass", true },
+        { "Bass?", false, "Bass!", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.saved) + " -> " + c.typed + (c.savedIsCurrent ? " (current)" : ""));
+        PresetFixture f;
+        ASSERT_TRUE (f.workflow.saveUserPreset (c.saved));
+        const auto file = *WorkflowActions::userPresetFileFor (c.saved);
+        if (! c.savedIsCurrent)
+            f.processor.setPresetNameAndSource ("Warm Bass", "factory:warm_bass.xml");
+        f.makeDirty();
+
+        f.actions->savePresetAsThen ({});
+        f.dialogs.prompts.at (0).onAccept (c.typed);
+        ASSERT_EQ (f.dialogs.questions.size(), c.asks ? 1u : 0u);
+        if (! c.asks)
+        {
+            EXPECT_EQ (juce::XmlDocument::parse (file)->getStringAttribute ("displayName"), c.typed);
+            continue;
+        }
+        EXPECT_EQ (f.dialogs.questions[0].config.message, "A preset named \"" + juce::String (c.saved) + "\" already exists.");
+        EXPECT_EQ (juce::XmlDocument::parse (file)->getStringAttribute ("displayName"), c.saved);
+        EXPECT_TRUE (f.processor.presetDirty.load());
+    }
+}
+
+TEST (PresetActions, ASaveWhileTheBrowserPreviewsAnotherSoundWritesTheUsersSound)
+{
+    PresetFixture f;
+    f.makeDirty();
+    f.processor.setPatternStep (0, 40, false, false, 0.7f);
+    const auto lent = quarlow::presets::loadFactoryPresetXml ("warm_bass.xml", f.resources.lookup());
+    ASSERT_NE (lent, nullptr);
+    const int audition = f.processor.beginAudition (*lent);
+    ASSERT_NE (audition, 0);
+    ASSERT_NEAR (plainValue (f.processor, "filterCutoff"), 333.0f, 0.5f);
+
+    f.actions->saveCurrentPreset (false);
+    f.processor.endAudition (audition);
+
+    setPlain (f.processor, "filterCutoff", 5000.0f);
+    f.processor.setPatternStep (0, 52, false, false, 0.7f);
+    f.actions->readPresetFile (f.userFile ("Warm Bass.xml"));
+    EXPECT_TRUE (f.dialogs.toasts.empty());
+    EXPECT_NEAR (plainValue (f.processor, "filterCutoff"), 1000.0f, 0.5f);
+    EXPECT_NEAR (plainValue (f.processor, "filterReso"), 0.61f, 1.0e-3f);
+    EXPECT_EQ (f.processor.getPatternStepNote (0), 40);
 }
 
 TEST (PresetActions, AFailedSaveSaysSoAndChangesNothing)

@@ -124,6 +124,22 @@ TEST_F (SettingsFileTest, DamagedFileReadsAsDefaultsAndIsReplacedByTheNextSave)
     EXPECT_EQ (storedValue ("displayScale"), "0.75");
 }
 
+TEST_F (SettingsFileTest, KeysThatDifferOnlyInCaseStayApart)
+{
+    // Favourites are keyed by a user preset's path, and "Bass.xml" and "bass.xml" are two presets.
+    settingsFolder.write ({ { "fav_/presets/Bass.xml", "1" }, { "fav_/presets/bass.xml", "0" } });
+    {
+        SettingsStore store (settingsFile());
+        EXPECT_TRUE (store.getBoolValue ("fav_/presets/Bass.xml"));
+        EXPECT_FALSE (store.getBoolValue ("fav_/presets/bass.xml", true));
+
+        store.setValue ("themeName", "light");
+        ASSERT_TRUE (store.saveIfNeeded());
+    }
+    EXPECT_EQ (storedValue ("fav_/presets/Bass.xml"), "1");
+    EXPECT_EQ (storedValue ("fav_/presets/bass.xml"), "0");
+}
+
 TEST_F (SettingsFileTest, FailedSaveKeepsTheChangePendingAndTheValueInEffect)
 {
     ASSERT_TRUE (folder.replaceWithText ("a plain file where the folder should be"));

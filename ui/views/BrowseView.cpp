@@ -209,16 +209,28 @@ bool BrowseView::Impl::isLoadable (int index) const
     return entry != nullptr && entry->available && entry->xml != loadedPresetKey();
 }
 
+int BrowseView::Impl::indexOfResult (const juce::String& key) const
+{
+    const auto& list = model.results();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] != nullptr && list[i]->xml == key)
+            return static_cast<int> (i);
+    return -1;
+}
+
 void BrowseView::Impl::loadPresetAt (int index)
 {
     if (! isLoadable (index))
         return;
     if (owner.confirmReplace)
     {
+        // "Save As" in the question saves the sound first, and the rescan after a save moves the
+        // rows: the load goes on with the preset chosen, wherever it sits then.
+        const auto key = model.results()[static_cast<size_t> (index)]->xml;
         juce::WeakReference<Impl> self (this);
-        owner.confirmReplace ([self, index] {
+        owner.confirmReplace ([self, key] {
             if (auto* impl = self.get())
-                impl->applyPresetAt (index);
+                impl->applyPresetAt (impl->indexOfResult (key));
         });
         return;
     }

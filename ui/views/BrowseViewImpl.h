@@ -41,6 +41,7 @@ private:
     void showModel();
     void updateCandidate();
     bool isLoadable (int index) const;
+    int indexOfResult (const juce::String& key) const; // -1 when no result has the key
     void placeSearchField();
 
     BrowseView& owner;
