@@ -236,6 +236,10 @@ bool MultibandDrive::runAsLanes (const MultibandDrive& a, const MultibandDrive& 
     return ownBands < numBands; // with every band on its own shapers, the lanes would only add work
 }
 
+// Arrays of the processor's vector types: the attribute the compiler says it drops from them is
+// their alignment, which the arrays keep all the same.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-attributes"
 template <unsigned softBands, unsigned ownBands>
 void MultibandDrive::processLanes (MultibandDrive& a, MultibandDrive& b, float* first, float* second, int count) noexcept
 {
@@ -376,6 +380,7 @@ void MultibandDrive::processLanes (MultibandDrive& a, MultibandDrive& b, float* 
         b.shapers[band].setHistory (hb);
     }
 }
+#pragma GCC diagnostic pop
 
 template <std::size_t... index>
 constexpr std::array<MultibandDrive::Kernel, sizeof...(index)> MultibandDrive::makeKernels (std::index_sequence<index...>) noexcept

@@ -151,7 +151,7 @@ void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     const auto ui = apvts.state.getChildWithName ("UISTATE");
     {
-        const juce::ScopedLock lock (presetLock);
+        const juce::ScopedLock nameLock (presetLock);
         presetName = ui.getProperty ("presetName", juce::String()).toString();
         presetSource = ui.getProperty ("presetSource", juce::String()).toString();
     }

@@ -24,8 +24,8 @@ EffectCardSpec bitCrushSpec()
 }
 } // namespace
 
-BitCrushCard::BitCrushCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
-    : EffectCard (parameters, processor, bitCrushSpec())
+BitCrushCard::BitCrushCard (juce::AudioProcessorValueTreeState& state, QuarlowAudioProcessor& processor)
+    : EffectCard (state, processor, bitCrushSpec())
 {
 }
 } // namespace quarlow::ui::widgets

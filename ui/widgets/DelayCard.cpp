@@ -24,8 +24,8 @@ EffectCardSpec delaySpec()
 }
 } // namespace
 
-DelayCard::DelayCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
-    : EffectCard (parameters, processor, delaySpec())
+DelayCard::DelayCard (juce::AudioProcessorValueTreeState& state, QuarlowAudioProcessor& processor)
+    : EffectCard (state, processor, delaySpec())
 {
 }
 } // namespace quarlow::ui::widgets

@@ -20,8 +20,8 @@ EffectCardSpec limiterSpec()
 }
 } // namespace
 
-LimiterCard::LimiterCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
-    : EffectCard (parameters, processor, limiterSpec())
+LimiterCard::LimiterCard (juce::AudioProcessorValueTreeState& state, QuarlowAudioProcessor& processor)
+    : EffectCard (state, processor, limiterSpec())
 {
 }
 } // namespace quarlow::ui::widgets

@@ -24,8 +24,8 @@ EffectCardSpec modFxSpec()
 }
 } // namespace
 
-ModFxCard::ModFxCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
-    : EffectCard (parameters, processor, modFxSpec())
+ModFxCard::ModFxCard (juce::AudioProcessorValueTreeState& state, QuarlowAudioProcessor& processor)
+    : EffectCard (state, processor, modFxSpec())
 {
 }
 } // namespace quarlow::ui::widgets

@@ -28,8 +28,8 @@ EffectCardSpec multibandDriveSpec()
 }
 } // namespace
 
-MultibandDriveCard::MultibandDriveCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
-    : EffectCard (parameters, processor, multibandDriveSpec())
+MultibandDriveCard::MultibandDriveCard (juce::AudioProcessorValueTreeState& state, QuarlowAudioProcessor& processor)
+    : EffectCard (state, processor, multibandDriveSpec())
 {
 }
 } // namespace quarlow::ui::widgets

@@ -21,8 +21,8 @@ EffectCardSpec postEqSpec()
 }
 } // namespace
 
-PostEqCard::PostEqCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
-    : EffectCard (parameters, processor, postEqSpec())
+PostEqCard::PostEqCard (juce::AudioProcessorValueTreeState& state, QuarlowAudioProcessor& processor)
+    : EffectCard (state, processor, postEqSpec())
 {
 }
 } // namespace quarlow::ui::widgets

@@ -23,8 +23,8 @@ EffectCardSpec reverbSpec()
 }
 } // namespace
 
-ReverbCard::ReverbCard (juce::AudioProcessorValueTreeState& parameters, QuarlowAudioProcessor& processor)
-    : EffectCard (parameters, processor, reverbSpec())
+ReverbCard::ReverbCard (juce::AudioProcessorValueTreeState& state, QuarlowAudioProcessor& processor)
+    : EffectCard (state, processor, reverbSpec())
 {
 }
 } // namespace quarlow::ui::widgets
