@@ -163,7 +163,7 @@ int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n
         dcwEnvelopeA.render (dcwEnvelopeValuesA.data(), numSamples, false);
         dcwEnvelopeB.render (dcwEnvelopeValuesB.data(), numSamples, false);
         for (std::size_t pair = 0; pair < 2; ++pair)
-            pairDcwEnvelopes[pair].render (pairDcwLevels[pair].data(), 2 * numSamples);
+            pairDcwEnvelopes[pair].render (pairDcwLevels[pair].data(), 2 * numSamples, false);
         lastSampleOfChunk = numSamples - 1;
         float* upLeft = decimator.getSubSamples (0);
         float* upRight = decimator.getSubSamples (1);

@@ -370,7 +370,7 @@ void expectSameAsFramework (const std::vector<Parameters>& settings, double samp
         run.assign (static_cast<std::size_t> (length), -7.0f);
         const bool byRun = event % 2 == 0;
         if (byRun)
-            ours.render (run.data(), length);
+            ours.render (run.data(), length, false);
         for (int i = 0; i < length; ++i, ++position)
         {
             const float expected = reference.getNextSample();

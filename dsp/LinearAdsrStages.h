@@ -1,0 +1,216 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+
+namespace quarlow::dsp
+{
+// The stage logic of a linear ADSR as the framework's envelope (juce::ADSR) has it, with the
+// level and rates in Real: attack to 1, decay to the sustain level, sustain, release to 0, each
+// stage without a duration left at once. The envelopes built on it say how their rates are
+// worked out; one value at a time or a run of values, both give the same values.
+template <typename Real>
+class LinearAdsrStages
+{
+public:
+    using Parameters = juce::ADSR::Parameters;
+
+    const Parameters& getParameters() const noexcept { return parameters; }
+    bool isActive() const noexcept { return stage != Stage::idle; }
+
+    // Idle, level 0.
+    void reset() noexcept
+    {
+        level = 0;
+        stage = Stage::idle;
+    }
+
+    // Attack from the present level (no jump to 0 on a retrigger); with no attack time, decay
+    // from 1; with neither, straight to the sustain level.
+    void noteOn() noexcept
+    {
+        if (attackRate > 0)
+        {
+            stage = Stage::attack;
+        }
+        else if (decayRate > 0)
+        {
+            level = 1;
+            stage = Stage::decay;
+        }
+        else
+        {
+            level = static_cast<Real> (parameters.sustain);
+            stage = Stage::sustain;
+        }
+    }
+
+    // One value. Inline: the voice steps several envelopes per sample.
+    float getNextSample() noexcept
+    {
+        switch (stage)
+        {
+            case Stage::idle:
+                return 0.0f;
+            case Stage::attack:
+                level += attackRate;
+                if (level >= 1)
+                {
+                    level = 1;
+                    goToNextStage();
+                }
+                break;
+            case Stage::decay:
+                level -= decayRate;
+                if (level <= static_cast<Real> (parameters.sustain))
+                {
+                    level = static_cast<Real> (parameters.sustain);
+                    goToNextStage();
+                }
+                break;
+            case Stage::sustain:
+                level = static_cast<Real> (parameters.sustain);
+                break;
+            case Stage::release:
+                level -= releaseRate;
+                if (level <= 0)
+                    goToNextStage();
+                break;
+        }
+        return static_cast<float> (level);
+    }
+
+    // The next numSamples values of getNextSample into out, a stage at a time. With stopAtIdle
+    // it stops after the value at which the envelope falls idle and returns how many it wrote;
+    // otherwise it writes and returns numSamples.
+    int render (float* out, int numSamples, bool stopAtIdle) noexcept
+    {
+        int i = 0;
+        while (i < numSamples)
+        {
+            switch (stage)
+            {
+                case Stage::idle:
+                    std::fill (out + i, out + numSamples, 0.0f);
+                    return numSamples;
+
+                case Stage::sustain:
+                    level = static_cast<Real> (parameters.sustain);
+                    std::fill (out + i, out + numSamples, static_cast<float> (level));
+                    return numSamples;
+
+                case Stage::attack:
+                    i = runStage (attackRate, out, i, numSamples, [] (Real v) noexcept { return ! (v >= 1); });
+                    if (i < numSamples)
+                    {
+                        level = 1;
+                        goToNextStage();
+                        out[i++] = 1.0f;
+                    }
+                    break;
+
+                case Stage::decay:
+                {
+                    const auto sustainLevel = static_cast<Real> (parameters.sustain);
+                    i = runStage (-decayRate, out, i, numSamples, [sustainLevel] (Real v) noexcept { return ! (v <= sustainLevel); });
+                    if (i < numSamples)
+                    {
+                        level = sustainLevel;
+                        goToNextStage();
+                        out[i++] = static_cast<float> (level);
+                    }
+                    break;
+                }
+
+                case Stage::release:
+                    i = runStage (-releaseRate, out, i, numSamples, [] (Real v) noexcept { return ! (v <= 0); });
+                    if (i < numSamples)
+                    {
+                        goToNextStage(); // idle: the value that ends the release is 0
+                        out[i++] = static_cast<float> (level);
+                        if (stopAtIdle)
+                            return i;
+                    }
+                    break;
+            }
+        }
+        return numSamples;
+    }
+
+protected:
+    enum class Stage
+    {
+        idle,
+        attack,
+        decay,
+        sustain,
+        release
+    };
+
+    // After new rates: a running stage that no longer has a duration ends at once.
+    void leaveStageWithoutDuration() noexcept
+    {
+        if ((stage == Stage::attack && attackRate <= 0) || (stage == Stage::decay && (decayRate <= 0 || level <= static_cast<Real> (parameters.sustain)))
+            || (stage == Stage::release && releaseRate <= 0))
+            goToNextStage();
+    }
+
+    void goToNextStage() noexcept
+    {
+        switch (stage)
+        {
+            case Stage::attack:
+                stage = decayRate > 0 ? Stage::decay : Stage::sustain;
+                break;
+            case Stage::decay:
+                stage = Stage::sustain;
+                break;
+            case Stage::release:
+                reset();
+                break;
+            case Stage::idle:
+            case Stage::sustain:
+                break;
+        }
+    }
+
+    Parameters parameters;
+    double sampleRate = 44100.0;
+    Real level = 0, attackRate = 0, decayRate = 0, releaseRate = 0;
+    Stage stage = Stage::idle;
+
+private:
+    // Steps the level by `step` into out from i on while `inside` holds for it, as stepping value
+    // by value does; returns where it stopped, with the level at the first value outside. Four
+    // at a time with one test: the level moves one way only (a sum with a step of one sign never
+    // turns back), so when the fourth is inside, the three before it are too. The level goes
+    // through a local: the output could alias the members as far as the compiler knows.
+    template <typename Inside>
+    int runStage (Real step, float* out, int i, int numSamples, Inside inside) noexcept
+    {
+        Real x = level;
+        while (numSamples - i >= 4)
+        {
+            const Real a = x + step, b = a + step, c = b + step, d = c + step;
+            if (! inside (d))
+                break;
+            out[i] = static_cast<float> (a);
+            out[i + 1] = static_cast<float> (b);
+            out[i + 2] = static_cast<float> (c);
+            out[i + 3] = static_cast<float> (d);
+            x = d;
+            i += 4;
+        }
+        while (i < numSamples)
+        {
+            x += step;
+            if (! inside (x))
+                break;
+            out[i++] = static_cast<float> (x);
+        }
+        level = x;
+        return i;
+    }
+};
+} // namespace quarlow::dsp
