@@ -55,14 +55,16 @@ juce::ValueTree QuarlowAudioProcessor::createStateTree()
     return tree;
 }
 
-std::unique_ptr<juce::XmlElement> QuarlowAudioProcessor::createPresetXml()
+std::unique_ptr<juce::XmlElement> QuarlowAudioProcessor::createPresetXml() { return createUserSoundTree().createXml(); }
+
+juce::ValueTree QuarlowAudioProcessor::createUserSoundTree()
 {
-    // During an audition the sound on the parameters is only lent: a preset saved meanwhile is
-    // the user's sound, as a state saved meanwhile is. The user's tree holds its values as they
-    // stood when the audition began; its macros and pattern were kept beside it.
+    // During an audition the sound on the parameters is only lent: a preset saved or a sound
+    // captured meanwhile is the user's sound, as a state saved meanwhile is. The user's tree holds
+    // its values as they stood when the audition began; its macros and pattern were kept beside it.
     const juce::ScopedLock lock (auditionLock);
     if (runningAudition.load() == 0)
-        return createStateTree().createXml();
+        return createStateTree();
 
     auto tree = auditionUserTree.createCopy();
     for (const auto* type : { "MACROS", "PATTERN" })
@@ -72,7 +74,7 @@ std::unique_ptr<juce::XmlElement> QuarlowAudioProcessor::createPresetXml()
             tree.appendChild (kept.createCopy(), nullptr);
     }
     quarlow::presets::stampStateVersion (tree);
-    return tree.createXml();
+    return tree;
 }
 
 void QuarlowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -183,7 +185,7 @@ void QuarlowAudioProcessor::takeMacroValuesFromParameters()
     }
 }
 
-juce::ValueTree QuarlowAudioProcessor::captureSound() { return createStateTree(); }
+juce::ValueTree QuarlowAudioProcessor::captureSound() { return createUserSoundTree(); }
 
 bool QuarlowAudioProcessor::recallSound (const juce::ValueTree& sound)
 {

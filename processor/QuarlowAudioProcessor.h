@@ -243,6 +243,8 @@ private:
 
     void pushUiEvent (UiEventType type, int note, float value) noexcept;
     juce::ValueTree createStateTree();
+    // The user's sound: the state tree, or during an audition the sound it lent the parameters from.
+    juce::ValueTree createUserSoundTree();
     void writeStateInformation (juce::MemoryBlock& destData);
     void replaceParameterTree (const juce::ValueTree& tree);
     void takeMacroValuesFromParameters();

@@ -108,6 +108,30 @@ TEST (WorkflowActions, RecallBringsBackTheWholeSound)
     EXPECT_EQ (processor.createPresetXml()->toString(), before);
 }
 
+TEST (WorkflowActions, ACaptureDuringAPreviewTakesTheUsersSound)
+{
+    QuarlowAudioProcessor processor;
+    // The sound the preview lends: another cutoff and another pattern.
+    setPlain (processor, "filterCutoff", 333.0f);
+    processor.setPatternStep (0, 64, false, false, 0.7f);
+    const auto lent = processor.createPresetXml();
+    setPlain (processor, "filterCutoff", 2000.0f);
+    processor.setPatternStep (0, 40, false, false, 0.7f);
+    WorkflowActions workflow (processor, 1u);
+    const int audition = processor.beginAudition (*lent);
+    ASSERT_NE (audition, 0);
+    ASSERT_NEAR (plainValue (processor, "filterCutoff"), 333.0f, 0.5f);
+
+    workflow.captureSnapshot (true);
+    processor.endAudition (audition);
+    setPlain (processor, "filterCutoff", 500.0f);
+    processor.setPatternStep (0, 52, false, false, 0.7f);
+
+    EXPECT_TRUE (workflow.recallSnapshot (true));
+    EXPECT_NEAR (plainValue (processor, "filterCutoff"), 2000.0f, 1.0f);
+    EXPECT_EQ (processor.getPatternStepNote (0), 40);
+}
+
 TEST (WorkflowActions, UndoStepsBackOneActionAtATime)
 {
     QuarlowAudioProcessor processor;
