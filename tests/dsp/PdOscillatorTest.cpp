@@ -425,6 +425,18 @@ TEST (PdOscillator, PairsAreTwoSingleSamplesToTheBit)
         { PdWave::square, -150.0, 0.8f, 0.0f, 0.7f, true },    // downward phase, warped
         { PdWave::halfsine, 2400.0, 1.0f, 0.25f, 0.5f, false }, // beyond the distortion limit
         { PdWave::respulse, 0.0, 0.5f, 0.0f, 0.5f, true },     // standing phase
+        // The plain path's pairs in one vector: each wave's angles, the held shape through a
+        // moving and a standing envelope, and a restart's crossfade leaving and rejoining it.
+        { PdWave::pulse, 330.0, 0.9f, 0.0f, 0.5f, true },
+        { PdWave::sinepulse, 73.0, 1.0f, 0.0f, 0.35f, false },
+        // The distortion limit near the middle of the envelope's range: the amount stands at
+        // the limit and starts to move again between the two samples of a pair.
+        { PdWave::sinepulse, 880.0, 1.0f, 0.0f, 0.5f, false },
+        { PdWave::saw, 871.0, 1.0f, 0.0f, 0.5f, false },
+        { PdWave::halfsine, 200.0, 0.6f, 0.0f, 0.5f, true },
+        { PdWave::ressaw, 41.0, 1.0f, 0.0f, 0.5f, false },
+        { PdWave::restriangle, 97.0, 0.8f, 0.0f, 0.6f, true },
+        { PdWave::restrapezoid, -61.0, 1.0f, 0.0f, 0.5f, false },
     };
     for (const auto& c : cases)
     {
