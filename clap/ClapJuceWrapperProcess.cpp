@@ -162,6 +162,9 @@ void ClapJuceWrapper::processNoteEvent (const clap_event_header_t& event, int po
     const int key = note.key;
     const int channel = midi_conversion::channelFor (note.channel);
     const int channelFilter = note.channel < 0 ? -1 : channel;
+    // With no key named, a note id names the one note that the host started with that id.
+    const std::int32_t noteIdFilter = key == -1 ? note.note_id : -1;
+    const auto keepReleased = [this] (int c, int k) { releasedKeys.noteOn (c, k, heldKeys.noteIdOf (c, k)); };
 
     const auto noteOff = [this, position] (int c, int k, std::uint8_t velocity) {
         const std::uint8_t bytes[] { statusByte (0x80, c), static_cast<std::uint8_t> (k), velocity };
@@ -179,7 +182,7 @@ void ClapJuceWrapper::processNoteEvent (const clap_event_header_t& event, int po
                                          midi_conversion::noteOnVelocityFor (note.velocity) };
             if (addMidi (bytes, 3, position))
             {
-                heldKeys.noteOn (channel, key);
+                heldKeys.noteOn (channel, key, note.note_id);
                 releasedKeys.clear(); // the new note takes the voice from any release still sounding
             }
             return;
@@ -189,16 +192,17 @@ void ClapJuceWrapper::processNoteEvent (const clap_event_header_t& event, int po
             const auto velocity = midi_conversion::velocityFor (note.velocity);
             if (key == -1)
             {
-                // The wildcard: release every key the host holds on the matching channels.
+                // The wildcard: release every key the host holds on the matching channels (or
+                // only the note of the given id).
                 heldKeys.releaseMatching (channelFilter, -1, [&] (int c, int k) {
                     noteOff (c, k, velocity);
-                    releasedKeys.noteOn (c, k);
-                });
+                    keepReleased (c, k);
+                }, noteIdFilter);
             }
             else if (key >= 0 && key <= 127)
             {
                 noteOff (channel, key, velocity);
-                heldKeys.releaseMatching (channelFilter, key, [this] (int c, int k) { releasedKeys.noteOn (c, k); });
+                heldKeys.releaseMatching (channelFilter, key, keepReleased);
             }
             return;
         }
@@ -209,12 +213,12 @@ void ClapJuceWrapper::processNoteEvent (const clap_event_header_t& event, int po
             // Only a choke of every note, or of a key held or still ringing out its release, is
             // about the voice: a choke of any other key must not cut what sounds (the processor
             // takes all-sound-off as the end of the whole performance, latch and pattern too).
-            bool matched = key == -1 && note.channel < 0;
+            bool matched = key == -1 && note.channel < 0 && noteIdFilter < 0;
             heldKeys.releaseMatching (channelFilter, key, [&] (int c, int k) {
                 noteOff (c, k, 0);
                 matched = true;
-            });
-            releasedKeys.releaseMatching (channelFilter, key, [&matched] (int, int) { matched = true; });
+            }, noteIdFilter);
+            releasedKeys.releaseMatching (channelFilter, key, [&matched] (int, int) { matched = true; }, noteIdFilter);
             // With nothing left held, whatever still sounds is what the choke meant: silence it at
             // once rather than let it ring out its release.
             if (matched && ! heldKeys.anyHeld())

@@ -103,6 +103,53 @@ TEST_F (ClapWrapperRecording, NoteEventsBecomeMidiBytes)
     }
 }
 
+TEST_F (ClapWrapperRecording, ANoteEndedByItsIdAloneReleasesOnlyThatNote)
+{
+    const auto withId = [] (std::uint16_t type, int key, std::int32_t noteId) {
+        auto event = InputEvents::note (type, 0, key, 0.8, key < 0 ? -1 : 0);
+        event.note_id = noteId;
+        return event;
+    };
+    const auto released = [this] (const InputEvents& in) {
+        processor.blocks.clear();
+        plugin.process (output, 64, &in);
+        std::vector<int> keys;
+        for (const auto& message : processor.blocks.at (0).midi)
+        {
+            if (message.isNoteOff())
+                keys.push_back (message.getNoteNumber());
+            if (message.isAllSoundOff())
+                keys.push_back (-1);
+        }
+        return keys;
+    };
+    plugin.start();
+    InputEvents chord;
+    chord.add (withId (CLAP_EVENT_NOTE_ON, 45, 1)).add (withId (CLAP_EVENT_NOTE_ON, 48, 2)).noteOn (0, 52);
+    plugin.process (output, 64, &chord);
+
+    struct Row
+    {
+        std::uint16_t type;
+        std::int32_t noteId;
+        std::vector<int> released; // -1: all sound off
+    };
+    const Row rows[] = {
+        { CLAP_EVENT_NOTE_OFF, 2, { 48 } },
+        { CLAP_EVENT_NOTE_OFF, 2, {} },  // already ended
+        { CLAP_EVENT_NOTE_OFF, 9, {} },  // no note has that id
+        { CLAP_EVENT_NOTE_CHOKE, 7, {} },
+        { CLAP_EVENT_NOTE_CHOKE, 1, { 45 } },
+        { CLAP_EVENT_NOTE_OFF, -1, { 52 } }, // no id: every note
+    };
+    for (const auto& row : rows)
+    {
+        InputEvents in;
+        in.add (withId (row.type, -1, row.noteId));
+        EXPECT_EQ (released (in), row.released) << row.type << " " << row.noteId;
+    }
+}
+
 TEST_F (ClapWrapperRecording, AChokeSilencesTheVoiceOnlyWhenItNamesWhatSounds)
 {
     // Before the choke: played notes, each released unless marked held.
