@@ -55,6 +55,7 @@ bool ClapJuceWrapper::activate (double rate, std::uint32_t, std::uint32_t maxFra
     midiBuffer.clear();
     midiCapacityBytes = static_cast<size_t> (midiReserveBytes);
     heldKeys.clear();
+    releasedKeys.clear();
     transport.clear();
 
     // Latency may change only while activating, and the host may be told right here; a change
@@ -79,6 +80,7 @@ void ClapJuceWrapper::reset() noexcept
 {
     midiBuffer.clear();
     heldKeys.clear();
+    releasedKeys.clear();
     processor->reset();
 }
 

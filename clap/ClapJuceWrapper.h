@@ -187,6 +187,9 @@ private:
     juce::MidiBuffer midiBuffer;
     std::size_t midiCapacityBytes = 0; // reserved at activation
     HeldKeyTracker heldKeys;
+    // Keys let go since the latest note-on: the one voice may still be sounding the release of
+    // one of them, so a choke of such a key silences it; a choke of any other key leaves it.
+    HeldKeyTracker releasedKeys;
     TransportSnapshot transport;
     std::uint32_t preparedBlockSize = 0;
 

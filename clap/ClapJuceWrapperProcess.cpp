@@ -162,6 +162,9 @@ void ClapJuceWrapper::processNoteEvent (const clap_event_header_t& event, int po
     const int key = note.key;
     const int channel = midi_conversion::channelFor (note.channel);
     const int channelFilter = note.channel < 0 ? -1 : channel;
+    // With no key named, a note id names the one note that the host started with that id.
+    const std::int32_t noteIdFilter = key == -1 ? note.note_id : -1;
+    const auto keepReleased = [this] (int c, int k) { releasedKeys.noteOn (c, k, heldKeys.noteIdOf (c, k)); };
 
     const auto noteOff = [this, position] (int c, int k, std::uint8_t velocity) {
         const std::uint8_t bytes[] { statusByte (0x80, c), static_cast<std::uint8_t> (k), velocity };
@@ -178,7 +181,10 @@ void ClapJuceWrapper::processNoteEvent (const clap_event_header_t& event, int po
             const std::uint8_t bytes[] { statusByte (0x90, channel), static_cast<std::uint8_t> (key),
                                          midi_conversion::noteOnVelocityFor (note.velocity) };
             if (addMidi (bytes, 3, position))
-                heldKeys.noteOn (channel, key);
+            {
+                heldKeys.noteOn (channel, key, note.note_id);
+                releasedKeys.clear(); // the new note takes the voice from any release still sounding
+            }
             return;
         }
         case CLAP_EVENT_NOTE_OFF:
@@ -186,13 +192,17 @@ void ClapJuceWrapper::processNoteEvent (const clap_event_header_t& event, int po
             const auto velocity = midi_conversion::velocityFor (note.velocity);
             if (key == -1)
             {
-                // The wildcard: release every key the host holds on the matching channels.
-                heldKeys.releaseMatching (channelFilter, -1, [&] (int c, int k) { noteOff (c, k, velocity); });
+                // The wildcard: release every key the host holds on the matching channels (or
+                // only the note of the given id).
+                heldKeys.releaseMatching (channelFilter, -1, [&] (int c, int k) {
+                    noteOff (c, k, velocity);
+                    keepReleased (c, k);
+                }, noteIdFilter);
             }
             else if (key >= 0 && key <= 127)
             {
                 noteOff (channel, key, velocity);
-                heldKeys.releaseMatching (channelFilter, key, [] (int, int) {});
+                heldKeys.releaseMatching (channelFilter, key, keepReleased);
             }
             return;
         }
@@ -200,13 +210,22 @@ void ClapJuceWrapper::processNoteEvent (const clap_event_header_t& event, int po
         {
             if (key > 127 || key < -1)
                 return;
-            heldKeys.releaseMatching (channelFilter, key, [&] (int c, int k) { noteOff (c, k, 0); });
+            // Only a choke of every note, or of a key held or still ringing out its release, is
+            // about the voice: a choke of any other key must not cut what sounds (the processor
+            // takes all-sound-off as the end of the whole performance, latch and pattern too).
+            bool matched = key == -1 && note.channel < 0 && noteIdFilter < 0;
+            heldKeys.releaseMatching (channelFilter, key, [&] (int c, int k) {
+                noteOff (c, k, 0);
+                matched = true;
+            }, noteIdFilter);
+            releasedKeys.releaseMatching (channelFilter, key, [&matched] (int, int) { matched = true; }, noteIdFilter);
             // With nothing left held, whatever still sounds is what the choke meant: silence it at
             // once rather than let it ring out its release.
-            if (! heldKeys.anyHeld())
+            if (matched && ! heldKeys.anyHeld())
             {
                 const std::uint8_t allSoundOff[] { statusByte (0xB0, channel), 120, 0 };
-                addMidi (allSoundOff, 3, position);
+                if (addMidi (allSoundOff, 3, position))
+                    releasedKeys.clear();
             }
             return;
         }
@@ -230,11 +249,19 @@ void ClapJuceWrapper::processMidiEvent (const clap_event_header_t& event, int po
         const int channel = midi.data[0] & 0x0F;
         const int key = midi.data[1] & 0x7F;
         if (type == 0x90 && midi.data[2] > 0)
+        {
             heldKeys.noteOn (channel, key);
+            releasedKeys.clear();
+        }
         else if (type == 0x80 || type == 0x90)
-            heldKeys.noteOff (channel, key);
+        {
+            heldKeys.releaseMatching (channel, key, [this] (int c, int k) { releasedKeys.noteOn (c, k); });
+        }
         else if (type == 0xB0 && (midi.data[1] == 120 || midi.data[1] == 123))
+        {
             heldKeys.clear();
+            releasedKeys.clear();
+        }
         return;
     }
 

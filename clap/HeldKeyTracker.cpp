@@ -7,10 +7,18 @@ namespace
 std::uint64_t bitFor (int key) noexcept { return std::uint64_t { 1 } << (key & 63); }
 } // namespace
 
-void HeldKeyTracker::noteOn (int channel, int key) noexcept
+HeldKeyTracker::HeldKeyTracker() noexcept
 {
-    if (valid (channel, key))
-        held[static_cast<std::size_t> (channel)][static_cast<std::size_t> (key >> 6)] |= bitFor (key);
+    for (auto& channel : noteIds)
+        channel.fill (-1);
+}
+
+void HeldKeyTracker::noteOn (int channel, int key, std::int32_t noteId) noexcept
+{
+    if (! valid (channel, key))
+        return;
+    held[static_cast<std::size_t> (channel)][static_cast<std::size_t> (key >> 6)] |= bitFor (key);
+    noteIds[static_cast<std::size_t> (channel)][static_cast<std::size_t> (key)] = noteId < 0 ? -1 : noteId;
 }
 
 void HeldKeyTracker::noteOff (int channel, int key) noexcept
@@ -24,6 +32,11 @@ void HeldKeyTracker::clear() noexcept { held = {}; }
 bool HeldKeyTracker::isHeld (int channel, int key) const noexcept
 {
     return valid (channel, key) && (held[static_cast<std::size_t> (channel)][static_cast<std::size_t> (key >> 6)] & bitFor (key)) != 0;
+}
+
+std::int32_t HeldKeyTracker::noteIdOf (int channel, int key) const noexcept
+{
+    return isHeld (channel, key) ? noteIds[static_cast<std::size_t> (channel)][static_cast<std::size_t> (key)] : -1;
 }
 
 bool HeldKeyTracker::anyHeld() const noexcept

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // The keys the host has started and not yet ended, per MIDI channel, so that the host's wildcard
-// note-off (key -1) and its chokes can be turned into note-offs for the keys actually held.
+// note-off (key -1) and its chokes can be turned into note-offs for the keys actually held. Each
+// key keeps the note id its note-on carried (-1 for none): a host may end a note by its id alone.
 // Audio thread only; no allocation.
 class HeldKeyTracker
 {
@@ -12,17 +13,22 @@ public:
     static constexpr int numChannels = 16;
     static constexpr int numKeys = 128;
 
-    void noteOn (int channel, int key) noexcept;
+    HeldKeyTracker() noexcept;
+
+    void noteOn (int channel, int key, std::int32_t noteId = -1) noexcept;
     void noteOff (int channel, int key) noexcept;
     void clear() noexcept;
 
     bool isHeld (int channel, int key) const noexcept;
     bool anyHeld() const noexcept;
+    // The id the held key's note-on carried; -1 for none, or when the key is not held.
+    std::int32_t noteIdOf (int channel, int key) const noexcept;
 
-    // Forgets every held key that matches (-1 matches every channel or every key) and calls
-    // release (channel, key) for each, channels then keys in ascending order.
+    // For every held key that matches (-1 matches every channel, every key or every note id),
+    // channels then keys in ascending order: calls release (channel, key), the key still held
+    // during the call, then forgets the key.
     template <typename Release>
-    void releaseMatching (int channel, int key, Release&& release) noexcept
+    void releaseMatching (int channel, int key, Release&& release, std::int32_t noteId = -1) noexcept
     {
         for (int c = 0; c < numChannels; ++c)
         {
@@ -30,10 +36,10 @@ public:
                 continue;
             for (int k = 0; k < numKeys; ++k)
             {
-                if ((key >= 0 && k != key) || ! isHeld (c, k))
+                if ((key >= 0 && k != key) || ! isHeld (c, k) || (noteId >= 0 && noteIdOf (c, k) != noteId))
                     continue;
-                noteOff (c, k);
                 release (c, k);
+                noteOff (c, k);
             }
         }
     }
@@ -45,4 +51,5 @@ private:
     }
 
     std::array<std::array<std::uint64_t, 2>, numChannels> held {};
+    std::array<std::array<std::int32_t, numKeys>, numChannels> noteIds {};
 };

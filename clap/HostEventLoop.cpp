@@ -25,12 +25,7 @@ void HostEventLoop::start()
         syncFds();
         return;
     }
-    if (access.hasCompleteTimerSupport())
-    {
-        clap_id id = CLAP_INVALID_ID;
-        if (access.timerSupport->register_timer (access.host(), timerPeriodMs, &id))
-            timerId = id;
-    }
+    startTimer();
 }
 
 void HostEventLoop::stop()
@@ -43,11 +38,7 @@ void HostEventLoop::stop()
             access.posixFdSupport->unregister_fd (access.host(), fd);
         hostFds.clear();
     }
-    if (hasTimer())
-    {
-        access.timerSupport->unregister_timer (access.host(), timerId);
-        timerId = CLAP_INVALID_ID;
-    }
+    stopTimer();
 }
 
 void HostEventLoop::syncFds()
@@ -69,6 +60,29 @@ void HostEventLoop::syncFds()
         if (access.posixFdSupport->register_fd (access.host(), fd, CLAP_POSIX_FD_READ))
             watched.insert (std::lower_bound (watched.begin(), watched.end(), fd), fd);
     hostFds = std::move (watched);
+
+    // A host may refuse a descriptor; the messages behind it (the display's events, the
+    // framework's own queue) would then never be read. The timer serves what the host does not,
+    // and stays until stop: this may run inside one of its own ticks.
+    if (hostFds.size() != wanted.size())
+        startTimer();
+}
+
+void HostEventLoop::startTimer()
+{
+    if (hasTimer() || ! access.hasCompleteTimerSupport())
+        return;
+    clap_id id = CLAP_INVALID_ID;
+    if (access.timerSupport->register_timer (access.host(), timerPeriodMs, &id))
+        timerId = id;
+}
+
+void HostEventLoop::stopTimer()
+{
+    if (! hasTimer())
+        return;
+    access.timerSupport->unregister_timer (access.host(), timerId);
+    timerId = CLAP_INVALID_ID;
 }
 
 void HostEventLoop::fdCallbacksChanged()
@@ -93,17 +107,18 @@ bool HostEventLoop::onTimer (clap_id id)
 {
     if (! hasTimer() || id != timerId)
         return false;
-    dispatchReadyFds();
+    dispatchReadyFds (hostFds);
     return true;
 }
 
-void HostEventLoop::dispatchReadyFds()
+void HostEventLoop::dispatchReadyFds (const std::vector<int>& servedElsewhere)
 {
     const auto fds = juce::LinuxEventLoopInternal::getRegisteredFds();
     std::vector<pollfd> polled;
     polled.reserve (fds.size());
     for (const int fd : fds)
-        polled.push_back ({ fd, POLLIN, 0 });
+        if (! std::binary_search (servedElsewhere.begin(), servedElsewhere.end(), fd))
+            polled.push_back ({ fd, POLLIN, 0 });
     if (polled.empty() || ::poll (polled.data(), static_cast<nfds_t> (polled.size()), 0) <= 0)
         return;
     for (const auto& entry : polled)

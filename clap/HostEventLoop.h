@@ -13,8 +13,8 @@
 // Runs the framework's message loop inside the host's: inside a plug-in nobody else drains the
 // framework's messages, timers included, so the processor's own timer (MIDI learn, unsaved-changes
 // tracking) and the editor would stand still. Each file descriptor the framework waits on is
-// handed to the host to watch; a host that cannot watch descriptors calls a short timer instead,
-// which dispatches whatever descriptor is ready.
+// handed to the host to watch; a host that cannot watch descriptors, or refuses some, calls a
+// short timer instead, which dispatches whatever descriptor the host does not watch is ready.
 class HostEventLoop final : private juce::LinuxEventLoopInternal::Listener
 {
 public:
@@ -37,11 +37,14 @@ public:
     bool isWatchingFds() const noexcept { return watchingFds; }
     bool hasTimer() const noexcept { return timerId != CLAP_INVALID_ID; }
 
-    // Dispatches every framework descriptor that has something to read, without waiting.
-    static void dispatchReadyFds();
+    // Dispatches every framework descriptor that has something to read, without waiting, except
+    // those in servedElsewhere (sorted).
+    static void dispatchReadyFds (const std::vector<int>& servedElsewhere = {});
 
 private:
     void fdCallbacksChanged() override;
+    void startTimer();
+    void stopTimer();
 
     const clap::helpers::HostAccess& access;
     std::function<void()> requestSync;

@@ -60,10 +60,14 @@ void alignToHost (PerformState& s, int mode) noexcept
     // Host positions carry rounding noise; a boundary a hair short of a whole sample is on it.
     if (const double whole = std::round (toNextStep); std::abs (toNextStep - whole) < 1.0e-6)
         toNextStep = whole;
+    s.arpSwingPhase = wrapIndex (nextStep, 2);
+    // A swung arpeggio plays its off-beat step late by the swing, as it does while running: on
+    // the straight boundary, the short gap after it would pull every later beat early.
+    if (mode == PerformState::arpeggiator && s.arpSwingPhase == 1)
+        toNextStep += stepSamples * s.arpSwing * 0.5;
     s.samplesToNextStep = toNextStep;
     s.stepIndex = wrapIndex (nextStep - 1.0, length);
     s.currentStep.store (wrapIndex (k, length), std::memory_order_relaxed);
-    s.arpSwingPhase = wrapIndex (nextStep, 2);
 }
 } // namespace
 

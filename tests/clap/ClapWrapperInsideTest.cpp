@@ -103,6 +103,103 @@ TEST_F (ClapWrapperRecording, NoteEventsBecomeMidiBytes)
     }
 }
 
+TEST_F (ClapWrapperRecording, ANoteEndedByItsIdAloneReleasesOnlyThatNote)
+{
+    const auto withId = [] (std::uint16_t type, int key, std::int32_t noteId) {
+        auto event = InputEvents::note (type, 0, key, 0.8, key < 0 ? -1 : 0);
+        event.note_id = noteId;
+        return event;
+    };
+    const auto released = [this] (const InputEvents& in) {
+        processor.blocks.clear();
+        plugin.process (output, 64, &in);
+        std::vector<int> keys;
+        for (const auto& message : processor.blocks.at (0).midi)
+        {
+            if (message.isNoteOff())
+                keys.push_back (message.getNoteNumber());
+            if (message.isAllSoundOff())
+                keys.push_back (-1);
+        }
+        return keys;
+    };
+    plugin.start();
+    InputEvents chord;
+    chord.add (withId (CLAP_EVENT_NOTE_ON, 45, 1)).add (withId (CLAP_EVENT_NOTE_ON, 48, 2)).noteOn (0, 52);
+    plugin.process (output, 64, &chord);
+
+    struct Row
+    {
+        std::uint16_t type;
+        std::int32_t noteId;
+        std::vector<int> released; // -1: all sound off
+    };
+    const Row rows[] = {
+        { CLAP_EVENT_NOTE_OFF, 2, { 48 } },
+        { CLAP_EVENT_NOTE_OFF, 2, {} },  // already ended
+        { CLAP_EVENT_NOTE_OFF, 9, {} },  // no note has that id
+        { CLAP_EVENT_NOTE_CHOKE, 7, {} },
+        { CLAP_EVENT_NOTE_CHOKE, 1, { 45 } },
+        { CLAP_EVENT_NOTE_OFF, -1, { 52 } }, // no id: every note
+    };
+    for (const auto& row : rows)
+    {
+        InputEvents in;
+        in.add (withId (row.type, -1, row.noteId));
+        EXPECT_EQ (released (in), row.released) << row.type << " " << row.noteId;
+    }
+}
+
+TEST_F (ClapWrapperRecording, AChokeSilencesTheVoiceOnlyWhenItNamesWhatSounds)
+{
+    // Before the choke: played notes, each released unless marked held.
+    struct Played
+    {
+        int key, channel;
+        bool held;
+    };
+    struct Row
+    {
+        const char* name;
+        std::vector<Played> played;
+        int chokeKey, chokeChannel;
+        bool silences;
+    };
+    const Row rows[] = {
+        { "nothing ever played", {}, 52, 0, false },
+        { "another key than the one ringing out", { { 45, 0, false } }, 52, 0, false },
+        { "a key a later note took the voice from", { { 45, 0, false }, { 48, 0, false } }, 45, 0, false },
+        { "every key of a channel that played nothing", { { 45, 2, false } }, -1, 5, false },
+        { "the key ringing out", { { 45, 0, false } }, 45, 0, true },
+        { "the key held", { { 45, 0, true } }, 45, 0, true },
+        { "the key ringing out, on any channel", { { 45, 2, false } }, 45, -1, true },
+        { "every key of the channel ringing out", { { 45, 2, false } }, -1, 2, true },
+        { "every note, nothing played", {}, -1, -1, true },
+    };
+    plugin.start();
+    for (const auto& row : rows)
+    {
+        plugin.reset();
+        for (const auto& note : row.played)
+        {
+            InputEvents in;
+            in.noteOn (0, note.key, 0.8, note.channel);
+            if (! note.held)
+                in.noteOff (8, note.key, 0.0, note.channel);
+            plugin.process (output, 64, &in);
+        }
+        processor.blocks.clear();
+        InputEvents choke;
+        choke.choke (4, row.chokeKey, row.chokeChannel);
+        plugin.process (output, 64, &choke);
+        ASSERT_EQ (processor.blocks.size(), 1u);
+        bool allSoundOff = false;
+        for (const auto& message : processor.blocks[0].midi)
+            allSoundOff = allSoundOff || message.isAllSoundOff();
+        EXPECT_EQ (allSoundOff, row.silences) << row.name;
+    }
+}
+
 TEST_F (ClapWrapperRecording, MidiAndSysexPassThroughAndOtherEventsLeaveNoTrace)
 {
     plugin.start();
@@ -337,6 +434,27 @@ TEST_F (ClapWrapperQuarlow, TheFirstParameterHasTheHashOfItsStringId)
     ASSERT_TRUE (plugin.params->get_info (plugin.plugin, 0, &info));
     EXPECT_EQ (info.id, wrapped.idOf (*processor.getParameters()[0]));
     EXPECT_EQ (plugin.params->count (plugin.plugin), static_cast<std::uint32_t> (processor.getParameters().size()));
+}
+
+TEST_F (ClapWrapperQuarlow, AChokeOfAnotherKeyLeavesLatchedNotesPlaying)
+{
+    plugin.start();
+    processor.setLatchNotes (true);
+    InputEvents chord;
+    chord.noteOn (0, 45).noteOn (0, 48);
+    plugin.process (output, 512, &chord);
+    InputEvents release;
+    release.noteOff (0, 45).noteOff (0, 48);
+    plugin.process (output, 512, &release);
+    ASSERT_EQ (processor.lastHeldNote.load(), 48);
+
+    InputEvents choke;
+    choke.choke (0, 52);
+    plugin.process (output, 512, &choke);
+    EXPECT_TRUE (processor.latchNotes.load());
+    EXPECT_EQ (processor.lastHeldNote.load(), 48);
+    plugin.process (output, 1024);
+    EXPECT_GT (peakOf (output.left, 0, 1024), 0.01f);
 }
 
 TEST_F (ClapWrapperQuarlow, AnEditorGestureReachesTheHostInOrderAtTimeZero)

@@ -78,7 +78,7 @@ TestHost::TestHost (HostOptions hostOptions) : options (hostOptions), mainThread
 
     posixFdExtension.register_fd = [] (const clap_host_t* h, int fd, clap_posix_fd_flags_t) {
         auto& self = from (h);
-        if (std::find (self.watchedFds.begin(), self.watchedFds.end(), fd) != self.watchedFds.end())
+        if (self.options.posixFdRefuses || std::find (self.watchedFds.begin(), self.watchedFds.end(), fd) != self.watchedFds.end())
             return false;
         self.watchedFds.push_back (fd);
         ++self.fdRegistrations;

@@ -27,6 +27,7 @@ struct HostOptions
     bool gui = false;
     bool timerSupport = false;
     bool posixFdSupport = false;
+    bool posixFdRefuses = false; // true: register_fd refuses every descriptor
     bool contextMenu = false;
     bool contextMenuPopup = true; // false: a context-menu table without popup
 };

@@ -265,3 +265,45 @@ TEST (PerformTiming, HostTransportStartLinesTheArpeggiatorUpAndOnlyOnItsStart)
     ASSERT_FALSE (times.empty());
     EXPECT_EQ (times[0] - start, 6000);
 }
+
+// With swing, the arpeggio's on-beat notes fall on the host's grid and every swung note late by
+// the swing, also after a transport start that lines it up with the next step off the beat.
+TEST (PerformTiming, HostTransportStartKeepsASwungArpeggioOnTheGrid)
+{
+    constexpr long long beat = 24000; // 120 BPM at 48 kHz; sixteenths of 6000 samples
+    struct Row
+    {
+        double ppq;
+        float swing;
+    };
+    const Row rows[] = {
+        { 0.25, 0.5f },    // on the boundary of an off-beat sixteenth
+        { 0.125, 0.5f },   // half into an on-beat sixteenth: the next one is off the beat
+        { 1.125, 0.75f },  // the same a beat on, at the widest swing
+        { 0.5, 0.75f },    // on an on-beat boundary
+        { 0.3, 0.5f },     // inside an off-beat sixteenth: the next one is on the beat
+    };
+    for (const auto& row : rows)
+    {
+        PerformHarness h;
+        h.params = test::arpParams (0, 1, 4, 0.5f, row.swing);
+        for (int note : { 60, 63, 67 })
+            h.press (note);
+        h.run (5000, 512); // arpeggiating before the host starts
+        h.startTransport (row.ppq);
+        h.events.clear();
+        const long long start = h.now;
+        h.run (beat * 2, 512);
+
+        const auto swungAt = static_cast<long long> (6000.0 * (1.0 + row.swing * 0.5));
+        const auto times = h.onTimes();
+        ASSERT_GE (times.size(), 6u) << row.ppq;
+        for (const auto t : times)
+        {
+            // Where the note falls within its pair of sixteenths, counted from the host's bar one.
+            const auto inPair = (std::llround (row.ppq * beat) + t - start) % 12000;
+            EXPECT_TRUE (inPair == 0 || inPair == swungAt)
+                << "ppq " << row.ppq << " swing " << row.swing << ": a note " << inPair << " samples into its pair";
+        }
+    }
+}

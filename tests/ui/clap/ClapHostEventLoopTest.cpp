@@ -122,6 +122,27 @@ TEST (ClapHostEventLoop, WithoutDescriptorsAShortTimerRunsTheMessages)
     EXPECT_EQ (host.timerUnregistrations, 1);
 }
 
+TEST (ClapHostEventLoop, DescriptorsTheHostRefusesAreServedOnItsTimer)
+{
+    auto options = loopOptions (true, true);
+    options.posixFdRefuses = true;
+    auto synth = std::make_unique<HostedSynth> (options);
+    EXPECT_TRUE (synth->host.watchedFds.empty());
+    ASSERT_EQ (synth->host.timers.size(), 1u);
+    EXPECT_EQ (synth->host.timers[0].periodMs, 16u);
+
+    bool ran = false;
+    juce::MessageManager::callAsync ([&ran] { ran = true; });
+    EXPECT_FALSE (ran);
+    synth->host.fireTimers (synth->plugin->plugin);
+    EXPECT_TRUE (ran);
+
+    auto& host = synth->host;
+    synth->plugin.reset();
+    EXPECT_TRUE (host.timers.empty());
+    EXPECT_EQ (host.timerUnregistrations, 1);
+}
+
 TEST (ClapHostEventLoop, AHostWithNeitherIsLeftAlone)
 {
     HostedSynth synth (loopOptions (false, false));
