@@ -274,6 +274,11 @@ void ClapJuceWrapper::flushUiParamChanges (const clap_output_events_t* out) noex
             clap_event_param_value_t event {};
             event.header = quarlow::clap::makeEventHeader<clap_event_param_value_t> (CLAP_EVENT_PARAM_VALUE, 0, change.flags);
             event.param_id = change.paramId;
+            // -1 addresses the parameter itself; 0 would name note 0 of key 0, channel 0, port 0.
+            event.note_id = -1;
+            event.port_index = -1;
+            event.channel = -1;
+            event.key = -1;
             event.value = static_cast<double> (change.value);
             out->try_push (out, &event.header);
         }

@@ -487,6 +487,11 @@ TEST_F (ClapWrapperQuarlow, AnEditorGestureReachesTheHostInOrderAtTimeZero)
             EXPECT_EQ (value.header.size, 56u);
             EXPECT_EQ (value.param_id, id);
             EXPECT_EQ (value.cookie, nullptr);
+            // The parameter as a whole, not one note's value of it.
+            EXPECT_EQ (value.note_id, -1);
+            EXPECT_EQ (value.port_index, -1);
+            EXPECT_EQ (value.channel, -1);
+            EXPECT_EQ (value.key, -1);
             // Plain units: hertz, not 0..1.
             EXPECT_NEAR (value.value, cutoff.convertFrom0to1 (expectedValues[i - 1]), 0.01 * value.value);
         }
