@@ -86,6 +86,34 @@ TEST_F (AppearanceControllerTest, ImportedFileIsAppliedStoredVerbatimAndComesBac
     EXPECT_EQ (currentTokenSet(), tokens);
 }
 
+TEST_F (AppearanceControllerTest, AThemeFileInAnotherEncodingCostsNoOtherSetting)
+{
+    // The bytes ED A0 80 (an encoded lone surrogate, as some tools write) in a name the reader
+    // ignores: the theme itself is fine and applies.
+    const juce::TemporaryFile file (".json");
+    const char bytes[] = "{\"name\":\"Caf\xed\xa0\x80\",\"bg\":{\"ground\":\"#000000\"}}";
+    ASSERT_TRUE (file.getFile().replaceWithData (bytes, sizeof (bytes) - 1));
+    {
+        SettingsStore store (settingsFile.getFile());
+        store.setValue ("fav_/presets/Bass.xml", true);
+        store.setValue ("displayScale", 1.25);
+        ASSERT_TRUE (store.saveIfNeeded());
+    }
+    {
+        EditorRig rig (settingsFile.getFile());
+        rig.controller.importThemeFile (file.getFile());
+        ASSERT_EQ (rig.controller.getState().themeName, "custom");
+    }
+
+    // The next start still has every setting, the theme among them.
+    restoreInitialTheme();
+    EditorRig next (settingsFile.getFile());
+    EXPECT_TRUE (next.settings.getBoolValue ("fav_/presets/Bass.xml"));
+    EXPECT_EQ (next.settings.getValue ("displayScale"), "1.25");
+    EXPECT_EQ (next.controller.getState().themeName, "custom");
+    EXPECT_EQ (token (Token::bgGround), juce::Colours::black);
+}
+
 TEST_F (AppearanceControllerTest, RejectedTextsWarnAndChangeNothing)
 {
     EditorRig rig (settingsFile.getFile());
