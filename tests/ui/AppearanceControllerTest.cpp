@@ -187,6 +187,42 @@ TEST_F (AppearanceControllerTest, BrokenOrUnknownStoredThemesFallBackToDarkSilen
     }
 }
 
+TEST_F (AppearanceControllerTest, StoredAdjustmentsAreReadWithinTheirRanges)
+{
+    struct Row
+    {
+        const char* brightness;
+        const char* contrast;
+        float expectedBrightness, expectedContrast;
+    };
+    const Row rows[] = {
+        { "0.5", "3", 0.1f, 1.2f },
+        { "-inf", "inf", -0.1f, 1.2f },
+        { "abc", "abc", 0.0f, 0.8f }, // text reads as 0, as the other numbers do
+        { "nan", "nan", 0.0f, 1.0f }, // no number at all: the default
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.brightness) + " " + row.contrast);
+        {
+            SettingsStore store (settingsFile.getFile());
+            store.setValue ("appearanceBrightness", row.brightness);
+            store.setValue ("appearanceContrast", row.contrast);
+            ASSERT_TRUE (store.saveIfNeeded());
+        }
+        EditorRig rig (settingsFile.getFile());
+        EXPECT_EQ (rig.controller.getState().brightness, row.expectedBrightness);
+        EXPECT_EQ (rig.controller.getState().contrast, row.expectedContrast);
+        if (row.expectedBrightness == 0.0f && row.expectedContrast == 1.0f) {
+            EXPECT_EQ (token (Token::bgGround), juce::Colour (0xff14181C));
+        }
+
+        // A later change of the other adjustment stores a number, not what the file held.
+        rig.controller.contrastChanged (1.1f);
+        EXPECT_FLOAT_EQ ((float) rig.settings.getDoubleValue ("appearanceBrightness", 9.0), row.expectedBrightness);
+    }
+}
+
 TEST_F (AppearanceControllerTest, PanelControlsStoreApplyAndShowTheirValues)
 {
     EditorRig rig (settingsFile.getFile());
