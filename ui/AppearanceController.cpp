@@ -11,6 +11,7 @@
 #include "tessik/widgets/Toast.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace quarlow::ui
@@ -25,6 +26,14 @@ std::vector<AppearanceController*>& openControllers()
 }
 
 constexpr int toastMs = 1600;
+
+// Clamped into its range; text that reads as no number at all ("nan") takes the default, as
+// nothing can clamp it and it would turn every adjusted colour black.
+float readAdjustment (const SettingsStore& settings, const char* key, float defaultValue, float low, float high)
+{
+    const auto value = static_cast<float> (settings.getDoubleValue (key, defaultValue));
+    return std::isnan (value) ? defaultValue : juce::jlimit (low, high, value);
+}
 } // namespace
 
 AppearanceController::AppearanceController (juce::Component& e, juce::Component& c) : editor (e), content (c)
@@ -70,8 +79,8 @@ void AppearanceController::readSettings()
         return;
     state.themeName = settings->getValue ("themeName", "dark");
     state.mode = settings->getValue ("appearanceMode", "dark");
-    state.brightness = juce::jlimit (minBrightness, maxBrightness, (float) settings->getDoubleValue ("appearanceBrightness", 0.0));
-    state.contrast = juce::jlimit (minContrast, maxContrast, (float) settings->getDoubleValue ("appearanceContrast", 1.0));
+    state.brightness = readAdjustment (*settings, "appearanceBrightness", 0.0f, minBrightness, maxBrightness);
+    state.contrast = readAdjustment (*settings, "appearanceContrast", 1.0f, minContrast, maxContrast);
     showStateOnPanel();
 }
 

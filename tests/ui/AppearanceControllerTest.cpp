@@ -86,6 +86,34 @@ TEST_F (AppearanceControllerTest, ImportedFileIsAppliedStoredVerbatimAndComesBac
     EXPECT_EQ (currentTokenSet(), tokens);
 }
 
+TEST_F (AppearanceControllerTest, AThemeFileInAnotherEncodingCostsNoOtherSetting)
+{
+    // The bytes ED A0 80 (an encoded lone surrogate, as some tools write) in a name the reader
+    // ignores: the theme itself is fine and applies.
+    const juce::TemporaryFile file (".json");
+    const char bytes[] = "{\"name\":\"Caf\xed\xa0\x80\",\"bg\":{\"ground\":\"#000000\"}}";
+    ASSERT_TRUE (file.getFile().replaceWithData (bytes, sizeof (bytes) - 1));
+    {
+        SettingsStore store (settingsFile.getFile());
+        store.setValue ("fav_/presets/Bass.xml", true);
+        store.setValue ("displayScale", 1.25);
+        ASSERT_TRUE (store.saveIfNeeded());
+    }
+    {
+        EditorRig rig (settingsFile.getFile());
+        rig.controller.importThemeFile (file.getFile());
+        ASSERT_EQ (rig.controller.getState().themeName, "custom");
+    }
+
+    // The next start still has every setting, the theme among them.
+    restoreInitialTheme();
+    EditorRig next (settingsFile.getFile());
+    EXPECT_TRUE (next.settings.getBoolValue ("fav_/presets/Bass.xml"));
+    EXPECT_EQ (next.settings.getValue ("displayScale"), "1.25");
+    EXPECT_EQ (next.controller.getState().themeName, "custom");
+    EXPECT_EQ (token (Token::bgGround), juce::Colours::black);
+}
+
 TEST_F (AppearanceControllerTest, RejectedTextsWarnAndChangeNothing)
 {
     EditorRig rig (settingsFile.getFile());
@@ -156,6 +184,42 @@ TEST_F (AppearanceControllerTest, BrokenOrUnknownStoredThemesFallBackToDarkSilen
         EXPECT_EQ (rig.settings.getValue ("themeName"), row.name);
         EXPECT_EQ (token (Token::bgGround), juce::Colour (0xffF6FAF9)); // "dark", light variant
         EXPECT_TRUE (rig.lastToast().isEmpty());
+    }
+}
+
+TEST_F (AppearanceControllerTest, StoredAdjustmentsAreReadWithinTheirRanges)
+{
+    struct Row
+    {
+        const char* brightness;
+        const char* contrast;
+        float expectedBrightness, expectedContrast;
+    };
+    const Row rows[] = {
+        { "0.5", "3", 0.1f, 1.2f },
+        { "-inf", "inf", -0.1f, 1.2f },
+        { "abc", "abc", 0.0f, 0.8f }, // text reads as 0, as the other numbers do
+        { "nan", "nan", 0.0f, 1.0f }, // no number at all: the default
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.brightness) + " " + row.contrast);
+        {
+            SettingsStore store (settingsFile.getFile());
+            store.setValue ("appearanceBrightness", row.brightness);
+            store.setValue ("appearanceContrast", row.contrast);
+            ASSERT_TRUE (store.saveIfNeeded());
+        }
+        EditorRig rig (settingsFile.getFile());
+        EXPECT_EQ (rig.controller.getState().brightness, row.expectedBrightness);
+        EXPECT_EQ (rig.controller.getState().contrast, row.expectedContrast);
+        if (row.expectedBrightness == 0.0f && row.expectedContrast == 1.0f) {
+            EXPECT_EQ (token (Token::bgGround), juce::Colour (0xff14181C));
+        }
+
+        // A later change of the other adjustment stores a number, not what the file held.
+        rig.controller.contrastChanged (1.1f);
+        EXPECT_FLOAT_EQ ((float) rig.settings.getDoubleValue ("appearanceBrightness", 9.0), row.expectedBrightness);
     }
 }
 

@@ -140,6 +140,46 @@ TEST_F (SettingsFileTest, KeysThatDifferOnlyInCaseStayApart)
     EXPECT_EQ (storedValue ("fav_/presets/bass.xml"), "0");
 }
 
+TEST_F (SettingsFileTest, TextWithCodePointsThatAreNoCharactersKeepsTheFileReadable)
+{
+    // What text read in another encoding can hold: lone surrogates and values past U+10FFFF.
+    const juce::juce_wchar oddCodes[] = { 0xd800, 0xdfff, 0x110000, 0x1fffff };
+    const auto withCode = [] (juce::juce_wchar code)
+    {
+        const juce::juce_wchar characters[] = { 'a', code, 'b', 0 };
+        return juce::String (juce::CharPointer_UTF32 (characters));
+    };
+    const auto replaced = withCode (0xfffd);
+
+    for (auto code : oddCodes)
+    {
+        SCOPED_TRACE (juce::String::toHexString ((int) code).toStdString());
+        settingsFolder.write ({ { "fav_/presets/Bass.xml", "1" }, { "displayScale", "1.25" } });
+        {
+            SettingsStore store (settingsFile());
+            store.setValue ("themeJson", withCode (code));
+            store.setValue ("fav_/presets/" + withCode (code), true);
+            ASSERT_TRUE (store.saveIfNeeded());
+        }
+
+        SettingsStore reread (settingsFile());
+        EXPECT_TRUE (reread.getBoolValue ("fav_/presets/Bass.xml"));
+        EXPECT_EQ (reread.getValue ("displayScale"), "1.25");
+        EXPECT_EQ (reread.getValue ("themeJson"), replaced);
+        EXPECT_TRUE (reread.getBoolValue ("fav_/presets/" + replaced));
+    }
+
+    // Every real character is kept as it is.
+    const juce::juce_wchar kept[] = { 'x', 0x01, 0x09, 0xe9, 0xfffe, 0x1f600, 0x10ffff, 0 };
+    const juce::String text { juce::CharPointer_UTF32 (kept) };
+    {
+        SettingsStore store (settingsFile());
+        store.setValue ("themeJson", text);
+        ASSERT_TRUE (store.saveIfNeeded());
+    }
+    EXPECT_EQ (SettingsStore (settingsFile()).getValue ("themeJson"), text);
+}
+
 TEST_F (SettingsFileTest, FailedSaveKeepsTheChangePendingAndTheValueInEffect)
 {
     ASSERT_TRUE (folder.replaceWithText ("a plain file where the folder should be"));
