@@ -326,54 +326,6 @@ void PdOscillator::skipPair (const float* dcwLevels) noexcept { skipPairWith<fal
 void PdOscillator::skipPair (Wrap& firstWrap, const float* dcwLevels) noexcept { skipPairWith<true> (&firstWrap, dcwLevels[1]); }
 
 template <bool observeFirstWrap>
-__attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels,
-                                                                           float antiAliasLimit, int waveIndex) noexcept
-{
-    // A plain wave without a crossfade: both phases first, then both cosines as the two lanes
-    // of one vector. The held shape is kept as the sample-by-sample form keeps it: the first
-    // sample reuses (and keeps) it unless its amount moved, the second unless it differs from
-    // the first's.
-    const float amount0 = std::min (antiAliasLimit, std::clamp (dcwLevels[0] * dcwDepth, 0.0f, 1.0f));
-    const float amount1 = std::min (antiAliasLimit, std::clamp (dcwLevels[1] * dcwDepth, 0.0f, 1.0f));
-    const bool moving0 = ! sameBits (amount0, lastDcwAmount);
-    lastDcwAmount = amount1;
-
-    const float p = warpedPhase (phase, pulseWidth);
-    if constexpr (observeFirstWrap)
-    {
-        advancePhase();
-        *firstWrap = lastWrap();
-    }
-    else
-        advancePhaseUnobserved();
-    const float q = warpedPhase (phase, pulseWidth);
-    advancePhase();
-
-    auto& held = shapeCache[0];
-    FloatPair values;
-    if (sameBits (amount0, amount1))
-        values = pd_wave::evaluatePair (held, waveIndex, p, q, amount0, kPdResonanceRatio);
-    else
-    {
-        const PdWaveShape second = pd_wave::makeShape (waveIndex, amount1, kPdResonanceRatio);
-        if (moving0)
-            values = pd_wave::evaluateShapesPair (pd_wave::makeShape (waveIndex, amount0, kPdResonanceRatio), second, p, q);
-        else if (pd_wave::holds (held, waveIndex, amount0, kPdResonanceRatio))
-            values = pd_wave::evaluateShapesPair (held, second, p, q);
-        else
-        {
-            const PdWaveShape first = pd_wave::makeShape (waveIndex, amount0, kPdResonanceRatio);
-            values = pd_wave::evaluateShapesPair (first, second, p, q);
-            pd_wave::hold (held, first);
-        }
-    }
-
-    out[0] = values.first * gain + pendingSyncCorrection;
-    pendingSyncCorrection = 0.0f;
-    out[1] = values.second * gain + pendingSyncCorrection;
-}
-
-template <bool observeFirstWrap>
 __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::array<float, 2>& out, Wrap* firstWrap,
                                                                           const float* dcwLevels) noexcept
 {
@@ -383,12 +335,6 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::a
     const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
     const bool general = morph > 0.0f || wave == PdWave::pwm;
     const int waveIndex = static_cast<int> (wave);
-
-    if (! general && crossfadeRemaining == 0)
-    {
-        renderPlainPair<observeFirstWrap> (out, firstWrap, dcwLevels, antiAliasLimit, waveIndex);
-        return;
-    }
 
     for (std::size_t k = 0; k < 2; ++k)
     {

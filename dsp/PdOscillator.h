@@ -151,11 +151,6 @@ private:
     std::array<float, 2> nextOwnLevels() noexcept { return { dcwEnvelope.getNextSample(), dcwEnvelope.getNextSample() }; }
     Wrap masterWrap() const noexcept { return syncMaster != nullptr ? syncMaster->lastWrap() : Wrap {}; }
     void advancePhase() noexcept;
-    // renderPairWith's form for a plain wave (no morph, no pulse-width modulation) without a
-    // restart crossfade.
-    template <bool observeFirstWrap>
-    void renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels, float antiAliasLimit,
-                          int waveIndex) noexcept;
     // advancePhase without the wrap's position, for a sample whose wrap no partner reads.
     void advancePhaseUnobserved() noexcept;
 };

@@ -58,7 +58,12 @@ float evaluatePdWave (PdWaveShape& held, int wave, float p, float amount, float 
 
 FloatPair evaluatePdWavePair (PdWaveShape& held, int wave, float p, float q, float amount, float resonanceRatio) noexcept
 {
-    return pd_wave::evaluatePair (held, wave, p, q, amount, resonanceRatio);
+    if (holds (held, wave, amount, resonanceRatio))
+        return evaluateShapePair (held, p, q);
+    const PdWaveShape shape = makeShape (wave, amount, resonanceRatio);
+    const FloatPair values = evaluateShapePair (shape, p, q);
+    hold (held, shape);
+    return values;
 }
 
 ResonantSawAndTriangle evaluateResonantSawAndTriangle (float p, float amount, float resonanceRatio) noexcept

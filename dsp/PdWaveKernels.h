@@ -157,16 +157,15 @@ __attribute__ ((always_inline)) inline float evaluateShape (const PdWaveShape& s
     }
 }
 
-// evaluateShape of shape a at phase p and of shape b at q, both of one wave, both sines or
-// cosines in one vector.
-inline FloatPair evaluateShapesPair (const PdWaveShape& a, const PdWaveShape& b, float p, float q) noexcept
+// evaluateShape at two phases, both sines or cosines in one vector.
+inline FloatPair evaluateShapePair (const PdWaveShape& shape, float p, float q) noexcept
 {
-    const auto plain = [&a, &b, p, q] (auto angle) noexcept
-    { return fastCosOfSteadyAnglePairWithinLimit (angle (a, p), angle (b, q)); };
-    const auto resonantCosines = [&a, &b, p, q] () noexcept
-    { return fastCosPairWithinLimit (resonantAngle (a, p), resonantAngle (b, q)); };
+    const auto plain = [&shape, p, q] (auto angle) noexcept
+    { return fastCosOfSteadyAnglePairWithinLimit (angle (shape, p), angle (shape, q)); };
+    const auto resonantCosines = [&shape, p, q] () noexcept
+    { return fastCosPairWithinLimit (resonantAngle (shape, p), resonantAngle (shape, q)); };
 
-    switch (static_cast<unsigned int> (a.wave))
+    switch (static_cast<unsigned int> (shape.wave))
     {
         case 0: return plain (sawAngle);
         case 1: return plain (squareAngle);
@@ -185,7 +184,7 @@ inline FloatPair evaluateShapesPair (const PdWaveShape& a, const PdWaveShape& b,
         }
         case 7:
         {
-            const auto s = fastSinPairWithinLimit (resonantAngle (a, p), resonantAngle (b, q));
+            const auto s = fastSinPairWithinLimit (resonantAngle (shape, p), resonantAngle (shape, q));
             return { s.first * trapezoidLevel (p), s.second * trapezoidLevel (q) };
         }
         case 8: return { p < 0.5f ? 1.0f : -1.0f, q < 0.5f ? 1.0f : -1.0f };
@@ -197,9 +196,6 @@ inline FloatPair evaluateShapesPair (const PdWaveShape& a, const PdWaveShape& b,
         default: return { 0.0f, 0.0f };
     }
 }
-
-// evaluateShape at two phases, both sines or cosines in one vector.
-inline FloatPair evaluateShapePair (const PdWaveShape& shape, float p, float q) noexcept { return evaluateShapesPair (shape, shape, p, q); }
 
 // Keeps a fresh shape in `held`, field by field: copied whole, it goes through the stack as
 // one wide load of narrow stores, which the processor cannot forward (a stall on every change).
@@ -232,18 +228,6 @@ __attribute__ ((always_inline)) inline float evaluate (PdWaveShape& held, int wa
     const float value = evaluateShape (shape, p);
     hold (held, shape); // after the value
     return value;
-}
-// evaluateShapePair with `held` reused while wave, amount and ratio stay the same, and worked
-// out anew (and kept, after the values) when one of them changes.
-__attribute__ ((always_inline)) inline FloatPair evaluatePair (PdWaveShape& held, int wave, float p, float q, float amount,
-                                                                float resonanceRatio) noexcept
-{
-    if (holds (held, wave, amount, resonanceRatio))
-        return evaluateShapePair (held, p, q);
-    const PdWaveShape shape = makeShape (wave, amount, resonanceRatio);
-    const FloatPair values = evaluateShapePair (shape, p, q);
-    hold (held, shape);
-    return values;
 }
 } // namespace pd_wave
 } // namespace quarlow::dsp
