@@ -16,7 +16,9 @@ void populateChoiceMenu (juce::PopupMenu& menu, juce::AudioProcessorValueTreeSta
     for (int i = 0; i < count; ++i)
     {
         juce::PopupMenu::Item item (labels.isEmpty() ? choice->choices[i] : labels[i]);
-        item.itemID = 0;
+        // The framework never triggers an item whose id is 0, so each takes its index + 1: that
+        // is also the id a caller names to show the current choice first.
+        item.itemID = i + 1;
         item.isTicked = i == current;
         // Looks the parameter up again: the menu may outlive a rebuilt tree entry.
         item.action = [&tree, parameterId, i]

@@ -110,12 +110,16 @@ TEST (ChoiceMenu, ItemsSetTheParameterInsideAGesture)
     tessik::apvts::populateChoiceMenu (menu, holder.tree, "shape", {});
     juce::StringArray texts;
     std::vector<std::function<void()>> actions;
+    std::vector<int> ids;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {
         texts.add (it.getItem().text + (it.getItem().isTicked ? "*" : ""));
         actions.push_back (it.getItem().action);
+        ids.push_back (it.getItem().itemID);
     }
     EXPECT_EQ (texts, juce::StringArray ({ "Soft", "Hard", "Fold*", "Clip" }));
+    // The framework triggers no item whose id is 0: each carries its index + 1.
+    EXPECT_EQ (ids, std::vector<int> ({ 1, 2, 3, 4 }));
 
     actions[3]();
     EXPECT_EQ (parameter.getIndex(), 3);

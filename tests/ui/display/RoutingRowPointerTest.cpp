@@ -1,6 +1,7 @@
 // The routing row's hover and focus relays, driven through a real window's peer so that mouse
 // listeners and the desktop's focus notifications run as they do for a user. Skipped without $DISPLAY.
 #include "ui/MatrixTestSupport.h"
+#include "ui/ParameterAccess.h"
 #include "ui/UiTestSupport.h"
 #include "ui/widgets/RoutingRow.h"
 
@@ -83,5 +84,21 @@ TEST_F (RoutingRow, ClickAndFocusActivateTheRow)
     row->getDestinationDropdown().getComboBox().grabKeyboardFocus();
     pumpMessagesUntil ([&] { return activated > 0; }, 100);
     EXPECT_GE (activated, 1);
+}
+
+TEST_F (RoutingRow, SourceMenuSetsTheSourceChosenFromIt)
+{
+    // Opened as the chip opens it: the current source (LFO 1) is highlighted, Down moves to the
+    // next one and Return chooses it.
+    row->showSourceMenu();
+    auto* menu = juce::Component::getCurrentlyModalComponent();
+    ASSERT_NE (menu, nullptr);
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    const auto sourceIndex = [this] { return quarlow::ui::choiceIndex (m.processor.apvts, "mod1Source"); };
+    pumpMessagesUntil ([&] { return sourceIndex() != 5; }, 500);
+    EXPECT_EQ (sourceIndex(), 6);
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessagesUntil ([] { return false; }, 20);
 }
 } // namespace
