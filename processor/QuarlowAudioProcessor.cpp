@@ -120,6 +120,12 @@ void QuarlowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     updateCpuLoad (startTicks, numSamples);
 }
 
+void QuarlowAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) QUARLOW_NONBLOCKING
+{
+    processBlock (buffer, midi);
+    buffer.clear();
+}
+
 void QuarlowAudioProcessor::updateCpuLoad (juce::int64 startTicks, int numSamples) noexcept
 {
     const double sampleRate = getSampleRate();

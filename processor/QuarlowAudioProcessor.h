@@ -45,6 +45,9 @@ public:
     // and effect tails. Safe from the audio thread.
     void reset() override { resetPending.store (true); }
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) QUARLOW_NONBLOCKING override;
+    // Silent, but the synth follows the keys and the transport: a key let go while bypassed
+    // must not leave its note sounding once the bypass ends.
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) QUARLOW_NONBLOCKING override;
     using juce::AudioProcessor::processBlock;
     double getTailLengthSeconds() const override { return 8.0; }
     bool acceptsMidi() const override { return true; }

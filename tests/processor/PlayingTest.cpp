@@ -127,6 +127,43 @@ TEST_F (HostMidi, LastNotePriorityReturnsToHeldNotes)
     EXPECT_EQ (currentNote(), -1);
 }
 
+// A host's bypass mutes the synth; the keys played meanwhile still count: a note let go while
+// bypassed ends, and one pressed while bypassed sounds once the bypass ends.
+TEST_F (HostMidi, KeysPlayedWhileBypassedCountOnceTheBypassEnds)
+{
+    const auto bypassedBlockWith = [this] (const juce::MidiMessage& message)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (message, 0);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        processor->processBlockBypassed (buffer, midi);
+        EXPECT_EQ (buffer.getMagnitude (0, blockSize), 0.0f);
+    };
+    const auto peakOver = [this] (int blocks)
+    {
+        float peak = 0.0f;
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer none;
+            processor->processBlock (buffer, none);
+            peak = std::max (peak, buffer.getMagnitude (0, blockSize));
+        }
+        return peak;
+    };
+
+    runBlockWith (juce::MidiMessage::noteOn (1, 48, 0.8f));
+    ASSERT_EQ (currentNote(), 48);
+    bypassedBlockWith (juce::MidiMessage::noteOff (1, 48));
+    EXPECT_FALSE (isHeld (48));
+    peakOver (200); // the release and the effects' tails die away
+    EXPECT_EQ (peakOver (4), 0.0f) << "the note let go while bypassed sounds on";
+
+    bypassedBlockWith (juce::MidiMessage::noteOn (1, 43, 0.8f));
+    EXPECT_TRUE (isHeld (43));
+    EXPECT_GT (peakOver (4), 0.0f);
+}
+
 TEST_F (HostMidi, AllNotesOffAndAllSoundOffReset)
 {
     for (const auto& reset : { juce::MidiMessage::allNotesOff (1), juce::MidiMessage::allSoundOff (3) })
