@@ -17,7 +17,7 @@ namespace
 struct SweepPlan
 {
     std::vector<juce::String> presets;
-    std::vector<double> rates { 44100.0, 48000.0, 96000.0, 192000.0 };
+    std::vector<double> rates { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 };
     std::vector<int> blockSizes { 1, 17, 64, 512, 4096 };
     double secondsPerRun = 0.05;
 };
