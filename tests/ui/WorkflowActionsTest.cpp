@@ -132,6 +132,29 @@ TEST (WorkflowActions, ACaptureDuringAPreviewTakesTheUsersSound)
     EXPECT_EQ (processor.getPatternStepNote (0), 40);
 }
 
+TEST (WorkflowActions, ARecallDuringAPreviewStaysWhenThePreviewEnds)
+{
+    QuarlowAudioProcessor processor;
+    setPlain (processor, "filterCutoff", 333.0f);
+    processor.setPatternStep (0, 64, false, false, 0.7f);
+    const auto lent = processor.createPresetXml();
+    setPlain (processor, "filterCutoff", 2000.0f);
+    processor.setPatternStep (0, 40, false, false, 0.7f);
+    WorkflowActions workflow (processor, 1u);
+    workflow.captureSnapshot (false); // B: cutoff 2000, step note 40
+    setPlain (processor, "filterCutoff", 800.0f);
+    processor.setPatternStep (0, 52, false, false, 0.7f);
+
+    const int audition = processor.beginAudition (*lent);
+    ASSERT_NE (audition, 0);
+    EXPECT_TRUE (workflow.recallSnapshot (false));
+    EXPECT_FALSE (processor.isAuditionRunning (audition)) << "the recalled sound replaces the lent one";
+    processor.endAudition (audition);
+
+    EXPECT_NEAR (plainValue (processor, "filterCutoff"), 2000.0f, 1.0f);
+    EXPECT_EQ (processor.getPatternStepNote (0), 40);
+}
+
 TEST (WorkflowActions, UndoStepsBackOneActionAtATime)
 {
     QuarlowAudioProcessor processor;
