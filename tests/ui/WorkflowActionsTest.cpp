@@ -155,6 +155,35 @@ TEST (WorkflowActions, ARecallDuringAPreviewStaysWhenThePreviewEnds)
     EXPECT_EQ (processor.getPatternStepNote (0), 40);
 }
 
+TEST (WorkflowActions, UndoRightAfterAnEditTakesBackThatEdit)
+{
+    // A knob attachment's edit: a new transaction at the gesture's start, then the value; the
+    // tree takes the value into the undo history only on its timer's next flush.
+    const auto edit = [] (QuarlowAudioProcessor& p, const char* id, float value)
+    {
+        p.undoManager.beginNewTransaction();
+        auto* parameter = p.apvts.getParameter (id);
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        parameter->endChangeGesture();
+    };
+
+    QuarlowAudioProcessor processor;
+    WorkflowActions workflow (processor, 1u);
+    const float drive = plainValue (processor, "drive");
+    edit (processor, "filterCutoff", 500.0f);
+    processor.apvts.copyState(); // the timer ran after this edit
+    edit (processor, "drive", 9.0f);
+
+    ASSERT_TRUE (workflow.undo());
+    EXPECT_NEAR (plainValue (processor, "drive"), drive, 1.0e-4f);
+    EXPECT_NEAR (plainValue (processor, "filterCutoff"), 500.0f, 0.5f);
+    processor.apvts.copyState();
+    EXPECT_NEAR (plainValue (processor, "drive"), drive, 1.0e-4f) << "the next flush brings nothing back";
+    ASSERT_TRUE (workflow.redo());
+    EXPECT_NEAR (plainValue (processor, "drive"), 9.0f, 1.0e-4f);
+}
+
 TEST (WorkflowActions, UndoStepsBackOneActionAtATime)
 {
     QuarlowAudioProcessor processor;
