@@ -66,6 +66,11 @@ bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
             if (macroParameters[m] != nullptr)
                 quarlow::writeParameterThroughTree (*macroParameters[m], macroRawValues[m], 0.0f);
         }
+
+        // The tree takes the macros' rest and the kept pattern root and division into the undo
+        // history only when it next flushes its parameters' values: done now, before the history
+        // is cleared, they stay out of it, and an undo cannot step back into the preset's values.
+        apvts.copyState();
     }
     presetDirty.store (false);
     undoManager.clearUndoHistory();

@@ -195,6 +195,11 @@ bool QuarlowAudioProcessor::recallSound (const juce::ValueTree& sound)
     auto tree = sound.createCopy();
     sanitiseParameterState (tree);
 
+    // A sound recalled while an audition runs replaces the lent one; giving the user's sound back
+    // afterwards would undo the recall.
+    const juce::ScopedLock lock (auditionLock);
+    dropAudition();
+
     // Hosts record a recall as edits: each parameter it moves gets a gesture around its change.
     std::vector<juce::RangedAudioParameter*> moved;
     for (auto* parameter : rangedParameters)

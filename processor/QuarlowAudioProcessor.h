@@ -148,8 +148,9 @@ public:
     // The whole sound as a tree: parameters, macros and pattern, as createPresetXml writes it.
     juce::ValueTree captureSound();
     // Makes a captured sound the current one, parameters, macros and pattern, each changed
-    // parameter in a host gesture of its own; the undo history is cleared. False, changing
-    // nothing, when the tree is not this synth's sound.
+    // parameter in a host gesture of its own; the undo history is cleared and a running audition
+    // ends without giving its lent sound's predecessor back. False, changing nothing, when the
+    // tree is not this synth's sound.
     bool recallSound (const juce::ValueTree& sound);
     void setPresetNameAndSource (const juce::String& name, const juce::String& source);
     void loadInitPreset();

@@ -160,8 +160,19 @@ bool WorkflowActions::randomiseSection (const juce::String& section)
     return true;
 }
 
-bool WorkflowActions::undo() { return processor.undoManager.canUndo() && processor.undoManager.undo(); }
-bool WorkflowActions::redo() { return processor.undoManager.canRedo() && processor.undoManager.redo(); }
+// An edit made just before is in the history only once the tree flushes it: undo takes it back
+// rather than the step before it, and redo finds the redo steps dropped by it.
+bool WorkflowActions::undo()
+{
+    recordPendingEdits();
+    return processor.undoManager.canUndo() && processor.undoManager.undo();
+}
+
+bool WorkflowActions::redo()
+{
+    recordPendingEdits();
+    return processor.undoManager.canRedo() && processor.undoManager.redo();
+}
 bool WorkflowActions::canUndo() const { return processor.undoManager.canUndo(); }
 bool WorkflowActions::canRedo() const { return processor.undoManager.canRedo(); }
 

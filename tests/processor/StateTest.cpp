@@ -285,6 +285,34 @@ TEST_F (Presets, PatternLockKeepsThePatternRootDivisionAndPreview)
     EXPECT_EQ (plainValue ("patternRoot"), 72.0f);
 }
 
+TEST_F (Presets, NothingOfTheLoadItselfIsLeftToUndo)
+{
+    struct Row
+    {
+        const char* name;
+        bool keepPattern;
+    };
+    // A preset that stores a macro away from rest, and a pattern root and division other than the
+    // ones a pattern lock keeps: the load itself moves those parameters after taking the preset.
+    auto presetTree = treeWith ({ { "macro2Value", 0.9 }, { "patternRoot", 72.0 }, { "patternSyncDiv", 6.0 } });
+    const auto preset = presetTree.createXml();
+    for (const auto& row : { Row { "macros back to rest", false }, Row { "pattern lock", true } })
+    {
+        setParameter ("patternRoot", 48.0f);
+        setParameter ("patternSyncDiv", 2.0f);
+        processor->apvts.copyState(); // the knob moves reach the tree and the undo history
+        ASSERT_TRUE (processor->undoManager.canUndo()) << row.name;
+
+        processor->applyPresetXml (*preset, row.keepPattern);
+        // What the tree's own timer does soon after: the parameters' values reach the tree.
+        const auto loaded = processor->apvts.copyState();
+        EXPECT_FALSE (processor->undoManager.canUndo()) << row.name;
+        processor->undoManager.undo();
+        EXPECT_TRUE (processor->apvts.copyState().isEquivalentTo (loaded)) << row.name;
+        EXPECT_FALSE (processor->presetDirty.load()) << row.name;
+    }
+}
+
 TEST_F (State, HostileXmlInAStateIsRejectedWithoutCrashing)
 {
     const auto before = saveState (*processor);

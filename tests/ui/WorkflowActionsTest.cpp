@@ -132,6 +132,58 @@ TEST (WorkflowActions, ACaptureDuringAPreviewTakesTheUsersSound)
     EXPECT_EQ (processor.getPatternStepNote (0), 40);
 }
 
+TEST (WorkflowActions, ARecallDuringAPreviewStaysWhenThePreviewEnds)
+{
+    QuarlowAudioProcessor processor;
+    setPlain (processor, "filterCutoff", 333.0f);
+    processor.setPatternStep (0, 64, false, false, 0.7f);
+    const auto lent = processor.createPresetXml();
+    setPlain (processor, "filterCutoff", 2000.0f);
+    processor.setPatternStep (0, 40, false, false, 0.7f);
+    WorkflowActions workflow (processor, 1u);
+    workflow.captureSnapshot (false); // B: cutoff 2000, step note 40
+    setPlain (processor, "filterCutoff", 800.0f);
+    processor.setPatternStep (0, 52, false, false, 0.7f);
+
+    const int audition = processor.beginAudition (*lent);
+    ASSERT_NE (audition, 0);
+    EXPECT_TRUE (workflow.recallSnapshot (false));
+    EXPECT_FALSE (processor.isAuditionRunning (audition)) << "the recalled sound replaces the lent one";
+    processor.endAudition (audition);
+
+    EXPECT_NEAR (plainValue (processor, "filterCutoff"), 2000.0f, 1.0f);
+    EXPECT_EQ (processor.getPatternStepNote (0), 40);
+}
+
+TEST (WorkflowActions, UndoRightAfterAnEditTakesBackThatEdit)
+{
+    // A knob attachment's edit: a new transaction at the gesture's start, then the value; the
+    // tree takes the value into the undo history only on its timer's next flush.
+    const auto edit = [] (QuarlowAudioProcessor& p, const char* id, float value)
+    {
+        p.undoManager.beginNewTransaction();
+        auto* parameter = p.apvts.getParameter (id);
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        parameter->endChangeGesture();
+    };
+
+    QuarlowAudioProcessor processor;
+    WorkflowActions workflow (processor, 1u);
+    const float drive = plainValue (processor, "drive");
+    edit (processor, "filterCutoff", 500.0f);
+    processor.apvts.copyState(); // the timer ran after this edit
+    edit (processor, "drive", 9.0f);
+
+    ASSERT_TRUE (workflow.undo());
+    EXPECT_NEAR (plainValue (processor, "drive"), drive, 1.0e-4f);
+    EXPECT_NEAR (plainValue (processor, "filterCutoff"), 500.0f, 0.5f);
+    processor.apvts.copyState();
+    EXPECT_NEAR (plainValue (processor, "drive"), drive, 1.0e-4f) << "the next flush brings nothing back";
+    ASSERT_TRUE (workflow.redo());
+    EXPECT_NEAR (plainValue (processor, "drive"), 9.0f, 1.0e-4f);
+}
+
 TEST (WorkflowActions, UndoStepsBackOneActionAtATime)
 {
     QuarlowAudioProcessor processor;
