@@ -49,6 +49,7 @@ public:
     // must not leave its note sounding once the bypass ends.
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) QUARLOW_NONBLOCKING override;
     using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override { return 8.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
