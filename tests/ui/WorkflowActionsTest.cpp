@@ -108,15 +108,22 @@ TEST (WorkflowActions, RecallBringsBackTheWholeSound)
     EXPECT_EQ (processor.createPresetXml()->toString(), before);
 }
 
+// The sound a preview lends (cutoff 333, step note 64), after which the user's own sound is
+// cutoff 2000 and step note 40.
+auto soundToLendBeforeTheUsersOwn (QuarlowAudioProcessor& processor)
+{
+    setPlain (processor, "filterCutoff", 333.0f);
+    processor.setPatternStep (0, 64, false, false, 0.7f);
+    auto lent = processor.createPresetXml();
+    setPlain (processor, "filterCutoff", 2000.0f);
+    processor.setPatternStep (0, 40, false, false, 0.7f);
+    return lent;
+}
+
 TEST (WorkflowActions, ACaptureDuringAPreviewTakesTheUsersSound)
 {
     QuarlowAudioProcessor processor;
-    // The sound the preview lends: another cutoff and another pattern.
-    setPlain (processor, "filterCutoff", 333.0f);
-    processor.setPatternStep (0, 64, false, false, 0.7f);
-    const auto lent = processor.createPresetXml();
-    setPlain (processor, "filterCutoff", 2000.0f);
-    processor.setPatternStep (0, 40, false, false, 0.7f);
+    const auto lent = soundToLendBeforeTheUsersOwn (processor);
     WorkflowActions workflow (processor, 1u);
     const int audition = processor.beginAudition (*lent);
     ASSERT_NE (audition, 0);
@@ -135,11 +142,7 @@ TEST (WorkflowActions, ACaptureDuringAPreviewTakesTheUsersSound)
 TEST (WorkflowActions, ARecallDuringAPreviewStaysWhenThePreviewEnds)
 {
     QuarlowAudioProcessor processor;
-    setPlain (processor, "filterCutoff", 333.0f);
-    processor.setPatternStep (0, 64, false, false, 0.7f);
-    const auto lent = processor.createPresetXml();
-    setPlain (processor, "filterCutoff", 2000.0f);
-    processor.setPatternStep (0, 40, false, false, 0.7f);
+    const auto lent = soundToLendBeforeTheUsersOwn (processor);
     WorkflowActions workflow (processor, 1u);
     workflow.captureSnapshot (false); // B: cutoff 2000, step note 40
     setPlain (processor, "filterCutoff", 800.0f);
