@@ -10,6 +10,7 @@
 #include "RealtimeContract.h"
 #include "SpscRing.h"
 #include "UiEvent.h"
+#include "UndoSteps.h"
 #include "dsp/SynthEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -183,6 +184,8 @@ public:
     //==============================================================================
     juce::UndoManager undoManager { 30000, 30 };
     juce::AudioProcessorValueTreeState apvts;
+    // One undo step per user edit; it goes before the tree and the history it works on.
+    quarlow::UndoSteps undoSteps { *this, apvts, undoManager };
     juce::ChangeBroadcaster macroChangeBroadcaster;
     juce::ChangeBroadcaster patternChangeBroadcaster;
     quarlow::dsp::SynthEngine engine;

@@ -1,6 +1,7 @@
 #include "WorkflowActions.h"
 
 #include "processor/QuarlowAudioProcessor.h"
+#include "processor/ScopedUndoStep.h"
 
 #include <cwctype>
 #include <locale.h>
@@ -57,7 +58,7 @@ bool WorkflowActions::morphSnapshots (float amount)
     if (! hasBothSnapshots())
         return false;
     const float t = juce::jlimit (0.0f, 1.0f, amount);
-    beginUndoStep();
+    const ScopedUndoStep step (processor.undoSteps);
     for (const auto& child : snapshotA)
     {
         if (! child.hasProperty ("id") || ! child.hasProperty ("value"))
@@ -70,19 +71,7 @@ bool WorkflowActions::morphSnapshots (float amount)
         const float b = other.getProperty ("value");
         setInUnits (id, a + (b - a) * t);
     }
-    recordPendingEdits();
     return true;
-}
-
-// The parameter tree hands parameter changes to the undo manager only when it next copies them
-// into its state (on its own timer, or when asked for a copy): asking now keeps earlier edits out
-// of this action's undo step and this action's edits inside it.
-void WorkflowActions::recordPendingEdits() { processor.apvts.copyState(); }
-
-void WorkflowActions::beginUndoStep()
-{
-    recordPendingEdits();
-    processor.undoManager.beginNewTransaction();
 }
 
 float WorkflowActions::draw() { return static_cast<float> (random() >> 8) / 16777216.0f; }
@@ -150,13 +139,12 @@ bool WorkflowActions::randomiseSection (const juce::String& section)
     static const juce::StringArray parts { "osc", "filter", "drive", "movement" };
     if (section != "full" && ! parts.contains (section))
         return false;
-    beginUndoStep();
+    const ScopedUndoStep step (processor.undoSteps);
     if (section == "full")
         for (const auto& part : parts)
             randomiseRows (part);
     else
         randomiseRows (section);
-    recordPendingEdits();
     return true;
 }
 
@@ -164,13 +152,13 @@ bool WorkflowActions::randomiseSection (const juce::String& section)
 // rather than the step before it, and redo finds the redo steps dropped by it.
 bool WorkflowActions::undo()
 {
-    recordPendingEdits();
+    processor.undoSteps.recordPendingEdits();
     return processor.undoManager.canUndo() && processor.undoManager.undo();
 }
 
 bool WorkflowActions::redo()
 {
-    recordPendingEdits();
+    processor.undoSteps.recordPendingEdits();
     return processor.undoManager.canRedo() && processor.undoManager.redo();
 }
 bool WorkflowActions::canUndo() const { return processor.undoManager.canUndo(); }

@@ -52,8 +52,6 @@ public:
 
 private:
     float draw();
-    void recordPendingEdits();
-    void beginUndoStep();
     void setInUnits (const juce::String& parameterId, float value);
     void randomiseRows (const juce::String& section);
 

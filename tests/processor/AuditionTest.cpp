@@ -56,7 +56,7 @@ TEST_F (Audition, GivesBackTheUserSoundWithItsUndoDirtyFlagNameAndSource)
     const auto before = saveState (*processor);
     const auto descriptions = undoDescriptions();
     const int actionsInTransaction = processor->undoManager.getNumActionsInCurrentTransaction();
-    ASSERT_EQ (descriptions.size(), 2);
+    ASSERT_EQ (descriptions.size(), 3) << "the macro's move is a step of its own";
 
     const auto xml = candidate();
     const int token = processor->beginAudition (*xml);
@@ -84,6 +84,7 @@ TEST_F (Audition, GivesBackTheUserSoundWithItsUndoDirtyFlagNameAndSource)
     expectTreeMatchesParameters();
 
     // The history still works on the live sound.
+    ASSERT_TRUE (processor->undoManager.undo());
     ASSERT_TRUE (processor->undoManager.undo());
     ASSERT_TRUE (processor->undoManager.undo());
     EXPECT_FLOAT_EQ (plainValue ("filterCutoff"), cutoffBefore);

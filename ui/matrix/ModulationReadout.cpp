@@ -3,6 +3,7 @@
 #include "ModSources.h"
 #include "RouteOperations.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "processor/ScopedUndoStep.h"
 #include "ui/ParameterAccess.h"
 
 #include <cmath>
@@ -56,6 +57,7 @@ juce::String describeModulation (QuarlowAudioProcessor& processor, int destinati
 
 void removeRoutesTo (QuarlowAudioProcessor& processor, int destination)
 {
+    const ScopedUndoStep step (processor.undoSteps);
     auto& tree = processor.apvts;
     for (int slot = 1; slot <= numSlots; ++slot)
         for (int target = 1; target <= numTargets; ++target)

@@ -1,6 +1,7 @@
 #include "RouteOperations.h"
 
 #include "processor/QuarlowAudioProcessor.h"
+#include "processor/ScopedUndoStep.h"
 #include "ui/ParameterAccess.h"
 
 #include <array>
@@ -121,6 +122,8 @@ int findRouteSlot (QuarlowAudioProcessor& processor, int source, int destination
 
 bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
 {
+    // The source, destination and depth it writes are one edit.
+    const ScopedUndoStep step (processor.undoSteps);
     auto& tree = processor.apvts;
     // An existing route from this source is reused wherever it sits (a later slot, or a revived
     // slot's stale target), so a drop or a menu choice never adds a second route to the same place.

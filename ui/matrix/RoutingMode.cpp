@@ -4,8 +4,11 @@
 #include "ModSources.h"
 #include "RouteOperations.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "processor/ScopedUndoStep.h"
 #include "tessik/widgets/Knob.h"
 #include "ui/ParameterAccess.h"
+
+#include <optional>
 
 namespace quarlow::ui::matrix
 {
@@ -67,8 +70,11 @@ void enterRoutingMode (QuarlowAudioProcessor& processor, int source, ControlRegi
         auto setDepth = [processorPtr, registryPtr, source, destination] (float x)
         {
             auto* depth = slotDepthParameter (*processorPtr, source, destination);
+            // A drag that makes its route: the route and the depth the drag sets are one edit.
+            std::optional<ScopedUndoStep> routeStep;
             if (depth == nullptr)
             {
+                routeStep.emplace (processorPtr->undoSteps);
                 if (! assignRoute (*processorPtr, source, destination))
                     return;
                 depth = slotDepthParameter (*processorPtr, source, destination);

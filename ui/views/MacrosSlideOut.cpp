@@ -3,6 +3,7 @@
 
 #include "PerformPageLayout.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "processor/ScopedUndoStep.h"
 #include "ui/HierarchyTier.h"
 #include "ui/Icons.h"
 #include "ui/ThemeTokens.h"
@@ -63,7 +64,11 @@ MacrosSlideOut::MacrosSlideOut (QuarlowAudioProcessor& p)
 
     variateButton.setTitle ("Variate all macros");
     variateButton.setTooltip ("Move all macro values within the selected variation amount");
-    variateButton.onClick = [this] { processor.randomiseAllMacros (variationAmount); };
+    variateButton.onClick = [this]
+    {
+        const quarlow::ScopedUndoStep step (processor.undoSteps);
+        processor.randomiseAllMacros (variationAmount);
+    };
     addAndMakeVisible (variateButton);
 
     amountButton.setTitle ("Variate amount");
@@ -78,7 +83,11 @@ MacrosSlideOut::MacrosSlideOut (QuarlowAudioProcessor& p)
     resetButton.setTitle ("Reset macro values");
     resetButton.setTooltip ("Snap all four macros back to zero");
     resetButton.setHelpText ("Set every macro value to zero. Routing and depth are preserved.");
-    resetButton.onClick = [this] { processor.resetMacroValues(); };
+    resetButton.onClick = [this]
+    {
+        const quarlow::ScopedUndoStep step (processor.undoSteps);
+        processor.resetMacroValues();
+    };
     addAndMakeVisible (resetButton);
 
     header.setActions ({ { &editTargetsButton, 104 }, { &resetButton, 104 } });

@@ -1,6 +1,7 @@
 #include "ui/widgets/LinkedOscillatorMirror.h"
 
 #include "processor/QuarlowAudioProcessor.h"
+#include "processor/ScopedUndoStep.h"
 #include "ui/widgets/OscSettingSuffixes.h"
 
 #include <cmath>
@@ -47,9 +48,13 @@ void LinkedOscillatorMirror::mirrorLinkedChange (const juce::String& id)
     auto* destination = apvts.getParameter (other);
     if (source == nullptr || destination == nullptr || std::abs (source->getValue() - destination->getValue()) <= 1.0e-6f)
         return;
-    destination->beginChangeGesture();
-    destination->setValueNotifyingHost (source->getValue());
-    destination->endChangeGesture();
+    {
+        // Part of the user's edit: undone with it, not on its own.
+        const quarlow::ScopedUndoStep step (apvts, quarlow::ScopedUndoStep::joinOpenStep);
+        destination->beginChangeGesture();
+        destination->setValueNotifyingHost (source->getValue());
+        destination->endChangeGesture();
+    }
     // The copy is this editor's own write, not a new user edit to copy back.
     userEdits->takeMark (other);
 }

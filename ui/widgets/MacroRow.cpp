@@ -4,6 +4,7 @@
 #include "MacroColour.h"
 #include "MacroRowColumns.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "processor/ScopedUndoStep.h"
 #include "ui/Icons.h"
 #include "ui/ParameterAccess.h"
 #include "ui/ThemeTokens.h"
@@ -151,6 +152,8 @@ juce::PopupMenu MacroRow::buildDestinationMenu (int target)
 
 void MacroRow::chooseDestination (int target, int index)
 {
+    // The destination and the depth a fresh target starts at are one edit.
+    const quarlow::ScopedUndoStep step (processor.undoSteps);
     setChoiceIndex (processor.apvts, targetId (target, "Dest"), index);
     const auto depthId = targetId (target, "Depth");
     if (index > 0 && processor.apvts.getParameter (depthId) != nullptr && std::abs (getParameterValue (processor.apvts, depthId)) < 0.001f)
@@ -168,6 +171,7 @@ void MacroRow::showDestinationMenu (int target)
 
 void MacroRow::clearRouting()
 {
+    const quarlow::ScopedUndoStep step (processor.undoSteps);
     for (int k = 0; k < allTargets; ++k)
     {
         setParameterValue (processor.apvts, targetId (k, "Dest"), 0.0f);

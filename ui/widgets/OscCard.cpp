@@ -1,6 +1,7 @@
 #include "ui/widgets/OscCard.h"
 
 #include "processor/QuarlowAudioProcessor.h"
+#include "processor/ScopedUndoStep.h"
 #include "processor/WaveInfo.h"
 #include "tessik/theme/FocusRing.h"
 #include "tessik/theme/Theme.h"
@@ -283,22 +284,19 @@ void OscCard::copyFromOtherOscillator()
     const auto other = letterOf (3 - oscIndex);
     const auto otherPrefix = "osc" + juce::String (3 - oscIndex);
 
-    // The tree moves values into the undo history on a timer: flush what is pending so earlier edits keep their
-    // own step, and again after the copy so later edits cannot join it.
-    apvts.copyState();
-    processor.undoManager.beginNewTransaction ("Copy OSC " + other + " to OSC " + letter);
-    for (const auto* suffix : oscSettingSuffixes)
     {
-        auto* source = apvts.getParameter (otherPrefix + suffix);
-        auto* destination = apvts.getParameter (paramPrefix + suffix);
-        if (source == nullptr || destination == nullptr)
-            continue;
-        destination->beginChangeGesture();
-        destination->setValueNotifyingHost (source->getValue());
-        destination->endChangeGesture();
+        const quarlow::ScopedUndoStep step (processor.undoSteps, "Copy OSC " + other + " to OSC " + letter);
+        for (const auto* suffix : oscSettingSuffixes)
+        {
+            auto* source = apvts.getParameter (otherPrefix + suffix);
+            auto* destination = apvts.getParameter (paramPrefix + suffix);
+            if (source == nullptr || destination == nullptr)
+                continue;
+            destination->beginChangeGesture();
+            destination->setValueNotifyingHost (source->getValue());
+            destination->endChangeGesture();
+        }
     }
-    apvts.copyState();
-    processor.undoManager.beginNewTransaction();
 
     tessik::widgets::Toast::show (*getTopLevelComponent(), "OSC " + letter + " copied from OSC " + other + ". Undo",
                                   tessik::widgets::Toast::Tone::success, 4000);

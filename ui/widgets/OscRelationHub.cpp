@@ -1,6 +1,7 @@
 #include "ui/widgets/OscRelationHub.h"
 
 #include "processor/QuarlowAudioProcessor.h"
+#include "processor/ScopedUndoStep.h"
 #include "ui/FormatNumber.h"
 #include "ui/ThemeTokens.h"
 #include "ui/matrix/ControlWiring.h"
@@ -117,8 +118,12 @@ void OscRelationHub::setDetuneMode (int index)
 
 void OscRelationHub::chooseDetuneUnit (int index)
 {
-    mirror->convertDetuneToUnit (boundDetuneId, index);
-    setDetuneMode (index);
+    {
+        // The converted detune and its unit are one edit.
+        const quarlow::ScopedUndoStep step (processor.undoSteps);
+        mirror->convertDetuneToUnit (boundDetuneId, index);
+        setDetuneMode (index);
+    }
     syncDetuneBinding();
 }
 

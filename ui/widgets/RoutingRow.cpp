@@ -1,6 +1,7 @@
 #include "RoutingRow.h"
 
 #include "RouteColumns.h"
+#include "processor/ScopedUndoStep.h"
 #include "tessik/apvts/ChoiceMenu.h"
 #include "ui/ControlSurface.h"
 #include "ui/Icons.h"
@@ -243,6 +244,7 @@ void RoutingRow::clearSlot()
 {
     if (! clearable)
         return;
+    const quarlow::ScopedUndoStep step (tree);
     setParameterValue (tree, id ("mod", "Source"), 0.0f);
     setParameterValue (tree, id ("matrix", "Mode"), 0.0f);
     setParameterValue (tree, id ("matrix", "Curve"), 0.0f);

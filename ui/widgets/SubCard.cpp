@@ -1,6 +1,7 @@
 #include "ui/widgets/SubCard.h"
 
 #include "processor/QuarlowAudioProcessor.h"
+#include "processor/ScopedUndoStep.h"
 #include "processor/WaveInfo.h"
 #include "ui/ParameterAccess.h"
 #include "ui/widgets/CardKnobs.h"
@@ -62,6 +63,8 @@ void SubCard::shapeChanged()
     const auto id = getDropdown().getSelectedId();
     if (syncingShape || id <= 0)
         return;
+    // One shape is a mode and a wave: one edit.
+    const quarlow::ScopedUndoStep step (apvts);
     if (id == 1)
     {
         setChoiceIndex (apvts, "subMode", 0);

@@ -1,0 +1,124 @@
+#include "processor/QuarlowAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace
+{
+float plain (QuarlowAudioProcessor& p, const char* id)
+{
+    auto* parameter = p.apvts.getParameter (id);
+    return parameter->convertFrom0to1 (parameter->getValue());
+}
+
+void write (QuarlowAudioProcessor& p, const char* id, float value)
+{
+    auto* parameter = p.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+// One knob drag, menu choice or click: a gesture around the values it passes through.
+void gesture (QuarlowAudioProcessor& p, const char* id, std::initializer_list<float> values)
+{
+    auto* parameter = p.apvts.getParameter (id);
+    parameter->beginChangeGesture();
+    for (const float v : values)
+        write (p, id, v);
+    parameter->endChangeGesture();
+}
+
+// What the tree's timer does some time after an edit.
+void flush (QuarlowAudioProcessor& p) { p.apvts.copyState(); }
+
+bool undo (QuarlowAudioProcessor& p)
+{
+    flush (p);
+    return p.undoManager.undo();
+}
+
+TEST (UndoSteps, EachEditGestureIsAStepOfItsOwn)
+{
+    struct Case
+    {
+        const char* first;
+        float firstValue;
+        const char* second;
+        float secondValue;
+    };
+    const Case cases[] = {
+        { "filterCutoff", 500.0f, "filterReso", 0.5f },
+        { "drive", 6.0f, "drive", 12.0f }, // the same knob turned twice
+        { "osc1Wave", 3.0f, "filterModel", 1.0f },
+        { "seqRetrigger", 1.0f, "osc2Detune", 9.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.first) + " then " + c.second);
+        auto processor = std::make_unique<QuarlowAudioProcessor>();
+        auto& p = *processor;
+        const float first = plain (p, c.first);
+        ASSERT_NE (first, c.firstValue);
+        gesture (p, c.first, { c.firstValue });
+        flush (p);
+        const float second = plain (p, c.second);
+        ASSERT_NE (second, c.secondValue);
+        gesture (p, c.second, { c.secondValue });
+
+        ASSERT_TRUE (undo (p));
+        EXPECT_NEAR (plain (p, c.second), second, 1.0e-3f) << "the last edit goes back";
+        EXPECT_NEAR (plain (p, c.first), c.firstValue, 1.0e-3f) << "the edit before stays";
+        ASSERT_TRUE (undo (p));
+        EXPECT_NEAR (plain (p, c.first), first, 1.0e-3f);
+        EXPECT_FALSE (p.undoManager.canUndo());
+    }
+}
+
+TEST (UndoSteps, ADragIsOneStepWhereverTheTreeRecordsItsValues)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> ids; // several: gestures open together, as on an envelope handle
+    };
+    const Case cases[] = {
+        { "one knob", { "filterCutoff" } },
+        { "two values of one handle", { "osc1DcwDecay", "osc1DcwSustain" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        QuarlowAudioProcessor p;
+        ASSERT_NE (plain (p, "drive"), 9.0f);
+        gesture (p, "drive", { 9.0f });
+        flush (p);
+        std::vector<float> before;
+        for (const auto* id : c.ids)
+        {
+            before.push_back (p.apvts.getParameter (id)->getValue());
+            ASSERT_NE (before.back(), 0.6f) << id;
+        }
+
+        for (const auto* id : c.ids)
+            p.apvts.getParameter (id)->beginChangeGesture();
+        for (const float step : { 0.2f, 0.4f, 0.6f })
+        {
+            for (const auto* id : c.ids)
+                p.apvts.getParameter (id)->setValueNotifyingHost (step);
+            flush (p); // the tree's timer runs during the drag
+        }
+        for (const auto* id : c.ids)
+            p.apvts.getParameter (id)->endChangeGesture();
+
+        ASSERT_TRUE (undo (p));
+        for (size_t i = 0; i < c.ids.size(); ++i)
+            EXPECT_NEAR (p.apvts.getParameter (c.ids[i])->getValue(), before[i], 1.0e-5f) << c.ids[i];
+        EXPECT_NEAR (plain (p, "drive"), 9.0f, 1.0e-3f) << "the edit before the drag stays";
+        ASSERT_TRUE (p.undoManager.redo());
+        for (const auto* id : c.ids)
+            EXPECT_NEAR (p.apvts.getParameter (id)->getValue(), 0.6f, 1.0e-5f) << id;
+    }
+}
+} // namespace
