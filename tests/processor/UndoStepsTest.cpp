@@ -1,4 +1,5 @@
 #include "processor/QuarlowAudioProcessor.h"
+#include "support/UndoHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -14,30 +15,9 @@ float plain (QuarlowAudioProcessor& p, const char* id)
     return parameter->convertFrom0to1 (parameter->getValue());
 }
 
-void write (QuarlowAudioProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-// One knob drag, menu choice or click: a gesture around the values it passes through.
-void gesture (QuarlowAudioProcessor& p, const char* id, std::initializer_list<float> values)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    parameter->beginChangeGesture();
-    for (const float v : values)
-        write (p, id, v);
-    parameter->endChangeGesture();
-}
-
-// What the tree's timer does some time after an edit.
-void flush (QuarlowAudioProcessor& p) { p.apvts.copyState(); }
-
-bool undo (QuarlowAudioProcessor& p)
-{
-    flush (p);
-    return p.undoManager.undo();
-}
+using quarlow::test::gesture;
+using quarlow::test::recordEdits;
+using quarlow::test::undoRecorded;
 
 TEST (UndoSteps, EachEditGestureIsAStepOfItsOwn)
 {
@@ -62,15 +42,15 @@ TEST (UndoSteps, EachEditGestureIsAStepOfItsOwn)
         const float first = plain (p, c.first);
         ASSERT_NE (first, c.firstValue);
         gesture (p, c.first, { c.firstValue });
-        flush (p);
+        recordEdits (p);
         const float second = plain (p, c.second);
         ASSERT_NE (second, c.secondValue);
         gesture (p, c.second, { c.secondValue });
 
-        ASSERT_TRUE (undo (p));
+        ASSERT_TRUE (undoRecorded (p));
         EXPECT_NEAR (plain (p, c.second), second, 1.0e-3f) << "the last edit goes back";
         EXPECT_NEAR (plain (p, c.first), c.firstValue, 1.0e-3f) << "the edit before stays";
-        ASSERT_TRUE (undo (p));
+        ASSERT_TRUE (undoRecorded (p));
         EXPECT_NEAR (plain (p, c.first), first, 1.0e-3f);
         EXPECT_FALSE (p.undoManager.canUndo());
     }
@@ -93,7 +73,7 @@ TEST (UndoSteps, ADragIsOneStepWhereverTheTreeRecordsItsValues)
         QuarlowAudioProcessor p;
         ASSERT_NE (plain (p, "drive"), 9.0f);
         gesture (p, "drive", { 9.0f });
-        flush (p);
+        recordEdits (p);
         std::vector<float> before;
         for (const auto* id : c.ids)
         {
@@ -107,12 +87,12 @@ TEST (UndoSteps, ADragIsOneStepWhereverTheTreeRecordsItsValues)
         {
             for (const auto* id : c.ids)
                 p.apvts.getParameter (id)->setValueNotifyingHost (step);
-            flush (p); // the tree's timer runs during the drag
+            recordEdits (p); // the tree's timer runs during the drag
         }
         for (const auto* id : c.ids)
             p.apvts.getParameter (id)->endChangeGesture();
 
-        ASSERT_TRUE (undo (p));
+        ASSERT_TRUE (undoRecorded (p));
         for (size_t i = 0; i < c.ids.size(); ++i)
             EXPECT_NEAR (p.apvts.getParameter (c.ids[i])->getValue(), before[i], 1.0e-5f) << c.ids[i];
         EXPECT_NEAR (plain (p, "drive"), 9.0f, 1.0e-3f) << "the edit before the drag stays";

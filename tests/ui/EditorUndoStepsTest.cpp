@@ -1,4 +1,5 @@
 #include "MatrixTestSupport.h"
+#include "support/UndoHistory.h"
 #include "ValueControlTestSupport.h"
 #include "UiTestSupport.h"
 #include "tessik/widgets/Knob.h"
@@ -19,19 +20,14 @@ namespace
 {
 using quarlow::test::ClearedMatrix;
 using quarlow::test::deliver;
+using quarlow::test::gesture;
 using quarlow::test::plainValue;
+using quarlow::test::recordEdits;
 using quarlow::test::setPlain;
+using quarlow::test::undoRecorded;
 using namespace quarlow::ui;
 
 constexpr int lfo = 5;
-
-void userSets (QuarlowAudioProcessor& p, const juce::String& id, float value)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    parameter->endChangeGesture();
-}
 
 void choose (const juce::PopupMenu& menu, const juce::String& text)
 {
@@ -39,15 +35,6 @@ void choose (const juce::PopupMenu& menu, const juce::String& text)
         if (it.getItem().text == text && it.getItem().action != nullptr)
             return it.getItem().action();
     FAIL() << "no item " << text;
-}
-
-// What the tree's timer, or the end of a gesture, does once the event that made an edit is handled.
-void eventHandled (QuarlowAudioProcessor& p) { p.apvts.copyState(); }
-
-bool undo (QuarlowAudioProcessor& p)
-{
-    eventHandled (p);
-    return p.undoManager.undo();
 }
 
 // Editor actions that write several parameters for one click or choice.
@@ -74,11 +61,11 @@ TEST (EditorUndoSteps, AnActionWritingSeveralParametersIsUndoneInOneStep)
               matrix::enterRoutingMode (p, lfo, registry);
               quarlow::test::Pointer pointer (knob);
               pointer.down ({ 52.0f, 80.0f });
-              eventHandled (p);
+              recordEdits (p);
               pointer.drag ({ 52.0f, 40.0f }); // makes the route
-              eventHandled (p);
+              recordEdits (p);
               pointer.drag ({ 52.0f, 20.0f });
-              eventHandled (p);
+              recordEdits (p);
               pointer.up ({ 52.0f, 20.0f });
               matrix::exitRoutingMode (registry);
           },
@@ -161,8 +148,8 @@ TEST (EditorUndoSteps, AnActionWritingSeveralParametersIsUndoneInOneStep)
           [] (QuarlowAudioProcessor& p, int)
           {
               widgets::OscRelationHub hub (p);
-              userSets (p, "osc1PulseWidth", 0.3f);
-              eventHandled (p);
+              gesture (p, "osc1PulseWidth", { 0.3f });
+              recordEdits (p);
               deliver(); // the mirror follows in a later event
           },
           { "osc1PulseWidth", "osc2PulseWidth" } },
@@ -182,18 +169,18 @@ TEST (EditorUndoSteps, AnActionWritingSeveralParametersIsUndoneInOneStep)
         for (const auto& id : c.written)
             before[id] = plainValue (p, id);
         const float drive = plainValue (p, "drive");
-        userSets (p, "drive", 9.0f); // the edit before
-        eventHandled (p);
+        gesture (p, "drive", { 9.0f }); // the edit before
+        recordEdits (p);
 
         c.act (p, m.cutoff);
         for (const auto& id : c.written)
             ASSERT_NE (plainValue (p, id), before[id]) << id << " is written by the action";
 
-        ASSERT_TRUE (undo (p));
+        ASSERT_TRUE (undoRecorded (p));
         for (const auto& id : c.written)
             EXPECT_NEAR (plainValue (p, id), before[id], 1.0e-4f) << id;
         EXPECT_NEAR (plainValue (p, "drive"), 9.0f, 1.0e-4f) << "the edit before stays";
-        ASSERT_TRUE (undo (p));
+        ASSERT_TRUE (undoRecorded (p));
         EXPECT_NEAR (plainValue (p, "drive"), drive, 1.0e-4f);
         deliver();
     }
