@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "FileReplacement.h"
 #include "processor/GuardedXmlParser.h"
 
 #include <limits>
@@ -84,11 +85,9 @@ bool writeSettingsDocument (const juce::File& file, const juce::StringPairArray&
     if (! file.getParentDirectory().createDirectory())
         return false;
 
-    // Written beside the file and renamed over it: a reader never sees half a file.
-    juce::TemporaryFile temporary (file);
-    if (! root.writeTo (temporary.getFile()))
-        return false;
-    return temporary.overwriteTargetFileWithTemporary();
+    // Written beside the file and renamed over it only when whole: a reader never sees half a
+    // file, and a full disk leaves the old one.
+    return replaceFileText (file, root.toString(), "\r\n");
 }
 
 juce::String lockNameFor (const juce::File& file)

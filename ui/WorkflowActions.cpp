@@ -1,5 +1,6 @@
 #include "WorkflowActions.h"
 
+#include "FileReplacement.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "processor/ScopedUndoStep.h"
 
@@ -203,7 +204,7 @@ bool WorkflowActions::saveUserPreset (const juce::String& name)
     if (xml == nullptr)
         return false;
     xml->setAttribute ("displayName", name);
-    if (! file->replaceWithText (xml->toString(), false, false, "\r\n"))
+    if (! replaceFileText (*file, xml->toString(), "\r\n"))
         return false;
     processor.setPresetNameAndSource (name, "user:" + file->getFullPathName());
     return true;

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "MatrixTestSupport.h"
 #include "TempHome.h"
 #include "processor/CatalogueTestSupport.h"
@@ -239,6 +240,33 @@ TEST (PresetActions, AFailedSaveSaysSoAndChangesNothing)
     f.actions->saveCurrentPreset (false);
     EXPECT_EQ (f.dialogs.toasts.size(), 2u);
     EXPECT_EQ (f.rescans, 0);
+}
+
+TEST (PresetActions, ASaveThatDoesNotFitOnTheDiskKeepsTheFileItWouldReplace)
+{
+    PresetFixture f;
+    ASSERT_TRUE (f.workflow.saveUserPreset ("Warm Bass"));
+    const auto file = f.userFile ("Warm Bass.xml");
+    const auto saved = file.loadFileAsString();
+    ASSERT_GT (saved.length(), 4096);
+    f.makeDirty();
+
+    // No room at all, room for the first part only, and room for all but the last few bytes.
+    for (const rlim_t room : { rlim_t (0), rlim_t (4096), static_cast<rlim_t> (saved.length() - 64) })
+    {
+        SCOPED_TRACE (static_cast<int> (room));
+        f.dialogs.toasts.clear();
+        {
+            const quarlow::test::FileSizeLimit limit (room);
+            f.actions->saveCurrentPreset (false);
+        }
+        ASSERT_EQ (f.dialogs.toasts.size(), 1u);
+        EXPECT_EQ (f.dialogs.toasts[0], std::make_pair (juce::String ("Could not save preset"), Tone::warning));
+        EXPECT_EQ (file.loadFileAsString(), saved);
+        EXPECT_TRUE (f.processor.presetDirty.load());
+        // Nothing half-written is left beside it.
+        EXPECT_EQ (f.userFile ("").getNumberOfChildFiles (juce::File::findFiles), 1);
+    }
 }
 
 TEST (PresetActions, UnsavedChangesAreConfirmedBeforeAReplacement)

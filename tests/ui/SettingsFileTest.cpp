@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ScopedEnvironment.h"
 #include "ui/SettingsFile.h"
 
@@ -192,6 +193,32 @@ TEST_F (SettingsFileTest, FailedSaveKeepsTheChangePendingAndTheValueInEffect)
     ASSERT_TRUE (folder.deleteFile());
     EXPECT_TRUE (store->saveIfNeeded());
     EXPECT_EQ (storedValue ("themeName"), "light");
+}
+
+TEST_F (SettingsFileTest, ASaveThatDoesNotFitOnTheDiskKeepsTheFileAndStaysPending)
+{
+    auto store = openSettingsFile ("Quarlow", "settings");
+    for (int i = 0; i < 40; ++i)
+        store->setValue ("fav_/home/me/presets/Bass " + juce::String (i) + ".xml", true);
+    ASSERT_TRUE (store->saveIfNeeded());
+    const auto saved = settingsFile().loadFileAsString();
+
+    // Room for none of it, for part of it, and for all but the last few bytes.
+    for (const rlim_t room : { rlim_t (0), rlim_t (saved.length() / 2), static_cast<rlim_t> (saved.length() - 8) })
+    {
+        SCOPED_TRACE (static_cast<int> (room));
+        store->setValue ("themeName", "light " + juce::String (static_cast<int> (room)));
+        {
+            const quarlow::test::FileSizeLimit limit (room);
+            EXPECT_FALSE (store->saveIfNeeded());
+        }
+        EXPECT_EQ (settingsFile().loadFileAsString(), saved);
+        EXPECT_TRUE (store->needsToBeSaved());
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+    }
+
+    ASSERT_TRUE (store->saveIfNeeded());
+    EXPECT_EQ (storedValue ("fav_/home/me/presets/Bass 39.xml"), "1");
 }
 
 // Another process writing into the same file; run by SettingsFileTest below through this
