@@ -44,6 +44,32 @@ TEST_F (ClapEditorWindow, OnlyEmbeddedX11WindowsAreSupported)
     EXPECT_EQ (synth.editor(), nullptr);
 }
 
+TEST_F (ClapEditorWindow, CreateRefusesEveryWindowItDoesNotSupport)
+{
+    // A host that skips is_api_supported must not get an editor for a window it would then hand
+    // over as an X window id.
+    struct Row
+    {
+        const char* api;
+        bool floating;
+    };
+    const Row rows[] = { { "win32", false }, { "cocoa", false }, { "wayland", false }, { "", false }, { "x11", true }, { nullptr, true } };
+    const auto* p = synth.plugin->plugin;
+    for (const auto& row : rows)
+    {
+        const auto name = juce::String (row.api != nullptr ? row.api : "null") + (row.floating ? " floating" : "");
+        EXPECT_FALSE (synth.gui->create (p, row.api, row.floating)) << name;
+        EXPECT_EQ (synth.editor(), nullptr) << name;
+        // Nothing was created: the window calls that follow are refused as before a create.
+        synth.host.clearLog();
+        EXPECT_EQ (synth.size(), Size (0, 0)) << name;
+        EXPECT_TRUE (synth.host.logged ("clap_plugin_gui.size() was called without a prior call to clap_plugin_gui.create()")) << name;
+    }
+
+    ASSERT_TRUE (synth.create());
+    EXPECT_EQ (synth.size(), Size (1368, 904));
+}
+
 TEST_F (ClapEditorWindow, CreateShowsTheEditorAtItsBaseSize)
 {
     std::uint32_t width = 0, height = 0;
