@@ -122,6 +122,42 @@ TEST_F (ClapEditorWindow, HostScaleAsksOnceForTheScaledSize)
     }
 }
 
+TEST_F (ClapEditorWindow, HostScalesThatAreNoWholePixelsLeaveTheEditorsSizeAlone)
+{
+    // At such a scale the window is the editor's area rounded up. That rounding must not come back
+    // into the editor: each scale change, and each new window (the host sets its scale again),
+    // would grow the editor by a pixel and store the grown size as the display scale.
+    for (const double scale : { 1.1, 1.2, 1.3, 1.7, 0.9 })
+    {
+        Size first {};
+        for (int window = 0; window < 3; ++window)
+        {
+            ASSERT_TRUE (synth.create()) << scale;
+            auto* editor = dynamic_cast<quarlow::ui::Editor*> (synth.editor());
+            ASSERT_NE (editor, nullptr);
+            for (int call = 0; call < 3; ++call)
+            {
+                ASSERT_TRUE (synth.gui->set_scale (synth.plugin->plugin, scale));
+                EXPECT_EQ (editor->getBounds().toString().toStdString(), "0 0 1368 904") << scale << " window " << window << " call " << call;
+                EXPECT_EQ (editor->getDisplayScale(), 1.0f) << scale << " window " << window << " call " << call;
+                if (first == Size {})
+                    first = synth.size();
+                EXPECT_EQ (synth.size(), first) << scale << " window " << window << " call " << call;
+            }
+            // The editor's own scale steps stay exact under the host's scale too.
+            synth.host.resizeRequests.clear();
+            editor->setDisplayScale (1.25f);
+            ASSERT_TRUE (synth.gui->set_scale (synth.plugin->plugin, scale));
+            EXPECT_EQ (editor->getBounds().toString().toStdString(), "0 0 1710 1130") << scale << " window " << window;
+            EXPECT_EQ (editor->getDisplayScale(), 1.25f) << scale << " window " << window;
+            ASSERT_FALSE (synth.host.resizeRequests.empty());
+            EXPECT_EQ (synth.host.resizeRequests.back(), synth.size()) << scale << " window " << window;
+            editor->setDisplayScale (1.0f);
+            synth.gui->destroy (synth.plugin->plugin);
+        }
+    }
+}
+
 TEST_F (ClapEditorWindow, UnusableScalesAreRefusedAndChangeNothing)
 {
     ASSERT_TRUE (synth.create());
