@@ -21,9 +21,11 @@ bool ClapJuceWrapper::guiIsApiSupported (const char* api, bool isFloating) noexc
     return ! isFloating && std::strcmp (api, CLAP_WINDOW_API_X11) == 0;
 }
 
-bool ClapJuceWrapper::guiCreate (const char*, bool isFloating) noexcept
+bool ClapJuceWrapper::guiCreate (const char* api, bool isFloating) noexcept
 {
-    if (isFloating)
+    // Only the windows is_api_supported offers: set_parent reads the host's window as an X window
+    // id, whatever kind of handle the host named.
+    if (api == nullptr || ! guiIsApiSupported (api, isFloating))
         return false;
     try
     {

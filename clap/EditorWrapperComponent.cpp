@@ -41,7 +41,9 @@ void ClapJuceWrapper::EditorWrapperComponent::applyEditorScale (float scale)
 {
     if (editor == nullptr)
         return;
-    const auto unscaled = editor->getLocalArea (this, lastBounds);
+    // The editor's own size, not the window's size taken back through the old scale: that one was
+    // rounded up to whole pixels, and would grow the editor with every scale the host sets.
+    const auto unscaled = editor->getLocalBounds();
     {
         const juce::ScopedValueSetter<bool> guard (settingEditorBounds, true);
         editor->setScaleFactor (scale);
@@ -57,14 +59,14 @@ void ClapJuceWrapper::EditorWrapperComponent::resizeHostWindow()
     if (editor == nullptr)
         return;
     const auto area = editorAreaHere();
+    // The window follows the editor here, so its resized callback must not size the editor from
+    // the window: the area is rounded up to whole pixels at the host's scale.
+    const juce::ScopedValueSetter<bool> guard (settingOwnBounds, true);
+    if (access.gui != nullptr && access.gui->request_resize != nullptr)
     {
-        const juce::ScopedValueSetter<bool> guard (settingOwnBounds, true);
-        if (access.gui != nullptr && access.gui->request_resize != nullptr)
-        {
-            access.requireMainThreadForHostCall ("gui.request_resize");
-            access.gui->request_resize (access.host(), static_cast<std::uint32_t> (area.getWidth()),
-                                        static_cast<std::uint32_t> (area.getHeight()));
-        }
+        access.requireMainThreadForHostCall ("gui.request_resize");
+        access.gui->request_resize (access.host(), static_cast<std::uint32_t> (area.getWidth()),
+                                    static_cast<std::uint32_t> (area.getHeight()));
     }
     setBounds (0, 0, area.getWidth(), area.getHeight());
 }

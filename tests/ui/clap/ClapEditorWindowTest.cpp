@@ -44,6 +44,32 @@ TEST_F (ClapEditorWindow, OnlyEmbeddedX11WindowsAreSupported)
     EXPECT_EQ (synth.editor(), nullptr);
 }
 
+TEST_F (ClapEditorWindow, CreateRefusesEveryWindowItDoesNotSupport)
+{
+    // A host that skips is_api_supported must not get an editor for a window it would then hand
+    // over as an X window id.
+    struct Row
+    {
+        const char* api;
+        bool floating;
+    };
+    const Row rows[] = { { "win32", false }, { "cocoa", false }, { "wayland", false }, { "", false }, { "x11", true }, { nullptr, true } };
+    const auto* p = synth.plugin->plugin;
+    for (const auto& row : rows)
+    {
+        const auto name = juce::String (row.api != nullptr ? row.api : "null") + (row.floating ? " floating" : "");
+        EXPECT_FALSE (synth.gui->create (p, row.api, row.floating)) << name;
+        EXPECT_EQ (synth.editor(), nullptr) << name;
+        // Nothing was created: the window calls that follow are refused as before a create.
+        synth.host.clearLog();
+        EXPECT_EQ (synth.size(), Size (0, 0)) << name;
+        EXPECT_TRUE (synth.host.logged ("clap_plugin_gui.size() was called without a prior call to clap_plugin_gui.create()")) << name;
+    }
+
+    ASSERT_TRUE (synth.create());
+    EXPECT_EQ (synth.size(), Size (1368, 904));
+}
+
 TEST_F (ClapEditorWindow, CreateShowsTheEditorAtItsBaseSize)
 {
     std::uint32_t width = 0, height = 0;
@@ -93,6 +119,42 @@ TEST_F (ClapEditorWindow, HostScaleAsksOnceForTheScaledSize)
         EXPECT_EQ (synth.size(), row.expected) << row.scale;
         // The editor keeps its own size; the host's scale only shows it larger.
         EXPECT_EQ (synth.editor()->getBounds(), juce::Rectangle<int> (0, 0, 1368, 904)) << row.scale;
+    }
+}
+
+TEST_F (ClapEditorWindow, HostScalesThatAreNoWholePixelsLeaveTheEditorsSizeAlone)
+{
+    // At such a scale the window is the editor's area rounded up. That rounding must not come back
+    // into the editor: each scale change, and each new window (the host sets its scale again),
+    // would grow the editor by a pixel and store the grown size as the display scale.
+    for (const double scale : { 1.1, 1.2, 1.3, 1.7, 0.9 })
+    {
+        Size first {};
+        for (int window = 0; window < 3; ++window)
+        {
+            ASSERT_TRUE (synth.create()) << scale;
+            auto* editor = dynamic_cast<quarlow::ui::Editor*> (synth.editor());
+            ASSERT_NE (editor, nullptr);
+            for (int call = 0; call < 3; ++call)
+            {
+                ASSERT_TRUE (synth.gui->set_scale (synth.plugin->plugin, scale));
+                EXPECT_EQ (editor->getBounds().toString().toStdString(), "0 0 1368 904") << scale << " window " << window << " call " << call;
+                EXPECT_EQ (editor->getDisplayScale(), 1.0f) << scale << " window " << window << " call " << call;
+                if (first == Size {})
+                    first = synth.size();
+                EXPECT_EQ (synth.size(), first) << scale << " window " << window << " call " << call;
+            }
+            // The editor's own scale steps stay exact under the host's scale too.
+            synth.host.resizeRequests.clear();
+            editor->setDisplayScale (1.25f);
+            ASSERT_TRUE (synth.gui->set_scale (synth.plugin->plugin, scale));
+            EXPECT_EQ (editor->getBounds().toString().toStdString(), "0 0 1710 1130") << scale << " window " << window;
+            EXPECT_EQ (editor->getDisplayScale(), 1.25f) << scale << " window " << window;
+            ASSERT_FALSE (synth.host.resizeRequests.empty());
+            EXPECT_EQ (synth.host.resizeRequests.back(), synth.size()) << scale << " window " << window;
+            editor->setDisplayScale (1.0f);
+            synth.gui->destroy (synth.plugin->plugin);
+        }
     }
 }
 
