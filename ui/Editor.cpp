@@ -43,8 +43,11 @@ Editor::Editor (QuarlowAudioProcessor& p)
 
     openGLContext.setComponentPaintingEnabled (true);
     openGLContext.setRenderer (&rasteriserFallback);
-    openGLContext.attachTo (*this);
-    openGLAttached = true;
+    opengl_start_queue::request (this, [this]
+                                 {
+                                     openGLContext.attachTo (*this);
+                                     openGLAttached = true;
+                                 });
 
     addAndMakeVisible (content);
     content.addAndMakeVisible (*header);
@@ -114,6 +117,7 @@ Editor::~Editor()
     stopTimer();
     if (openGLAttached)
         openGLContext.detach();
+    opengl_start_queue::finished (this);
     setLookAndFeel (nullptr);
     // Only this editor's own registry is withdrawn: another open editor keeps its controls
     // registered and becomes current.

@@ -17,6 +17,7 @@
 #include "SnapScaleConstrainer.h"
 #include "tessik/widgets/FrameTimer.h"
 #include "tessik/widgets/WindowFrameSource.h"
+#include "OpenGLStartQueue.h"
 #include "SoftwareRasteriserFallback.h"
 #include "matrix/ControlRegistry.h"
 #include "matrix/ModulationIndicators.h"
@@ -189,7 +190,7 @@ private:
     std::unique_ptr<AppearanceController> appearance;
     SnapScaleConstrainer constrainer;
     // Declared before the context, so the context detaches from it before it goes.
-    SoftwareRasteriserFallback rasteriserFallback { [this] { paintWithoutOpenGL(); } };
+    SoftwareRasteriserFallback rasteriserFallback { [this] { paintWithoutOpenGL(); }, [this] { opengl_start_queue::finished (this); } };
     juce::OpenGLContext openGLContext;
     bool openGLAttached = false;
     std::unique_ptr<WorkflowActions> workflow;

@@ -8,8 +8,8 @@ bool isSoftwareRasteriser (const juce::String& rendererName)
     return name.contains ("llvmpipe") || name.contains ("softpipe") || name.contains ("swrast");
 }
 
-SoftwareRasteriserFallback::SoftwareRasteriserFallback (std::function<void()> onSoftwareRasteriser)
-    : onSoftware (std::move (onSoftwareRasteriser))
+SoftwareRasteriserFallback::SoftwareRasteriserFallback (std::function<void()> onSoftwareRasteriser, std::function<void()> onSettled)
+    : onSoftware (std::move (onSoftwareRasteriser)), onSettledContext (std::move (onSettled))
 {
 }
 
@@ -19,12 +19,15 @@ void SoftwareRasteriserFallback::newOpenGLContextCreated()
 {
     // On the render thread, with the new context current.
     const auto* name = reinterpret_cast<const char*> (juce::gl::glGetString (juce::gl::GL_RENDERER));
-    if (name == nullptr || ! isSoftwareRasteriser (juce::String (name)))
-        return;
-    juce::MessageManager::callAsync ([flag = alive, this]
+    const bool software = name != nullptr && isSoftwareRasteriser (juce::String (name));
+    juce::MessageManager::callAsync ([flag = alive, this, software]
                                      {
-                                         if (flag->load() && onSoftware)
+                                         if (! flag->load())
+                                             return;
+                                         if (software && onSoftware)
                                              onSoftware();
+                                         if (onSettledContext)
+                                             onSettledContext();
                                      });
 }
 } // namespace quarlow::ui
