@@ -52,8 +52,8 @@ function(quarlow_apply_engine_profile target)
         message(STATUS "Engine profile: trained by ${trainer}, not used by ${quarlow_engine_profile_compiler}")
         return()
     endif()
-    # The compiler cache does not read the counts: their digest on the command line makes new
-    # counts recompile the engine.
+    # The build tool recompiles on a changed command line, not on changed counts: their digest
+    # goes on it.
     set(digests "")
     foreach(file IN LISTS counts)
         file(MD5 ${file} digest)
