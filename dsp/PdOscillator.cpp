@@ -325,6 +325,50 @@ void PdOscillator::skipPair (const float* dcwLevels) noexcept { skipPairWith<fal
 
 void PdOscillator::skipPair (Wrap& firstWrap, const float* dcwLevels) noexcept { skipPairWith<true> (&firstWrap, dcwLevels[1]); }
 
+template <int waveIndex, bool observeFirstWrap>
+__attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap,
+                                                                           const float* dcwLevels, float antiAliasLimit) noexcept
+{
+    // A plain wave without a crossfade, its wave known here: the two samples' angles one after
+    // the other, then both sines or cosines in the lanes of one vector. Each lane does what the
+    // sample-by-sample form below does, to the bit.
+    std::array<float, 2> angles, warped;
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        const float envelope = std::clamp (dcwLevels[k] * dcwDepth, 0.0f, 1.0f);
+        const float amount = std::min (antiAliasLimit, envelope);
+        const bool moving = ! sameBits (amount, lastDcwAmount);
+        lastDcwAmount = amount;
+        warped[k] = warpedPhase (phase, pulseWidth);
+
+        PdWaveShape& held = shapeCache[0];
+        if (! moving && pd_wave::holds (held, waveIndex, amount, kPdResonanceRatio))
+            angles[k] = pd_wave::angleOf<waveIndex> (held, warped[k]);
+        else
+        {
+            const PdWaveShape shape = pd_wave::makeShape (waveIndex, amount, kPdResonanceRatio);
+            angles[k] = pd_wave::angleOf<waveIndex> (shape, warped[k]);
+            if (! moving)
+                pd_wave::hold (held, shape);
+        }
+
+        if (k == 1)
+            advancePhase();
+        else if constexpr (observeFirstWrap)
+        {
+            advancePhase();
+            *firstWrap = lastWrap();
+        }
+        else
+            advancePhaseUnobserved();
+    }
+
+    const FloatPair values = pd_wave::valuesFromAngles<waveIndex> (angles[0], warped[0], angles[1], warped[1]);
+    out[0] = values.first * gain + pendingSyncCorrection;
+    pendingSyncCorrection = 0.0f;
+    out[1] = values.second * gain + pendingSyncCorrection;
+}
+
 template <bool observeFirstWrap>
 __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::array<float, 2>& out, Wrap* firstWrap,
                                                                           const float* dcwLevels) noexcept
@@ -335,6 +379,19 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::a
     const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
     const bool general = morph > 0.0f || wave == PdWave::pwm;
     const int waveIndex = static_cast<int> (wave);
+    if (! general && crossfadeRemaining <= 0)
+    {
+        const bool known = pd_wave::forWave (
+            waveIndex,
+            [&] (auto w) noexcept
+            {
+                renderPlainPair<w(), observeFirstWrap> (out, firstWrap, dcwLevels, antiAliasLimit);
+                return true;
+            },
+            false);
+        if (known)
+            return;
+    }
 
     for (std::size_t k = 0; k < 2; ++k)
     {

@@ -143,6 +143,8 @@ private:
     // One sample; master is the sync partner's wrap in the sample before (heard only with sync on).
     template <bool audible>
     float step (Wrap master, float dcwLevel) noexcept;
+    template <int wave, bool observeFirstWrap>
+    void renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels, float antiAliasLimit) noexcept;
     template <bool observeFirstWrap>
     void renderPairWith (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels) noexcept;
     template <bool observeFirstWrap>

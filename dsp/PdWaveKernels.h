@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace quarlow::dsp
 {
@@ -157,44 +158,86 @@ __attribute__ ((always_inline)) inline float evaluateShape (const PdWaveShape& s
     }
 }
 
+// The angle whose sine or cosine a wave known at compile time takes at a phase p.
+template <int wave>
+inline float angleOf (const PdWaveShape& shape, float p) noexcept
+{
+    if constexpr (wave == 0)
+        return sawAngle (shape, p);
+    else if constexpr (wave == 1)
+        return squareAngle (shape, p);
+    else if constexpr (wave == 2)
+        return pulseAngle (shape, p);
+    else if constexpr (wave == 3)
+        return sinepulseAngle (shape, p);
+    else if constexpr (wave == 4)
+        return halfsineAngle (shape, p);
+    else if constexpr (wave == 8)
+        return 0.0f; // the square of pwm takes no angle
+    else
+        return resonantAngle (shape, p);
+}
+
+// evaluateShape at the phases p and q from their angles (angleOf), both sines or cosines in
+// one vector.
+template <int wave>
+inline FloatPair valuesFromAngles (float a, float p, float b, float q) noexcept
+{
+    if constexpr (wave <= 4)
+        return fastCosOfSteadyAnglePairWithinLimit (a, b);
+    else if constexpr (wave == 5)
+    {
+        const auto c = fastCosPairWithinLimit (a, b);
+        return { resonantSawFromCosine (c.first, p), resonantSawFromCosine (c.second, q) };
+    }
+    else if constexpr (wave == 6)
+    {
+        const auto c = fastCosPairWithinLimit (a, b);
+        return { resonantTriangleFromCosine (c.first, p), resonantTriangleFromCosine (c.second, q) };
+    }
+    else if constexpr (wave == 7)
+    {
+        const auto s = fastSinPairWithinLimit (a, b);
+        return { s.first * trapezoidLevel (p), s.second * trapezoidLevel (q) };
+    }
+    else if constexpr (wave == 8)
+        return { p < 0.5f ? 1.0f : -1.0f, q < 0.5f ? 1.0f : -1.0f };
+    else
+    {
+        const auto c = fastCosPairWithinLimit (a, b);
+        return { c.first * respulseLevel (p), c.second * respulseLevel (q) };
+    }
+}
+
+// Calls body (std::integral_constant<int, wave>) for a wave index, or returns fallback for an
+// unknown one: code written once per wave, with the wave's branches decided at compile time.
+template <typename Body, typename Result>
+__attribute__ ((always_inline)) inline Result forWave (int wave, Body&& body, Result fallback) noexcept
+{
+    switch (static_cast<unsigned int> (wave))
+    {
+        case 0: return body (std::integral_constant<int, 0> {});
+        case 1: return body (std::integral_constant<int, 1> {});
+        case 2: return body (std::integral_constant<int, 2> {});
+        case 3: return body (std::integral_constant<int, 3> {});
+        case 4: return body (std::integral_constant<int, 4> {});
+        case 5: return body (std::integral_constant<int, 5> {});
+        case 6: return body (std::integral_constant<int, 6> {});
+        case 7: return body (std::integral_constant<int, 7> {});
+        case 8: return body (std::integral_constant<int, 8> {});
+        case 9: return body (std::integral_constant<int, 9> {});
+        default: return fallback;
+    }
+}
+
 // evaluateShape at two phases, both sines or cosines in one vector.
 inline FloatPair evaluateShapePair (const PdWaveShape& shape, float p, float q) noexcept
 {
-    const auto plain = [&shape, p, q] (auto angle) noexcept
-    { return fastCosOfSteadyAnglePairWithinLimit (angle (shape, p), angle (shape, q)); };
-    const auto resonantCosines = [&shape, p, q] () noexcept
-    { return fastCosPairWithinLimit (resonantAngle (shape, p), resonantAngle (shape, q)); };
-
-    switch (static_cast<unsigned int> (shape.wave))
-    {
-        case 0: return plain (sawAngle);
-        case 1: return plain (squareAngle);
-        case 2: return plain (pulseAngle);
-        case 3: return plain (sinepulseAngle);
-        case 4: return plain (halfsineAngle);
-        case 5:
-        {
-            const auto c = resonantCosines();
-            return { resonantSawFromCosine (c.first, p), resonantSawFromCosine (c.second, q) };
-        }
-        case 6:
-        {
-            const auto c = resonantCosines();
-            return { resonantTriangleFromCosine (c.first, p), resonantTriangleFromCosine (c.second, q) };
-        }
-        case 7:
-        {
-            const auto s = fastSinPairWithinLimit (resonantAngle (shape, p), resonantAngle (shape, q));
-            return { s.first * trapezoidLevel (p), s.second * trapezoidLevel (q) };
-        }
-        case 8: return { p < 0.5f ? 1.0f : -1.0f, q < 0.5f ? 1.0f : -1.0f };
-        case 9:
-        {
-            const auto c = resonantCosines();
-            return { c.first * respulseLevel (p), c.second * respulseLevel (q) };
-        }
-        default: return { 0.0f, 0.0f };
-    }
+    return forWave (
+        shape.wave,
+        [&shape, p, q] (auto wave) noexcept
+        { return valuesFromAngles<wave()> (angleOf<wave()> (shape, p), p, angleOf<wave()> (shape, q), q); },
+        FloatPair { 0.0f, 0.0f });
 }
 
 // Keeps a fresh shape in `held`, field by field: copied whole, it goes through the stack as
