@@ -325,6 +325,31 @@ void PdOscillator::skipPair (const float* dcwLevels) noexcept { skipPairWith<fal
 
 void PdOscillator::skipPair (Wrap& firstWrap, const float* dcwLevels) noexcept { skipPairWith<true> (&firstWrap, dcwLevels[1]); }
 
+__attribute__ ((always_inline)) inline float PdOscillator::nextPairAmount (float dcwLevel, float antiAliasLimit, bool& moving) noexcept
+{
+    const float envelope = std::clamp (dcwLevel * dcwDepth, 0.0f, 1.0f);
+    const float amount = std::min (antiAliasLimit, envelope);
+    moving = ! sameBits (amount, lastDcwAmount);
+    lastDcwAmount = amount;
+    return amount;
+}
+
+template <bool observeFirstWrap>
+__attribute__ ((always_inline)) inline void PdOscillator::advancePairPhase (std::size_t k, Wrap* firstWrap) noexcept
+{
+    // Where the first sample wrapped is nobody's business unless a partner listens: only the
+    // second one's is kept.
+    if (k == 1)
+        advancePhase();
+    else if constexpr (observeFirstWrap)
+    {
+        advancePhase();
+        *firstWrap = lastWrap();
+    }
+    else
+        advancePhaseUnobserved();
+}
+
 template <int waveIndex, bool observeFirstWrap>
 __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap,
                                                                            const float* dcwLevels, float antiAliasLimit) noexcept
@@ -335,10 +360,8 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::
     std::array<float, 2> angles, warped;
     for (std::size_t k = 0; k < 2; ++k)
     {
-        const float envelope = std::clamp (dcwLevels[k] * dcwDepth, 0.0f, 1.0f);
-        const float amount = std::min (antiAliasLimit, envelope);
-        const bool moving = ! sameBits (amount, lastDcwAmount);
-        lastDcwAmount = amount;
+        bool moving;
+        const float amount = nextPairAmount (dcwLevels[k], antiAliasLimit, moving);
         warped[k] = warpedPhase (phase, pulseWidth);
 
         PdWaveShape& held = shapeCache[0];
@@ -352,15 +375,7 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::
                 pd_wave::hold (held, shape);
         }
 
-        if (k == 1)
-            advancePhase();
-        else if constexpr (observeFirstWrap)
-        {
-            advancePhase();
-            *firstWrap = lastWrap();
-        }
-        else
-            advancePhaseUnobserved();
+        advancePairPhase<observeFirstWrap> (k, firstWrap);
     }
 
     const FloatPair values = pd_wave::valuesFromAngles<waveIndex> (angles[0], warped[0], angles[1], warped[1]);
@@ -395,13 +410,11 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::a
 
     for (std::size_t k = 0; k < 2; ++k)
     {
-        const float envelope = std::clamp (dcwLevels[k] * dcwDepth, 0.0f, 1.0f);
-        const float amount = std::min (antiAliasLimit, envelope);
         // While the envelope moves the amount differs on every sample and a held shape would
         // only be stored to be dropped: the shape is worked out afresh then, and held again
         // once the amount stands (the same value either way).
-        const bool moving = ! sameBits (amount, lastDcwAmount);
-        lastDcwAmount = amount;
+        bool moving;
+        const float amount = nextPairAmount (dcwLevels[k], antiAliasLimit, moving);
 
         const float warped = warpedPhase (phase, pulseWidth);
         float value = general  ? evaluateRunning (phase, amount)
@@ -414,17 +427,7 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::a
             stepRestartCrossfade<true> (value);
         out[k] = value;
 
-        // Where the first sample wrapped is nobody's business unless a partner listens: only
-        // the second one's is kept.
-        if (k == 1)
-            advancePhase();
-        else if constexpr (observeFirstWrap)
-        {
-            advancePhase();
-            *firstWrap = lastWrap();
-        }
-        else
-            advancePhaseUnobserved();
+        advancePairPhase<observeFirstWrap> (k, firstWrap);
     }
 }
 

@@ -143,6 +143,11 @@ private:
     // One sample; master is the sync partner's wrap in the sample before (heard only with sync on).
     template <bool audible>
     float step (Wrap master, float dcwLevel) noexcept;
+    // One sample of a pair: its DCW amount (kept as the last one; moving says whether it
+    // differs from the one before), and its phase step.
+    float nextPairAmount (float dcwLevel, float antiAliasLimit, bool& moving) noexcept;
+    template <bool observeFirstWrap>
+    void advancePairPhase (std::size_t k, Wrap* firstWrap) noexcept;
     template <int wave, bool observeFirstWrap>
     void renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels, float antiAliasLimit) noexcept;
     template <bool observeFirstWrap>
