@@ -343,6 +343,9 @@ void Voice::updateDiscreteSettings() noexcept
         if (drivePosition.isFading())
             exchangeSetsAndClearNext();
         drivePosition.change (position);
+        // The set fading in is only told the filter settings while it runs: it takes them now.
+        for (std::size_t side = 0; side < 2; ++side)
+            nextSet().filters[side].takeSettingsOf (currentSet().filters[side]);
     }
 
     subRouting.change (parameters.choice (P::subRouting));

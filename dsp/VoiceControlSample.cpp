@@ -298,19 +298,27 @@ inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) no
             for (std::size_t k = 0; k < moved.size(); ++k)
                 moved[k] = ! sameBits (filterControls[k], pushedFilterControls[k]);
             pushedFilterControls = filterControls;
+            // Only the filters that run take the settings: the set waiting for a drive-position
+            // fade takes them when it begins, and the right side, while the sides agree, takes
+            // the left one's filter when they part. The spreads go to all: they decide whether
+            // the sides agree. (A voice working everything out tells every filter.)
+            const bool nextSetRuns = drivePosition.remaining >= 1;
             for (auto& set : sets)
             {
                 for (int side = 0; side < 2; ++side)
                 {
                     auto& filter = set.filters[(std::size_t) side];
-                    if (moved[0])
-                        filter.setCutoff (cutoff);
-                    if (moved[1])
-                        filter.setResonance (held.resonance);
-                    if (moved[2])
-                        filter.setPhaseMix (held.phaseMix);
-                    if (moved[3])
-                        filter.setPhaseNotchDepth (held.phaseNotch);
+                    if (! controlReuse || ((&set == &current || nextSetRuns) && (side == left || ! sidesLockstep)))
+                    {
+                        if (moved[0])
+                            filter.setCutoff (cutoff);
+                        if (moved[1])
+                            filter.setResonance (held.resonance);
+                        if (moved[2])
+                            filter.setPhaseMix (held.phaseMix);
+                        if (moved[3])
+                            filter.setPhaseNotchDepth (held.phaseNotch);
+                    }
                     const float offset = side == left ? -held.phaseStereo : held.phaseStereo;
                     if (moved[4] && std::abs (filter.getPhaseSpread() - offset) >= 1.0e-5f)
                         filter.setPhaseSpread (offset);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FilterModel.h"
+#include "SameBits.h"
 
 #include <algorithm>
 #include <array>
@@ -51,6 +52,23 @@ public:
 
         lastResonance = r;
         mapResonance();
+    }
+
+    // Takes another filter's cutoff, resonance, phaser mix and notch depth as its setters left
+    // them (its own spread, model and state stay): the same values a filter would hold that had
+    // been given every setter call the other one was.
+    void takeSettingsOf (const VoiceFilter& other) noexcept
+    {
+        if (! sameBits (lastCutoff, other.lastCutoff))
+        {
+            lastCutoff = other.lastCutoff;
+            phaseCutoff = clampCutoff (lastCutoff);
+            markStale();
+        }
+        lastResonance = other.lastResonance;
+        mapResonance();
+        phaseMix = other.phaseMix;
+        phaseNotchDepth = other.phaseNotchDepth;
     }
 
     // Phaser controls. The spread shifts the allpass stages by that many octaves.

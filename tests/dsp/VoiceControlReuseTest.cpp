@@ -107,6 +107,16 @@ TEST (VoiceControlReuse, MovingKnobsGiveTheSameSamples)
         { "levels and sub send", [] (VoiceRig& r) { r.set ("subLevel", -6.0f); }, knob ("subDriveSend", 0.3f) },
         { "drive with make-up", [] (VoiceRig& r) { r.set ("driveAutoMakeup", 1.0f); r.set ("drive", 4.0f); }, knob ("drive", 14.0f) },
         { "filter cutoff", [] (VoiceRig& r) { r.set ("filterCutoff", 400.0f); r.set ("filterEnvAmount", 24.0f); }, knob ("filterCutoff", 2000.0f) },
+        // Only the running filters are told the filter settings: the set fading in must take
+        // up those that stand, as must the right side where it parts from the left.
+        { "drive position under a standing cutoff", [] (VoiceRig& r) { r.set ("filterCutoff", 400.0f); r.set ("filterReso", 0.6f); r.set ("drive", 9.0f); },
+          knob ("drivePosition", 1.0f) },
+        { "drive position under a standing cutoff, sides differ",
+          [] (VoiceRig& r) { r.set ("filterCutoff", 400.0f); r.set ("filterReso", 0.6f); r.set ("drive", 9.0f); r.set ("noiseLevel", -30.0f); },
+          knob ("drivePosition", 1.0f) },
+        { "sides parted by the lfo under a standing cutoff",
+          [] (VoiceRig& r) { r.set ("filterCutoff", 400.0f); r.set ("filterReso", 0.6f); r.squareLfo1FromBelow(); r.route (2, sourceLfo1, destNoiseLevel, 1.0f, 3); },
+          unchanged },
         { "multiband", [] (VoiceRig& r) { r.set ("mbdEnable", 1.0f); r.set ("mbdLowAmount", 6.0f); }, knob ("mbdMidAmount", 12.0f) },
         { "effects", [] (VoiceRig& r) { r.set ("modFxEnable", 1.0f); r.set ("postEqEnable", 1.0f); }, knob ("postEqTilt", 6.0f) },
         { "noise", [] (VoiceRig& r) { r.set ("noiseLevel", -20.0f); }, knob ("noiseRouting", 0.8f) },
