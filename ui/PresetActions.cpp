@@ -2,8 +2,8 @@
 
 #include "WorkflowActions.h"
 #include "processor/FactoryPresetFiles.h"
-#include "processor/GuardedXmlParser.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "ui/views/PresetXmlSource.h"
 
 namespace quarlow::ui
 {
@@ -11,16 +11,6 @@ namespace
 {
 using Tone = tessik::widgets::Toast::Tone;
 constexpr const char* initPresetKey = "init_clean.xml";
-// Far above any preset the synth writes; a larger file is not read at all.
-constexpr juce::int64 maxUserPresetBytes = 1024 * 1024;
-
-std::unique_ptr<juce::XmlElement> readUserPresetXml (const juce::File& file)
-{
-    if (! file.existsAsFile() || file.getSize() > maxUserPresetBytes)
-        return nullptr;
-    return xml::parseXmlText (file.loadFileAsString());
-}
-
 juce::String nameInFile (const juce::XmlElement& xml, const juce::File& file)
 {
     return xml.hasAttribute ("displayName") ? xml.getStringAttribute ("displayName") : file.getFileNameWithoutExtension();
@@ -188,7 +178,7 @@ void PresetActions::readPresetFile (const juce::File& file)
 {
     if (file == juce::File())
         return;
-    const auto xml = readUserPresetXml (file);
+    const auto xml = views::readUserPresetFileXml (file);
     if (xml == nullptr || ! processor.applyPresetXml (*xml, processor.patternLock.load()))
     {
         dialogs.toast ("Could not read preset file", Tone::warning);
@@ -227,7 +217,7 @@ void PresetActions::saveAfterCheck (const juce::String& name, std::function<void
                            && processor.getPresetName() == name;
     if (file.has_value() && file->exists() && ! ownPreset)
     {
-        const auto existing = readUserPresetXml (*file);
+        const auto existing = views::readUserPresetFileXml (*file);
         const auto existingName = existing != nullptr ? nameInFile (*existing, *file) : file->getFileNameWithoutExtension();
         tessik::widgets::ConfirmDialog::Config config;
         config.title = "Replace preset?";
@@ -312,7 +302,7 @@ void PresetActions::syncCatalogueIndex (const juce::String& key)
 juce::String PresetActions::presetDisplayName (const juce::String& key) const
 {
     if (presets::keyNamesPresetFile (key))
-        if (const auto xml = readUserPresetXml (juce::File (key)))
+        if (const auto xml = views::readUserPresetFileXml (juce::File (key)))
             return nameInFile (*xml, juce::File (key));
     if (const auto* entry = catalogue.findByXml (key))
         return entry->displayName;

@@ -7,6 +7,7 @@
 #include "ui/WorkflowActions.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -361,6 +362,15 @@ TEST (PresetActions, LoadingByPositionAndFromFiles)
         EXPECT_EQ (f.processor.getPresetSource(), "factory:init_clean.xml");
         EXPECT_TRUE (f.processor.presetDirty.load());
     }
+
+    // A named pipe is no preset file: opening it would wait for a writer for ever.
+    const auto pipe = f.userFile ("pipe.xml");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    f.dialogs.toasts.clear();
+    f.actions->readPresetFile (pipe);
+    ASSERT_EQ (f.dialogs.toasts.size(), 1u);
+    EXPECT_EQ (f.dialogs.toasts[0].first, "Could not read preset file");
+    EXPECT_EQ (f.processor.getPresetSource(), "factory:init_clean.xml");
 
     // A file without a display name loads under its file name; the position stays.
     auto xml = f.processor.createPresetXml();
