@@ -43,11 +43,6 @@ Editor::Editor (QuarlowAudioProcessor& p)
 
     openGLContext.setComponentPaintingEnabled (true);
     openGLContext.setRenderer (&rasteriserFallback);
-    opengl_start_queue::request (this, [this]
-                                 {
-                                     openGLContext.attachTo (*this);
-                                     openGLAttached = true;
-                                 });
 
     addAndMakeVisible (content);
     content.addAndMakeVisible (*header);

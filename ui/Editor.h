@@ -17,6 +17,7 @@
 #include "SnapScaleConstrainer.h"
 #include "tessik/widgets/FrameTimer.h"
 #include "tessik/widgets/WindowFrameSource.h"
+#include "FirstShowingWatcher.h"
 #include "OpenGLStartQueue.h"
 #include "SoftwareRasteriserFallback.h"
 #include "matrix/ControlRegistry.h"
@@ -133,6 +134,8 @@ public:
     void paint (juce::Graphics& g) override;
     // False once the editor found its OpenGL context to be a CPU rasteriser and let it go.
     bool isPaintingThroughOpenGL() const noexcept { return openGLAttached; }
+    // Whether the editor's OpenGL context has had its turn to come up (it may have let it go since).
+    bool hasStartedOpenGL() const noexcept { return openGLStarted; }
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
@@ -193,6 +196,17 @@ private:
     SoftwareRasteriserFallback rasteriserFallback { [this] { paintWithoutOpenGL(); }, [this] { opengl_start_queue::finished (this); } };
     juce::OpenGLContext openGLContext;
     bool openGLAttached = false;
+    bool openGLStarted = false;
+    // The context takes its turn once the editor is on screen, the first time it can come up: an
+    // editor a host creates and never shows must not hold back the other editors' turns.
+    FirstShowingWatcher openGLStart { *this, [this]
+                                      {
+                                          opengl_start_queue::request (this, [this]
+                                                                       {
+                                                                           openGLContext.attachTo (*this);
+                                                                           openGLAttached = openGLStarted = true;
+                                                                       });
+                                      } };
     std::unique_ptr<WorkflowActions> workflow;
     std::unique_ptr<WidgetPresetDialogs> presetDialogs;
     std::unique_ptr<PresetActions> presetActions;

@@ -18,7 +18,7 @@ TEST (EditorRenderer, ACpuRasteriserContextIsLetGoAndTheEditorStillPaints)
     editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     editor->setVisible (true);
 
-    const bool letGo = quarlow::test::pumpMessagesUntil ([&] { return ! editor->isPaintingThroughOpenGL(); }, 5000);
+    const bool letGo = quarlow::test::pumpMessagesUntil ([&] { return editor->hasStartedOpenGL() && ! editor->isPaintingThroughOpenGL(); }, 5000);
     if (! letGo)
         GTEST_SKIP() << "this display's OpenGL is a graphics driver (or none came up)";
 
@@ -28,4 +28,32 @@ TEST (EditorRenderer, ACpuRasteriserContextIsLetGoAndTheEditorStillPaints)
     EXPECT_GT (pixels.getPixelColour (image.getWidth() / 2, image.getHeight() / 2).getAlpha(), 0);
     editor->removeFromDesktop();
     editor.reset();
+}
+
+// Contexts come up one at a time: an editor the host creates but never shows must not hold back
+// the turn of one it shows. The hidden one takes its turn once it is shown in its turn.
+TEST (EditorRenderer, AnEditorNeverShownHoldsBackNoOtherEditorsOpenGL)
+{
+    if (! quarlow::test::hasDisplay())
+        GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
+
+    quarlow::test::ScopedSettingsFolder folder;
+    QuarlowAudioProcessor hiddenProcessor, shownProcessor;
+    auto hidden = std::make_unique<quarlow::ui::Editor> (hiddenProcessor);
+    auto shown = std::make_unique<quarlow::ui::Editor> (shownProcessor);
+    quarlow::test::pumpMessagesFor (50);
+    EXPECT_FALSE (hidden->hasStartedOpenGL()) << "nothing starts before the editor is on screen";
+
+    shown->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    shown->setVisible (true);
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shown->hasStartedOpenGL(); }, 5000));
+    EXPECT_FALSE (hidden->hasStartedOpenGL());
+    shown->removeFromDesktop();
+    shown.reset();
+
+    hidden->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    hidden->setVisible (true);
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return hidden->hasStartedOpenGL(); }, 5000));
+    hidden->removeFromDesktop();
+    hidden.reset();
 }
