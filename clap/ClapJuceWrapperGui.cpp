@@ -65,6 +65,11 @@ bool ClapJuceWrapper::guiSetScale (double scale) noexcept
     // Some hosts give percentages.
     if (scale > 50.0)
         scale *= 0.01;
+    // Beyond these the window would be empty or larger than a window can be (and the scaled sizes
+    // would no longer fit an int): refused, as unusable.
+    constexpr double smallestScale = 0.25, largestScale = 8.0;
+    if (scale < smallestScale || scale > largestScale)
+        return false;
     editorScale = static_cast<float> (scale);
     if (editorWrapper != nullptr)
         editorWrapper->applyEditorScale (editorScale);

@@ -164,8 +164,10 @@ TEST_F (ClapEditorWindow, UnusableScalesAreRefusedAndChangeNothing)
     ASSERT_TRUE (synth.gui->set_scale (synth.plugin->plugin, 2.0));
     synth.host.resizeRequests.clear();
 
+    // Besides undefined ones: scales that leave no window, or one wider than a window can be
+    // (up to ints overflowing), also where a percentage is meant.
     for (const double scale : { 0.0, -1.0, -200.0, std::nan (""), std::numeric_limits<double>::infinity(),
-                                -std::numeric_limits<double>::infinity() })
+                                -std::numeric_limits<double>::infinity(), 1.0e-4, 0.2, 8.5, 49.0, 900.0, 1.0e6, 1.0e30 })
     {
         EXPECT_FALSE (synth.gui->set_scale (synth.plugin->plugin, scale)) << scale;
         EXPECT_TRUE (synth.host.resizeRequests.empty()) << scale;
@@ -175,6 +177,12 @@ TEST_F (ClapEditorWindow, UnusableScalesAreRefusedAndChangeNothing)
     synth.gui->destroy (synth.plugin->plugin);
     ASSERT_TRUE (synth.create());
     EXPECT_EQ (synth.size(), Size (2736, 1808));
+
+    // The ends of the range are taken.
+    EXPECT_TRUE (synth.gui->set_scale (synth.plugin->plugin, 800.0));
+    EXPECT_EQ (synth.size(), Size (10944, 7232));
+    EXPECT_TRUE (synth.gui->set_scale (synth.plugin->plugin, 0.25));
+    EXPECT_EQ (synth.size(), Size (342, 226));
 }
 
 TEST_F (ClapEditorWindow, AdjustSizeKeepsLimitsAndAspectAtTheHostScale)
