@@ -188,6 +188,8 @@ private:
     void refreshFeedbackControls() noexcept;
     void refreshEnvelopeTimeControls() noexcept;
     void pushMultiband (bool refresh) noexcept;
+    // The cutoff, resonance, phaser mix, notch depth and spread into the filters that take them.
+    void pushFilterControls (const std::array<float, 5>& filterControls) noexcept;
     void runPendingMultiband() noexcept;
     // The two sub-samples of host sample hostIndex; shaped: the character stages run (see
     // characterDeferred).

@@ -294,36 +294,16 @@ inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) no
         const std::array<float, 5> filterControls { cutoff, held.resonance, held.phaseMix, held.phaseNotch, held.phaseStereo };
         if (filterControls != pushedFilterControls)
         {
-            std::array<bool, 5> moved {};
-            for (std::size_t k = 0; k < moved.size(); ++k)
-                moved[k] = ! sameBits (filterControls[k], pushedFilterControls[k]);
-            pushedFilterControls = filterControls;
-            // Only the filters that run take the settings: the set waiting for a drive-position
-            // fade takes them when it begins, and the right side, while the sides agree, takes
-            // the left one's filter when they part. The spreads go to all: they decide whether
-            // the sides agree. (A voice working everything out tells every filter.)
-            const bool nextSetRuns = drivePosition.remaining >= 1;
-            for (auto& set : sets)
+            // The usual move, the cutoff alone while one filter runs, without the general push.
+            const bool onlyCutoff = std::equal (filterControls.begin() + 1, filterControls.end(), pushedFilterControls.begin() + 1,
+                                                [] (float a, float b) noexcept { return sameBits (a, b); });
+            if (onlyCutoff && controlReuse && sidesLockstep && drivePosition.remaining < 1)
             {
-                for (int side = 0; side < 2; ++side)
-                {
-                    auto& filter = set.filters[(std::size_t) side];
-                    if (! controlReuse || ((&set == &current || nextSetRuns) && (side == left || ! sidesLockstep)))
-                    {
-                        if (moved[0])
-                            filter.setCutoff (cutoff);
-                        if (moved[1])
-                            filter.setResonance (held.resonance);
-                        if (moved[2])
-                            filter.setPhaseMix (held.phaseMix);
-                        if (moved[3])
-                            filter.setPhaseNotchDepth (held.phaseNotch);
-                    }
-                    const float offset = side == left ? -held.phaseStereo : held.phaseStereo;
-                    if (moved[4] && std::abs (filter.getPhaseSpread() - offset) >= 1.0e-5f)
-                        filter.setPhaseSpread (offset);
-                }
+                pushedFilterControls[0] = cutoff;
+                current.filters[left].setCutoff (cutoff);
             }
+            else
+                pushFilterControls (filterControls);
         }
     }
 
@@ -400,5 +380,57 @@ inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) no
         renderSubSamplePair<false> (upLeft, upRight, i);
     else
         renderSubSamplePair<true> (upLeft, upRight, i);
+}
+
+// Out of the control loop: it runs only on the samples where a filter setting moves.
+__attribute__ ((noinline)) void Voice::pushFilterControls (const std::array<float, 5>& filterControls) noexcept
+{
+    std::array<bool, 5> moved {};
+    for (std::size_t k = 0; k < moved.size(); ++k)
+        moved[k] = ! sameBits (filterControls[k], pushedFilterControls[k]);
+    pushedFilterControls = filterControls;
+
+    if (moved[0] || moved[1] || moved[2] || moved[3])
+    {
+        const auto push = [&filterControls, &moved] (VoiceFilter& filter) noexcept
+        {
+            if (moved[0])
+                filter.setCutoff (filterControls[0]);
+            if (moved[1])
+                filter.setResonance (filterControls[1]);
+            if (moved[2])
+                filter.setPhaseMix (filterControls[2]);
+            if (moved[3])
+                filter.setPhaseNotchDepth (filterControls[3]);
+        };
+        // Only the filters that run take the settings: the set waiting for a drive-position fade
+        // takes them when it begins, and the right side, while the sides agree, takes the left
+        // one's filter when they part. (A voice working everything out tells every filter.)
+        const bool rightRuns = ! controlReuse || ! sidesLockstep;
+        const bool nextSetRuns = ! controlReuse || drivePosition.remaining >= 1;
+        for (auto* set : { &currentSet(), &nextSet() })
+        {
+            if (set == &nextSet() && ! nextSetRuns)
+                break;
+            push (set->filters[left]);
+            if (rightRuns)
+                push (set->filters[right]);
+        }
+    }
+
+    // The spreads go to every filter: they decide whether the sides agree.
+    if (moved[4])
+    {
+        for (auto& set : sets)
+        {
+            for (const auto side : { left, right })
+            {
+                auto& filter = set.filters[side];
+                const float offset = side == left ? -filterControls[4] : filterControls[4];
+                if (std::abs (filter.getPhaseSpread() - offset) >= 1.0e-5f)
+                    filter.setPhaseSpread (offset);
+            }
+        }
+    }
 }
 } // namespace quarlow::dsp

@@ -114,6 +114,10 @@ TEST (VoiceControlReuse, MovingKnobsGiveTheSameSamples)
         { "drive position under a standing cutoff, sides differ",
           [] (VoiceRig& r) { r.set ("filterCutoff", 400.0f); r.set ("filterReso", 0.6f); r.set ("drive", 9.0f); r.set ("noiseLevel", -30.0f); },
           knob ("drivePosition", 1.0f) },
+        { "sides parted by the lfo under a moving cutoff",
+          [] (VoiceRig& r) { r.set ("filterCutoff", 300.0f); r.set ("filterEnvAmount", 30.0f); r.set ("filterDecay", 2.0f); r.squareLfo1FromBelow();
+                             r.route (2, sourceLfo1, destNoiseLevel, 1.0f, 3); },
+          unchanged },
         { "sides parted by the lfo under a standing cutoff",
           [] (VoiceRig& r) { r.set ("filterCutoff", 400.0f); r.set ("filterReso", 0.6f); r.squareLfo1FromBelow(); r.route (2, sourceLfo1, destNoiseLevel, 1.0f, 3); },
           unchanged },
