@@ -190,6 +190,11 @@ private:
     void pushMultiband (bool refresh) noexcept;
     // The cutoff, resonance, phaser mix, notch depth and spread into the filters that take them.
     void pushFilterControls (const std::array<float, 5>& filterControls) noexcept;
+    // Only the filters that run take the filter settings: the set waiting for a drive-position
+    // fade takes them when it begins, and the right side, while the sides agree, takes the left
+    // one's filter when they part. A voice working everything out tells every filter.
+    bool rightFiltersRun() const noexcept { return ! controlReuse || ! sidesLockstep; }
+    bool nextFilterSetRuns() const noexcept { return ! controlReuse || drivePosition.remaining >= 1; }
     void runPendingMultiband() noexcept;
     // The two sub-samples of host sample hostIndex; shaped: the character stages run (see
     // characterDeferred).

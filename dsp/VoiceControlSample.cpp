@@ -296,8 +296,8 @@ inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) no
         {
             // The usual move, the cutoff alone while one filter runs, without the general push.
             const bool onlyCutoff = std::equal (filterControls.begin() + 1, filterControls.end(), pushedFilterControls.begin() + 1,
-                                                [] (float a, float b) noexcept { return sameBits (a, b); });
-            if (onlyCutoff && controlReuse && sidesLockstep && drivePosition.remaining < 1)
+                                                [] (float next, float pushed) noexcept { return sameBits (next, pushed); });
+            if (onlyCutoff && ! rightFiltersRun() && ! nextFilterSetRuns())
             {
                 pushedFilterControls[0] = cutoff;
                 current.filters[left].setCutoff (cutoff);
@@ -403,18 +403,14 @@ __attribute__ ((noinline)) void Voice::pushFilterControls (const std::array<floa
             if (moved[3])
                 filter.setPhaseNotchDepth (filterControls[3]);
         };
-        // Only the filters that run take the settings: the set waiting for a drive-position fade
-        // takes them when it begins, and the right side, while the sides agree, takes the left
-        // one's filter when they part. (A voice working everything out tells every filter.)
-        const bool rightRuns = ! controlReuse || ! sidesLockstep;
-        const bool nextSetRuns = ! controlReuse || drivePosition.remaining >= 1;
-        for (auto* set : { &currentSet(), &nextSet() })
+        push (currentSet().filters[left]);
+        if (rightFiltersRun())
+            push (currentSet().filters[right]);
+        if (nextFilterSetRuns())
         {
-            if (set == &nextSet() && ! nextSetRuns)
-                break;
-            push (set->filters[left]);
-            if (rightRuns)
-                push (set->filters[right]);
+            push (nextSet().filters[left]);
+            if (rightFiltersRun())
+                push (nextSet().filters[right]);
         }
     }
 

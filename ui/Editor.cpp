@@ -97,6 +97,15 @@ Editor::Editor (QuarlowAudioProcessor& p)
     startTimerHz (20);
 }
 
+void Editor::startOpenGLInTurn()
+{
+    opengl_start_queue::request (this, [this]
+                                 {
+                                     openGLContext.attachTo (*this);
+                                     openGLAttached = openGLStarted = true;
+                                 });
+}
+
 void Editor::paintWithoutOpenGL()
 {
     if (! openGLAttached)

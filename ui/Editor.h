@@ -142,6 +142,7 @@ public:
 
 private:
     void paintWithoutOpenGL();
+    void startOpenGLInTurn();
 
     class TooltipLayer;
 
@@ -199,14 +200,7 @@ private:
     bool openGLStarted = false;
     // The context takes its turn once the editor is on screen, the first time it can come up: an
     // editor a host creates and never shows must not hold back the other editors' turns.
-    FirstShowingWatcher openGLStart { *this, [this]
-                                      {
-                                          opengl_start_queue::request (this, [this]
-                                                                       {
-                                                                           openGLContext.attachTo (*this);
-                                                                           openGLAttached = openGLStarted = true;
-                                                                       });
-                                      } };
+    FirstShowingWatcher openGLStart { *this, [this] { startOpenGLInTurn(); } };
     std::unique_ptr<WorkflowActions> workflow;
     std::unique_ptr<WidgetPresetDialogs> presetDialogs;
     std::unique_ptr<PresetActions> presetActions;
