@@ -53,6 +53,21 @@ juce::Point<int> sizeFittingWithin (int width, int height) noexcept
     return sizeForScale (scaleFittingWithin (width, height));
 }
 
+Placement placementInWindow (int width, int height) noexcept
+{
+    float scale = scaleForSize (width, height);
+    const auto size = sizeForScale (scale);
+    if (size.x > width || size.y > height)
+        scale = scaleFittingWithin (width, height);
+    return { scale, originInWindow (width, height, scale) };
+}
+
+juce::Point<int> originInWindow (int width, int height, float scale) noexcept
+{
+    const auto size = sizeForScale (scale);
+    return { juce::jmax (0, (width - size.x) / 2), juce::jmax (0, (height - size.y) / 2) };
+}
+
 float nextScaleStepUp (float scale) noexcept
 {
     for (float step : scaleSteps)

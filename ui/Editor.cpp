@@ -214,12 +214,18 @@ void Editor::storeValue (const juce::String& key, const juce::var& value)
 void Editor::applyContentTransform()
 {
     content.setBounds (0, 0, baseWidth, baseHeight);
-    content.setTransform (juce::AffineTransform::scale (displayScale));
+    content.setTransform (contentTransform());
+}
+
+juce::AffineTransform Editor::contentTransform() const
+{
+    const auto origin = display::originInWindow (getWidth(), getHeight(), displayScale);
+    return juce::AffineTransform::scale (displayScale).translated (origin.toFloat());
 }
 
 void Editor::resized()
 {
-    const float s = display::scaleForSize (getWidth(), getHeight());
+    const float s = display::placementInWindow (getWidth(), getHeight()).scale;
     if (! juce::approximatelyEqual (s, displayScale))
     {
         displayScale = s;
@@ -305,7 +311,7 @@ void Editor::paintOverChildren (juce::Graphics& g)
     if (! debugGridVisible)
         return;
     juce::Graphics::ScopedSaveState state (g);
-    g.addTransform (juce::AffineTransform::scale (displayScale));
+    g.addTransform (contentTransform());
     paintLayoutGrid (g);
 }
 

@@ -150,6 +150,7 @@ private:
     void setUpPresetActions();
     bool undoOrRedo (bool redo);
     void applyContentTransform();
+    juce::AffineTransform contentTransform() const;
     void layoutContent();
     void storeDisplayScale();
     void storeValue (const juce::String& key, const juce::var& value);

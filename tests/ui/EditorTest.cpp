@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -118,6 +119,23 @@ TEST (Editor, ScaleChangesAreStoredAtOnceAndWindowSizesBecomeScales)
     EXPECT_NEAR (editor.getDisplayScale(), 1.10609f, 1.0e-4f);
     EXPECT_EQ (folder.read ("displayScale").getFloatValue(), editor.getDisplayScale());
     EXPECT_FLOAT_EQ (editor.getContent().getTransform().mat00, editor.getDisplayScale());
+
+    // A window forced to another shape (a window manager that maximises every window) shows the
+    // whole design, centred, rather than cutting off its footer.
+    editor.setSize (1600, 1000);
+    const auto& content = editor.getContent();
+    const auto shown = content.getLocalBounds().toFloat().transformedBy (content.getTransform());
+    EXPECT_TRUE (editor.getLocalBounds().toFloat().expanded (0.01f).contains (shown)) << shown.toString();
+    EXPECT_NEAR (shown.getBottom(), 1000.0f, 0.01f);
+    EXPECT_NEAR (shown.getX(), 1600.0f - shown.getRight(), 1.0f);
+    if (const char* dir = std::getenv ("QUARLOW_SNAPSHOT_DIR"))
+    {
+        juce::FileOutputStream out (juce::File (dir).getChildFile ("editor_forced_1600x1000.png"));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (editor.createComponentSnapshot (editor.getLocalBounds()), out);
+    }
+    EXPECT_EQ (folder.read ("displayScale").getFloatValue(), editor.getDisplayScale());
 }
 
 TEST (Editor, TheOpenBrowserListsAPresetSavedMeanwhile)
@@ -283,6 +301,40 @@ TEST (DisplayScale, SizesFittingInsideAnOfferedSize)
         EXPECT_EQ (size.y, c.expectedHeight);
         // Every result is a window size of its own scale.
         EXPECT_EQ (display::sizeForScale (display::scaleForSize (size.x, size.y)), size);
+    }
+}
+
+TEST (DisplayScale, PlacementInWindowsOfAnyShape)
+{
+    namespace display = quarlow::ui::display;
+    struct Case
+    {
+        int width, height;
+        float scale;
+        int originX, originY;
+    };
+    const Case cases[] = {
+        { 1368, 904, 1.0f, 0, 0 },
+        { 1710, 1130, 1.25f, 0, 0 },
+        { 1513, 1000, 1.10609f, 0, 0 },  // a host's size of the design's shape: its own scale
+        { 1600, 1000, 1.10619f, 43, 0 }, // too wide: the height decides, centred across
+        { 1368, 1200, 1.0f, 0, 148 },    // too tall: the width decides, centred down
+        { 1512, 1000, 1.10526f, 0, 0 },  // a pixel short of a shape: one scale down, not cut
+        { 800, 500, 0.75f, 0, 0 },       // below the smallest scale: the top-left corner stays
+        { 3000, 3000, 1.5f, 474, 822 },  // above the largest: centred
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + "x" + juce::String (c.height));
+        const auto placement = display::placementInWindow (c.width, c.height);
+        EXPECT_NEAR (placement.scale, c.scale, 1.0e-4f);
+        EXPECT_EQ (placement.origin, juce::Point<int> (c.originX, c.originY));
+        const auto size = display::sizeForScale (placement.scale);
+        if (c.width >= 1026 && c.height >= 678)
+        {
+            EXPECT_LE (placement.origin.x + size.x, c.width);
+            EXPECT_LE (placement.origin.y + size.y, c.height);
+        }
     }
 }
 } // namespace
