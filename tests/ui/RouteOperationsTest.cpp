@@ -1,7 +1,11 @@
 #include "MatrixTestSupport.h"
+#include "dsp/ModMatrix.h"
+#include "dsp/VoiceParameterSource.h"
 #include "ui/ParameterAccess.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -109,6 +113,86 @@ TEST (RouteOperations, AssignRouteWritesOnlyWhatTheRouteNeeds)
         }
         EXPECT_TRUE (log.balanced()) << log.describe();
         EXPECT_EQ (log.totalChanges(), (int) writes.size()) << log.describe();
+    }
+}
+
+// What the voice's matrix makes of the parameters at every single write, as the audio thread
+// may read them between two writes of one edit.
+class MatrixAtEveryWrite : private juce::AudioProcessorListener
+{
+public:
+    explicit MatrixAtEveryWrite (QuarlowAudioProcessor& p) : processor (p), parameters (p.apvts)
+    {
+        matrix.bind (parameters);
+        sources.fill (1.0f);
+        processor.addListener (this);
+    }
+    ~MatrixAtEveryWrite() override { processor.removeListener (this); }
+
+    quarlow::dsp::ModMatrixResult now()
+    {
+        matrix.updateSnapshot();
+        quarlow::dsp::ModMatrixResult result;
+        matrix.evaluate (sources, result);
+        return result;
+    }
+
+    std::vector<quarlow::dsp::ModMatrixResult> seen;
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { seen.push_back (now()); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    QuarlowAudioProcessor& processor;
+    quarlow::dsp::ApvtsVoiceParameterSource parameters;
+    quarlow::dsp::ModMatrix matrix;
+    std::array<float, quarlow::dsp::numModSources> sources {};
+};
+
+TEST (RouteOperations, AssignRouteNeverSoundsAHalfWrittenRoute)
+{
+    // Targets that a new route takes over may hold what an earlier route left: while the route
+    // is written, every destination must sound as before it or as after it, never as the new
+    // destination with the old depth or the old target under the new source.
+    const int drive = quarlow::dsp::destinationIndexForParameterId ("drive");
+    struct Case
+    {
+        const char* name;
+        std::function<void (ClearedMatrix&)> setUp;
+    };
+    const std::vector<Case> cases {
+        { "the source's slot: a free target with a leftover depth",
+          [] (ClearedMatrix& m) {
+              setPlain (m.processor, "mod1Source", (float) lfo);
+              setPlain (m.processor, "mod1Target1Dest", (float) m.reso);
+              setPlain (m.processor, "mod1Target1Depth", 0.2f);
+              setPlain (m.processor, "mod1Target2Depth", 1.0f);
+          } },
+        { "a free slot whose first target still routes elsewhere",
+          [drive] (ClearedMatrix& m) {
+              setPlain (m.processor, "mod1Target1Dest", (float) drive);
+              setPlain (m.processor, "mod1Target1Depth", -1.0f);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ClearedMatrix m;
+        c.setUp (m);
+        MatrixAtEveryWrite matrix (m.processor);
+        const auto before = matrix.now();
+        ASSERT_TRUE (assignRoute (m.processor, lfo, m.cutoff));
+        const auto after = matrix.now();
+        ASSERT_NE (after.sum (m.cutoff), before.sum (m.cutoff));
+
+        ASSERT_FALSE (matrix.seen.empty());
+        for (size_t w = 0; w < matrix.seen.size(); ++w)
+            for (int d = 1; d < quarlow::dsp::numModDestinations; ++d)
+            {
+                const float sum = matrix.seen[w].sum (d);
+                EXPECT_TRUE (sum == before.sum (d) || sum == after.sum (d)) << "write " << w << ", destination " << d << ": " << sum;
+            }
     }
 }
 

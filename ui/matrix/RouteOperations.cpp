@@ -143,8 +143,10 @@ bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
             continue;
         if (const int k = findFreeTarget (processor, n); k > 0)
         {
-            setChoiceIndex (tree, targetDestId (n, k), destination);
+            // The depth before the destination: the free target may still hold an old route's
+            // depth, which the sound must not take on the new destination between the two writes.
             setParameterValue (tree, targetDepthId (n, k), newRouteDepth);
+            setChoiceIndex (tree, targetDestId (n, k), destination);
             return true;
         }
     }
@@ -153,11 +155,18 @@ bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
     {
         if (sourceOf (processor, n) != 0)
             continue;
-        setChoiceIndex (tree, slotSourceId (n), source);
+        // The source last: until it is set the slot is silent, so its old first target never
+        // sounds from the new source, and the route starts whole.
         if (const int k = findTargetInSlot (processor, n, destination); k > 0)
-            return reuse (n, k);
-        setChoiceIndex (tree, targetDestId (n, 1), destination);
-        setParameterValue (tree, targetDepthId (n, 1), newRouteDepth);
+        {
+            reuse (n, k);
+        }
+        else
+        {
+            setParameterValue (tree, targetDepthId (n, 1), newRouteDepth);
+            setChoiceIndex (tree, targetDestId (n, 1), destination);
+        }
+        setChoiceIndex (tree, slotSourceId (n), source);
         return true;
     }
     return false;
