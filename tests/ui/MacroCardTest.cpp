@@ -194,6 +194,46 @@ TEST (MacroCard, RefreshFollowsTheProcessorAndSkipsWhatDidNotChange)
     f.card->getNameLabel().hideEditor (true);
 }
 
+TEST (MacroCard, TheNameShownCatchesUpOnceAnEditEnds)
+{
+    // Whatever happened to the name while the label was being typed over, or whatever the label
+    // was left holding, the next refresh shows the macro's name (its number when it has none).
+    struct Case
+    {
+        const char* name;
+        juce::String before;
+        std::function<void (MacroCardFixture&, juce::Label&)> edit;
+        juce::String shown;
+    };
+    const std::vector<Case> cases {
+        { "renamed while being typed over, the typing abandoned", "GROW",
+          [] (MacroCardFixture& f, juce::Label& label) {
+              label.showEditor();
+              ASSERT_NE (label.getCurrentTextEditor(), nullptr);
+              label.getCurrentTextEditor()->setText ("Sub", false);
+              f.m.processor.setMacroName (0, "Reese"); // a program change, another editor
+              f.card->refresh();
+              label.hideEditor (true);
+          },
+          "Reese" },
+        { "an unnamed macro committed empty", "",
+          [] (MacroCardFixture&, juce::Label& label) { label.setText ("", juce::sendNotificationSync); }, "M1" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MacroCardFixture f (1);
+        f.m.processor.setMacroName (0, c.before);
+        f.card->refresh();
+        auto& label = f.card->getNameLabel();
+        c.edit (f, label);
+        f.card->refresh();
+        EXPECT_EQ (label.getText(), c.shown);
+        EXPECT_FALSE (f.card->refresh());
+    }
+}
+
 TEST (MacroCard, DiceMovesTheValueWithinTheVariationAmount)
 {
     MacroCardFixture f (1);

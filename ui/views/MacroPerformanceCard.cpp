@@ -73,7 +73,11 @@ bool MacroPerformanceCard::refresh()
     const auto newName = processor.getMacroName (macroIndex);
     const auto newValue = processor.getMacroValue (macroIndex);
     const auto newTargets = processor.getMacroTargets (macroIndex);
-    bool same = newName == name && juce::approximatelyEqual (newValue, value);
+    const auto shownName = newName.isEmpty() ? "M" + juce::String (macroIndex + 1) : newName;
+    // The label is compared too: a refresh while it was being typed over left it alone, and an
+    // edit abandoned or committed without changing the name leaves it holding other text.
+    bool same = newName == name && juce::approximatelyEqual (newValue, value)
+                && (nameLabel.isBeingEdited() || nameLabel.getText() == shownName);
     for (size_t t = 0; same && t < targets.size(); ++t)
         same = sameTarget (newTargets[t], targets[t]);
     if (same)
@@ -82,7 +86,7 @@ bool MacroPerformanceCard::refresh()
     name = newName;
     value = newValue;
     targets = newTargets;
-    showLabelText (nameLabel, name.isEmpty() ? "M" + juce::String (macroIndex + 1) : name);
+    showLabelText (nameLabel, shownName);
     repaint();
     return true;
 }
