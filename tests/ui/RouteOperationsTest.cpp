@@ -186,13 +186,34 @@ TEST (RouteOperations, AssignRouteNeverSoundsAHalfWrittenRoute)
         const auto after = matrix.now();
         ASSERT_NE (after.sum (m.cutoff), before.sum (m.cutoff));
 
-        ASSERT_FALSE (matrix.seen.empty());
-        for (size_t w = 0; w < matrix.seen.size(); ++w)
+        const auto expectWhole = [&] (const char* stage)
+        {
+            ASSERT_FALSE (matrix.seen.empty()) << stage;
+            for (size_t w = 0; w < matrix.seen.size(); ++w)
+                for (int d = 1; d < quarlow::dsp::numModDestinations; ++d)
+                {
+                    const float sum = matrix.seen[w].sum (d);
+                    EXPECT_TRUE (sum == before.sum (d) || sum == after.sum (d))
+                        << stage << ", write " << w << ", destination " << d << ": " << sum;
+                }
+            matrix.seen.clear();
+        };
+        expectWhole ("assigned");
+
+        // Undo and redo, one step each, play the same writes back in turn.
+        const auto expectSums = [&] (const quarlow::dsp::ModMatrixResult& expected, const char* stage)
+        {
+            const auto result = matrix.now();
             for (int d = 1; d < quarlow::dsp::numModDestinations; ++d)
-            {
-                const float sum = matrix.seen[w].sum (d);
-                EXPECT_TRUE (sum == before.sum (d) || sum == after.sum (d)) << "write " << w << ", destination " << d << ": " << sum;
-            }
+                EXPECT_EQ (result.sum (d), expected.sum (d)) << stage << ", destination " << d;
+        };
+        m.processor.undoSteps.recordPendingEdits();
+        ASSERT_TRUE (m.processor.undoManager.undo());
+        expectSums (before, "undone");
+        expectWhole ("undone");
+        ASSERT_TRUE (m.processor.undoManager.redo());
+        expectSums (after, "redone");
+        expectWhole ("redone");
     }
 }
 

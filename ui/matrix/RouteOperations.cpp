@@ -133,6 +133,9 @@ bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
             setParameterValue (tree, targetDepthId (n, k), newRouteDepth);
         return true;
     };
+    // The history takes the writes one by one, in the order made, and not in the tree's order:
+    // undo and redo then play them back in turn, passing through the same whole routes.
+    const auto recordInTurn = [&processor] { processor.undoSteps.recordPendingEdits(); };
 
     if (const int n = findRouteSlot (processor, source, destination); n > 0)
         return reuse (n, findTargetInSlot (processor, n, destination));
@@ -146,6 +149,7 @@ bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
             // The depth before the destination: the free target may still hold an old route's
             // depth, which the sound must not take on the new destination between the two writes.
             setParameterValue (tree, targetDepthId (n, k), newRouteDepth);
+            recordInTurn();
             setChoiceIndex (tree, targetDestId (n, k), destination);
             return true;
         }
@@ -164,8 +168,10 @@ bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
         else
         {
             setParameterValue (tree, targetDepthId (n, 1), newRouteDepth);
+            recordInTurn();
             setChoiceIndex (tree, targetDestId (n, 1), destination);
         }
+        recordInTurn();
         setChoiceIndex (tree, slotSourceId (n), source);
         return true;
     }
