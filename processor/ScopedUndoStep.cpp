@@ -27,6 +27,12 @@ ScopedUndoStep::ScopedUndoStep (juce::AudioProcessorValueTreeState& tree, JoinOp
         steps->enterAction (false, {});
 }
 
+void ScopedUndoStep::recordSoFar()
+{
+    if (steps != nullptr)
+        steps->recordPendingEdits();
+}
+
 ScopedUndoStep::~ScopedUndoStep()
 {
     if (steps != nullptr)

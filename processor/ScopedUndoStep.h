@@ -24,6 +24,10 @@ public:
 
     ~ScopedUndoStep();
 
+    // Puts what was written so far into the step ahead of what follows: undo and redo then
+    // replay the two parts in the order written, not in the order the tree keeps its values.
+    void recordSoFar();
+
     ScopedUndoStep (const ScopedUndoStep&) = delete;
     ScopedUndoStep& operator= (const ScopedUndoStep&) = delete;
 

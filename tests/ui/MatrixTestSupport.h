@@ -5,11 +5,14 @@
 #include "ui/matrix/RouteOperations.h"
 
 #include "dsp/ModDestinationTable.h"
+#include "dsp/ModMatrix.h"
+#include "dsp/VoiceParameterSource.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace quarlow::test
 {
@@ -137,4 +140,65 @@ struct ClearedMatrix
         return values;
     }
 };
+// What the voice's matrix makes of the parameters at every single write, with every source at
+// one value, as the audio thread may read them between two writes of one edit.
+class MatrixAtEveryWrite : private juce::AudioProcessorListener
+{
+public:
+    explicit MatrixAtEveryWrite (QuarlowAudioProcessor& p, float sourceValue = 1.0f) : processor (p), parameters (p.apvts)
+    {
+        matrix.bind (parameters);
+        sources.fill (sourceValue);
+        processor.addListener (this);
+    }
+    ~MatrixAtEveryWrite() override { processor.removeListener (this); }
+
+    dsp::ModMatrixResult now()
+    {
+        matrix.updateSnapshot();
+        dsp::ModMatrixResult result;
+        matrix.evaluate (sources, result);
+        return result;
+    }
+
+    // The writes seen since the last call at which some destination sounded neither as in
+    // before nor as in after, described (empty when none); the record starts again.
+    juce::String halfWritten (const dsp::ModMatrixResult& before, const dsp::ModMatrixResult& after)
+    {
+        juce::StringArray found;
+        for (size_t w = 0; w < seen.size(); ++w)
+            for (int d = 1; d < dsp::numModDestinations; ++d)
+                if (const float sum = seen[w].sum (d); sum != before.sum (d) && sum != after.sum (d))
+                    found.add ("write " + juce::String ((int) w) + ", destination " + juce::String (d) + ": " + juce::String (sum));
+        seen.clear();
+        return found.joinIntoString ("; ");
+    }
+
+    // Whether every destination sounds now as in expected.
+    bool soundsAs (const dsp::ModMatrixResult& expected)
+    {
+        const auto result = now();
+        for (int d = 1; d < dsp::numModDestinations; ++d)
+            if (result.sum (d) != expected.sum (d))
+                return false;
+        return true;
+    }
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { seen.push_back (now()); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    QuarlowAudioProcessor& processor;
+    dsp::ApvtsVoiceParameterSource parameters;
+    dsp::ModMatrix matrix;
+    std::array<float, dsp::numModSources> sources {};
+    std::vector<dsp::ModMatrixResult> seen;
+};
+
+// Undoes the last step, as the editor's undo does.
+inline bool undoLastStep (QuarlowAudioProcessor& p)
+{
+    p.undoSteps.recordPendingEdits();
+    return p.undoManager.undo();
+}
 } // namespace quarlow::test

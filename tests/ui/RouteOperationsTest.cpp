@@ -1,17 +1,14 @@
 #include "MatrixTestSupport.h"
-#include "dsp/ModMatrix.h"
-#include "dsp/VoiceParameterSource.h"
 #include "ui/ParameterAccess.h"
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace
 {
 using namespace quarlow::ui::matrix;
 using quarlow::test::ClearedMatrix;
 using quarlow::test::HostGestureLog;
+using quarlow::test::MatrixAtEveryWrite;
 using quarlow::test::setPlain;
 
 // n destinations that are not the one under test.
@@ -116,39 +113,6 @@ TEST (RouteOperations, AssignRouteWritesOnlyWhatTheRouteNeeds)
     }
 }
 
-// What the voice's matrix makes of the parameters at every single write, as the audio thread
-// may read them between two writes of one edit.
-class MatrixAtEveryWrite : private juce::AudioProcessorListener
-{
-public:
-    explicit MatrixAtEveryWrite (QuarlowAudioProcessor& p) : processor (p), parameters (p.apvts)
-    {
-        matrix.bind (parameters);
-        sources.fill (1.0f);
-        processor.addListener (this);
-    }
-    ~MatrixAtEveryWrite() override { processor.removeListener (this); }
-
-    quarlow::dsp::ModMatrixResult now()
-    {
-        matrix.updateSnapshot();
-        quarlow::dsp::ModMatrixResult result;
-        matrix.evaluate (sources, result);
-        return result;
-    }
-
-    std::vector<quarlow::dsp::ModMatrixResult> seen;
-
-private:
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { seen.push_back (now()); }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    QuarlowAudioProcessor& processor;
-    quarlow::dsp::ApvtsVoiceParameterSource parameters;
-    quarlow::dsp::ModMatrix matrix;
-    std::array<float, quarlow::dsp::numModSources> sources {};
-};
-
 TEST (RouteOperations, AssignRouteNeverSoundsAHalfWrittenRoute)
 {
     // Targets that a new route takes over may hold what an earlier route left: while the route
@@ -185,35 +149,15 @@ TEST (RouteOperations, AssignRouteNeverSoundsAHalfWrittenRoute)
         ASSERT_TRUE (assignRoute (m.processor, lfo, m.cutoff));
         const auto after = matrix.now();
         ASSERT_NE (after.sum (m.cutoff), before.sum (m.cutoff));
-
-        const auto expectWhole = [&] (const char* stage)
-        {
-            ASSERT_FALSE (matrix.seen.empty()) << stage;
-            for (size_t w = 0; w < matrix.seen.size(); ++w)
-                for (int d = 1; d < quarlow::dsp::numModDestinations; ++d)
-                {
-                    const float sum = matrix.seen[w].sum (d);
-                    EXPECT_TRUE (sum == before.sum (d) || sum == after.sum (d))
-                        << stage << ", write " << w << ", destination " << d << ": " << sum;
-                }
-            matrix.seen.clear();
-        };
-        expectWhole ("assigned");
+        EXPECT_EQ (matrix.halfWritten (before, after), juce::String()) << "assigned";
 
         // Undo and redo, one step each, play the same writes back in turn.
-        const auto expectSums = [&] (const quarlow::dsp::ModMatrixResult& expected, const char* stage)
-        {
-            const auto result = matrix.now();
-            for (int d = 1; d < quarlow::dsp::numModDestinations; ++d)
-                EXPECT_EQ (result.sum (d), expected.sum (d)) << stage << ", destination " << d;
-        };
-        m.processor.undoSteps.recordPendingEdits();
-        ASSERT_TRUE (m.processor.undoManager.undo());
-        expectSums (before, "undone");
-        expectWhole ("undone");
+        ASSERT_TRUE (quarlow::test::undoLastStep (m.processor));
+        EXPECT_TRUE (matrix.soundsAs (before));
+        EXPECT_EQ (matrix.halfWritten (before, after), juce::String()) << "undone";
         ASSERT_TRUE (m.processor.undoManager.redo());
-        expectSums (after, "redone");
-        expectWhole ("redone");
+        EXPECT_TRUE (matrix.soundsAs (after));
+        EXPECT_EQ (matrix.halfWritten (before, after), juce::String()) << "redone";
     }
 }
 

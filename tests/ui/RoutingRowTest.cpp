@@ -170,6 +170,35 @@ TEST (RoutingRow, ClearingAFullSlotResetsEveryParameterInItsOwnGesture)
     EXPECT_TRUE (none.byId.empty());
 }
 
+TEST (RoutingRow, ClearingAndItsUndoNeverSoundAHalfClearedSlot)
+{
+    // An LFO routed both ways with the exponential curve: the slot's mode and curve must never
+    // be heard reset while its source still routes, on the way out nor back in.
+    RowFixture f;
+    auto& p = f.m.processor;
+    f.set ("mod1Source", (float) lfo);
+    f.set ("matrix1Mode", 2.0f);
+    f.set ("matrix1Curve", 1.0f);
+    f.set ("mod1Target1Dest", (float) f.m.cutoff);
+    f.set ("mod1Target1Depth", 0.5f);
+    f.set ("mod1Target2Dest", (float) f.m.reso);
+    f.set ("mod1Target2Depth", -0.3f);
+
+    quarlow::test::MatrixAtEveryWrite matrix (p, 0.5f); // where the modes and curves part
+    const auto routed = matrix.now();
+    f.row.clearSlot();
+    const auto cleared = matrix.now();
+    ASSERT_NE (routed.sum (f.m.cutoff), cleared.sum (f.m.cutoff));
+    EXPECT_EQ (matrix.halfWritten (routed, cleared), juce::String()) << "cleared";
+
+    ASSERT_TRUE (quarlow::test::undoLastStep (p));
+    EXPECT_TRUE (matrix.soundsAs (routed));
+    EXPECT_EQ (matrix.halfWritten (routed, cleared), juce::String()) << "undone";
+    ASSERT_TRUE (p.undoManager.redo());
+    EXPECT_TRUE (matrix.soundsAs (cleared));
+    EXPECT_EQ (matrix.halfWritten (routed, cleared), juce::String()) << "redone";
+}
+
 TEST (RoutingRow, DepthKeepsItsSignThroughEveryEdit)
 {
     RowFixture f;

@@ -123,7 +123,7 @@ int findRouteSlot (QuarlowAudioProcessor& processor, int source, int destination
 bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
 {
     // The source, destination and depth it writes are one edit.
-    const ScopedUndoStep step (processor.undoSteps);
+    ScopedUndoStep step (processor.undoSteps);
     auto& tree = processor.apvts;
     // An existing route from this source is reused wherever it sits (a later slot, or a revived
     // slot's stale target), so a drop or a menu choice never adds a second route to the same place.
@@ -135,7 +135,7 @@ bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
     };
     // The history takes the writes one by one, in the order made, and not in the tree's order:
     // undo and redo then play them back in turn, passing through the same whole routes.
-    const auto recordInTurn = [&processor] { processor.undoSteps.recordPendingEdits(); };
+    const auto recordInTurn = [&step] { step.recordSoFar(); };
 
     if (const int n = findRouteSlot (processor, source, destination); n > 0)
         return reuse (n, findTargetInSlot (processor, n, destination));

@@ -244,8 +244,11 @@ void RoutingRow::clearSlot()
 {
     if (! clearable)
         return;
-    const quarlow::ScopedUndoStep step (tree);
+    quarlow::ScopedUndoStep step (tree);
+    // The source first, on its own: the slot falls silent before anything else of it changes,
+    // and undo gives the source back only once the rest is whole again.
     setParameterValue (tree, id ("mod", "Source"), 0.0f);
+    step.recordSoFar();
     setParameterValue (tree, id ("matrix", "Mode"), 0.0f);
     setParameterValue (tree, id ("matrix", "Curve"), 0.0f);
     for (int j = 1; j <= matrix::numTargets; ++j)
