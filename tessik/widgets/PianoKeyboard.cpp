@@ -155,6 +155,20 @@ void PianoKeyboard::press (int note, float velocity)
     if (note < 0)
         return;
     pressedNote = note;
+    startNote (note, velocity);
+}
+
+void PianoKeyboard::release (int note)
+{
+    if (note < 0)
+        return;
+    if (note == pressedNote)
+        pressedNote = -1;
+    endNote (note);
+}
+
+void PianoKeyboard::startNote (int note, float velocity)
+{
     if (note < 128 && ! lit[(size_t) note])
     {
         lit[(size_t) note] = true;
@@ -167,12 +181,8 @@ void PianoKeyboard::press (int note, float velocity)
         onNoteOn (note, velocity);
 }
 
-void PianoKeyboard::release (int note)
+void PianoKeyboard::endNote (int note)
 {
-    if (note < 0)
-        return;
-    if (note == pressedNote)
-        pressedNote = -1;
     if (note < 128 && lit[(size_t) note])
     {
         lit[(size_t) note] = false;

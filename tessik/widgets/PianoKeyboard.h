@@ -71,8 +71,13 @@ public:
 
 private:
     void timerCallback() override { fadeTick(); }
+    // The mouse's key: press and release also track which key the mouse holds.
     void press (int note, float velocity);
     void release (int note);
+    // Any key, the computer keys' included: lights it and reports it; the mouse's key is left
+    // to the mouse, so keys played under a held mouse key never take over its release.
+    void startNote (int note, float velocity);
+    void endNote (int note);
     int whiteKeyCount() const noexcept;
     int whiteKeysBelow (int note) const noexcept;
 

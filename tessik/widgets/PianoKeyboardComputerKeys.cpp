@@ -38,7 +38,7 @@ bool PianoKeyboard::computerKeyDown (juce::juce_wchar character)
     if (note > 127)
         return true;
     computerKeyNotes[(size_t) index] = note;
-    press (note, computerKeyVelocity);
+    startNote (note, computerKeyVelocity);
     return true;
 }
 
@@ -49,7 +49,7 @@ bool PianoKeyboard::computerKeyUp (juce::juce_wchar character)
         return false;
     const int note = std::exchange (computerKeyNotes[(size_t) index], -1);
     if (note >= 0)
-        release (note);
+        endNote (note);
     return true;
 }
 

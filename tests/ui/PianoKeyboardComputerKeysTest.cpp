@@ -1,6 +1,8 @@
+#include "MouseSimulation.h"
 #include "tessik/widgets/PianoKeyboard.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <vector>
 
 namespace
@@ -79,4 +81,49 @@ TEST (PianoKeyboardComputerKeys, LosingFocusReleasesHeldKeys)
     const std::vector<Recorder::Event> expected { { false, 52, 0 }, { false, 55, 0 } };
     EXPECT_EQ (recorder.events, expected);
     EXPECT_FALSE (keyboard.isNoteActive (52));
+}
+
+TEST (PianoKeyboardComputerKeys, AKeyPlayedUnderAHeldMouseKeyLeavesEveryNoteItsEnd)
+{
+    // The mouse holds the bottom key (36) while computer keys play, then lets go or glides on;
+    // whatever the order, every note that started ends exactly once, the mouse's included.
+    struct Row
+    {
+        const char* name;
+        std::vector<juce::juce_wchar> keysDown, keysUpBeforeMouse;
+        bool glide;
+        std::vector<juce::juce_wchar> keysUpAfterMouse;
+    };
+    const Row rows[] = {
+        { "key held past the mouse", { 's' }, {}, false, { 's' } },
+        { "key up before the mouse", { 's' }, { 's' }, false, {} },
+        { "two keys, glide", { 's', 'f' }, { 'f' }, true, { 's' } },
+    };
+    for (const auto& row : rows)
+    {
+        tessik::widgets::PianoKeyboard keyboard;
+        keyboard.setSize (664, 96);
+        Recorder recorder (keyboard);
+        quarlow::test::MouseDriver mouse { keyboard };
+        mouse.down ({ 10.0f, 90.0f });
+        for (auto key : row.keysDown)
+            keyboard.computerKeyDown (key);
+        for (auto key : row.keysUpBeforeMouse)
+            keyboard.computerKeyUp (key);
+        if (row.glide)
+            mouse.drag ({ 60.0f, 90.0f });
+        mouse.up ({ 60.0f, 90.0f });
+        for (auto key : row.keysUpAfterMouse)
+            keyboard.computerKeyUp (key);
+
+        std::map<int, int> sounding;
+        for (const auto& e : recorder.events)
+        {
+            sounding[e.note] += e.on ? 1 : -1;
+            EXPECT_GE (sounding[e.note], 0) << row.name << ": note " << e.note << " ended twice";
+        }
+        for (const auto& [note, count] : sounding)
+            EXPECT_EQ (count, 0) << row.name << ": note " << note << " left hanging";
+        EXPECT_EQ (keyboard.getPressedNote(), -1) << row.name;
+    }
 }
