@@ -3,6 +3,7 @@
 #include "PerformState.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -92,24 +93,42 @@ void writePatternState (const PerformState& state, juce::ValueTree& tree)
 
 void readPatternState (PerformState& state, const juce::ValueTree& tree)
 {
-    clearPattern (state);
-    setPatternLength (state, 16);
-
-    const auto pattern = tree.getChildWithName (patternType);
-    if (! pattern.isValid())
-        return;
-
-    setPatternLength (state, integerOr (pattern, stepCountId, 16));
-    for (const auto& step : pattern)
+    // The sequencer may be playing the pattern (a pattern kept across a preset load is read back
+    // from its own copy): the whole pattern is gathered first and each step and the length are
+    // written once, so it never passes through an empty 16-step loop on the way.
+    struct ReadStep
     {
-        if (! step.hasType (stepType))
-            continue;
-        const int index = integerOr (step, indexId, -1);
-        const int note = integerOr (step, noteId, -1);
-        if (index < 0 || index >= maxPatternSteps || note < 0)
-            continue;
-        const auto velocity = static_cast<float> (numberOr (step, velocityId, PatternStep::defaultVelocity));
-        setPatternStep (state, index, note, flagOr (step, tieId, false), flagOr (step, accentId, false), velocity);
+        int note = -1;
+        bool tie = false, accent = false;
+        float velocity = PatternStep::defaultVelocity;
+    };
+    std::array<ReadStep, maxPatternSteps> read {};
+    int length = 16;
+
+    if (const auto pattern = tree.getChildWithName (patternType); pattern.isValid())
+    {
+        length = integerOr (pattern, stepCountId, 16);
+        for (const auto& step : pattern)
+        {
+            if (! step.hasType (stepType))
+                continue;
+            const int index = integerOr (step, indexId, -1);
+            const int note = integerOr (step, noteId, -1);
+            if (index < 0 || index >= maxPatternSteps || note < 0)
+                continue;
+            const auto velocity = static_cast<float> (numberOr (step, velocityId, PatternStep::defaultVelocity));
+            read[static_cast<size_t> (index)] = { note, flagOr (step, tieId, false), flagOr (step, accentId, false), velocity };
+        }
     }
+
+    for (int i = 0; i < maxPatternSteps; ++i)
+    {
+        const auto& r = read[static_cast<size_t> (i)];
+        if (r.note < 0)
+            state.steps[static_cast<size_t> (i)].clear();
+        else
+            setPatternStep (state, i, r.note, r.tie, r.accent, r.velocity);
+    }
+    setPatternLength (state, length);
 }
 } // namespace quarlow

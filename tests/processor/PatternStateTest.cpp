@@ -3,8 +3,10 @@
 #include "processor/PerformState.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <limits>
 #include <memory>
+#include <thread>
 
 using namespace quarlow;
 
@@ -152,6 +154,47 @@ TEST (PatternState, RoundTripsThroughTheTreeAndItsXml)
             EXPECT_FLOAT_EQ (getPatternStepVelocity (*t, i), getPatternStepVelocity (*s, i)) << i;
         }
     }
+}
+
+// A pattern kept across a preset load is read back from its own copy while the sequencer plays
+// it; the audio thread, reading the length and the steps meanwhile, must only ever see that pattern.
+TEST (PatternState, ReadingBackThePlayingPatternNeverShowsAnotherOne)
+{
+    auto s = makeState();
+    setPatternLength (*s, 64);
+    for (int i = 0; i < 64; ++i)
+        setPatternStep (*s, i, 36 + i % 24, i % 4 == 1, i % 3 == 0, 0.8f);
+    juce::ValueTree tree ("PARAMS");
+    writePatternState (*s, tree);
+
+    std::atomic<bool> reading { true };
+    std::atomic<int> passes { 0 }, lengthsSeenOff { 0 }, notesSeenOff { 0 };
+    std::thread audio ([&] {
+        while (reading.load())
+        {
+            for (int i = 0; i < 64; ++i)
+            {
+                if (getPatternLength (*s) != 64)
+                    lengthsSeenOff.fetch_add (1);
+                if (getPatternStepNote (*s, i) != 36 + i % 24)
+                    notesSeenOff.fetch_add (1);
+            }
+            passes.fetch_add (1);
+        }
+    });
+    // Reads go on until the watcher has looked through the pattern many times during them.
+    int reads = 0;
+    while (passes.load() < 5000 || reads < 200)
+    {
+        readPatternState (*s, tree);
+        ++reads;
+    }
+    reading.store (false);
+    audio.join();
+
+    EXPECT_EQ (lengthsSeenOff.load(), 0) << "the sequencer saw the loop change length";
+    EXPECT_EQ (notesSeenOff.load(), 0) << "the sequencer saw steps emptied";
+    EXPECT_EQ (getPatternLength (*s), 64);
 }
 
 TEST (PatternState, ReadingToleratesMissingAndBadValues)
