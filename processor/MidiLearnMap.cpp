@@ -80,6 +80,12 @@ void MidiLearnMap::handleController (int controller, int value) noexcept
     pendingFlags[static_cast<size_t> (p)].store (true, std::memory_order_release);
 }
 
+void MidiLearnMap::discardPending() noexcept
+{
+    for (size_t i = 0; i < pendingCount; ++i)
+        pendingFlags[i].store (false, std::memory_order_relaxed);
+}
+
 void MidiLearnMap::flushToHost()
 {
     for (size_t i = 0; i < pendingCount; ++i)

@@ -31,6 +31,9 @@ public:
 
     // Message thread (the processor's timer): passes each waiting value to the host.
     void flushToHost();
+    // Forgets the waiting values: they moved a sound that a load is about to replace, and passed
+    // on afterwards they would overwrite the loaded values. Message or host's state thread.
+    void discardPending() noexcept;
 
     int getMapping (int controller) const noexcept;
     void setMapping (int controller, int parameterIndex) noexcept;

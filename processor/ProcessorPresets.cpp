@@ -41,6 +41,8 @@ bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
             keptDivision = division->load();
     }
 
+    // Controller values still waiting for the host belong to the sound being replaced.
+    midiLearn.discardPending();
     {
         const quarlow::ScopedAtomicFlag restoring (restoringState);
         const quarlow::StoredParameterValues stored (tree, apvts);

@@ -280,6 +280,9 @@ void QuarlowAudioProcessor::sanitiseParameterState (juce::ValueTree& tree)
 
 void QuarlowAudioProcessor::replaceParameterTree (const juce::ValueTree& tree)
 {
+    // Controller values still waiting for the host belong to the sound being replaced. Dropped
+    // before the replacement, so that a controller that moves during it still reaches the host.
+    midiLearn.discardPending();
     const quarlow::ScopedAtomicFlag restoring (restoringState);
     const quarlow::StoredParameterValues stored (tree, apvts);
     apvts.replaceState (tree);

@@ -4,6 +4,7 @@
 #include "processor/StateMigration.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using quarlow::test::ProcessorFixture;
@@ -211,6 +212,48 @@ TEST_F (State, LoadingResetsNotesAtTheNextBlock)
     runBlock();
     EXPECT_EQ (currentNote(), 47);
     EXPECT_FALSE (isHeld (40));
+}
+
+// A learnt controller moves its parameter on the audio thread at once and reaches the host at the
+// next tick. A load in between replaces the sound that the controller moved: the tick must not
+// then write the controller's old value over the loaded one. A controller moved after the load
+// still does.
+TEST_F (State, AControllerMovedJustBeforeALoadLeavesTheLoadedValue)
+{
+    processor->beginMidiLearn ("filterCutoff");
+    runBlockWith (juce::MidiMessage::controllerEvent (1, 71, 10));
+    processor->passControllerValuesToHost();
+    setParameter ("filterCutoff", 812.0f);
+    const auto state = saveState (*processor);
+    const auto preset = processor->createPresetXml();
+    const auto sound = processor->captureSound();
+
+    struct Row
+    {
+        const char* name;
+        std::function<void()> load;
+    };
+    const Row rows[] = {
+        { "host state", [&] { loadState (*processor, state); } },
+        { "preset", [&] { processor->applyPresetXml (*preset, false); } },
+        { "snapshot recall", [&] { processor->recallSound (sound); } },
+    };
+    auto* cutoff = processor->apvts.getParameter ("filterCutoff");
+    for (const auto& row : rows)
+    {
+        runBlockWith (juce::MidiMessage::controllerEvent (1, 71, 120));
+        row.load();
+        processor->passControllerValuesToHost();
+        EXPECT_NEAR (plainValue ("filterCutoff"), 812.0f, 0.01f) << row.name;
+        EXPECT_NEAR (cutoff->convertFrom0to1 (cutoff->getValue()), 812.0f, 0.01f) << row.name;
+        const auto saved = processor->apvts.copyState();
+        EXPECT_NEAR (static_cast<float> (presets::findStateParam (saved, "filterCutoff").getProperty ("value")), 812.0f, 0.01f)
+            << row.name;
+
+        runBlockWith (juce::MidiMessage::controllerEvent (1, 71, 0));
+        processor->passControllerValuesToHost();
+        EXPECT_FLOAT_EQ (cutoff->getValue(), 0.0f) << row.name << ": a later move still reaches the host";
+    }
 }
 
 using Presets = ProcessorFixture;
