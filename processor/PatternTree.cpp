@@ -1,6 +1,7 @@
 #include "PatternTree.h"
 #include "PatternAccess.h"
 #include "PerformState.h"
+#include "StateChildren.h"
 
 #include <algorithm>
 #include <array>
@@ -68,9 +69,7 @@ bool flagOr (const juce::ValueTree& tree, const juce::Identifier& id, bool fallb
 
 void writePatternState (const PerformState& state, juce::ValueTree& tree)
 {
-    const auto old = tree.getChildWithName (patternType);
-    if (old.isValid())
-        tree.removeChild (old, nullptr);
+    removeChildrenOfType (tree, patternType);
 
     juce::ValueTree pattern (patternType);
     pattern.setProperty (stepCountId, getPatternLength (state), nullptr);

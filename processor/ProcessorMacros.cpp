@@ -1,5 +1,6 @@
 // The four macros: latched values for the voice, names, targets, randomising and their state.
 #include "QuarlowAudioProcessor.h"
+#include "StateChildren.h"
 
 namespace
 {
@@ -157,7 +158,7 @@ void QuarlowAudioProcessor::resetMacroValues()
 
 void QuarlowAudioProcessor::writeMacrosState (juce::ValueTree& tree) const
 {
-    tree.removeChild (tree.getChildWithName ("MACROS"), nullptr);
+    quarlow::removeChildrenOfType (tree, "MACROS");
 
     juce::ValueTree macrosTree ("MACROS");
     const juce::ScopedLock lock (macroLock);

@@ -2,6 +2,7 @@
 #include "ParameterWrite.h"
 #include "QuarlowAudioProcessor.h"
 #include "ScopedAtomicFlag.h"
+#include "StateChildren.h"
 #include "StoredParameterValues.h"
 
 QuarlowAudioProcessor::DirtyTracker::DirtyTracker (QuarlowAudioProcessor& p) : processor (p) {}
@@ -52,7 +53,7 @@ bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
 
         if (keepPattern)
         {
-            apvts.state.removeChild (apvts.state.getChildWithName ("PATTERN"), nullptr);
+            quarlow::removeChildrenOfType (apvts.state, "PATTERN");
             apvts.state.appendChild (keptPattern, nullptr);
             for (const auto& [id, value] : { std::pair<const char*, float> { "patternRoot", keptRoot },
                                              std::pair<const char*, float> { "patternSyncDiv", keptDivision } })

@@ -4,6 +4,7 @@
 #include "ParameterWrite.h"
 #include "QuarlowAudioProcessor.h"
 #include "ScopedAtomicFlag.h"
+#include "StateChildren.h"
 #include "StateMigration.h"
 #include "StoredParameterValues.h"
 
@@ -28,13 +29,6 @@ juce::ValueTree buildMidiLearnTree (const QuarlowAudioProcessor& processor)
         learn.appendChild (map, nullptr);
     }
     return learn;
-}
-
-void removeChildrenOfType (juce::ValueTree& tree, const juce::Identifier& type)
-{
-    for (int i = tree.getNumChildren(); --i >= 0;)
-        if (tree.getChild (i).hasType (type))
-            tree.removeChild (i, nullptr);
 }
 
 bool nearlyEqual (float a, float b)
@@ -69,7 +63,7 @@ juce::ValueTree QuarlowAudioProcessor::createUserSoundTree()
     auto tree = auditionUserTree.createCopy();
     for (const auto* type : { "MACROS", "PATTERN" })
     {
-        removeChildrenOfType (tree, type);
+        quarlow::removeChildrenOfType (tree, type);
         if (const auto kept = auditionUserExtras.getChildWithName (type); kept.isValid())
             tree.appendChild (kept.createCopy(), nullptr);
     }
@@ -93,12 +87,12 @@ void QuarlowAudioProcessor::writeStateInformation (juce::MemoryBlock& destData)
 {
     auto tree = createStateTree();
 
-    removeChildrenOfType (tree, "MIDILEARN");
+    quarlow::removeChildrenOfType (tree, "MIDILEARN");
     auto learn = buildMidiLearnTree (*this);
     if (learn.getNumChildren() > 0)
         tree.appendChild (learn, nullptr);
 
-    removeChildrenOfType (tree, "UISTATE");
+    quarlow::removeChildrenOfType (tree, "UISTATE");
     juce::ValueTree ui ("UISTATE");
     {
         const juce::ScopedLock lock (presetLock);

@@ -203,6 +203,47 @@ TEST_F (State, StoredIndicesAreClampedAndBadMappingsSkipped)
     EXPECT_FALSE (processor->undoManager.canUndo());
 }
 
+// A damaged state carrying a second, stale copy of the macros and the pattern: the first copy is
+// the one loaded, and what the musician changes after loading must be what the next load finds.
+TEST_F (State, AStaleSecondCopyOfTheMacrosOrPatternNeverReturns)
+{
+    const auto original = saveState (*processor);
+    auto tree = juce::ValueTree::fromXml (*juce::AudioProcessor::getXmlFromBinary (original.getData(), static_cast<int> (original.getSize())));
+    juce::ValueTree staleMacros ("MACROS"), staleMacro ("MACRO");
+    staleMacro.setProperty ("index", 0, nullptr);
+    staleMacro.setProperty ("name", "STALE", nullptr);
+    staleMacros.appendChild (staleMacro, nullptr);
+    juce::ValueTree stalePattern ("PATTERN"), staleStep ("STEP");
+    stalePattern.setProperty ("stepCount", 5, nullptr);
+    staleStep.setProperty ("index", 3, nullptr);
+    staleStep.setProperty ("note", 30, nullptr);
+    stalePattern.appendChild (staleStep, nullptr);
+    tree.appendChild (staleMacros, nullptr);
+    tree.appendChild (stalePattern, nullptr);
+
+    loadState (*processor, packTree (tree));
+    ASSERT_EQ (processor->getMacroName (0), "GROW");
+    ASSERT_EQ (processor->getPatternLength(), 16);
+    processor->setMacroName (0, "EDITED");
+    processor->setPatternLength (24);
+    processor->setPatternStep (3, 43, false, false, 0.8f);
+
+    const auto saved = saveState (*processor);
+    QuarlowAudioProcessor reopened;
+    loadState (reopened, saved);
+    EXPECT_EQ (reopened.getMacroName (0), "EDITED");
+    EXPECT_EQ (reopened.getPatternLength(), 24);
+    EXPECT_EQ (reopened.getPatternStepNote (3), 43);
+    const auto savedTree = juce::ValueTree::fromXml (*juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize())));
+    for (const char* type : { "MACROS", "PATTERN" })
+    {
+        int count = 0;
+        for (const auto& child : savedTree)
+            count += child.hasType (type) ? 1 : 0;
+        EXPECT_EQ (count, 1) << type;
+    }
+}
+
 TEST_F (State, LoadingResetsNotesAtTheNextBlock)
 {
     runBlockWith (juce::MidiMessage::noteOn (1, 40, 0.8f));
@@ -326,6 +367,27 @@ TEST_F (Presets, PatternLockKeepsThePatternRootDivisionAndPreview)
     processor->applyPresetXml (*preset, false);
     EXPECT_EQ (processor->getPatternLength(), 4);
     EXPECT_EQ (plainValue ("patternRoot"), 72.0f);
+}
+
+// The pattern lock keeps the pattern even through a damaged preset that carries two patterns.
+TEST_F (Presets, PatternLockKeepsThePatternOverAPresetWithTwoPatterns)
+{
+    processor->setPatternLength (24);
+    processor->setPatternStep (3, 43, false, false, 0.8f);
+    auto presetTree = treeWith ({ { "drive", 6.0 } });
+    for (const int note : { 50, 51 })
+    {
+        juce::ValueTree pattern ("PATTERN"), step ("STEP");
+        pattern.setProperty ("stepCount", 8, nullptr);
+        step.setProperty ("index", 3, nullptr);
+        step.setProperty ("note", note, nullptr);
+        pattern.appendChild (step, nullptr);
+        presetTree.appendChild (pattern, nullptr);
+    }
+    ASSERT_TRUE (processor->applyPresetXml (*presetTree.createXml(), true));
+    EXPECT_EQ (processor->getPatternLength(), 24);
+    EXPECT_EQ (processor->getPatternStepNote (3), 43);
+    EXPECT_FLOAT_EQ (plainValue ("drive"), 6.0f);
 }
 
 TEST_F (Presets, NothingOfTheLoadItselfIsLeftToUndo)
