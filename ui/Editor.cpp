@@ -325,7 +325,6 @@ void Editor::timerCallback()
     checkTutorialCompletion();
     footer->setSampleRate (processor.getSampleRate());
     footer->setCpuLoad (processor.cpuLoadPercent.load());
-    if (processor.presetDirty.load() != lastPresetDirty)
-        refreshPresetDisplay();
+    refreshPresetDisplayIfChanged();
 }
 } // namespace quarlow::ui

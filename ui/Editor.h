@@ -148,6 +148,7 @@ private:
 
     void timerCallback() override;
     void setUpPresetActions();
+    void refreshPresetDisplayIfChanged();
     bool undoOrRedo (bool redo);
     void applyContentTransform();
     juce::AffineTransform contentTransform() const;
@@ -206,6 +207,8 @@ private:
     std::unique_ptr<WidgetPresetDialogs> presetDialogs;
     std::unique_ptr<PresetActions> presetActions;
     bool lastPresetDirty = false;
+    // The preset as last shown: a host's program change or state load renames it from outside.
+    juce::String lastPresetName, lastPresetSource;
     // Every animation and poll of the editor ticks on this window's frames, the processor's own
     // tick included while the editor is open.
     tessik::widgets::WindowFrameSource frameSource { *this };

@@ -51,10 +51,25 @@ void Editor::onBrowserPresetLoaded (const juce::String& key) { presetActions->on
 
 void Editor::refreshPresetDisplay()
 {
+    lastPresetName = processor.getPresetName();
+    lastPresetSource = processor.getPresetSource();
     const auto display = presetActions->presetDisplay();
     header->setPresetPosition (display.position, display.count);
     header->setPresetName (display.name);
     lastPresetDirty = processor.presetDirty.load();
+}
+
+void Editor::refreshPresetDisplayIfChanged()
+{
+    // Besides the editor's own loads, the host replaces the sound and its name: a program change,
+    // a state load. A factory preset loaded that way also moves the navigator to its place.
+    const auto source = processor.getPresetSource();
+    const bool renamed = source != lastPresetSource || processor.getPresetName() != lastPresetName;
+    if (! renamed && processor.presetDirty.load() == lastPresetDirty)
+        return;
+    if (source != lastPresetSource && source.startsWith ("factory:"))
+        presetActions->syncCatalogueIndex (source.fromFirstOccurrenceOf ("factory:", false, false));
+    refreshPresetDisplay();
 }
 
 void Editor::showGlobalMenu()

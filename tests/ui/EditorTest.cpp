@@ -2,9 +2,12 @@
 #include "ScopedEnvironment.h"
 #include "TempHome.h"
 #include "ValueControlTestSupport.h"
+#include "processor/PresetCatalogue.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "tessik/widgets/FrameTimer.h"
 #include "tessik/widgets/Knob.h"
 #include "ui/Editor.h"
+#include "ui/PresetActions.h"
 #include "ui/matrix/RoutingMode.h"
 #include "ui/SnapScaleConstrainer.h"
 #include "ui/views/BrowseViewImpl.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace
@@ -153,6 +157,58 @@ TEST (Editor, TheOpenBrowserListsAPresetSavedMeanwhile)
     ASSERT_EQ (users.size(), 1u);
     EXPECT_EQ (users[0].displayName, processor.getPresetName());
     EXPECT_EQ ("user:" + users[0].xml, processor.getPresetSource());
+}
+
+// The host replaces the sound while the editor is open, by a program change or a state load: the
+// header names the new sound at the editor's next tick, and a factory sound moves the navigator to
+// its place, so that the arrows step on from it.
+TEST (Editor, TheHeaderNamesASoundTheHostLoads)
+{
+    ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    Editor editor (processor);
+    ASSERT_GT (processor.getNumPrograms(), 6);
+
+    QuarlowAudioProcessor other;
+    other.setPresetNameAndSource ("Deep One", "user:/tmp/deep_one.xml");
+    juce::MemoryBlock state;
+    other.getStateInformation (state);
+
+    struct Row
+    {
+        const char* name;
+        std::function<void()> load;
+    };
+    const Row rows[] = {
+        { "program change", [&] { processor.setCurrentProgram (5); } },
+        { "state load", [&] { processor.setStateInformation (state.getData(), static_cast<int> (state.getSize())); } },
+        { "another program", [&] { processor.setCurrentProgram (6); } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const int positionBefore = editor.getPresetActions().getNavigatorIndex();
+        row.load();
+        ASSERT_FALSE (processor.presetDirty.load());
+        // The editor's tick, as its frame timer (a private base) gives it.
+        ((tessik::widgets::FrameTimer&) editor).timerCallback();
+        EXPECT_EQ (editor.getHeader().getNavigator().getPresetName(), processor.getPresetName());
+
+        const auto source = processor.getPresetSource();
+        int expectedPosition = positionBefore;
+        if (source.startsWith ("factory:"))
+        {
+            const quarlow::presets::Catalogue catalogue;
+            int position = 0;
+            for (const auto* entry : catalogue.getAllPresets())
+            {
+                ++position;
+                if ("factory:" + entry->xml == source)
+                    expectedPosition = position;
+            }
+        }
+        EXPECT_EQ (editor.getPresetActions().getNavigatorIndex(), expectedPosition);
+    }
 }
 
 TEST (Editor, ShowPageKeepsEditorHostAndProcessorInStep)
