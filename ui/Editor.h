@@ -105,6 +105,8 @@ public:
     void saveCurrentPreset (bool saveAs);
     void onBrowserPresetLoaded (const juce::String& key);
     void refreshPresetDisplay();
+    // The tick's part for the header: refreshes it when the host replaced the sound or its name.
+    void refreshPresetDisplayIfChanged();
     void showGlobalMenu();
     void showCompareMenu (juce::Component& anchor);
     void showPresetActionsMenu (juce::Component& anchor);
@@ -148,7 +150,6 @@ private:
 
     void timerCallback() override;
     void setUpPresetActions();
-    void refreshPresetDisplayIfChanged();
     bool undoOrRedo (bool redo);
     void applyContentTransform();
     juce::AffineTransform contentTransform() const;

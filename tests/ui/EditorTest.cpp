@@ -4,7 +4,6 @@
 #include "ValueControlTestSupport.h"
 #include "processor/PresetCatalogue.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "tessik/widgets/FrameTimer.h"
 #include "tessik/widgets/Knob.h"
 #include "ui/Editor.h"
 #include "ui/PresetActions.h"
@@ -190,8 +189,7 @@ TEST (Editor, TheHeaderNamesASoundTheHostLoads)
         const int positionBefore = editor.getPresetActions().getNavigatorIndex();
         row.load();
         ASSERT_FALSE (processor.presetDirty.load());
-        // The editor's tick, as its frame timer (a private base) gives it.
-        ((tessik::widgets::FrameTimer&) editor).timerCallback();
+        editor.refreshPresetDisplayIfChanged(); // as the editor's next tick does
         EXPECT_EQ (editor.getHeader().getNavigator().getPresetName(), processor.getPresetName());
 
         const auto source = processor.getPresetSource();
