@@ -53,13 +53,11 @@ juce::Point<int> sizeFittingWithin (int width, int height) noexcept
     return sizeForScale (scaleFittingWithin (width, height));
 }
 
-Placement placementInWindow (int width, int height) noexcept
+float scaleShowingAllOf (int width, int height) noexcept
 {
-    float scale = scaleForSize (width, height);
+    const float scale = scaleForSize (width, height);
     const auto size = sizeForScale (scale);
-    if (size.x > width || size.y > height)
-        scale = scaleFittingWithin (width, height);
-    return { scale, originInWindow (width, height, scale) };
+    return size.x > width || size.y > height ? scaleFittingWithin (width, height) : scale;
 }
 
 juce::Point<int> originInWindow (int width, int height, float scale) noexcept

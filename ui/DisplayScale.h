@@ -24,16 +24,11 @@ float scaleForSize (int width, int height) noexcept;
 float scaleFittingWithin (int width, int height) noexcept;
 juce::Point<int> sizeFittingWithin (int width, int height) noexcept;
 
-// How the design shows in a window of any size. A window of the design's shape (its sides
-// rounded) shows it at the window's own scale. A window forced to another shape, as some window
-// managers and hosts do whatever size the editor asks for, shows it at the largest scale that
-// fits, centred: the mean scale would cut off the bottom or the right edge.
-struct Placement
-{
-    float scale = 1.0f;
-    juce::Point<int> origin;
-};
-Placement placementInWindow (int width, int height) noexcept;
+// The scale the design shows at in a window of any size. A window of the design's shape (its
+// sides rounded) shows it at the window's own scale. A window forced to another shape, as some
+// window managers and hosts do whatever size the editor asks for, shows it at the largest scale
+// that fits (centred by originInWindow): the mean scale would cut off the bottom or the right edge.
+float scaleShowingAllOf (int width, int height) noexcept;
 
 // Where the design's top-left corner sits at a scale: centred where the window is larger, at the
 // window's own corner where it is smaller (the header stays in view).

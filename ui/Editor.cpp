@@ -225,7 +225,7 @@ juce::AffineTransform Editor::contentTransform() const
 
 void Editor::resized()
 {
-    const float s = display::placementInWindow (getWidth(), getHeight()).scale;
+    const float s = display::scaleShowingAllOf (getWidth(), getHeight());
     if (! juce::approximatelyEqual (s, displayScale))
     {
         displayScale = s;

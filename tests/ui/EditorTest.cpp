@@ -358,7 +358,7 @@ TEST (DisplayScale, SizesFittingInsideAnOfferedSize)
     }
 }
 
-TEST (DisplayScale, PlacementInWindowsOfAnyShape)
+TEST (DisplayScale, ScaleAndOriginInWindowsOfAnyShape)
 {
     namespace display = quarlow::ui::display;
     struct Case
@@ -380,14 +380,15 @@ TEST (DisplayScale, PlacementInWindowsOfAnyShape)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.width) + "x" + juce::String (c.height));
-        const auto placement = display::placementInWindow (c.width, c.height);
-        EXPECT_NEAR (placement.scale, c.scale, 1.0e-4f);
-        EXPECT_EQ (placement.origin, juce::Point<int> (c.originX, c.originY));
-        const auto size = display::sizeForScale (placement.scale);
+        const float scale = display::scaleShowingAllOf (c.width, c.height);
+        const auto origin = display::originInWindow (c.width, c.height, scale);
+        EXPECT_NEAR (scale, c.scale, 1.0e-4f);
+        EXPECT_EQ (origin, juce::Point<int> (c.originX, c.originY));
+        const auto size = display::sizeForScale (scale);
         if (c.width >= 1026 && c.height >= 678)
         {
-            EXPECT_LE (placement.origin.x + size.x, c.width);
-            EXPECT_LE (placement.origin.y + size.y, c.height);
+            EXPECT_LE (origin.x + size.x, c.width);
+            EXPECT_LE (origin.y + size.y, c.height);
         }
     }
 }
