@@ -148,6 +148,10 @@ TEST (EditorIdleWakes, LearntControllersReachTheHostOnAWindowAndAfterLeavingIt)
     editor.setVisible (true);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.isShowing(); }));
     EXPECT_TRUE (reaches (60)) << "on a window";
+    // Hidden first, as hosts take an editor off their window: the framework's OpenGL attachment
+    // lets its child window go on the hiding, but never hears of a window taken away under a
+    // showing editor, and the display's later events for that child then reach a deleted window.
+    editor.setVisible (false);
     editor.removeFromDesktop();
     EXPECT_TRUE (reaches (100)) << "taken off the desktop";
     EXPECT_FALSE (processor.isTickingItself());
