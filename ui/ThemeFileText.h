@@ -11,7 +11,7 @@ constexpr juce::int64 maxThemeTextBytes = 1048576;
 constexpr const char* themeFileTooLargeMessage = "Theme file is too large (limit 1 MB).";
 
 // The text of a theme file; nothing when the file is larger than the limit (it is not read).
-// A file that cannot be read gives empty text.
+// A file that cannot be read, or that is no regular file (a pipe, a device), gives empty text.
 std::optional<juce::String> readThemeFileText (const juce::File& file);
 
 bool themeTextWithinLimit (const juce::String& text);

@@ -7,6 +7,8 @@
 #include "ui/widgets/SettingsPanel.h"
 #include "tessik/widgets/Toast.h"
 
+#include <sys/stat.h>
+
 namespace
 {
 using namespace quarlow::ui;
@@ -154,6 +156,24 @@ TEST_F (AppearanceControllerTest, RejectedTextsWarnAndChangeNothing)
     const auto toasts = quarlow::test::findAll<Toast> (rig.editor).size();
     rig.controller.importThemeFile (juce::File::getSpecialLocation (juce::File::tempDirectory));
     EXPECT_EQ (quarlow::test::findAll<Toast> (rig.editor).size(), toasts);
+}
+
+TEST_F (AppearanceControllerTest, ANamedPipeDroppedAsAThemeWarnsWithoutWaitingForAWriter)
+{
+    EditorRig rig (settingsFile.getFile());
+    rig.controller.themeChosen ("candyShell");
+    const auto tokens = currentTokenSet();
+
+    // Opening it would wait for a writer for ever and freeze the host; it reads as unreadable.
+    const juce::TemporaryFile pipeFile (".json");
+    const auto pipe = pipeFile.getFile();
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+
+    rig.controller.importThemeFile (pipe);
+    EXPECT_EQ (rig.lastToast(), "Theme JSON must be an object.");
+    EXPECT_EQ (currentTokenSet(), tokens);
+    EXPECT_EQ (rig.settings.getValue ("themeName"), "candyShell");
+    EXPECT_FALSE (rig.settings.containsKey ("themeJson"));
 }
 
 TEST_F (AppearanceControllerTest, BrokenOrUnknownStoredThemesFallBackToDarkSilently)
