@@ -220,8 +220,10 @@ void WorkflowActions::revealUserPresetFolder()
 juce::File WorkflowActions::ensureThemesFolder (const juce::String& templateText)
 {
     const auto folder = appDataFolder().getChildFile ("Themes");
+    // Whole or not at all: a template cut short by a full disk would be a theme file that no
+    // longer reads. A failure is not reported; the folder is usable without it.
     if (! folder.exists() && folder.createDirectory())
-        folder.getChildFile ("custom-theme-template.json").replaceWithText (templateText, false, false, "\r\n");
+        replaceFileText (folder.getChildFile ("custom-theme-template.json"), templateText, "\r\n");
     return folder;
 }
 } // namespace quarlow::ui

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "MatrixTestSupport.h"
 #include "TempHome.h"
 #include "ui/WorkflowActions.h"
@@ -226,5 +227,20 @@ TEST (WorkflowActions, ThemesFolderIsMadeOnceWithItsTemplate)
     folder.replaceWithText ("not a folder");
     EXPECT_EQ (WorkflowActions::ensureThemesFolder ("{}"), folder);
     EXPECT_EQ (folder.loadFileAsString(), "not a folder");
+}
+
+TEST (WorkflowActions, ThemesFolderGetsNoTemplateCutShortByAFullDisk)
+{
+    quarlow::test::TempHome home;
+    const auto text = "{\"name\":\"" + juce::String::repeatedString ("Custom ", 100) + "\"}";
+    juce::File folder;
+    {
+        const quarlow::test::FileSizeLimit limit (16);
+        folder = WorkflowActions::ensureThemesFolder (text);
+    }
+    EXPECT_TRUE (folder.isDirectory());
+    // No half of a theme file that would no longer read.
+    EXPECT_FALSE (folder.getChildFile ("custom-theme-template.json").exists());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
 }
 } // namespace
