@@ -56,8 +56,11 @@ void QuarlowAudioProcessor::setMacroValue (int macro, float value, int phase)
     if (! isMacroIndex (macro))
         return;
     const float v = std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f;
-    macroValues[static_cast<size_t> (macro)].store (v, std::memory_order_relaxed);
+    // The parameter first: each block latches from it and overwrites the copy. Written the other
+    // way round, a block between the two writes hands the voice the new value and the next one
+    // the old, and leaves the copy at the old value after the move.
     writeMacroParameter (macro, v, phase);
+    macroValues[static_cast<size_t> (macro)].store (v, std::memory_order_relaxed);
 }
 
 juce::String QuarlowAudioProcessor::getMacroName (int macro) const

@@ -121,3 +121,63 @@ TEST_F (Macros, StateKeepsNamesAndFillsWhatIsMissing)
     EXPECT_DOUBLE_EQ (static_cast<double> (written.getChildWithName ("MACROS").getChild (2).getProperty ("depth")), 1.0);
     EXPECT_EQ (written.getChildWithName ("MACROS").getChild (0).getProperty ("dest").toString(), "drive");
 }
+
+namespace
+{
+// Runs one audio block at a chosen notification (gesture begin, value change or gesture end, in
+// the order the macro's parameter raises them) and records what that block latched for the voice.
+struct BlockAtOneWrite final : juce::AudioProcessorParameter::Listener
+{
+    BlockAtOneWrite (int at, std::function<void()> block) : target (at), runBlock (std::move (block)) {}
+
+    void parameterValueChanged (int, float) override { atWrite(); }
+    void parameterGestureChanged (int, bool) override { atWrite(); }
+    void atWrite()
+    {
+        if (seen++ == target)
+            runBlock();
+    }
+
+    int target = 0, seen = 0;
+    std::function<void()> runBlock;
+};
+} // namespace
+
+// The editor moves a macro with two writes: the value it shows and the voice reads each block, and
+// the macro's parameter. A block that falls between them latches either the old or the new value,
+// and the move still ends at the new value, as shown and as played, with no block in between.
+TEST_F (Macros, ABlockBetweenTheWritesOfAMoveNeverTakesTheMoveBack)
+{
+    constexpr int macro = 2;
+    constexpr float before = 0.2f, after = 0.7f;
+    struct Row
+    {
+        int phase;
+        int notifications; // what setMacroValue raises on the parameter in this phase
+    };
+    for (const Row row : { Row { 0, 2 }, Row { 1, 1 }, Row { 2, 2 } })
+        for (int at = 0; at < row.notifications; ++at)
+        {
+            const auto where = "phase " + juce::String (row.phase) + ", block at notification " + juce::String (at);
+            processor->setMacroValue (macro, before, 1);
+            runBlock();
+            ASSERT_EQ (processor->getMacroValue (macro), before) << where;
+
+            float latched = -1.0f;
+            BlockAtOneWrite hook (at, [&] {
+                runBlock();
+                latched = processor->getMacroValue (macro);
+            });
+            auto* parameter = processor->apvts.getParameter ("macro3Value");
+            parameter->addListener (&hook);
+            processor->setMacroValue (macro, after, row.phase);
+            parameter->removeListener (&hook);
+
+            EXPECT_TRUE (latched == before || latched == after) << where << ": latched " << latched;
+            EXPECT_EQ (processor->getMacroValue (macro), after) << where << ": the move was taken back";
+            runBlock();
+            EXPECT_EQ (processor->getMacroValue (macro), after) << where;
+            if (row.phase == 0)
+                processor->setMacroValue (macro, after, 2); // closes the gesture for the next row
+        }
+}
