@@ -86,6 +86,11 @@ void MidiLearnMap::discardPending() noexcept
         pendingFlags[i].store (false, std::memory_order_relaxed);
 }
 
+bool MidiLearnMap::isPending (int index) const noexcept
+{
+    return isValidIndex (index) && pendingFlags[static_cast<size_t> (index)].load (std::memory_order_acquire);
+}
+
 void MidiLearnMap::flushToHost()
 {
     for (size_t i = 0; i < pendingCount; ++i)

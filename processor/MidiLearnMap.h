@@ -34,6 +34,9 @@ public:
     // Forgets the waiting values: they moved a sound that a load is about to replace, and passed
     // on afterwards they would overwrite the loaded values. Message or host's state thread.
     void discardPending() noexcept;
+    // Whether parameter `index` holds a controller's value that the host has not been told yet.
+    // Any thread; it tells nothing and leaves the value waiting.
+    bool isPending (int index) const noexcept;
 
     int getMapping (int controller) const noexcept;
     void setMapping (int controller, int parameterIndex) noexcept;

@@ -43,10 +43,27 @@ bool nearlyEqual (float a, float b)
 juce::ValueTree QuarlowAudioProcessor::createStateTree()
 {
     auto tree = apvts.copyState();
+    writeControllerValuesNotYetHeard (tree);
     writeMacrosState (tree);
     writePatternState (tree);
     quarlow::presets::stampStateVersion (tree);
     return tree;
+}
+
+void QuarlowAudioProcessor::writeControllerValuesNotYetHeard (juce::ValueTree& tree) const
+{
+    // A learnt controller's value reaches the parameter tree only with the next tick, yet the
+    // sound already plays it. The copy takes it from the raw value; the tick still tells the host,
+    // which must not be told from here (hosts save from any thread).
+    for (size_t i = 0; i < rangedParameters.size(); ++i)
+    {
+        auto* parameter = rangedParameters[i];
+        auto* raw = rawParameterValues[i];
+        if (parameter == nullptr || raw == nullptr || ! midiLearn.isPending (static_cast<int> (i)))
+            continue;
+        if (auto param = quarlow::presets::findStateParam (tree, parameter->getParameterID()); param.isValid())
+            param.setProperty ("value", raw->load (std::memory_order_relaxed), nullptr);
+    }
 }
 
 std::unique_ptr<juce::XmlElement> QuarlowAudioProcessor::createPresetXml() { return createUserSoundTree().createXml(); }

@@ -251,6 +251,7 @@ private:
 
     void pushUiEvent (UiEventType type, int note, float value) noexcept;
     juce::ValueTree createStateTree();
+    void writeControllerValuesNotYetHeard (juce::ValueTree& tree) const;
     // The user's sound: the state tree, or during an audition the sound it lent the parameters from.
     juce::ValueTree createUserSoundTree();
     void writeStateInformation (juce::MemoryBlock& destData);

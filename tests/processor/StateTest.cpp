@@ -297,6 +297,61 @@ TEST_F (State, AControllerMovedJustBeforeALoadLeavesTheLoadedValue)
     }
 }
 
+// A learnt controller moves its parameter on the audio thread at once; the host and the parameter
+// tree hear of it only at the next tick. A save in between must keep the value the sound plays,
+// must not tell the host anything itself, and the tick must still tell it.
+TEST_F (State, ASaveJustAfterALearntControllerMovedKeepsTheMove)
+{
+    struct HostChanges final : juce::AudioProcessorListener
+    {
+        explicit HostChanges (int watched) : index (watched) {}
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int i, float) override { changes += i == index ? 1 : 0; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        int index = -1, changes = 0;
+    };
+    struct Row
+    {
+        const char* name;
+        std::function<float (QuarlowAudioProcessor&)> saveAndReopen; // the reopened cutoff
+    };
+    const Row rows[] = {
+        { "host state", [] (QuarlowAudioProcessor& p) {
+             const auto state = saveState (p);
+             QuarlowAudioProcessor reopened;
+             loadState (reopened, state);
+             return reopened.apvts.getRawParameterValue ("filterCutoff")->load();
+         } },
+        { "preset", [] (QuarlowAudioProcessor& p) {
+             const auto preset = p.createPresetXml();
+             QuarlowAudioProcessor reopened;
+             reopened.applyPresetXml (*preset, false);
+             return reopened.apvts.getRawParameterValue ("filterCutoff")->load();
+         } },
+    };
+
+    processor->beginMidiLearn ("filterCutoff");
+    auto* cutoff = processor->apvts.getParameter ("filterCutoff");
+    const float moved = cutoff->convertFrom0to1 (100.0f / 127.0f);
+    for (const auto& row : rows)
+    {
+        runBlockWith (juce::MidiMessage::controllerEvent (1, 71, 10));
+        processor->passControllerValuesToHost();
+        processor->apvts.copyState(); // the tree's own timer takes the value in, as it would by now
+
+        HostChanges host (processor->findParameterIndex ("filterCutoff"));
+        processor->addListener (&host);
+        runBlockWith (juce::MidiMessage::controllerEvent (1, 71, 100));
+        ASSERT_NEAR (plainValue ("filterCutoff"), moved, 0.01f) << row.name << ": the sound plays the move";
+        EXPECT_NEAR (row.saveAndReopen (*processor), moved, 0.01f) << row.name;
+        EXPECT_EQ (host.changes, 0) << row.name << ": the save itself tells the host nothing";
+
+        processor->passControllerValuesToHost();
+        processor->removeListener (&host);
+        EXPECT_EQ (host.changes, 1) << row.name << ": the tick still tells the host";
+        EXPECT_NEAR (cutoff->getValue(), 100.0f / 127.0f, 1.0e-5f) << row.name;
+    }
+}
+
 using Presets = ProcessorFixture;
 
 TEST_F (Presets, AParameterAbsentFromAPresetTakesItsDefault)
