@@ -73,10 +73,17 @@ bool Editor::handleCommandKey (const juce::KeyPress& key)
         setDisplayScale (1.0f);
         return true;
     }
-    if (code == 'Z' || code == 'z')
-        return undoOrRedo (key.getModifiers().isShiftDown());
-    if (code == 'Y' || code == 'y')
-        return undoOrRedo (true);
+    if (code == 'Z' || code == 'z' || code == 'Y' || code == 'y')
+    {
+        // Typed in a text field these keys are the field's: one with nothing of its own to undo
+        // passes them on, and they must not then change the sound unseen behind it (a name
+        // prompt would save the sound without its last edit).
+        if (auto* focused = getCurrentlyFocusedComponent();
+            focused != nullptr
+            && (dynamic_cast<juce::TextEditor*> (focused) != nullptr || focused->findParentComponentOfClass<juce::TextEditor>() != nullptr))
+            return true;
+        return undoOrRedo (code == 'Y' || code == 'y' || key.getModifiers().isShiftDown());
+    }
     if (key.getModifiers().isShiftDown() && (code == 'G' || code == 'g' || character == 'G' || character == 'g'))
     {
         debugGridVisible = ! debugGridVisible;

@@ -1,13 +1,19 @@
 // The editor as a window on the desktop: its keys arrive through the system's key dispatch and
 // the overlays move the keyboard focus. Skipped without $DISPLAY.
+#include "support/UndoHistory.h"
+#include "ui/ComponentSearch.h"
 #include "ui/FocusedWindow.h"
 #include "ui/ScopedEnvironment.h"
+#include "ui/TempHome.h"
 #include "ui/UiTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/Editor.h"
 #include "ui/views/WorkspaceHost.h"
+#include "tessik/widgets/NamePromptDialog.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace
 {
@@ -159,5 +165,74 @@ TEST_F (EditorWindowTest, ClosingTheOverlaysReturnsFocusToWhatHadItBeforeTheFirs
     editor->showPage (quarlow::ui::pageSound);
     EXPECT_TRUE (control.hasKeyboardFocus (false));
     page->removeChildComponent (&control);
+}
+
+// A text field with nothing of its own to undo passes the undo keys on; typed there they must not
+// change the sound behind it, where the musician cannot see it (the name prompt would then save
+// the sound without its last edit).
+TEST_F (EditorWindowTest, UndoKeysTypedInATextFieldLeaveTheSoundAlone)
+{
+    quarlow::test::TempHome home;
+    auto* cutoff = processor.apvts.getParameter ("filterCutoff");
+    const auto cutoffHz = [cutoff] { return cutoff->convertFrom0to1 (cutoff->getValue()); };
+    const float before = cutoffHz();
+    quarlow::test::gesture (processor, "filterCutoff", { 500.0f });
+    quarlow::test::recordEdits (processor);
+    ASSERT_NEAR (cutoffHz(), 500.0f, 0.5f);
+    ASSERT_GT (std::abs (before - 500.0f), 1.0f);
+
+    // The keys as the system sends them with Ctrl held: a control character, the key's letter.
+    const juce::KeyPress undoKey ('z', juce::ModifierKeys::ctrlModifier, 0x1a);
+    const juce::KeyPress redoKeys[] = { { 'y', juce::ModifierKeys::ctrlModifier, 0x19 },
+                                        { 'Z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0x1a } };
+    const auto focusedField = [] { return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()); };
+
+    struct Field
+    {
+        const char* name;
+        std::function<void()> open, close;
+    };
+    const Field fields[] = {
+        { "browser search",
+          [this]
+          {
+              editor->showOverlay (Editor::overlayBrowser);
+              auto fieldsThere = quarlow::test::findAll<juce::TextEditor> (*editor->getOverlayComponent (Editor::overlayBrowser));
+              ASSERT_FALSE (fieldsThere.empty());
+              fieldsThere.front()->grabKeyboardFocus();
+          },
+          [this] { editor->closeSidePanel(); } },
+        { "preset name prompt", [this] { editor->saveCurrentPreset (true); },
+          [this]
+          {
+              press (juce::KeyPress (juce::KeyPress::escapeKey));
+              pumpMessagesUntil ([] { return tessik::widgets::NamePromptDialog::numOpen() == 0; }, 2000);
+          } },
+    };
+    for (const auto& field : fields)
+    {
+        SCOPED_TRACE (field.name);
+        field.open();
+        ASSERT_NE (focusedField(), nullptr);
+
+        press (undoKey);
+        EXPECT_NEAR (cutoffHz(), 500.0f, 0.5f);
+
+        ASSERT_TRUE (processor.undoManager.undo());
+        for (const auto& redo : redoKeys)
+        {
+            press (redo);
+            EXPECT_NEAR (cutoffHz(), before, 0.5f);
+        }
+        ASSERT_TRUE (processor.undoManager.redo());
+        ASSERT_NE (focusedField(), nullptr);
+        field.close();
+        ASSERT_EQ (focusedField(), nullptr);
+    }
+
+    // Anywhere else the key undoes the edit.
+    editor->getWorkspace()->focusCurrentPage();
+    EXPECT_TRUE (press (undoKey));
+    EXPECT_NEAR (cutoffHz(), before, 0.5f);
 }
 } // namespace
