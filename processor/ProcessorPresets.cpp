@@ -3,6 +3,7 @@
 #include "QuarlowAudioProcessor.h"
 #include "ScopedAtomicFlag.h"
 #include "StateChildren.h"
+#include "StateMigration.h"
 #include "StoredParameterValues.h"
 
 QuarlowAudioProcessor::DirtyTracker::DirtyTracker (QuarlowAudioProcessor& p) : processor (p) {}
@@ -29,18 +30,10 @@ bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
     sanitiseParameterState (tree);
     const bool wasPreviewLooping = previewLoop.load();
 
-    juce::ValueTree keptPattern;
-    float keptRoot = 60.0f, keptDivision = 4.0f;
+    // The kept pattern, root and division go into the preset's tree before it is put in place:
+    // written back afterwards, the blocks in between played the preset's root and rate.
     if (keepPattern)
-    {
-        juce::ValueTree scratch ("PRESERVED");
-        writePatternState (scratch);
-        keptPattern = scratch.getChildWithName ("PATTERN").createCopy();
-        if (auto* root = apvts.getRawParameterValue ("patternRoot"))
-            keptRoot = root->load();
-        if (auto* division = apvts.getRawParameterValue ("patternSyncDiv"))
-            keptDivision = division->load();
-    }
+        keepPatternIn (tree);
 
     // Controller values still waiting for the host belong to the sound being replaced.
     midiLearn.discardPending();
@@ -51,16 +44,6 @@ bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
         pushRawValuesToParameters();
         stored.restore (apvts);
 
-        if (keepPattern)
-        {
-            quarlow::removeChildrenOfType (apvts.state, "PATTERN");
-            apvts.state.appendChild (keptPattern, nullptr);
-            for (const auto& [id, value] : { std::pair<const char*, float> { "patternRoot", keptRoot },
-                                             std::pair<const char*, float> { "patternSyncDiv", keptDivision } })
-                if (auto* parameter = apvts.getParameter (id))
-                    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        }
-
         // A preset starts with its macros at rest; the write goes through the tree and the host
         // so that the sound, the host and the next saved state agree.
         for (size_t m = 0; m < macroValues.size(); ++m)
@@ -70,9 +53,9 @@ bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
                 quarlow::writeParameterThroughTree (*macroParameters[m], macroRawValues[m], 0.0f);
         }
 
-        // The tree takes the macros' rest and the kept pattern root and division into the undo
-        // history only when it next flushes its parameters' values: done now, before the history
-        // is cleared, they stay out of it, and an undo cannot step back into the preset's values.
+        // The tree takes the macros' rest into the undo history only when it next flushes its
+        // parameters' values: done now, before the history is cleared, it stays out of it, and an
+        // undo cannot step back into the preset's values.
         apvts.copyState();
     }
     presetDirty.store (false);
@@ -86,6 +69,25 @@ bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
         previewLoop.store (wasPreviewLooping);
     patternChangeBroadcaster.sendChangeMessage();
     return true;
+}
+
+void QuarlowAudioProcessor::keepPatternIn (juce::ValueTree& preset)
+{
+    juce::ValueTree scratch ("PRESERVED");
+    writePatternState (scratch);
+    quarlow::removeChildrenOfType (preset, "PATTERN");
+    preset.appendChild (scratch.getChildWithName ("PATTERN").createCopy(), nullptr);
+
+    for (const auto* id : { "patternRoot", "patternSyncDiv" })
+    {
+        auto* raw = apvts.getRawParameterValue (id);
+        if (raw == nullptr)
+            continue;
+        // Every entry of the id goes: of two, the parameter tree would take the later.
+        for (auto param = quarlow::presets::findStateParam (preset, id); param.isValid(); param = quarlow::presets::findStateParam (preset, id))
+            preset.removeChild (param, nullptr);
+        quarlow::presets::addStateParam (preset, id, raw->load());
+    }
 }
 
 void QuarlowAudioProcessor::loadPresetXml (const juce::XmlElement& preset) { applyPresetXml (preset, false); }

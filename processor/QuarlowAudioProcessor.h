@@ -252,6 +252,8 @@ private:
     void pushUiEvent (UiEventType type, int note, float value) noexcept;
     juce::ValueTree createStateTree();
     void writeControllerValuesNotYetHeard (juce::ValueTree& tree) const;
+    // Puts the pattern, its root and its division as they are now into a preset about to load.
+    void keepPatternIn (juce::ValueTree& preset);
     // The user's sound: the state tree, or during an audition the sound it lent the parameters from.
     juce::ValueTree createUserSoundTree();
     void writeStateInformation (juce::MemoryBlock& destData);

@@ -3,9 +3,11 @@
 #include "support/StateBytes.h"
 #include "processor/StateMigration.h"
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 using quarlow::test::ProcessorFixture;
 namespace presets = quarlow::presets;
@@ -443,6 +445,45 @@ TEST_F (Presets, PatternLockKeepsThePatternOverAPresetWithTwoPatterns)
     EXPECT_EQ (processor->getPatternLength(), 24);
     EXPECT_EQ (processor->getPatternStepNote (3), 43);
     EXPECT_FLOAT_EQ (plainValue ("drive"), 6.0f);
+}
+
+TEST_F (Presets, PatternLockNeverLetsAPresetsRootOrRatePlay)
+{
+    // An audio block can fall between any two of the load's parameter writes: at each of their
+    // notifications the raw root and division are what such a block would play.
+    struct RawWatch final : juce::AudioProcessorParameter::Listener
+    {
+        std::atomic<float>* root = nullptr;
+        std::atomic<float>* division = nullptr;
+        std::vector<std::pair<float, float>> seen;
+        void parameterValueChanged (int, float) override { seen.emplace_back (root->load(), division->load()); }
+        void parameterGestureChanged (int, bool) override {}
+    } watch;
+    watch.root = processor->apvts.getRawParameterValue ("patternRoot");
+    watch.division = processor->apvts.getRawParameterValue ("patternSyncDiv");
+    setParameter ("patternRoot", 48.0f);
+    setParameter ("patternSyncDiv", 2.0f);
+
+    const auto preset = treeWith ({ { "drive", 6.0 }, { "patternRoot", 72.0 }, { "patternSyncDiv", 6.0 } }).createXml();
+    for (auto* parameter : processor->getParameters())
+        parameter->addListener (&watch);
+    ASSERT_TRUE (processor->applyPresetXml (*preset, true));
+    for (auto* parameter : processor->getParameters())
+        parameter->removeListener (&watch);
+
+    ASSERT_FALSE (watch.seen.empty());
+    for (const auto& [root, division] : watch.seen)
+    {
+        EXPECT_FLOAT_EQ (root, 48.0f);
+        EXPECT_FLOAT_EQ (division, 2.0f);
+    }
+    EXPECT_FLOAT_EQ (plainValue ("patternRoot"), 48.0f);
+    EXPECT_FLOAT_EQ (plainValue ("patternSyncDiv"), 2.0f);
+    EXPECT_FLOAT_EQ (plainValue ("drive"), 6.0f);
+    // The saved sound says the same.
+    const auto state = processor->apvts.copyState();
+    EXPECT_DOUBLE_EQ (static_cast<double> (quarlow::presets::findStateParam (state, "patternRoot").getProperty ("value")), 48.0);
+    EXPECT_DOUBLE_EQ (static_cast<double> (quarlow::presets::findStateParam (state, "patternSyncDiv").getProperty ("value")), 2.0);
 }
 
 TEST_F (Presets, NothingOfTheLoadItselfIsLeftToUndo)
