@@ -37,6 +37,13 @@ void Editor::setUpPresetActions()
     header->onCompare = [this] (juce::Component& anchor) { showCompareMenu (anchor); };
     header->onManage = [this] (juce::Component& anchor) { showPresetActionsMenu (anchor); };
     header->getNavigator().setOnMenuRequested ([this] (juce::Component& anchor) { showPresetActionsMenu (anchor); });
+    // A name typed over the navigator's becomes the sound's own: the header keeps showing it, and
+    // saves and the host's state take it.
+    header->getNavigator().onRename = [this] (juce::String name)
+    {
+        processor.setPresetName (name);
+        refreshPresetDisplay();
+    };
     presetActions->syncCatalogueIndex (processor.getPresetSource().fromFirstOccurrenceOf ("factory:", false, false));
     refreshPresetDisplay();
 }

@@ -161,6 +161,27 @@ TEST (Editor, TheOpenBrowserListsAPresetSavedMeanwhile)
 // The host replaces the sound while the editor is open, by a program change or a state load: the
 // header names the new sound at the editor's next tick, and a factory sound moves the navigator to
 // its place, so that the arrows step on from it.
+TEST (Editor, ANameTypedInTheHeaderBecomesTheSoundsName)
+{
+    ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    Editor editor (processor);
+    auto& navigator = editor.getHeader().getNavigator();
+    ASSERT_TRUE (navigator.onRename != nullptr);
+
+    navigator.onRename ("Night Bass"); // as the navigator's inline rename commits it
+    EXPECT_EQ (processor.getPresetName(), "Night Bass");
+    editor.refreshPresetDisplayIfChanged(); // the next tick leaves it standing
+    EXPECT_EQ (navigator.getPresetName(), "Night Bass");
+
+    // The host's state keeps it.
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    QuarlowAudioProcessor reopened;
+    reopened.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_EQ (reopened.getPresetName(), "Night Bass");
+}
+
 TEST (Editor, TheHeaderNamesASoundTheHostLoads)
 {
     ScopedSettingsFolder folder;
