@@ -76,6 +76,11 @@ bool VoiceScope::pullLiveSamples()
         return true;
     }
 
+    // A host on large blocks fills the ring only every few ticks: while the note sounds, a tick
+    // that found nothing new keeps the live trace instead of counting as silence.
+    if (sounding && n == 0 && ! preview)
+        return false;
+
     ++silentReads;
     if (showing && silentReads >= 3)
     {

@@ -7,6 +7,8 @@
 #include "ui/views/MacrosSlideOut.h"
 #include "ui/widgets/VoiceScope.h"
 
+#include <optional>
+
 namespace
 {
 using quarlow::test::pumpMessagesFor;
@@ -81,6 +83,55 @@ TEST (VoiceScopeOnScreen, AHiddenScopeDrainsTheSoundButPaintsNothingUntilShown)
     EXPECT_GT (peakOf (scope.getSamples().data(), voiceScopeSamples), 0.0f);
 }
 
+
+// A host on large blocks hands the ring one block every few ticks. While the key is held the
+// ticks in between have nothing new to show: the live trace must stay, not flash to the preview.
+TEST (VoiceScopeOnScreen, LargeHostBlocksKeepTheLiveTraceBetweenBlocks)
+{
+    if (! quarlow::test::displayAvailable())
+        GTEST_SKIP() << "needs a display";
+    struct Case
+    {
+        double rate;
+        int block;
+    };
+    for (const auto c : { Case { 48000.0, 8192 }, Case { 22050.0, 4096 }, Case { 8000.0, 2048 } })
+    {
+        QuarlowAudioProcessor processor;
+        processor.prepareToPlay (c.rate, c.block);
+        juce::AudioBuffer<float> buffer (2, c.block);
+        const auto play = [&] (std::optional<juce::MidiMessage> event) {
+            juce::MidiBuffer midi;
+            if (event)
+                midi.addEvent (*event, 0);
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+        };
+        PageWindow window ({ 0, 0, 600, 240 });
+        VoiceScope scope (processor);
+        window.page.addAndMakeVisible (scope);
+        ASSERT_TRUE (scope.isShowing());
+
+        // Ticks of 33 ms between blocks, as many as fit in one block's time.
+        const int ticksPerBlock = juce::jmax (1, (int) (c.block / c.rate * 30.0));
+        play (juce::MidiMessage::noteOn (1, 45, 0.9f));
+        for (int b = 0; b < 4; ++b)
+        {
+            for (int tick = 0; tick < ticksPerBlock; ++tick)
+            {
+                scope.timerCallback();
+                ASSERT_FALSE (scope.isShowingPreview()) << c.rate << " Hz, " << c.block << " samples, block " << b << " tick " << tick;
+            }
+            play (std::nullopt);
+        }
+
+        // Let go, the preview comes back after three silent ticks, blocks or none.
+        play (juce::MidiMessage::noteOff (1, 45));
+        for (int tick = 0; tick < 3; ++tick)
+            scope.timerCallback();
+        EXPECT_TRUE (scope.isShowingPreview()) << c.rate << " Hz, " << c.block << " samples";
+    }
+}
 TEST (PerformPageOnScreen, HostWritesShowOnTheLiveControlsPromptly)
 {
     if (! quarlow::test::displayAvailable())
