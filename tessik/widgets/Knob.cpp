@@ -41,7 +41,7 @@ void Knob::attachToParameter (juce::AudioProcessorValueTreeState& tree, const ju
     // The old binding goes first: it would write the new parameter's value, which the new binding
     // sets on the knob, into the parameter it leaves.
     attachment.reset();
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameterId, *this);
+    attachment = std::make_unique<SliderParameterBinding> (tree, parameterId, *this);
     boundParameterId = parameterId;
 }
 

@@ -4,6 +4,7 @@
 #include "InlineValueEditorSlot.h"
 #include "KnobDetents.h"
 #include "KnobGeometry.h"
+#include "SliderParameterBinding.h"
 #include "ValueControlMenu.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -169,7 +170,7 @@ private:
     std::function<bool (int)> onSourceDropped;
     std::function<void (juce::PopupMenu&)> menuExtension;
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<SliderParameterBinding> attachment;
     juce::String boundParameterId; // decides the unit typed text is read in
     InlineValueEditorSlot inlineEditor;
     juce::Rectangle<int> valueTextBounds;

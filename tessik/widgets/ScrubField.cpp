@@ -52,7 +52,7 @@ void ScrubField::attachToParameter (juce::AudioProcessorValueTreeState& tree, co
 {
     if (tree.getParameter (parameterId) == nullptr)
         return; // no such parameter: the control stays as it is
-    auto next = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameterId, *this);
+    auto next = std::make_unique<SliderParameterBinding> (tree, parameterId, *this);
     attachment = std::move (next);
     boundParameterId = parameterId;
 }

@@ -2,6 +2,7 @@
 
 #include "FrameTimer.h"
 #include "InlineValueEditorSlot.h"
+#include "SliderParameterBinding.h"
 #include "ValueControlMenu.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -134,7 +135,7 @@ private:
     juce::Rectangle<int> valueTextBounds;
     juce::Justification valueJustification { juce::Justification::centred };
     InlineValueEditorSlot inlineEditor;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<SliderParameterBinding> attachment;
     juce::String boundParameterId; // decides the unit the value parser reads
     PulseTimer pulseTimer { *this };
 

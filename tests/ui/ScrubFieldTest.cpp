@@ -101,6 +101,21 @@ TEST (ScrubField, EveryWriteReachesTheHostInsideExactlyOneGesture)
         "amount", 0.6, 1e-5f);
 }
 
+TEST (ScrubField, AScrubCutShortByTheFieldGoingEndsItsGesture)
+{
+    quarlow::test::ControlsProcessor processor;
+    auto field = std::make_unique<ScrubField> (1, false);
+    field->attachToParameter (processor.tree, "amount");
+    quarlow::test::GestureCounter counter (processor.param ("amount"));
+    Pointer pointer (*field);
+    pointer.down ({ 20, 12 });
+    pointer.drag ({ 20, 2 });
+    ASSERT_EQ (counter.begins, 1);
+
+    field.reset(); // the editor closed while the mouse still holds the field
+    EXPECT_EQ (counter.ends, 1);
+}
+
 TEST (ScrubField, ATextParserReplacesTheValueParserForTypingAndPasting)
 {
     TestField field (0, false);
