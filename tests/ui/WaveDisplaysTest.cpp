@@ -88,6 +88,20 @@ TEST (DcwVisualiser, SmallDepthMovesAreNotRedrawnAndADragOf75PixelsIsHalfTheRang
     EXPECT_TRUE (log.balanced()) << log.describe();
 }
 
+TEST (DcwVisualiser, ADragCutShortByTheViewGoingEndsItsGesture)
+{
+    QuarlowAudioProcessor processor;
+    auto view = std::make_unique<DcwVisualiser> (processor.apvts, 2);
+    HostGestureLog log (processor);
+    quarlow::test::MouseDriver mouse (*view);
+    mouse.down ({ 50, 90 });
+    mouse.drag ({ 50, 60 });
+    ASSERT_EQ (log.of ("osc2DcwDepth").begins, 1);
+
+    view.reset(); // the editor closed while the mouse still holds the view
+    EXPECT_TRUE (log.balanced()) << log.describe();
+}
+
 TEST (DcwVisualiser, ATinyViewDrawsOnlyItsWell)
 {
     QuarlowAudioProcessor processor;

@@ -32,6 +32,8 @@ DcwVisualiser::DcwVisualiser (juce::AudioProcessorValueTreeState& tree, int n)
 DcwVisualiser::~DcwVisualiser()
 {
     stopTimer();
+    // A drag still open when the card goes must not leave the host inside a gesture.
+    drag.end();
 }
 
 bool DcwVisualiser::refreshCurves()
