@@ -230,7 +230,7 @@ void Knob::mouseDoubleClick (const juce::MouseEvent& e)
     if (! valueTextBounds.isEmpty() && valueTextBounds.contains (e.getPosition()))
         beginInlineEdit();
     else
-        setValueAsGesture (*this, getDoubleClickReturnValue());
+        setValueAsGesture (*this, getDoubleClickReturnValue(), valueDragging); // the second press began a drag
 }
 
 bool Knob::keyPressed (const juce::KeyPress& key)

@@ -241,7 +241,7 @@ void ScrubField::mouseDoubleClick (const juce::MouseEvent& e)
     if (! valueTextBounds.isEmpty() && grownOrEmpty (valueTextBounds, 0, 4).contains (e.getPosition()))
         enterEditMode();
     else
-        setValueAsGesture (*this, getDoubleClickReturnValue());
+        setValueAsGesture (*this, getDoubleClickReturnValue(), sliderDragRunning); // the second press began a scrub
 }
 
 bool ScrubField::keyPressed (const juce::KeyPress& key)

@@ -220,6 +220,28 @@ TEST (Knob, AValueTypedAndCommittedByThePressThatStartsADragNestsNoGesture)
     EXPECT_EQ (counter.changesOutsideGesture, 0);
 }
 
+TEST (Knob, AResetByADoubleClickNestsNoGestureInsideThePressThatStartedADrag)
+{
+    // A real double-click presses twice: the second press has begun a drag, and its gesture
+    // covers the reset.
+    ControlsProcessor processor;
+    Knob knob (1, false, false);
+    knob.attachToParameter (processor.tree, "cutoff");
+    knob.setValue (5000.0, juce::sendNotificationSync);
+    GestureCounter counter (processor.param ("cutoff"));
+    Pointer pointer (knob);
+    const juce::Point<float> dial { 52, 24 };
+    pointer.click (dial);
+    pointer.down (dial);
+    pointer.doubleClick (dial);
+    pointer.up (dial);
+
+    EXPECT_NEAR (processor.plain ("cutoff"), 1000.0f, 0.01f);
+    EXPECT_EQ (counter.begins, counter.ends);
+    EXPECT_EQ (counter.maxDepth, 1);
+    EXPECT_EQ (counter.changesOutsideGesture, 0);
+}
+
 TEST (Knob, ADragCutShortByTheKnobGoingOrBindingElsewhereEndsItsGesture)
 {
     // The editor closed, or the knob bound to another parameter, while the mouse still holds it:

@@ -101,6 +101,27 @@ TEST (ScrubField, EveryWriteReachesTheHostInsideExactlyOneGesture)
         "amount", 0.6, 1e-5f);
 }
 
+TEST (ScrubField, AResetByADoubleClickNestsNoGestureInsideThePressThatStartedAScrub)
+{
+    quarlow::test::ControlsProcessor processor;
+    ScrubField field (1, false);
+    field.setLabel ("AMT");
+    field.attachToParameter (processor.tree, "amount");
+    field.setValue (0.6, juce::sendNotificationSync);
+    quarlow::test::GestureCounter counter (processor.param ("amount"));
+    Pointer pointer (field);
+    const juce::Point<float> label { 1, 1 };
+    pointer.click (label);
+    pointer.down (label);
+    pointer.doubleClick (label);
+    pointer.up (label);
+
+    EXPECT_NEAR (processor.plain ("amount"), 0.25f, 1e-5f);
+    EXPECT_EQ (counter.begins, counter.ends);
+    EXPECT_EQ (counter.maxDepth, 1);
+    EXPECT_EQ (counter.changesOutsideGesture, 0);
+}
+
 TEST (ScrubField, AScrubCutShortByTheFieldGoingEndsItsGesture)
 {
     quarlow::test::ControlsProcessor processor;
