@@ -21,10 +21,9 @@ InlineChipSlider::~InlineChipSlider() = default;
 
 void InlineChipSlider::attachToParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId)
 {
-    auto* parameter = tree.getParameter (parameterId);
-    if (parameter == nullptr)
+    if (tree.getParameter (parameterId) == nullptr)
         return; // no such parameter: the chip stays as it is
-    auto next = std::make_unique<juce::SliderParameterAttachment> (*parameter, *this, tree.undoManager);
+    auto next = std::make_unique<SliderParameterBinding> (tree, parameterId, *this);
     attachment = std::move (next);
     boundParameterId = parameterId;
 }

@@ -2,6 +2,7 @@
 
 #include "ChipPainting.h"
 #include "InlineValueEditorSlot.h"
+#include "SliderParameterBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -53,7 +54,7 @@ private:
     bool hovered = false;
     bool pressed = false;
     bool sliderDragRunning = false; // the framework's press began a drag (and its gesture)
-    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    std::unique_ptr<SliderParameterBinding> attachment;
     juce::String boundParameterId; // decides the unit typed text is read in
     InlineValueEditorSlot inlineEditor; // destroyed before the attachment
 
