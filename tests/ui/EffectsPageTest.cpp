@@ -87,9 +87,9 @@ TEST (EffectsPage, PageHoldsHeaderAndBothRacks)
     EXPECT_EQ (page.getHeader().getTitle(), "Effects");
     EXPECT_EQ (page.getHeader().getSubtitle(), "Voice rack into master rack");
     EXPECT_EQ (page.getHeader().getCaption(), "SERIAL FX");
-    EXPECT_EQ (page.getHeader().getBounds(), juce::Rectangle<int> (0, 0, 1336, 48));
-    EXPECT_EQ (page.getVoiceRack().getBounds(), juce::Rectangle<int> (0, 56, 1336, 304));
-    EXPECT_EQ (page.getMasterRack().getBounds(), juce::Rectangle<int> (0, 376, 1336, 304));
+    EXPECT_EQ (page.getHeader().getHeight(), 0);
+    EXPECT_EQ (page.getVoiceRack().getBounds(), juce::Rectangle<int> (0, 0, 1336, 304));
+    EXPECT_EQ (page.getMasterRack().getBounds(), juce::Rectangle<int> (0, 320, 1336, 304));
     EXPECT_EQ (page.getProperties()["quarlowHierarchyTier"].toString(), "secondary");
     EXPECT_EQ (page.getPadding(), 0);
 

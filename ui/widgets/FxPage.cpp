@@ -60,8 +60,9 @@ std::vector<EffectCard*> FxPage::getCards() const
 void FxPage::resized()
 {
     juce::Array<juce::FlexItem> items;
-    items.add (juce::FlexItem (header).withHeight ((float) primitives::PageHeader::preferredHeight)
-                   .withMargin (juce::FlexItem::Margin (0, 0, (float) primitives::PageHeader::gutter, 0)));
+    // The header takes no height here: the racks' own titles head the page, and a strip drawn
+    // over the page's frame would run into its border.
+    items.add (juce::FlexItem (header).withHeight (0.0f));
     items.add (juce::FlexItem (voiceRack).withHeight ((float) rackHeight).withMargin (juce::FlexItem::Margin (0, 0, (float) rackGap, 0)));
     items.add (juce::FlexItem (masterRack).withHeight ((float) rackHeight));
     layoutColumn (std::move (items), getContentBounds().toFloat(), juce::FlexBox::AlignItems::stretch);
