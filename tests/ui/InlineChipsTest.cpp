@@ -125,27 +125,15 @@ TEST (InlineChips, SliderTypedEntryNeedsAParameterAndEveryWriteIsAGesture)
 
 TEST (InlineChips, ADragCutShortByTheSliderGoingOrBindingElsewhereEndsItsGesture)
 {
-    // The editor closed, or the chip bound to another parameter, while the mouse still holds it:
-    // the host and the undo history must not wait for an end that never comes.
-    for (const bool rebind : { false, true })
+    using quarlow::test::CutShort;
+    const auto make = []
     {
-        ControlsProcessor processor;
         auto chip = std::make_unique<InlineChipSlider> ("Glide");
         chip->setSize (120, 24);
-        chip->attachToParameter (processor.tree, "cutoff");
-        GestureCounter counter (processor.param ("cutoff"));
-        Pointer pointer (*chip);
-        pointer.down ({ 20, 12 });
-        pointer.drag ({ 20, 2 });
-        ASSERT_EQ (counter.begins, 1);
-
-        if (rebind)
-            chip->attachToParameter (processor.tree, "amount");
-        else
-            chip.reset();
-
-        EXPECT_EQ (counter.ends, 1) << (rebind ? "rebound" : "deleted");
-    }
+        return chip;
+    };
+    for (const auto how : { CutShort::byGoing, CutShort::byBindingElsewhere })
+        quarlow::test::expectACutShortDragEndsItsGesture<InlineChipSlider> (make, how, { 20, 12 }, { 20, 2 });
 }
 
 TEST (InlineChips, UnboundSliderHandsDoubleClicksToItsReturnValue)

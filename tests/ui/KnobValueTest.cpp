@@ -244,26 +244,10 @@ TEST (Knob, AResetByADoubleClickNestsNoGestureInsideThePressThatStartedADrag)
 
 TEST (Knob, ADragCutShortByTheKnobGoingOrBindingElsewhereEndsItsGesture)
 {
-    // The editor closed, or the knob bound to another parameter, while the mouse still holds it:
-    // the host and the undo history must not wait for an end that never comes.
-    for (const bool rebind : { false, true })
-    {
-        ControlsProcessor processor;
-        auto knob = std::make_unique<Knob> (1, false, false);
-        knob->attachToParameter (processor.tree, "cutoff");
-        GestureCounter counter (processor.param ("cutoff"));
-        Pointer pointer (*knob);
-        pointer.down ({ 52, 24 });
-        pointer.drag ({ 52, 4 });
-        ASSERT_EQ (counter.begins, 1);
-
-        if (rebind)
-            knob->attachToParameter (processor.tree, "amount");
-        else
-            knob.reset();
-
-        EXPECT_EQ (counter.ends, 1) << (rebind ? "rebound" : "deleted");
-    }
+    using quarlow::test::CutShort;
+    for (const auto how : { CutShort::byGoing, CutShort::byBindingElsewhere })
+        quarlow::test::expectACutShortDragEndsItsGesture<Knob> ([] { return std::make_unique<Knob> (1, false, false); }, how,
+                                                                { 52, 24 }, { 52, 4 });
 }
 
 TEST (Knob, TypedEntryOpensOnlyOnThePaintedValueLine)

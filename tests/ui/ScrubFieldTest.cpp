@@ -124,17 +124,9 @@ TEST (ScrubField, AResetByADoubleClickNestsNoGestureInsideThePressThatStartedASc
 
 TEST (ScrubField, AScrubCutShortByTheFieldGoingEndsItsGesture)
 {
-    quarlow::test::ControlsProcessor processor;
-    auto field = std::make_unique<ScrubField> (1, false);
-    field->attachToParameter (processor.tree, "amount");
-    quarlow::test::GestureCounter counter (processor.param ("amount"));
-    Pointer pointer (*field);
-    pointer.down ({ 20, 12 });
-    pointer.drag ({ 20, 2 });
-    ASSERT_EQ (counter.begins, 1);
-
-    field.reset(); // the editor closed while the mouse still holds the field
-    EXPECT_EQ (counter.ends, 1);
+    // The editor closed while the mouse still holds the field.
+    quarlow::test::expectACutShortDragEndsItsGesture<ScrubField> ([] { return std::make_unique<ScrubField> (1, false); },
+                                                                  quarlow::test::CutShort::byGoing, { 20, 12 }, { 20, 2 });
 }
 
 TEST (ScrubField, ATextParserReplacesTheValueParserForTypingAndPasting)

@@ -213,6 +213,31 @@ void expectEditsSeenByHost (const EditRow<Control> (&rows)[N], const typename Ed
     }
 }
 
+// A drag that the control's going (the editor closed) or its binding to another parameter cuts
+// short, while the mouse still holds it: the drag's gesture must end, or the host goes on
+// recording and the undo history folds every later edit into it.
+enum class CutShort { byGoing, byBindingElsewhere };
+
+template <typename Control>
+void expectACutShortDragEndsItsGesture (const std::function<std::unique_ptr<Control>()>& make, CutShort how,
+                                        juce::Point<float> pressAt, juce::Point<float> dragTo)
+{
+    ControlsProcessor processor;
+    auto control = make();
+    control->attachToParameter (processor.tree, "cutoff");
+    GestureCounter counter (processor.param ("cutoff"));
+    Pointer pointer (*control);
+    pointer.down (pressAt);
+    pointer.drag (dragTo);
+    ASSERT_EQ (counter.begins, 1);
+
+    if (how == CutShort::byBindingElsewhere)
+        control->attachToParameter (processor.tree, "amount");
+    else
+        control.reset();
+    EXPECT_EQ (counter.ends, 1) << (how == CutShort::byBindingElsewhere ? "bound elsewhere" : "gone");
+}
+
 // A drop of a modulation source with the given description.
 inline juce::DragAndDropTarget::SourceDetails dropPayload (const juce::var& description)
 {
