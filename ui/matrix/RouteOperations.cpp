@@ -133,10 +133,9 @@ bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
             setParameterValue (tree, targetDepthId (n, k), newRouteDepth);
         return true;
     };
-    // The history takes the writes one by one, in the order made, and not in the tree's order:
-    // undo and redo then play them back in turn, passing through the same whole routes.
-    const auto recordInTurn = [&step] { step.recordSoFar(); };
 
+    // Each write below goes into the history before the next (recordSoFar), in the order made and
+    // not in the tree's order: undo and redo then pass through the same whole routes.
     if (const int n = findRouteSlot (processor, source, destination); n > 0)
         return reuse (n, findTargetInSlot (processor, n, destination));
 
@@ -149,7 +148,7 @@ bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
             // The depth before the destination: the free target may still hold an old route's
             // depth, which the sound must not take on the new destination between the two writes.
             setParameterValue (tree, targetDepthId (n, k), newRouteDepth);
-            recordInTurn();
+            step.recordSoFar();
             setChoiceIndex (tree, targetDestId (n, k), destination);
             return true;
         }
@@ -168,10 +167,10 @@ bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
         else
         {
             setParameterValue (tree, targetDepthId (n, 1), newRouteDepth);
-            recordInTurn();
+            step.recordSoFar();
             setChoiceIndex (tree, targetDestId (n, 1), destination);
         }
-        recordInTurn();
+        step.recordSoFar();
         setChoiceIndex (tree, slotSourceId (n), source);
         return true;
     }
