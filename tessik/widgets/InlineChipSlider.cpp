@@ -23,8 +23,10 @@ void InlineChipSlider::attachToParameter (juce::AudioProcessorValueTreeState& tr
 {
     if (tree.getParameter (parameterId) == nullptr)
         return; // no such parameter: the chip stays as it is
-    auto next = std::make_unique<SliderParameterBinding> (tree, parameterId, *this);
-    attachment = std::move (next);
+    // The old binding goes first: it would write the new parameter's value, which the new binding
+    // sets on the chip, into the parameter it leaves.
+    attachment.reset();
+    attachment = std::make_unique<SliderParameterBinding> (tree, parameterId, *this);
     boundParameterId = parameterId;
 }
 

@@ -52,8 +52,10 @@ void ScrubField::attachToParameter (juce::AudioProcessorValueTreeState& tree, co
 {
     if (tree.getParameter (parameterId) == nullptr)
         return; // no such parameter: the control stays as it is
-    auto next = std::make_unique<SliderParameterBinding> (tree, parameterId, *this);
-    attachment = std::move (next);
+    // The old binding goes first: it would write the new parameter's value, which the new binding
+    // sets on the field, into the parameter it leaves.
+    attachment.reset();
+    attachment = std::make_unique<SliderParameterBinding> (tree, parameterId, *this);
     boundParameterId = parameterId;
 }
 

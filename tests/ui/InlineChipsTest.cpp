@@ -136,6 +136,11 @@ TEST (InlineChips, ADragCutShortByTheSliderGoingOrBindingElsewhereEndsItsGesture
         quarlow::test::expectACutShortDragEndsItsGesture<InlineChipSlider> (make, how, { 20, 12 }, { 20, 2 });
 }
 
+TEST (InlineChips, RebindingASliderLeavesTheParameterItLeavesAlone)
+{
+    quarlow::test::expectRebindingLeavesTheOldParameterAlone<InlineChipSlider> ([] { return std::make_unique<InlineChipSlider> ("Glide"); });
+}
+
 TEST (InlineChips, UnboundSliderHandsDoubleClicksToItsReturnValue)
 {
     // A chip without a parameter (a panel's own setting) resets on double-click or Alt-click.

@@ -365,6 +365,11 @@ TEST (Knob, AttachingAnUnknownParameterLeavesTheKnobAsItIs)
     EXPECT_FLOAT_EQ (processor.plain ("amount"), 0.75f);
     EXPECT_DOUBLE_EQ (knob.getDoubleClickReturnValue(), 0.25);
 }
+
+TEST (Knob, RebindingLeavesTheParameterItLeavesAlone)
+{
+    quarlow::test::expectRebindingLeavesTheOldParameterAlone<Knob> ([] { return std::make_unique<Knob> (1, false, false); });
+}
 } // namespace
 
 namespace

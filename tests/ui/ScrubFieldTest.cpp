@@ -129,6 +129,11 @@ TEST (ScrubField, AScrubCutShortByTheFieldGoingEndsItsGesture)
                                                                   quarlow::test::CutShort::byGoing, { 20, 12 }, { 20, 2 });
 }
 
+TEST (ScrubField, RebindingLeavesTheParameterItLeavesAlone)
+{
+    quarlow::test::expectRebindingLeavesTheOldParameterAlone<ScrubField> ([] { return std::make_unique<ScrubField> (1, false); });
+}
+
 TEST (ScrubField, ATextParserReplacesTheValueParserForTypingAndPasting)
 {
     TestField field (0, false);

@@ -238,6 +238,19 @@ void expectACutShortDragEndsItsGesture (const std::function<std::unique_ptr<Cont
     EXPECT_EQ (counter.ends, 1) << (how == CutShort::byBindingElsewhere ? "bound elsewhere" : "gone");
 }
 
+// Bound to another parameter, a control takes that parameter's value; the binding it leaves must
+// not write that value into the parameter it was bound to.
+template <typename Control>
+void expectRebindingLeavesTheOldParameterAlone (const std::function<std::unique_ptr<Control>()>& make)
+{
+    ControlsProcessor processor;
+    auto control = make();
+    control->attachToParameter (processor.tree, "amount");
+    control->attachToParameter (processor.tree, "depth");
+    EXPECT_FLOAT_EQ (processor.tree.getRawParameterValue ("amount")->load(), 0.25f);
+    EXPECT_DOUBLE_EQ (control->getValue(), 0.0);
+}
+
 // A drop of a modulation source with the given description.
 inline juce::DragAndDropTarget::SourceDetails dropPayload (const juce::var& description)
 {
