@@ -1,8 +1,11 @@
 #include "MatrixTestSupport.h"
 #include "UiTestSupport.h"
 #include "tessik/widgets/ParameterChangePump.h"
+#include "ui/widgets/LfoCard.h"
 #include "ui/widgets/NoiseCard.h"
 #include "ui/widgets/SubCard.h"
+
+#include <thread>
 
 namespace
 {
@@ -88,6 +91,47 @@ TEST (NoiseCard, PowerSwitchesBetweenOffAndTheRememberedLevelAndDimsAllButItself
 
     EXPECT_EQ (card.getSecondKnob().formatValue (999.6), "1000 Hz");
     EXPECT_EQ (card.getSecondKnob().formatValue (1500.0), "1.5 kHz");
+}
+
+TEST (SourceCards, PowerFollowsAHostMoveFromAnotherThreadBeforeTheControlsDo)
+{
+    // A host automating from its own thread: the parameter holds the move at once, while the
+    // knob or field takes it only with a later message, which the power's delivery may precede.
+    QuarlowAudioProcessor processor;
+    setPlain (processor, "subLevel", -12.0f);
+    setPlain (processor, "noiseLevel", -20.0f);
+    setPlain (processor, "lfo1Depth", 0.5f);
+    SubCard sub (processor);
+    NoiseCard noise (processor);
+    LfoCard lfo (processor.apvts, processor);
+    const auto moveFromAnotherThread = [&processor] (std::initializer_list<std::pair<const char*, float>> moves)
+    {
+        std::thread host ([&] { for (const auto& [id, value] : moves) setPlain (processor, id, value); });
+        host.join();
+        deliver();
+    };
+
+    moveFromAnotherThread ({ { "subLevel", -90.0f }, { "noiseLevel", -90.0f }, { "lfo1Depth", 0.0f } });
+    EXPECT_TRUE (sub.getIsOff());
+    EXPECT_TRUE (noise.getIsOff());
+    EXPECT_TRUE (lfo.getIsOff());
+
+    moveFromAnotherThread ({ { "subLevel", -6.0f }, { "noiseLevel", -3.0f }, { "lfo1Depth", 0.25f } });
+    EXPECT_FALSE (sub.getIsOff());
+    EXPECT_FALSE (noise.getIsOff());
+    EXPECT_FALSE (lfo.getIsOff());
+
+    // Switched off and on, each comes back to the value the host left.
+    for (int click = 0; click < 2; ++click)
+    {
+        sub.togglePower();
+        noise.togglePower();
+        lfo.togglePower();
+        deliver();
+    }
+    EXPECT_FLOAT_EQ (plainValue (processor, "subLevel"), -6.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "noiseLevel"), -3.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "lfo1Depth"), 0.25f);
 }
 
 TEST (SubCard, StartingOffRestoresZeroDecibelsAndReadsOff)

@@ -89,7 +89,7 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcesso
     powerButton->onClick = [this] { togglePower(); };
     addAndMakeVisible (*powerButton);
 
-    const auto depth = (float) depthField->getValue();
+    const auto depth = currentDepth();
     if (! isOff && depth > 0.0f)
         rememberedDepth = depth;
     applyPowerState (depth <= 0.0f);
@@ -116,11 +116,16 @@ void LfoCard::applyPowerState (bool off)
     repaint();
 }
 
+float LfoCard::currentDepth() const
+{
+    if (auto* value = apvts.getRawParameterValue ("lfo1Depth"))
+        return value->load();
+    return 0.0f;
+}
+
 void LfoCard::refreshPowerFromDepth()
 {
-    if (depthField == nullptr)
-        return;
-    const auto depth = (float) depthField->getValue();
+    const auto depth = currentDepth();
     if (! isOff && depth > 0.0f)
         rememberedDepth = depth;
     applyPowerState (depth <= 0.0f);
@@ -136,7 +141,7 @@ void LfoCard::togglePower()
     if (isOff)
         target = rememberedDepth > 0.0f ? rememberedDepth : 1.0f;
     else
-        rememberedDepth = (float) depthField->getValue();
+        rememberedDepth = currentDepth();
     depth->setValueNotifyingHost (depth->convertTo0to1 (target));
     depth->endChangeGesture();
 }

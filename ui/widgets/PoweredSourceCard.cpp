@@ -77,7 +77,7 @@ PoweredSourceCard::~PoweredSourceCard()
 
 void PoweredSourceCard::applyInitialPowerState()
 {
-    const auto level = (float) levelKnob->getValue();
+    const auto level = currentLevelDb();
     if (! isOff && level > sourceOffLevelDb)
         rememberedLevelDb = level;
     applyPowerState (level <= sourceOffLevelDb);
@@ -93,16 +93,21 @@ void PoweredSourceCard::togglePower()
     if (isOff)
         target = rememberedLevelDb <= sourceOffLevelDb ? 0.0f : rememberedLevelDb;
     else
-        rememberedLevelDb = (float) levelKnob->getValue();
+        rememberedLevelDb = currentLevelDb();
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
     parameter->endChangeGesture();
 }
 
+float PoweredSourceCard::currentLevelDb() const
+{
+    if (auto* value = apvts.getRawParameterValue (levelId))
+        return value->load();
+    return 0.0f;
+}
+
 void PoweredSourceCard::refreshPowerFromLevel()
 {
-    if (levelKnob == nullptr)
-        return;
-    const auto level = (float) levelKnob->getValue();
+    const auto level = currentLevelDb();
     if (! isOff && level > sourceOffLevelDb)
         rememberedLevelDb = level;
     applyPowerState (level <= sourceOffLevelDb);
