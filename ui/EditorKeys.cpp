@@ -1,7 +1,26 @@
 #include "Editor.h"
 
+#include "tessik/widgets/DialogContent.h"
+
 namespace quarlow::ui
 {
+namespace
+{
+// A dialog still waiting for its answer anywhere in the window.
+bool holdsAnOpenDialog (const juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* dialog = dynamic_cast<const tessik::widgets::DialogContent*> (child);
+            dialog != nullptr && dialog->isVisible() && ! dialog->isResolved())
+            return true;
+        if (holdsAnOpenDialog (*child))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool Editor::keyPressed (const juce::KeyPress& key)
 {
     if (key.isKeyCode (juce::KeyPress::escapeKey) && handleEscape())
@@ -77,10 +96,13 @@ bool Editor::handleCommandKey (const juce::KeyPress& key)
     {
         // Typed in a text field these keys are the field's: one with nothing of its own to undo
         // passes them on, and they must not then change the sound unseen behind it (a name
-        // prompt would save the sound without its last edit).
+        // prompt would save the sound without its last edit). Behind a dialog, too, the sound
+        // stays what the dialog's question is about.
         if (auto* focused = getCurrentlyFocusedComponent();
             focused != nullptr
             && (dynamic_cast<juce::TextEditor*> (focused) != nullptr || focused->findParentComponentOfClass<juce::TextEditor>() != nullptr))
+            return true;
+        if (holdsAnOpenDialog (*getTopLevelComponent()))
             return true;
         return undoOrRedo (code == 'Y' || code == 'y' || key.getModifiers().isShiftDown());
     }

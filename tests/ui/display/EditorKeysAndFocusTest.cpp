@@ -9,6 +9,7 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/Editor.h"
 #include "ui/views/WorkspaceHost.h"
+#include "tessik/widgets/ConfirmDialog.h"
 #include "tessik/widgets/NamePromptDialog.h"
 
 #include <cmath>
@@ -170,7 +171,7 @@ TEST_F (EditorWindowTest, ClosingTheOverlaysReturnsFocusToWhatHadItBeforeTheFirs
 // A text field with nothing of its own to undo passes the undo keys on; typed there they must not
 // change the sound behind it, where the musician cannot see it (the name prompt would then save
 // the sound without its last edit).
-TEST_F (EditorWindowTest, UndoKeysTypedInATextFieldLeaveTheSoundAlone)
+TEST_F (EditorWindowTest, UndoKeysTypedInATextFieldOrUnderADialogLeaveTheSoundAlone)
 {
     quarlow::test::TempHome home;
     auto* cutoff = processor.apvts.getParameter ("filterCutoff");
@@ -228,6 +229,22 @@ TEST_F (EditorWindowTest, UndoKeysTypedInATextFieldLeaveTheSoundAlone)
         ASSERT_NE (focusedField(), nullptr);
         field.close();
         ASSERT_EQ (focusedField(), nullptr);
+    }
+
+    // A dialog asking about the sound holds the keys too, with the focus on its button.
+    {
+        tessik::widgets::ConfirmDialog::Config config;
+        config.title = "Load init preset?";
+        config.confirmLabel = "Load Init";
+        tessik::widgets::ConfirmDialog::show (*editor, std::move (config), [] {});
+        pumpMessagesFor (30);
+        ASSERT_EQ (tessik::widgets::ConfirmDialog::numOpen(), 1);
+        ASSERT_NE (dynamic_cast<juce::Button*> (juce::Component::getCurrentlyFocusedComponent()), nullptr);
+        EXPECT_TRUE (press (undoKey));
+        EXPECT_NEAR (cutoffHz(), 500.0f, 0.5f);
+        press (juce::KeyPress (juce::KeyPress::escapeKey));
+        pumpMessagesUntil ([] { return tessik::widgets::ConfirmDialog::numOpen() == 0; }, 2000);
+        ASSERT_EQ (tessik::widgets::ConfirmDialog::numOpen(), 0);
     }
 
     // Anywhere else the key undoes the edit.
