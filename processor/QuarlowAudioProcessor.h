@@ -169,6 +169,7 @@ public:
     int beginAudition (const juce::XmlElement& preset);
     void endAudition (int token);
     bool isAuditionRunning (int token) const noexcept { return token != 0 && runningAudition.load() == token; }
+    bool isAnyAuditionRunning() const noexcept { return runningAudition.load() != 0; }
 
     // Marks the preset dirty on every parameter change that is not part of a load.
     class DirtyTracker final : public juce::AudioProcessorValueTreeState::Listener

@@ -152,6 +152,9 @@ void Editor::checkTutorialCompletion()
 {
     if (activeTutorialId != learning::guidedTutorialId)
         return;
+    // A preview lends the browser's sound for a moment: a route there is not the musician's.
+    if (processor.isAnyAuditionRunning())
+        return;
     const int destination = cutoffDestination();
     if (destination > 0 && matrix::findRouteSlot (processor, lfo1Source, destination) > 0)
     {

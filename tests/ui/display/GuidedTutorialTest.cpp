@@ -176,6 +176,28 @@ TEST_F (GuidedTutorial, ARouteThatExistsEndsItAtTheNextTick)
     EXPECT_EQ (toasts(), juce::StringArray (routeMade));
 }
 
+TEST_F (GuidedTutorial, ARouteInAPreviewedPresetLeavesItRunning)
+{
+    // A preset holding the route, previewed from the browser while the coach waits.
+    ASSERT_TRUE (quarlow::ui::matrix::assignRoute (processor, lfo1, m.cutoff));
+    const auto withRoute = processor.apvts.copyState().createXml();
+    quarlow::test::setPlain (processor, slotSourceId (1), 0.0f);
+    quarlow::test::setPlain (processor, targetDestId (1, 1), 0.0f);
+    editor->startGuidedTutorial (guided);
+
+    const int preview = processor.beginAudition (*withRoute);
+    ASSERT_NE (preview, 0);
+    ASSERT_EQ (quarlow::test::plainValue (processor, slotSourceId (1)), (float) lfo1);
+    editor->checkTutorialCompletion();
+    EXPECT_TRUE (running());
+    EXPECT_TRUE (toasts().isEmpty());
+
+    processor.endAudition (preview);
+    editor->checkTutorialCompletion();
+    EXPECT_TRUE (running()) << "the musician's own sound still lacks the route";
+    EXPECT_TRUE (editor->getCoach().isVisible());
+}
+
 TEST_F (GuidedTutorial, AssignForMeMakesTheRouteAndEnds)
 {
     editor->startGuidedTutorial (guided);
