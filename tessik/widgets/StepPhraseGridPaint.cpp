@@ -159,9 +159,9 @@ void StepPhraseGrid::paintHints (juce::Graphics& g, const Geometry& geo) const
     const int topNote = baseNote + rows - 1;
     const int lastStep = juce::jmin (stepCount, firstVisibleStep + geo.visibleSteps);
 
-    bool anyNote = false;
+    bool anyNote = false; // a note outside the rows shows on the nearest edge row
     for (int s = firstVisibleStep; s < lastStep && ! anyNote; ++s)
-        anyNote = steps[(size_t) s].note >= baseNote && steps[(size_t) s].note <= topNote;
+        anyNote = steps[(size_t) s].note >= 0;
     const bool hovered = hoverStep >= firstVisibleStep && hoverStep < lastStep && hoverRow >= 0;
 
     if (! anyNote && ! hovered)
@@ -205,10 +205,12 @@ void StepPhraseGrid::paintNotes (juce::Graphics& g, const Geometry& geo) const
     for (int s = firstVisibleStep; s <= lastVisible; ++s)
     {
         const auto& step = steps[(size_t) s];
-        if (step.note < baseNote || step.note > topNote)
+        if (step.note < 0)
             continue;
         const int columns = juce::jmin (runEndOf (s), lastVisible) - s + 1;
-        const int row = topNote - step.note;
+        // A note outside the rows keeps its pitch and its name, and shows on the nearest edge
+        // row: a step that plays must never look empty.
+        const int row = topNote - juce::jlimit (baseNote, topNote, step.note);
         const float scale = juce::jlimit (0.45f, 1.0f, 0.45f + 0.55f * juce::jlimit (0.2f, 1.0f, step.velocity));
         const float height = scale * geo.rowHeight - 3.0f;
         const float width = (float) columns * geo.columnWidth - 4.0f;

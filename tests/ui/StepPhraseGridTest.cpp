@@ -377,7 +377,7 @@ TEST (StepPhraseGrid, ZeroAndTinySizesPaintAndHitTestSafely)
     }
 }
 
-TEST (StepPhraseGrid, PaintsPlacedNotesOnlyInTheirRowsAndTheHintWhenEmpty)
+TEST (StepPhraseGrid, PaintsPlacedNotesInTheirRowsOrOnTheNearestEdgeRowAndTheHintWhenEmpty)
 {
     StepPhraseGrid grid;
     grid.setSize (600, 300);
@@ -393,9 +393,19 @@ TEST (StepPhraseGrid, PaintsPlacedNotesOnlyInTheirRowsAndTheHintWhenEmpty)
     EXPECT_TRUE (quarlow::test::coloursNear (placed.getPixelAt (x, y), accent, 2));
     EXPECT_FALSE (quarlow::test::coloursNear (empty.getPixelAt (x, y), accent, 2));
 
-    // A note outside the rows is kept but not drawn.
-    grid.setStep (3, { 90, false, false, 1.0f });
-    const auto outside = quarlow::test::paintImage (600, 300, [&] (juce::Graphics& g) { grid.paint (g); });
-    EXPECT_TRUE (quarlow::test::imagesEqual (outside, empty));
+    // A note outside the rows keeps its pitch and shows on the nearest edge row.
+    struct Outside
+    {
+        int note, edgeRow;
+    };
+    for (const auto& outside : { Outside { 90, 0 }, Outside { 20, 12 } })
+    {
+        grid.setStep (3, { outside.note, false, false, 1.0f });
+        EXPECT_EQ (grid.getStep (3).note, outside.note);
+        const auto image = quarlow::test::paintImage (600, 300, [&] (juce::Graphics& g) { grid.paint (g); });
+        const auto edge = grid.cellCentre (3, outside.edgeRow);
+        EXPECT_TRUE (quarlow::test::coloursNear (image.getPixelAt (x, (int) edge.y), accent, 2)) << outside.note;
+        EXPECT_FALSE (quarlow::test::coloursNear (empty.getPixelAt (x, (int) edge.y), accent, 2)) << outside.note;
+    }
 }
 } // namespace
