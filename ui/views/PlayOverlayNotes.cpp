@@ -21,8 +21,10 @@ float PlayOverlay::playedVelocity (float velocity) const
 
 void PlayOverlay::relightKey (int note)
 {
+    // The grid's preview sounds straight to the voice, outside the held-note mask: its key stays
+    // lit for as long as the preview lasts, not only until the next poll.
     if (note >= firstLitKey && note <= lastLitKey)
-        keyboard.setNoteActive (note, heldKeys[(size_t) note] || processorHolds (processor, note));
+        keyboard.setNoteActive (note, heldKeys[(size_t) note] || note == previewingNote || processorHolds (processor, note));
 }
 
 void PlayOverlay::previewNote (int note, float velocity)

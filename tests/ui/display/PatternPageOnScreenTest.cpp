@@ -120,6 +120,22 @@ TEST_F (PatternPageOnScreen, HiddenPageIgnoresTicksAndRereadsWhenShown)
     EXPECT_EQ (page.getGrid().getStep (9).note, 55);
 }
 
+TEST_F (PatternPageOnScreen, APreviewedNoteStaysLitUntilItEnds)
+{
+    PatternWindow window (processor);
+    auto& page = window.page;
+    auto& grid = page.getGrid();
+    grid.onPreviewNoteOn (50, 0.85f);
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        page.timerCallback();
+        EXPECT_TRUE (page.getKeyboard().isNoteActive (50)) << "tick " << tick;
+    }
+    grid.onPreviewNoteOff (50);
+    page.timerCallback();
+    EXPECT_FALSE (page.getKeyboard().isNoteActive (50));
+}
+
 // Writes the page at the editor's three scales for a look at the layout; not run by default.
 TEST_F (PatternPageOnScreen, SnapshotsAtEachScale)
 {
