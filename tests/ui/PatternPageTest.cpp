@@ -454,6 +454,37 @@ TEST_F (PatternPage, ClosingTheEditorLeavesTheHostsNotes)
     EXPECT_TRUE (isHeld (40));
 }
 
+TEST_F (PatternPage, OpeningTheEditorOnAnotherPageLeavesTheHostsBendAndPressure)
+{
+    quarlow::test::ScopedSettingsFolder folder;
+    runBlockWith (juce::MidiMessage::noteOn (1, 40, 0.8f));
+    runBlockWith (juce::MidiMessage::pitchWheel (1, 16383));
+    runBlockWith (juce::MidiMessage::channelPressureChange (1, 64));
+    const float hostBend = processor.engine.getPitchBendSemitones();
+    ASSERT_GT (hostBend, 1.0f);
+
+    quarlow::ui::Editor editor (processor);
+    editor.showPage (quarlow::ui::pageSound);
+    auto pages = findAll<PlayOverlay> (editor);
+    ASSERT_EQ (pages.size(), 1u);
+    ASSERT_FALSE (pages[0]->isVisible());
+    runBlock();
+    EXPECT_EQ (processor.engine.getPitchBendSemitones(), hostBend) << "the hidden page holds no bend of its own";
+    EXPECT_NEAR (processor.engine.getChannelPressure(), 64.0f / 127.0f, 1.0e-6f);
+
+    // The page's own wheel and pad, off rest when it hides, do go back.
+    editor.showPage (quarlow::ui::pagePattern);
+    pages[0]->getBendWheel().setValue (-0.5f, true);
+    pages[0]->getPressurePad().setValue (0.3f, true);
+    runBlock();
+    ASSERT_LT (processor.engine.getPitchBendSemitones(), 0.0f);
+    editor.showPage (quarlow::ui::pageSound);
+    runBlock();
+    EXPECT_EQ (processor.engine.getPitchBendSemitones(), 0.0f);
+    EXPECT_EQ (processor.engine.getChannelPressure(), 0.0f);
+    EXPECT_EQ (pages[0]->getBendWheel().getValue(), 0.0f);
+}
+
 TEST_F (PatternPage, ClosingKeepsTheLatchAndARunningSequence)
 {
     for (int step = 0; step < 16; ++step)

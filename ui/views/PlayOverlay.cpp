@@ -263,9 +263,11 @@ void PlayOverlay::visibilityChanged()
 {
     if (! isVisible())
     {
-        // The loop keeps running; what the page's own keys and controls hold is let go.
+        // The loop keeps running; what the page's own keys and controls hold is let go. A wheel
+        // or pad at rest sends nothing: the editor opens on another page with this one hidden, and
+        // a bend or pressure the host holds must not snap back to rest for that.
         releaseHeldNotes();
-        returnControllersToRest (false);
+        returnControllersToRest (true);
         return;
     }
     syncFromProcessor();
