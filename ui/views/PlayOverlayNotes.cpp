@@ -84,6 +84,8 @@ void PlayOverlay::releaseHeldNotes()
         if (std::exchange (heldKeys[(size_t) note], false))
             processor.queueNoteOff (note);
     keyboard.clearNotes();
+    // The sounding note's mark went with the rest: the next poll puts it back.
+    lastPerformNote = -1;
 }
 
 void PlayOverlay::returnControllersToRest (bool onlyWhereMoved)

@@ -136,6 +136,26 @@ TEST_F (PatternPageOnScreen, APreviewedNoteStaysLitUntilItEnds)
     EXPECT_FALSE (page.getKeyboard().isNoteActive (50));
 }
 
+TEST_F (PatternPageOnScreen, TheSoundingNoteIsMarkedAgainWhenThePageShowsAgain)
+{
+    PatternWindow window (processor);
+    auto& page = window.page;
+    setParameter ("performMode", 1.0f);
+    runBlockWith (juce::MidiMessage::noteOn (1, 50, 0.8f));
+    for (int i = 0; i < 60; ++i) // past the first sixteenth at 120 bpm
+        runBlockWith (juce::MidiMessage::controllerEvent (1, 2, 0));
+    const int sounding = processor.getCurrentPerformNote();
+    ASSERT_GE (sounding, 0);
+    page.timerCallback();
+    ASSERT_TRUE (page.getKeyboard().isNoteLatched (sounding));
+
+    page.setVisible (false); // another page is chosen while the sequence plays on
+    page.setVisible (true);
+    page.timerCallback();
+    EXPECT_EQ (processor.getCurrentPerformNote(), sounding);
+    EXPECT_TRUE (page.getKeyboard().isNoteLatched (sounding));
+}
+
 // Writes the page at the editor's three scales for a look at the layout; not run by default.
 TEST_F (PatternPageOnScreen, SnapshotsAtEachScale)
 {
