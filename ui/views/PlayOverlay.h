@@ -63,6 +63,7 @@ private:
     void keyDown (int note, float velocity);
     void keyUp (int note);
     void releaseHeldNotes();
+    void forgetLatchedKeys();
     void allNotesOff();
     void returnControllersToRest (bool onlyWhereMoved);
     void relightKey (int note);

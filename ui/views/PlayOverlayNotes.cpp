@@ -88,6 +88,21 @@ void PlayOverlay::releaseHeldNotes()
     lastPerformNote = -1;
 }
 
+void PlayOverlay::forgetLatchedKeys()
+{
+    // The processor let go of every held note when the latch went off (its own switch or a
+    // host's all-notes-off): the keys the page kept for the latch are no longer held.
+    for (int note = 0; note < 128; ++note)
+    {
+        if (! std::exchange (heldKeys[(size_t) note], false))
+            continue;
+        keyboard.setNoteLatched (note, false);
+        keyboard.setNoteActive (note, note == previewingNote || processorHolds (processor, note));
+    }
+    if (lastPerformNote >= 0)
+        keyboard.setNoteLatched (lastPerformNote, true);
+}
+
 void PlayOverlay::returnControllersToRest (bool onlyWhereMoved)
 {
     if (! onlyWhereMoved || bendWheel.getValue() != 0.0f)

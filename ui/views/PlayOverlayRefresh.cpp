@@ -136,7 +136,12 @@ void PlayOverlay::timerCallback()
         lastPlayhead = step;
     }
 
-    latchCopy = processor.latchNotes.load();
+    if (const bool latch = processor.latchNotes.load(); latch != latchCopy)
+    {
+        latchCopy = latch;
+        if (! latch)
+            forgetLatchedKeys();
+    }
 
     if (processor.isPreviewLoopEnabled() != lastPreviewLoop)
     {
@@ -171,8 +176,9 @@ void PlayOverlay::timerCallback()
 
     if (const int note = processor.getCurrentPerformNote(); note != lastPerformNote)
     {
+        // A key the user latched keeps its mark when the sequence moves on from its note.
         if (lastPerformNote >= 0)
-            keyboard.setNoteLatched (lastPerformNote, false);
+            keyboard.setNoteLatched (lastPerformNote, latchCopy && heldKeys[(size_t) lastPerformNote]);
         if (note >= 0)
             keyboard.setNoteLatched (note, true);
         lastPerformNote = note;

@@ -156,6 +156,36 @@ TEST_F (PatternPageOnScreen, TheSoundingNoteIsMarkedAgainWhenThePageShowsAgain)
     EXPECT_TRUE (page.getKeyboard().isNoteLatched (sounding));
 }
 
+TEST_F (PatternPageOnScreen, LatchedKeysShowWhatTheLatchStillHolds)
+{
+    for (int step = 0; step < 8; ++step)
+        processor.setPatternStep (step, step % 2 == 0 ? 60 : 62, false, false, 0.8f); // 48 and 50 from key 48
+    setParameter ("performMode", 1.0f);
+    processor.setLatchNotes (true);
+    PatternWindow window (processor);
+    auto& page = window.page;
+    auto& keys = page.getKeyboard();
+    keys.onNoteOn (48, 0.8f);
+    keys.onNoteOff (48);
+    const auto playUntil = [&] (int note) {
+        for (int i = 0; i < 200 && processor.getCurrentPerformNote() != note; ++i)
+            runBlockWith (juce::MidiMessage::controllerEvent (1, 2, 0));
+        page.timerCallback();
+        return processor.getCurrentPerformNote() == note;
+    };
+    ASSERT_TRUE (playUntil (48));
+    ASSERT_TRUE (playUntil (50));
+    EXPECT_TRUE (keys.isNoteLatched (48)) << "the sequence moved on; the key is still latched";
+    EXPECT_TRUE (keys.isNoteActive (48));
+
+    // The host's all-notes-off ends the latch and lets go of every held note.
+    runBlockWith (juce::MidiMessage::allNotesOff (1));
+    ASSERT_FALSE (processor.latchNotes.load());
+    page.timerCallback();
+    EXPECT_FALSE (keys.isNoteActive (48));
+    EXPECT_FALSE (keys.isNoteLatched (48));
+}
+
 // Writes the page at the editor's three scales for a look at the layout; not run by default.
 TEST_F (PatternPageOnScreen, SnapshotsAtEachScale)
 {
