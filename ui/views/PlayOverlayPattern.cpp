@@ -99,6 +99,8 @@ void PlayOverlay::clearPatternNow()
         ScopedFlag raised (updating);
         grid.clearSteps();
     }
+    // Clearing the grid hides its playhead; a running loop goes on through the empty steps.
+    grid.setPlayheadStep (lastPlayhead);
     processor.clearPattern();
     refreshEmptyState();
     refreshStatus();

@@ -186,6 +186,25 @@ TEST_F (PatternPageOnScreen, LatchedKeysShowWhatTheLatchStillHolds)
     EXPECT_FALSE (keys.isNoteLatched (48));
 }
 
+TEST_F (PatternPageOnScreen, ClearingKeepsTheRunningLoopsPlayhead)
+{
+    processor.clearPattern(); // nothing to ask about: CLEAR clears at once
+    PatternWindow window (processor);
+    auto& page = window.page;
+    processor.setPreviewLoopEnabled (true);
+    for (int i = 0; i < 60; ++i) // past the first sixteenth at 120 bpm
+        runBlockWith (juce::MidiMessage::controllerEvent (1, 2, 0));
+    const int step = processor.getCurrentPatternStep();
+    ASSERT_GE (step, 0);
+    page.timerCallback();
+    ASSERT_EQ (page.getGrid().getPlayheadStep(), step);
+
+    findButton (page, "CLEAR")->triggerClick();
+    quarlow::test::pumpMessagesUntil ([] { return ! juce::dispatchNextMessageOnSystemQueue (true); }, 200);
+    page.timerCallback();
+    EXPECT_EQ (page.getGrid().getPlayheadStep(), step);
+}
+
 // Writes the page at the editor's three scales for a look at the layout; not run by default.
 TEST_F (PatternPageOnScreen, SnapshotsAtEachScale)
 {
