@@ -135,6 +135,34 @@ TEST (MacroCard, DraggingABarSetsTheTargetDepth)
     }
 }
 
+// The card going while the mouse still holds it (the editor closed mid-drag) must end the drag's
+// gesture, or the host keeps recording and the undo history folds every later edit into it.
+TEST (MacroCard, ACardGoneMidDragEndsItsGesture)
+{
+    struct Case
+    {
+        const char* name;
+        const char* parameterId;
+        bool onBar;
+    };
+    for (const auto& c : { Case { "value", "macro1Value", false }, Case { "depth", "macro1Target1Depth", true } })
+    {
+        SCOPED_TRACE (c.name);
+        MacroCardFixture f (1);
+        HostGestureLog log (f.m.processor);
+        {
+            MouseDriver mouse (*f.card);
+            const auto start = c.onBar ? f.barCentre (0) : f.valueCentre();
+            mouse.down (start);
+            mouse.drag (start.translated (30, -30));
+            ASSERT_EQ (log.of (c.parameterId).begins, 1);
+        }
+        f.card.reset();
+        EXPECT_EQ (log.of (c.parameterId).ends, 1);
+        EXPECT_TRUE (log.balanced()) << log.describe();
+    }
+}
+
 TEST (MacroCard, ShowsTheFirstFourAssignedTargetsOnly)
 {
     MacroCardFixture five (5);

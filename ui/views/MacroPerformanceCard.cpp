@@ -61,7 +61,20 @@ MacroPerformanceCard::MacroPerformanceCard (QuarlowAudioProcessor& p, int index)
     refresh();
 }
 
-MacroPerformanceCard::~MacroPerformanceCard() = default;
+MacroPerformanceCard::~MacroPerformanceCard()
+{
+    // Gone while the mouse still holds it (the editor closed mid-drag): the drag's host gesture
+    // ends here, or the host keeps recording and every later edit joins the drag's undo step.
+    if (depthDragTarget >= 0)
+    {
+        if (auto* param = processor.apvts.getParameter (depthParameterId (depthDragTarget)))
+            param->endChangeGesture();
+    }
+    else if (dragging)
+    {
+        processor.setMacroValue (macroIndex, value, 2);
+    }
+}
 
 juce::String MacroPerformanceCard::depthParameterId (int target) const
 {
