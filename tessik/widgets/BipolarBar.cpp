@@ -137,6 +137,11 @@ void BipolarBar::mouseDrag (const juce::MouseEvent& e)
 void BipolarBar::mouseUp (const juce::MouseEvent&)
 {
     // Also when the bar stopped being editable meanwhile: the edit that began is ended.
+    endDrag();
+}
+
+void BipolarBar::endDrag()
+{
     if (! dragging)
         return;
     dragging = false;

@@ -26,6 +26,10 @@ public:
     float getValue() const noexcept { return value; }
     void setEditable (bool shouldBeEditable);
     bool isEditable() const noexcept { return editable; }
+    bool isDragging() const noexcept { return dragging; }
+    // Ends a drag the mouse still holds, as its release would (onGestureEnd). An owner calls it
+    // before it goes, while the callbacks it gave can still run.
+    void endDrag();
     void setShowValueReadout (bool shouldShow);
     // Below 2 gives a 1-pixel bar.
     void setBarWidth (int width);

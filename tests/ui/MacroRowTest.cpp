@@ -152,6 +152,26 @@ TEST (MacroRow, NameAndDepthEditsReachTheProcessor)
     EXPECT_EQ (log.of ("macro1Target1Depth").begins, 1);
 }
 
+TEST (MacroRow, ARowGoneMidDragEndsTheDepthGesture)
+{
+    ClearedMatrix m;
+    setPlain (m.processor, "macro1Target2Dest", (float) m.cutoff);
+    auto row = std::make_unique<MacroRow> (m.processor, 0);
+    row->setSize (704, 64);
+    auto& bar = row->getDepthBar (1);
+    ASSERT_TRUE (bar.isVisible());
+    HostGestureLog log (m.processor);
+    {
+        quarlow::test::MouseDriver mouse (bar);
+        mouse.down ({ (float) bar.getBarWidth() * 0.6f, 5.0f });
+        mouse.drag ({ (float) bar.getBarWidth() * 0.8f, 5.0f });
+    }
+    ASSERT_EQ (log.of ("macro1Target2Depth").begins, 1);
+    row.reset(); // the editor closed while the mouse holds the bar
+    EXPECT_EQ (log.of ("macro1Target2Depth").ends, 1);
+    EXPECT_TRUE (log.balanced()) << log.describe();
+}
+
 TEST (MacroRow, RefreshLeavesANameBeingTypedAlone)
 {
     RowFixture f;

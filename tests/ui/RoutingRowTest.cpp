@@ -238,6 +238,28 @@ TEST (RoutingRow, DepthKeepsItsSignThroughEveryEdit)
     EXPECT_NEAR (depth(), -0.52f, 0.005f);
 }
 
+TEST (RoutingRow, ARowGoneMidDragEndsTheDepthGesture)
+{
+    ClearedMatrix m;
+    setPlain (m.processor, "mod3Source", (float) lfo);
+    setPlain (m.processor, "mod3Target1Dest", (float) m.cutoff);
+    setPlain (m.processor, "mod3Target1Depth", 0.3f);
+    auto row = std::make_unique<RoutingRow> (m.processor.apvts, 3);
+    row->setSize (1336, 56);
+    auto& bar = row->getDepthBar();
+    ASSERT_TRUE (bar.isVisible());
+    HostGestureLog log (m.processor);
+    {
+        quarlow::test::MouseDriver mouse (bar);
+        mouse.down ({ (float) bar.getBarWidth() * 0.6f, 20.0f });
+        mouse.drag ({ (float) bar.getBarWidth() * 0.8f, 20.0f });
+    }
+    ASSERT_EQ (log.of ("mod3Target1Depth").begins, 1);
+    row.reset(); // the editor closed while the mouse holds the bar
+    EXPECT_EQ (log.of ("mod3Target1Depth").ends, 1);
+    EXPECT_TRUE (log.balanced()) << log.describe();
+}
+
 TEST (RoutingRow, PaintsEachStateWithItsOwnLeftBar)
 {
     // Empty rows have no accent bar; complete ones show the source colour there, partial ones the warning.

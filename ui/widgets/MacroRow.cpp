@@ -75,7 +75,13 @@ MacroRow::MacroRow (QuarlowAudioProcessor& p, int index)
     refresh();
 }
 
-MacroRow::~MacroRow() = default;
+MacroRow::~MacroRow()
+{
+    // Gone while the mouse still holds a bar (the editor closed mid-drag): its host gesture ends
+    // now, while the row its callbacks reach is still whole.
+    for (auto& bar : depthBars)
+        bar.endDrag();
+}
 
 juce::String MacroRow::targetId (int target, const char* suffix) const
 {

@@ -121,6 +121,8 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& t, int slotNumber)
 
 RoutingRow::~RoutingRow()
 {
+    // Gone while the mouse still holds the depth bar: its host gesture ends while the row is whole.
+    depthBar.endDrag();
     parameterListener.reset();
     focusRelay.reset();
     removeMouseListener (hoverRelay.get());
