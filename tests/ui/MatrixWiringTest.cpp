@@ -318,6 +318,28 @@ TEST (MatrixWiring, ADragKeepsItsParameterWhenTheRouteMoves)
     EXPECT_EQ (recorder.writesOutside, 1); // only the test's own write of the destination
 }
 
+TEST (MatrixWiring, ADepthDragCutShortEndsItsGesture)
+{
+    // The knob goes (the editor closed) or is wired again while the mouse still drags its ring.
+    for (const bool rewire : { false, true })
+    {
+        SCOPED_TRACE (rewire ? "wired again" : "gone");
+        WiredRate w;
+        routeTwoSlots (w.processor);
+        GestureRecorder recorder (w.processor);
+        w.knob->depthBegin();
+        w.knob->depthSetter (-0.5f);
+        ASSERT_EQ (recorder.gestures, 1);
+        ASSERT_FALSE (recorder.allClosed());
+        if (rewire)
+            quarlow::ui::matrix::wireKnob (*w.knob, w.processor, "modFxRate", w.destination);
+        else
+            w.knob.reset();
+        EXPECT_TRUE (recorder.allClosed());
+        EXPECT_EQ (recorder.gestures, 1);
+    }
+}
+
 TEST (MatrixWiring, DeletedControlsLeaveTheRegistry)
 {
     QuarlowAudioProcessor processor;

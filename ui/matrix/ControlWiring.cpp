@@ -32,6 +32,13 @@ struct DepthEdit
 {
     juce::RangedAudioParameter* parameter = nullptr;
 
+    DepthEdit() = default;
+    // The control's callbacks hold the last reference: a control that goes, or is wired again,
+    // in the middle of a drag still ends the drag's host gesture.
+    ~DepthEdit() { finish(); }
+    DepthEdit (const DepthEdit&) = delete;
+    DepthEdit& operator= (const DepthEdit&) = delete;
+
     void finish()
     {
         if (parameter != nullptr)
