@@ -1,4 +1,5 @@
 #include "MatrixTestSupport.h"
+#include "RepaintSpy.h"
 #include "ValueControlTestSupport.h"
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/ScrubField.h"
@@ -189,6 +190,67 @@ TEST (ControlRegistry, IndicatorsAddSlotsAndMovedMacros)
         EXPECT_EQ (knob.isModulated(), c.modulated);
         EXPECT_NEAR (knob.getModulationPosition(), c.position, 1.0e-6);
         EXPECT_FALSE (other.isModulated());
+    }
+}
+
+// A knob's rings, dots and colour come from its routes, not its value: an undo, a preset or the
+// host that changes a route reaching it (its own value unmoved) must repaint it, and a tick with
+// nothing changed must not.
+TEST (ControlRegistry, IndicatorsRepaintControlsWhoseRoutesChanged)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (ClearedMatrix&)> change;
+        bool repaints;
+    };
+    const std::vector<Case> cases {
+        { "nothing changed", [] (ClearedMatrix&) {}, false },
+        { "the route's depth", [] (ClearedMatrix& m) { setPlain (m.processor, "mod1Target1Depth", -0.6f); }, true },
+        { "the route's source", [] (ClearedMatrix& m) { setPlain (m.processor, "mod1Source", 1.0f); }, true },
+        { "a second route", [] (ClearedMatrix& m) {
+              setPlain (m.processor, "mod6Source", 2.0f);
+              setPlain (m.processor, "mod6Target4Dest", (float) m.cutoff);
+          }, true },
+        { "the route removed", [] (ClearedMatrix& m) { setPlain (m.processor, "mod1Target1Dest", 0.0f); }, true },
+        { "a macro's depth", [] (ClearedMatrix& m) { setPlain (m.processor, "macro3Target2Depth", 0.1f); }, true },
+        { "another destination's route", [] (ClearedMatrix& m) { setPlain (m.processor, "mod2Target1Depth", 0.9f); }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ClearedMatrix m;
+        setPlain (m.processor, "mod1Source", 5.0f);
+        setPlain (m.processor, "mod1Target1Dest", (float) m.cutoff);
+        setPlain (m.processor, "mod1Target1Depth", 0.35f);
+        setPlain (m.processor, "mod2Source", 5.0f);
+        setPlain (m.processor, "mod2Target1Dest", (float) m.reso);
+        setPlain (m.processor, "macro3Target2Dest", (float) m.cutoff);
+        setPlain (m.processor, "macro3Target2Depth", 0.5f);
+        m.processor.setMacroValue (2, 0.5f, 1);
+        ControlRegistry registry;
+        Knob knob (1, false, false);
+        tessik::widgets::ScrubField field (0, false);
+        for (juce::Component* control : { (juce::Component*) &knob, (juce::Component*) &field })
+        {
+            control->setSize (60, 60);
+            control->setVisible (true);
+        }
+        registry.registerKnob (knob, m.cutoff);
+        registry.registerScrubField (field, m.cutoff);
+        refreshModulationIndicators (m.processor, registry);
+        auto& knobSpy = quarlow::test::RepaintSpy::attach (knob);
+        auto& fieldSpy = quarlow::test::RepaintSpy::attach (field);
+
+        c.change (m);
+        refreshModulationIndicators (m.processor, registry);
+        EXPECT_EQ (knobSpy.requests > 0, c.repaints) << "knob";
+        EXPECT_EQ (fieldSpy.requests > 0, c.repaints) << "scrub field";
+        knobSpy.reset();
+        fieldSpy.reset();
+        refreshModulationIndicators (m.processor, registry);
+        EXPECT_EQ (knobSpy.requests, 0) << "a second tick";
+        EXPECT_EQ (fieldSpy.requests, 0) << "a second tick";
     }
 }
 

@@ -103,7 +103,7 @@ void ControlRegistry::add (std::vector<Entry>& entries, juce::Component& control
             entry.destination = destination;
             return;
         }
-    entries.push_back ({ &control, destination });
+    entries.push_back ({ &control, destination, 0 });
 }
 
 void ControlRegistry::registerKnob (tessik::widgets::Knob& knob, int destination) { add (knobs, knob, destination); }

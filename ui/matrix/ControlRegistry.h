@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     {
         juce::Component::SafePointer<juce::Component> component;
         int destination = 0;
+        // What the control last drew of its routes (DestinationModulation::drawn).
+        std::uint64_t drawnRoutes = 0;
     };
 
     // Implemented by the component that owns a registry (the editor), so that its descendants find it.

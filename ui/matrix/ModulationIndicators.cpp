@@ -8,12 +8,37 @@
 #include "ui/ParameterAccess.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace quarlow::ui::matrix
 {
 namespace
 {
 bool isIndex (int d) { return d >= 1 && d < DestinationModulation::size; }
+
+void mix (std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
+
+void mix (std::uint64_t& h, float v)
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &v, sizeof bits);
+    mix (h, (std::uint64_t) bits);
+}
+
+float plainOf (const juce::RangedAudioParameter* p)
+{
+    return p != nullptr ? p->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, p->getValue())) : 0.0f;
+}
+
+// A control repaints when what it draws of its routes changed: its own value may not have moved.
+void repaintIfRoutesChanged (ControlRegistry::Entry& entry, juce::Component& control, const DestinationModulation& modulation)
+{
+    const auto drawn = isIndex (entry.destination) ? modulation.drawn[(size_t) entry.destination] : std::uint64_t {};
+    if (drawn == entry.drawnRoutes)
+        return;
+    entry.drawnRoutes = drawn;
+    control.repaint();
+}
 } // namespace
 
 RouteParameters::RouteParameters (juce::AudioProcessorValueTreeState& tree)
@@ -24,7 +49,10 @@ RouteParameters::RouteParameters (juce::AudioProcessorValueTreeState& tree)
     {
         slotSource[(size_t) n - 1] = choice (slotSourceId (n));
         for (int k = 1; k <= numTargets; ++k)
+        {
             slotDest[(size_t) n - 1][(size_t) k - 1] = choice (targetDestId (n, k));
+            slotDepth[(size_t) n - 1][(size_t) k - 1] = tree.getParameter (targetDepthId (n, k));
+        }
     }
     for (int m = 1; m <= numMacros; ++m)
         for (int k = 1; k <= numTargets; ++k)
@@ -48,7 +76,8 @@ DestinationModulation DestinationModulation::read (QuarlowAudioProcessor& proces
 
     for (int n = 1; n <= numSlots; ++n)
     {
-        if (index (parameters.slotSource[(size_t) n - 1]) <= 0)
+        const int s = index (parameters.slotSource[(size_t) n - 1]);
+        if (s <= 0)
             continue;
         const float a = live != nullptr ? live->get (dsp::LiveModulationValues::firstSlot + n - 1) : 0.0f;
         for (int k = 1; k <= numTargets; ++k)
@@ -56,6 +85,9 @@ DestinationModulation DestinationModulation::read (QuarlowAudioProcessor& proces
             {
                 result.amount[(size_t) d] += a;
                 result.routed[(size_t) d] = true;
+                auto& drawn = result.drawn[(size_t) d];
+                mix (drawn, (std::uint64_t) (n * 256 + k * 32 + s));
+                mix (drawn, plainOf (parameters.slotDepth[(size_t) n - 1][(size_t) k - 1]));
             }
     }
 
@@ -69,9 +101,12 @@ DestinationModulation DestinationModulation::read (QuarlowAudioProcessor& proces
             if (! isIndex (d))
                 continue;
             result.routed[(size_t) d] = true;
-            if (moved)
-                if (auto* depth = parameters.macroDepth[(size_t) m - 1][(size_t) k - 1])
-                    result.amount[(size_t) d] += depth->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, depth->getValue())) * v;
+            const float depth = plainOf (parameters.macroDepth[(size_t) m - 1][(size_t) k - 1]);
+            if (moved && parameters.macroDepth[(size_t) m - 1][(size_t) k - 1] != nullptr)
+                result.amount[(size_t) d] += depth * v;
+            auto& drawn = result.drawn[(size_t) d];
+            mix (drawn, (std::uint64_t) (4096 + m * 32 + k));
+            mix (drawn, depth * v);
         }
     }
     return result;
@@ -96,7 +131,8 @@ void refreshModulationIndicators (QuarlowAudioProcessor& processor, ControlRegis
 void refreshModulationIndicators (QuarlowAudioProcessor& processor, const RouteParameters& parameters, ControlRegistry& registry)
 {
     registry.pruneKnobs();
-    if (registry.knobs.empty())
+    registry.pruneScrubFields();
+    if (registry.knobs.empty() && registry.scrubFields.empty())
         return;
     const auto modulation = DestinationModulation::read (processor, parameters);
     for (auto& entry : registry.knobs)
@@ -104,7 +140,12 @@ void refreshModulationIndicators (QuarlowAudioProcessor& processor, const RouteP
         {
             knob->setModulated (modulation.isModulated (entry.destination));
             knob->setModulationPosition (modulation.ringPosition (entry.destination));
+            repaintIfRoutesChanged (entry, *knob, modulation);
         }
+    // Scrub fields draw their routes' source dots only.
+    for (auto& entry : registry.scrubFields)
+        if (auto* field = entry.component.getComponent())
+            repaintIfRoutesChanged (entry, *field, modulation);
 }
 
 void highlightDropTargets (ControlRegistry& registry, int source, juce::Colour colour)

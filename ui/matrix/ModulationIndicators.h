@@ -4,6 +4,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <cstdint>
 
 class QuarlowAudioProcessor;
 
@@ -22,6 +23,7 @@ struct RouteParameters
 
     std::array<juce::AudioParameterChoice*, 8> slotSource {};
     std::array<std::array<juce::AudioParameterChoice*, 8>, 8> slotDest {};
+    std::array<std::array<juce::RangedAudioParameter*, 8>, 8> slotDepth {};
     std::array<std::array<juce::AudioParameterChoice*, 8>, 4> macroDest {};
     std::array<std::array<juce::RangedAudioParameter*, 8>, 4> macroDepth {};
 };
@@ -31,6 +33,9 @@ struct DestinationModulation
     static constexpr int size = 64;
     std::array<float, size> amount {};
     std::array<bool, size> routed {};
+    // What a wired control draws of the routes that reach it (their sources, depths and macro
+    // amounts) as one number that changes when any of it does; 0 when nothing reaches it.
+    std::array<std::uint64_t, size> drawn {};
 
     static DestinationModulation read (QuarlowAudioProcessor& processor);
     static DestinationModulation read (QuarlowAudioProcessor& processor, const RouteParameters& parameters);
@@ -40,7 +45,8 @@ struct DestinationModulation
 };
 
 // The editor timer's step: every wired knob of the registry shows whether it is modulated and
-// where its modulation ring sits. Scrub fields are left alone.
+// where its modulation ring sits. A wired control whose routes changed in what it draws of them
+// (an undo, a preset, the host) repaints.
 void refreshModulationIndicators (QuarlowAudioProcessor& processor, ControlRegistry& registry);
 void refreshModulationIndicators (QuarlowAudioProcessor& processor, const RouteParameters& parameters, ControlRegistry& registry);
 
