@@ -226,8 +226,11 @@ void StepPhraseGrid::paintNotes (juce::Graphics& g, const Geometry& geo) const
             g.setColour (tessik::theme::activeColour (ColourRole::accentLive));
             g.fillRect (block.withWidth (juce::jmin (3.0f, block.getWidth())));
         }
-        if (block.getHeight() >= 14.0f && block.getWidth() >= 24.0f)
-            tessik::type::drawText (g, 13, noteName (step.note, block.getWidth() >= 36.0f), block.reduced (4.0f, 0.0f).getSmallestIntegerContainer(),
+        // The name sits in the step's own cell: each tied step after it draws its block over the
+        // rest of the run, which would cut a name centred on the whole run.
+        const auto nameBox = block.withWidth (juce::jmin (block.getWidth(), geo.columnWidth - 4.0f));
+        if (nameBox.getHeight() >= 14.0f && nameBox.getWidth() >= 24.0f)
+            tessik::type::drawText (g, 13, noteName (step.note, nameBox.getWidth() >= 36.0f), nameBox.reduced (4.0f, 0.0f).getSmallestIntegerContainer(),
                                     tessik::theme::activeColour (ColourRole::surfaceBase), juce::Justification::centred);
     }
 }

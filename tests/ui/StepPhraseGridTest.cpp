@@ -409,3 +409,25 @@ TEST (StepPhraseGrid, PaintsPlacedNotesInTheirRowsOrOnTheNearestEdgeRowAndTheHin
     }
 }
 } // namespace
+
+namespace
+{
+TEST (StepPhraseGrid, EachStepOfATiedRunShowsTheWholeNameInItsOwnCell)
+{
+    // The steps after the head draw their blocks over the rest of the run: the head's name stays
+    // in its own cell, where nothing covers it, as a lone note's does.
+    StepPhraseGrid grid;
+    grid.setSize (1200, 300);
+    grid.setSquareCells (false);
+    grid.setStep (0, { 48, false, false, 1.0f });
+    const auto lone = quarlow::test::paintImage (1200, 300, [&] (juce::Graphics& g) { grid.paint (g); });
+    grid.setStep (1, { 48, true, false, 1.0f });
+    const auto tied = quarlow::test::paintImage (1200, 300, [&] (juce::Graphics& g) { grid.paint (g); });
+
+    const auto geo = grid.geometry();
+    ASSERT_GE (geo.columnWidth, 40.0f) << "wide enough for the name with its octave";
+    // Inside the head block, clear of its rounded right end.
+    const auto head = juce::Rectangle<float> (geo.grid.getX() + 4.0f, geo.grid.getY(), geo.columnWidth - 10.0f, geo.rowHeight).toNearestInt();
+    EXPECT_TRUE (quarlow::test::imagesEqual (lone.getClippedImage (head), tied.getClippedImage (head)));
+}
+} // namespace
