@@ -354,6 +354,24 @@ TEST_F (BrowserFixture, DirtyLoadMidPreviewAsksAndClosingMidPreviewRestores)
     EXPECT_EQ (processor.apvts.getRawParameterValue ("drive")->load(), 6.0f);
 }
 
+TEST_F (BrowserFixture, ClosingTheBrowserMidPreviewGivesTheSoundBackAtOnce)
+{
+    // The pages behind the browser show the sound the moment it closes: an edit there must land
+    // on the user's own sound, not on a lent one that the preview's end throws away.
+    view->setVisible (true);
+    editUndoably ("drive", 6.0f);
+    selectKey ("init_pad.xml");
+    detail().getPreviewButton().onClick();
+    ASSERT_EQ (detail().getPreview().getState(), 2);
+    ASSERT_NE (processor.apvts.getRawParameterValue ("drive")->load(), 6.0f);
+
+    view->setVisible (false);
+    EXPECT_EQ (detail().getPreview().getState(), 1);
+    EXPECT_EQ (detail().getPreviewButton().getState(), 1);
+    EXPECT_FALSE (processor.isAnyAuditionRunning());
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("drive")->load(), 6.0f);
+}
+
 TEST_F (BrowserFixture, HostStateLoadEndsThePreviewWithoutRestoring)
 {
     const auto hostState = quarlow::test::saveState (processor);

@@ -29,7 +29,14 @@ void BrowseView::paint (juce::Graphics& g) { g.fillAll (token (Token::bgGround))
 
 void BrowseView::resized() { impl->setBounds (getLocalBounds()); }
 
-void BrowseView::visibilityChanged() { impl->keepSearchField (isVisible()); }
+void BrowseView::visibilityChanged()
+{
+    // Closed, the browser previews nothing: the pages behind it show the sound and take edits,
+    // and both must be the user's own, not a lent sound that goes away a moment later.
+    if (! isVisible())
+        impl->getDetail().stopPreview();
+    impl->keepSearchField (isVisible());
+}
 
 // Added hidden (as the editor adds its overlays) counts as hidden.
 void BrowseView::parentHierarchyChanged() { impl->keepSearchField (isVisible()); }
