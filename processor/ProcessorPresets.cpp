@@ -10,7 +10,8 @@ QuarlowAudioProcessor::DirtyTracker::DirtyTracker (QuarlowAudioProcessor& p) : p
 
 void QuarlowAudioProcessor::DirtyTracker::parameterChanged (const juce::String&, float)
 {
-    if (! processor.restoringState.load())
+    // A move of the sound an audition lends is gone with it: the user's own sound did not change.
+    if (! processor.restoringState.load() && processor.runningAudition.load() == 0)
         processor.presetDirty.store (true);
 }
 

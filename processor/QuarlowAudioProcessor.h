@@ -171,7 +171,7 @@ public:
     bool isAuditionRunning (int token) const noexcept { return token != 0 && runningAudition.load() == token; }
     bool isAnyAuditionRunning() const noexcept { return runningAudition.load() != 0; }
 
-    // Marks the preset dirty on every parameter change that is not part of a load.
+    // Marks the preset dirty on every parameter change that is not part of a load or of an audition.
     class DirtyTracker final : public juce::AudioProcessorValueTreeState::Listener
     {
     public:

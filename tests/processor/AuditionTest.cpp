@@ -92,6 +92,26 @@ TEST_F (Audition, GivesBackTheUserSoundWithItsUndoDirtyFlagNameAndSource)
                      processor->apvts.getParameter ("filterCutoff")->convertTo0to1 (cutoffBefore));
 }
 
+TEST_F (Audition, MovesOfTheLentSoundLeaveTheUserSoundAsCleanAsItWas)
+{
+    // Host automation, a controller or the header's master gain move the lent sound; that move
+    // goes with it, and the user's own sound is no more modified than before.
+    processor->setPresetNameAndSource ("mine", "factory:init_clean.xml");
+    ASSERT_FALSE (processor->presetDirty.load());
+    const auto before = saveState (*processor);
+
+    const int token = processor->beginAudition (*candidate());
+    setParameter ("outputGain", -12.0f);
+    EXPECT_FALSE (processor->presetDirty.load());
+    processor->endAudition (token);
+    EXPECT_FALSE (processor->presetDirty.load());
+    EXPECT_EQ (saveState (*processor), before);
+
+    // The user's own moves still mark it.
+    setParameter ("outputGain", -12.0f);
+    EXPECT_TRUE (processor->presetDirty.load());
+}
+
 TEST_F (Audition, SecondAuditionAndStaleTokensRestoreTheUserSoundOnce)
 {
     editUndoably ("filterCutoff", 400.0f, "Cutoff");
