@@ -11,6 +11,8 @@
 #include "ui/views/BrowseViewImpl.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 
 using namespace quarlow::ui::views;
 using quarlow::test::TemporaryFolder;
@@ -297,6 +299,46 @@ TEST (PresetPreview, NoteFollowsTheFirstMatchingTag)
     for (const auto& c : { Case { { "Deep SUB" }, 36 }, Case { { "pluck" }, 60 }, Case { { "texture" }, 48 }, Case { {}, 48 },
                            Case { { "pad", "bass" }, 48 }, Case { { "dark", "Reese" }, 36 }, Case { { "bell tone" }, 60 } })
         EXPECT_EQ (PresetPreviewController::noteForTags (c.tags), c.note) << c.tags.joinIntoString (",");
+}
+
+TEST (PresetPreviewAcrossThreads, ThePreviewLoopComesBackAfterEveryPreview)
+{
+    // The audio thread clears the notes a preview starts with, and the clearing switches the
+    // preview loop off; the switch the user set must come back when the preview ends, however
+    // soon the audio thread gets to the clearing.
+    QuarlowAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 32);
+    processor.prepareToPlay (48000.0, 32);
+    std::atomic<bool> finished { false };
+    std::atomic<long long> blocks { 0 };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 32);
+        juce::MidiBuffer midi;
+        while (! finished.load())
+        {
+            processor.processBlock (buffer, midi);
+            ++blocks;
+        }
+    });
+
+    const auto* entry = factoryCatalogue().findByXml ("init_pad.xml");
+    ASSERT_NE (entry, nullptr);
+    PresetPreviewController preview (processor, [] { return 0.0; });
+    preview.setEntry (entry);
+    int lost = 0;
+    for (int i = 0; i < 20; ++i)
+    {
+        processor.setPreviewLoopEnabled (true);
+        preview.start();
+        // Two whole blocks later the audio thread has heard the clearing.
+        for (const auto seen = blocks.load(); blocks.load() < seen + 2;)
+            std::this_thread::yield();
+        preview.stop();
+        lost += processor.isPreviewLoopEnabled() ? 0 : 1;
+    }
+    finished.store (true);
+    audio.join();
+    EXPECT_EQ (lost, 0);
 }
 
 TEST_F (BrowserFixture, PreviewGivesBackSoundUndoAndDirtyFlagOnTheClock)

@@ -74,7 +74,8 @@ void PresetPreviewController::start()
         return;
     }
 
-    processor.queueAllNotesOff();
+    // The user's sound is put aside before the notes are cleared: the audio thread's clearing
+    // also switches the preview loop off, and that switch belongs to the user's sound.
     token = processor.beginAudition (*xml);
     if (token == 0)
     {
@@ -83,6 +84,7 @@ void PresetPreviewController::start()
             onStateChanged();
         return;
     }
+    processor.queueAllNotesOff();
     note = noteForTags (entry->tags);
     processor.queueNoteOn (note, velocity);
     noteOffSent = false;
