@@ -414,6 +414,27 @@ TEST_F (BrowserFixture, ClosingTheBrowserMidPreviewGivesTheSoundBackAtOnce)
     EXPECT_EQ (processor.apvts.getRawParameterValue ("drive")->load(), 6.0f);
 }
 
+TEST_F (BrowserFixture, APreviewedCandidateShownAgainPlaysOnAndGivesTheSoundBack)
+{
+    // Another category, a search or a tag filter that keeps the previewed preset as the
+    // candidate shows it again; its preview must still end on time with the user's sound.
+    editUndoably ("drive", 6.0f);
+    selectKey ("init_clean.xml");
+    detail().getPreviewButton().onClick();
+    ASSERT_EQ (detail().getPreview().getState(), 2);
+
+    impl().getRail().onSelect (3); // INIT: init clean stays first
+    ASSERT_EQ (model().candidate()->xml, "init_clean.xml");
+    EXPECT_EQ (detail().getPreview().getState(), 2);
+    EXPECT_EQ (detail().getPreviewButton().getState(), 2);
+
+    nowMs += PresetPreviewController::restoreMs;
+    detail().getPreview().tick();
+    EXPECT_EQ (detail().getPreview().getState(), 1);
+    EXPECT_FALSE (processor.isAnyAuditionRunning());
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("drive")->load(), 6.0f);
+}
+
 TEST_F (BrowserFixture, HostStateLoadEndsThePreviewWithoutRestoring)
 {
     const auto hostState = quarlow::test::saveState (processor);

@@ -23,6 +23,10 @@ int PresetPreviewController::idleState() const noexcept
 
 void PresetPreviewController::setEntry (const presets::PresetEntry* newEntry)
 {
+    // The same candidate shown again (another category or search that keeps it first) goes on
+    // playing: marked ready, the running preview would never reach its end and give the sound back.
+    if (newEntry == entry && state == playing)
+        return;
     if (newEntry != entry)
         stop();
     entry = newEntry;
