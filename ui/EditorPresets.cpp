@@ -64,6 +64,8 @@ void Editor::refreshPresetDisplay()
     header->setPresetPosition (display.position, display.count);
     header->setPresetName (display.name);
     lastPresetDirty = processor.presetDirty.load();
+    if (browser != nullptr)
+        browser->refreshLoadedPreset();
 }
 
 void Editor::refreshPresetDisplayIfChanged()

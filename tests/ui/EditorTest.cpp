@@ -158,6 +158,33 @@ TEST (Editor, TheOpenBrowserListsAPresetSavedMeanwhile)
     EXPECT_EQ ("user:" + users[0].xml, processor.getPresetSource());
 }
 
+TEST (Editor, TheOpenBrowserMarksAPresetLoadedBesideIt)
+{
+    // The header's arrows and the host change the sound while the browser stays open: its CURRENT
+    // marks and load button must follow, or the loaded preset offers a load that does nothing.
+    ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    Editor editor (processor);
+    editor.showOverlay (Editor::overlayBrowser);
+    auto* browser = dynamic_cast<quarlow::ui::views::BrowseView*> (editor.getOverlayComponent (Editor::overlayBrowser));
+    ASSERT_NE (browser, nullptr);
+    auto& impl = browser->getImpl();
+    auto& load = impl.getDetail().getLoadButton();
+    ASSERT_EQ (impl.getModel().candidate()->xml, "init_clean.xml");
+    ASSERT_EQ (load.getButtonText(), "CURRENTLY LOADED");
+
+    editor.loadPresetByIndex (2); // the header's next arrow
+    EXPECT_EQ (impl.getResults().getLoadedKey(), "init_square.xml");
+    EXPECT_EQ (load.getButtonText(), "LOAD CANDIDATE");
+    EXPECT_TRUE (load.isEnabled());
+
+    processor.setCurrentProgram (0); // the host's program change, seen at the editor's next tick
+    editor.refreshPresetDisplayIfChanged();
+    EXPECT_EQ (impl.getResults().getLoadedKey(), "init_clean.xml");
+    EXPECT_EQ (load.getButtonText(), "CURRENTLY LOADED");
+    EXPECT_FALSE (load.isEnabled());
+}
+
 // The host replaces the sound while the editor is open, by a program change or a state load: the
 // header names the new sound at the editor's next tick, and a factory sound moves the navigator to
 // its place, so that the arrows step on from it.

@@ -25,6 +25,8 @@ BrowseView::~BrowseView() = default;
 
 void BrowseView::refreshPresets() { impl->refreshPresets(); }
 
+void BrowseView::refreshLoadedPreset() { impl->showLoadedPreset(); }
+
 void BrowseView::paint (juce::Graphics& g) { g.fillAll (token (Token::bgGround)); }
 
 void BrowseView::resized() { impl->setBounds (getLocalBounds()); }
@@ -188,6 +190,12 @@ void BrowseView::Impl::showModel()
     rail.setItems (model.categories(), model.getSelectedCategory());
     results.setEntries (model.results(), model.getSelectedResult());
     results.setHeaderText (model.resultsHeaderText());
+    results.setLoadedKey (loadedPresetKey());
+    updateCandidate();
+}
+
+void BrowseView::Impl::showLoadedPreset()
+{
     results.setLoadedKey (loadedPresetKey());
     updateCandidate();
 }

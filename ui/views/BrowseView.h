@@ -37,6 +37,9 @@ public:
 
     // Rescans the user folder keeping the category, and starts the results at the first one.
     void refreshPresets();
+    // The loaded preset changed outside the browser (the header, a file, the host): the CURRENT
+    // marks and the load button follow.
+    void refreshLoadedPreset();
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -17,6 +17,7 @@ public:
     ~Impl() override;
 
     void refreshPresets();
+    void showLoadedPreset();
     juce::String loadedPresetKey() const;
     void loadPresetAt (int index);
     void applyPresetAt (int index);

@@ -31,6 +31,7 @@ public:
     void setHeaderText (const juce::String& text);
 
     int getSelectedRow() const noexcept { return selected; }
+    const juce::String& getLoadedKey() const noexcept { return loadedKey; }
     const juce::String& getHeaderText() const noexcept { return headerText; }
     const tessik::widgets::EmptyState& getEmptyState() const noexcept { return emptyState; }
 
