@@ -61,6 +61,13 @@ void QuarlowAudioProcessor::endAudition (int token)
         restoreAuditionedSound();
 }
 
+void QuarlowAudioProcessor::endRunningAudition()
+{
+    const juce::ScopedLock lock (auditionLock);
+    if (runningAudition.load() != 0)
+        restoreAuditionedSound();
+}
+
 void QuarlowAudioProcessor::restoreAuditionedSound()
 {
     swapParameterTree (auditionUserTree);

@@ -168,6 +168,8 @@ public:
     // and a state load ends the audition without restoring over the loaded state.
     int beginAudition (const juce::XmlElement& preset);
     void endAudition (int token);
+    // Gives the user's sound back from whatever audition runs: an undo or redo about to act on it.
+    void endRunningAudition();
     bool isAuditionRunning (int token) const noexcept { return token != 0 && runningAudition.load() == token; }
     bool isAnyAuditionRunning() const noexcept { return runningAudition.load() != 0; }
 

@@ -150,15 +150,18 @@ bool WorkflowActions::randomiseSection (const juce::String& section)
 }
 
 // An edit made just before is in the history only once the tree flushes it: undo takes it back
-// rather than the step before it, and redo finds the redo steps dropped by it.
+// rather than the step before it, and redo finds the redo steps dropped by it. The history is the
+// user's sound's: a preview running gives that sound back first, so the step is heard at once.
 bool WorkflowActions::undo()
 {
+    processor.endRunningAudition();
     processor.undoSteps.recordPendingEdits();
     return processor.undoManager.canUndo() && processor.undoManager.undo();
 }
 
 bool WorkflowActions::redo()
 {
+    processor.endRunningAudition();
     processor.undoSteps.recordPendingEdits();
     return processor.undoManager.canRedo() && processor.undoManager.redo();
 }

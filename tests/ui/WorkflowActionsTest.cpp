@@ -159,6 +159,30 @@ TEST (WorkflowActions, ARecallDuringAPreviewStaysWhenThePreviewEnds)
     EXPECT_EQ (processor.getPatternStepNote (0), 40);
 }
 
+TEST (WorkflowActions, UndoAndRedoDuringAPreviewActOnTheUsersSoundAtOnce)
+{
+    // Pressed while the browser previews another preset, the keys work on the user's own sound:
+    // the preview ends and the step is heard now, not silently when the preview ends.
+    QuarlowAudioProcessor processor;
+    const auto lent = soundToLendBeforeTheUsersOwn (processor); // then the user's cutoff 2000
+    WorkflowActions workflow (processor, 1u);
+    processor.apvts.copyState();
+    processor.undoManager.beginNewTransaction();
+    setPlain (processor, "filterCutoff", 900.0f);
+    processor.apvts.copyState();
+
+    for (const bool redo : { false, true })
+    {
+        SCOPED_TRACE (redo ? "redo" : "undo");
+        const int audition = processor.beginAudition (*lent);
+        ASSERT_NE (audition, 0);
+        ASSERT_TRUE (redo ? workflow.redo() : workflow.undo());
+        EXPECT_FALSE (processor.isAuditionRunning (audition));
+        EXPECT_NEAR (plainValue (processor, "filterCutoff"), redo ? 900.0f : 2000.0f, 1.0f);
+        EXPECT_EQ (processor.getPatternStepNote (0), 40);
+    }
+}
+
 TEST (WorkflowActions, UndoRightAfterAnEditTakesBackThatEdit)
 {
     // A knob attachment's edit: a new transaction at the gesture's start, then the value; the
