@@ -159,17 +159,7 @@ TEST (MacroRow, ARowGoneMidDragEndsTheDepthGesture)
     auto row = std::make_unique<MacroRow> (m.processor, 0);
     row->setSize (704, 64);
     auto& bar = row->getDepthBar (1);
-    ASSERT_TRUE (bar.isVisible());
-    HostGestureLog log (m.processor);
-    {
-        quarlow::test::MouseDriver mouse (bar);
-        mouse.down ({ (float) bar.getBarWidth() * 0.6f, 5.0f });
-        mouse.drag ({ (float) bar.getBarWidth() * 0.8f, 5.0f });
-    }
-    ASSERT_EQ (log.of ("macro1Target2Depth").begins, 1);
-    row.reset(); // the editor closed while the mouse holds the bar
-    EXPECT_EQ (log.of ("macro1Target2Depth").ends, 1);
-    EXPECT_TRUE (log.balanced()) << log.describe();
+    quarlow::test::expectARowGoneMidDragEndsTheDepthGesture (m.processor, std::move (row), bar, "macro1Target2Depth", 5.0f);
 }
 
 TEST (MacroRow, RefreshLeavesANameBeingTypedAlone)

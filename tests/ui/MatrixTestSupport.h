@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MouseSimulation.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/widgets/ParameterChangePump.h"
 #include "ui/matrix/RouteOperations.h"
@@ -8,6 +9,7 @@
 #include "dsp/ModMatrix.h"
 #include "dsp/VoiceParameterSource.h"
 
+#include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <map>
@@ -74,6 +76,25 @@ private:
 
     juce::AudioProcessor& processor;
 };
+
+// A row deleted while the mouse drags its depth bar, as when the editor closes: the drag's host
+// gesture on the depth must end with it.
+template <typename Row, typename Bar>
+void expectARowGoneMidDragEndsTheDepthGesture (QuarlowAudioProcessor& processor, std::unique_ptr<Row> row, Bar& bar,
+                                                 const juce::String& depthId, float y)
+{
+    ASSERT_TRUE (bar.isVisible());
+    HostGestureLog log (processor);
+    {
+        MouseDriver mouse (bar);
+        mouse.down ({ (float) bar.getBarWidth() * 0.6f, y });
+        mouse.drag ({ (float) bar.getBarWidth() * 0.8f, y });
+    }
+    ASSERT_EQ (log.of (depthId).begins, 1);
+    row.reset();
+    EXPECT_EQ (log.of (depthId).ends, 1);
+    EXPECT_TRUE (log.balanced()) << log.describe();
+}
 
 // Hands every parameter change raised so far to the editor's listeners, as the pump's next tick would.
 inline void deliver()

@@ -247,17 +247,7 @@ TEST (RoutingRow, ARowGoneMidDragEndsTheDepthGesture)
     auto row = std::make_unique<RoutingRow> (m.processor.apvts, 3);
     row->setSize (1336, 56);
     auto& bar = row->getDepthBar();
-    ASSERT_TRUE (bar.isVisible());
-    HostGestureLog log (m.processor);
-    {
-        quarlow::test::MouseDriver mouse (bar);
-        mouse.down ({ (float) bar.getBarWidth() * 0.6f, 20.0f });
-        mouse.drag ({ (float) bar.getBarWidth() * 0.8f, 20.0f });
-    }
-    ASSERT_EQ (log.of ("mod3Target1Depth").begins, 1);
-    row.reset(); // the editor closed while the mouse holds the bar
-    EXPECT_EQ (log.of ("mod3Target1Depth").ends, 1);
-    EXPECT_TRUE (log.balanced()) << log.describe();
+    quarlow::test::expectARowGoneMidDragEndsTheDepthGesture (m.processor, std::move (row), bar, "mod3Target1Depth", 20.0f);
 }
 
 TEST (RoutingRow, PaintsEachStateWithItsOwnLeftBar)
