@@ -32,6 +32,9 @@ int QuarlowAudioProcessor::beginAudition (const juce::XmlElement& preset)
     if (runningAudition.load() != 0)
         restoreAuditionedSound();
 
+    // A learnt controller's latest move waits for the next tick to reach the parameters: it is
+    // part of the user's sound, which the audition keeps aside, and must not land in the lent one.
+    passControllerValuesToHost();
     writeStateInformation (auditionUserState);
     auditionUserExtras = juce::ValueTree ("AUDITIONED");
     writeMacrosState (auditionUserExtras);

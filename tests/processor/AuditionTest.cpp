@@ -112,6 +112,27 @@ TEST_F (Audition, MovesOfTheLentSoundLeaveTheUserSoundAsCleanAsItWas)
     EXPECT_TRUE (processor->presetDirty.load());
 }
 
+TEST_F (Audition, ALearntControllersMoveJustBeforeItComesBackWithTheUsersSound)
+{
+    processor->beginMidiLearn ("filterCutoff");
+    runBlockWith (juce::MidiMessage::controllerEvent (1, 71, 10));
+    processor->passControllerValuesToHost();
+    auto* cutoff = processor->apvts.getParameter ("filterCutoff");
+    const float moved = cutoff->convertFrom0to1 (100.0f / 127.0f);
+
+    // The move reaches the sound at once and the parameters only with the next tick, which the
+    // audition comes before.
+    runBlockWith (juce::MidiMessage::controllerEvent (1, 71, 100));
+    const int token = processor->beginAudition (*candidate());
+    ASSERT_NE (token, 0);
+    processor->passControllerValuesToHost(); // the tick during the audition
+    EXPECT_NE (plainValue ("filterCutoff"), moved) << "the lent sound keeps its own cutoff";
+
+    processor->endAudition (token);
+    EXPECT_NEAR (plainValue ("filterCutoff"), moved, 0.01f);
+    EXPECT_NEAR (cutoff->convertFrom0to1 (cutoff->getValue()), moved, 0.01f);
+}
+
 TEST_F (Audition, SecondAuditionAndStaleTokensRestoreTheUserSoundOnce)
 {
     editUndoably ("filterCutoff", 400.0f, "Cutoff");
