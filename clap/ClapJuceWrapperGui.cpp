@@ -128,6 +128,21 @@ bool ClapJuceWrapper::guiSetSize (std::uint32_t width, std::uint32_t height) noe
     auto* editor = editorWrapper != nullptr ? editorWrapper->getEditor() : nullptr;
     if (editor == nullptr || ! editor->isResizable())
         return false;
+    // A size outside the editor's limits (none at all, or larger than any screen) is refused and
+    // changes nothing: the window could not take it, and one too large for the display brings the
+    // painting down.
+    if (const auto* constrainer = editor->getConstrainer())
+    {
+        // Whole pixels either way: the window rounds the scaled editor up, and a host gives back
+        // the sizes it was told.
+        const auto within = [this] (std::uint32_t value, int low, int high) {
+            const auto asked = static_cast<double> (value);
+            return asked >= std::floor (low * static_cast<double> (editorScale)) && asked <= std::ceil (high * static_cast<double> (editorScale));
+        };
+        if (! within (width, constrainer->getMinimumWidth(), constrainer->getMaximumWidth())
+            || ! within (height, constrainer->getMinimumHeight(), constrainer->getMaximumHeight()))
+            return false;
+    }
     const auto toInt = [] (std::uint32_t value) { return static_cast<int> (std::min<std::uint32_t> (value, INT32_MAX)); };
     editorWrapper->setSize (toInt (width), toInt (height));
     return true;

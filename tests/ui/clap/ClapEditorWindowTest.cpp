@@ -232,6 +232,52 @@ TEST_F (ClapEditorWindow, SetSizeTakesTheHostsSizeAndNamesAnUnadjustedOne)
     EXPECT_TRUE (synth.host.resizeRequests.empty());
 }
 
+TEST_F (ClapEditorWindow, SetSizeRefusesSizesOutsideTheEditorsLimits)
+{
+    // None at all, or larger than any screen: refused, and the window keeps its size.
+    ASSERT_TRUE (synth.create());
+    struct Row
+    {
+        double scale;
+        Size asked;
+    };
+    const Row rows[] = {
+        { 1.0, { 0, 0 } },         { 1.0, { 1, 1 } },           { 1.0, { 1025, 800 } },  { 1.0, { 1368, 677 } },
+        { 1.0, { 2053, 1356 } },   { 1.0, { 70000, 70000 } },   { 1.0, { 4000000000u, 4000000000u } },
+        { 2.0, { 2051, 1400 } },   { 2.0, { 4105, 2712 } },     { 2.0, { 3000, 2713 } },
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_TRUE (synth.gui->set_scale (synth.plugin->plugin, row.scale));
+        const auto before = synth.size();
+        const auto editorBefore = synth.editor()->getBounds();
+        EXPECT_FALSE (synth.gui->set_size (synth.plugin->plugin, row.asked.first, row.asked.second))
+            << row.scale << ": " << row.asked.first << "x" << row.asked.second;
+        EXPECT_EQ (synth.size(), before) << row.scale << ": " << row.asked.first << "x" << row.asked.second;
+        EXPECT_EQ (synth.editor()->getBounds(), editorBefore) << row.scale << ": " << row.asked.first << "x" << row.asked.second;
+    }
+    // The ends of the limits are taken.
+    ASSERT_TRUE (synth.gui->set_scale (synth.plugin->plugin, 1.0));
+    EXPECT_TRUE (synth.gui->set_size (synth.plugin->plugin, 1026, 678));
+    EXPECT_EQ (synth.size(), Size (1026, 678));
+    EXPECT_TRUE (synth.gui->set_size (synth.plugin->plugin, 2052, 1356));
+    EXPECT_EQ (synth.size(), Size (2052, 1356));
+
+    // The sizes the window itself takes, at its smallest and largest, are given back and taken at
+    // a scale that makes no whole pixels of them.
+    auto* editor = dynamic_cast<quarlow::ui::Editor*> (synth.editor());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (synth.gui->set_scale (synth.plugin->plugin, 1.1));
+    for (const float displayScale : { 0.75f, 1.5f })
+    {
+        editor->setDisplayScale (displayScale);
+        const auto own = synth.size();
+        EXPECT_TRUE (synth.gui->set_size (synth.plugin->plugin, own.first, own.second)) << displayScale;
+        EXPECT_EQ (synth.size(), own) << displayScale;
+    }
+    editor->setDisplayScale (1.0f);
+}
+
 TEST_F (ClapEditorWindow, TheEditorsOwnScaleAsksTheHostOnce)
 {
     ASSERT_TRUE (synth.create());
@@ -308,6 +354,20 @@ TEST_F (ClapEditorOnDisplay, EachSetParentMovesTheWindowIntoThatHostWindow)
     EXPECT_TRUE (synth.gui->show (synth.plugin->plugin));
     // The editor goes on drawing in its new window.
     quarlow::test::pumpMessagesFor (100);
+    synth.gui->destroy (synth.plugin->plugin);
+}
+
+TEST_F (ClapEditorOnDisplay, AnOversizedSetSizeLeavesTheShownWindowDrawing)
+{
+    HostWindow hostWindow;
+    ASSERT_TRUE (synth.createAndParent (hostWindow));
+    quarlow::test::pumpMessagesFor (50);
+    EXPECT_FALSE (synth.gui->set_size (synth.plugin->plugin, 70000, 70000));
+    // The window paints on at its size (one wider than the display took the painting down).
+    quarlow::test::pumpMessagesFor (100);
+    EXPECT_EQ (synth.size(), Size (1368, 904));
+    ASSERT_NE (synth.pluginWindow()->getPeer(), nullptr);
+    EXPECT_EQ (synth.pluginWindow()->getPeer()->getBounds().getWidth(), 1368);
     synth.gui->destroy (synth.plugin->plugin);
 }
 
