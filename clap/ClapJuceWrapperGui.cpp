@@ -150,6 +150,12 @@ bool ClapJuceWrapper::guiSetSize (std::uint32_t width, std::uint32_t height) noe
 
 bool ClapJuceWrapper::guiSetParent (const clap_window_t* window) noexcept
 {
+    // No X window has the id 0: given that, the window would open on its own, outside the host.
+    if (window->x11 == 0)
+    {
+        hostMisbehaving ("clap_plugin_gui.set_parent() was called with no window");
+        return false;
+    }
     windowParented = true;
     if (editorWrapper == nullptr)
         return true;

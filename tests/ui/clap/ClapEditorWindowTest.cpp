@@ -371,6 +371,28 @@ TEST_F (ClapEditorOnDisplay, AnOversizedSetSizeLeavesTheShownWindowDrawing)
     synth.gui->destroy (synth.plugin->plugin);
 }
 
+TEST_F (ClapEditorOnDisplay, SetParentWithoutAWindowIsRefused)
+{
+    // A window id of 0 names no window: the plug-in's window must not open on its own beside
+    // the host, and the host must not be told it is embedded.
+    ASSERT_TRUE (synth.create());
+    synth.host.clearLog();
+    const clap_window_t none { CLAP_WINDOW_API_X11, {} };
+    EXPECT_FALSE (synth.gui->set_parent (synth.plugin->plugin, &none));
+    EXPECT_EQ (synth.host.countLogged ("clap_plugin_gui.set_parent() was called with no window"), 1);
+    EXPECT_FALSE (synth.pluginWindow()->isOnDesktop());
+    EXPECT_FALSE (synth.gui->show (synth.plugin->plugin));
+
+    // A real window afterwards is taken as usual.
+    HostWindow hostWindow;
+    const auto window = hostWindow.clapWindow();
+    ASSERT_TRUE (synth.gui->set_parent (synth.plugin->plugin, &window));
+    EXPECT_EQ (xParentOf (synth.pluginWindow()->getWindowHandle()),
+               reinterpret_cast<unsigned long> (hostWindow.getWindowHandle()));
+    EXPECT_TRUE (synth.gui->show (synth.plugin->plugin));
+    synth.gui->destroy (synth.plugin->plugin);
+}
+
 TEST_F (ClapEditorOnDisplay, DestroyClosesAnOpenMenuBeforeTheEditorGoes)
 {
     HostWindow hostWindow;
