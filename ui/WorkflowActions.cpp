@@ -29,6 +29,27 @@ bool isLetterOrDigitOfAnyScript (juce::juce_wchar c)
     return juce::CharacterFunctions::isLetterOrDigit (c);
 }
 
+// A file name holds at most 255 bytes, and a save first writes a hidden temporary file named after
+// the preset with some 20 more: a longer stem is cut, at a character, so that both fit.
+constexpr size_t maxStemBytes = 200;
+
+juce::String fitFileNameLength (const juce::String& stem)
+{
+    if (stem.getNumBytesAsUTF8() <= maxStemBytes)
+        return stem;
+    juce::String cut;
+    size_t bytes = 0;
+    for (auto p = stem.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        bytes += juce::CharPointer_UTF8::getBytesRequiredFor (c);
+        if (bytes > maxStemBytes)
+            break;
+        cut += c;
+    }
+    return cut;
+}
+
 juce::File appDataFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Quarlow");
@@ -189,7 +210,7 @@ juce::String WorkflowActions::sanitisePresetFileName (const juce::String& name)
 std::optional<juce::File> WorkflowActions::userPresetFileFor (const juce::String& name)
 {
     // "." and ".." name the folder and its parent on every system.
-    const auto stem = sanitisePresetFileName (name);
+    const auto stem = fitFileNameLength (sanitisePresetFileName (name));
     if (stem == "." || stem == "..")
         return std::nullopt;
     return userPresetFolder().getChildFile (stem + ".xml");

@@ -131,6 +131,41 @@ TEST (PresetActions, SaveWritesTheNamedFileAndMakesItCurrent)
     }
 }
 
+TEST (PresetActions, ALongNameIsSavedUnderAFileNameThatFits)
+{
+    // A file name holds at most 255 bytes; "\xc3\xa4" takes two of them.
+    struct Case
+    {
+        juce::String typed, stem;
+    };
+    const auto umlaut = catalogue_test::utf8 ("\xc3\xa4");
+    const Case cases[] = {
+        { juce::String::repeatedString ("a", 300), juce::String::repeatedString ("a", 200) },
+        { juce::String::repeatedString (umlaut, 150), juce::String::repeatedString (umlaut, 100) },
+        { "b" + juce::String::repeatedString (umlaut, 150), "b" + juce::String::repeatedString (umlaut, 99) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed.length());
+        PresetFixture f;
+        f.actions->savePresetAsThen ({});
+        f.dialogs.prompts.at (0).onAccept (c.typed);
+        ASSERT_EQ (f.dialogs.toasts.size(), 1u);
+        EXPECT_EQ (f.dialogs.toasts[0], std::make_pair ("Preset saved: " + c.typed, Tone::success));
+        const auto file = f.userFile (c.stem + ".xml");
+        ASSERT_TRUE (file.existsAsFile());
+        EXPECT_EQ (juce::XmlDocument::parse (file)->getStringAttribute ("displayName"), c.typed);
+        EXPECT_EQ (f.processor.getPresetSource(), "user:" + file.getFullPathName());
+        EXPECT_FALSE (f.processor.presetDirty.load());
+
+        // Another long name cut to the same file is another preset: replacing it is asked.
+        f.actions->savePresetAsThen ({});
+        f.dialogs.prompts.at (1).onAccept (c.typed + "x");
+        ASSERT_EQ (f.dialogs.questions.size(), 1u);
+        EXPECT_EQ (f.dialogs.questions[0].config.message, "A preset named \"" + c.typed + "\" already exists.");
+    }
+}
+
 TEST (PresetActions, AnotherPresetsFileIsReplacedOnlyWhenTheUserSaysSo)
 {
     PresetFixture f;
