@@ -210,9 +210,13 @@ juce::String WorkflowActions::sanitisePresetFileName (const juce::String& name)
 std::optional<juce::File> WorkflowActions::userPresetFileFor (const juce::String& name)
 {
     // "." and ".." name the folder and its parent on every system.
-    const auto stem = fitFileNameLength (sanitisePresetFileName (name));
+    auto stem = fitFileNameLength (sanitisePresetFileName (name));
     if (stem == "." || stem == "..")
         return std::nullopt;
+    // A file whose name starts with a dot is hidden: the file manager and the file chooser would
+    // not show the preset.
+    if (stem.startsWithChar ('.'))
+        stem = "_" + stem.substring (1);
     return userPresetFolder().getChildFile (stem + ".xml");
 }
 

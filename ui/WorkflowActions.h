@@ -40,8 +40,8 @@ public:
     // The name as a file stem: trimmed, "preset" when blank, characters other than letters and
     // digits of any script, space, "-", "." and "_" replaced by "_".
     static juce::String sanitisePresetFileName (const juce::String& name);
-    // The file saveUserPreset writes for a name, its stem cut to fit a file name; none for names
-    // whose stem is no usable file name.
+    // The file saveUserPreset writes for a name, its stem cut to fit a file name and not starting
+    // with a dot; none for names whose stem is no usable file name.
     static std::optional<juce::File> userPresetFileFor (const juce::String& name);
     // Writes the current sound under the name, replacing a file of that name, and makes it the
     // current preset. False, changing nothing, when it cannot be written.

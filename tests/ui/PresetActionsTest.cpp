@@ -96,6 +96,8 @@ TEST (PresetActions, SaveWritesTheNamedFileAndMakesItCurrent)
     for (const auto& c : std::initializer_list<Case> { { "My/Bass?", "My_Bass_.xml" },
                                                        { "S\xc3\xa4ge 2", "S\xc3\xa4ge 2.xml" },
                                                        { " ", "preset.xml" },
+                                                       { ".bass", "_bass.xml" },
+                                                       { "...Drone", "_..Drone.xml" },
                                                        { ".", nullptr },
                                                        { "..", nullptr } })
     {
