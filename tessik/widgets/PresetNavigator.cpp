@@ -190,8 +190,22 @@ void PresetNavigator::paint (juce::Graphics& g)
     state.variant = quarlow::ui::SurfaceVariant::textInput;
     quarlow::ui::paintControlSurface (g, area.toFloat(), state);
 
-    tessik::type::drawText (g, 3, presetName, { area.getX() + 8, area.getY(), nameWidth, height }, tessik::theme::activeColour (ColourRole::textPrimary),
-                            juce::Justification::centredLeft);
+    // The owner marks an edited sound with a trailing " *": a name too long for the strip is cut
+    // before the mark, which stays in view.
+    const juce::String mark (" *");
+    const bool marked = presetName.length() > mark.length() && presetName.endsWith (mark);
+    const auto name = marked ? presetName.dropLastCharacters (mark.length()) : presetName;
+    const auto nameColour = tessik::theme::activeColour (ColourRole::textPrimary);
+    const int markWidth = marked ? juce::jmin ((int) std::ceil (tessik::type::font (3).getStringWidthFloat (mark)), nameWidth) : 0;
+    const int namePartWidth = nameWidth - markWidth;
+    tessik::type::drawText (g, 3, name, { area.getX() + 8, area.getY(), namePartWidth, height }, nameColour, juce::Justification::centredLeft);
+    if (marked)
+    {
+        const int textWidth = (int) std::ceil (tessik::type::font (3).getStringWidthFloat (name));
+        // Fitted text loses its leading blank: the star alone, at the right of the mark's room.
+        tessik::type::drawText (g, 3, mark.trim(), { area.getX() + 8 + juce::jmin (textWidth, namePartWidth), area.getY(), markWidth, height },
+                                nameColour, juce::Justification::centredRight);
+    }
     tessik::type::drawText (g, 13, counter, { area.getX() + 8 + innerWidth - counterWidth, area.getY(), counterWidth, height },
                             tessik::theme::activeColour (ColourRole::textMuted), juce::Justification::centredLeft);
 }

@@ -1,5 +1,6 @@
 #include "MouseSimulation.h"
 #include "UiTestSupport.h"
+#include "tessik/type/TypeScale.h"
 #include "tessik/widgets/PresetNavigator.h"
 
 namespace
@@ -142,5 +143,62 @@ TEST (PresetNavigator, PaintsNothingUnderTheEditorAndSurvivesTinySizes)
     PresetNavigator tiny;
     tiny.setSize (3, 2);
     quarlow::test::paintImage (3, 2, [&] (juce::Graphics& g) { tiny.paint (g); });
+}
+} // namespace
+namespace
+{
+// Opaque where the two images differ.
+juce::Image differences (const juce::Image& a, const juce::Image& b)
+{
+    juce::Image out (juce::Image::ARGB, a.getWidth(), a.getHeight(), true, juce::SoftwareImageType());
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y).getARGB() != b.getPixelAt (x, y).getARGB())
+                out.setPixelAt (x, y, juce::Colours::white);
+    return out;
+}
+
+TEST (PresetNavigator, TheEditedMarkStaysInViewWhenTheNameIsCut)
+{
+    struct Case
+    {
+        juce::String name;
+        bool cut;
+    };
+    for (const auto& c : { Case { "Reese Bass With A Long Detuned Tail And Slow Filter Sweep Variation 2", true }, Case { "Warm Bass", false } })
+    {
+        SCOPED_TRACE (c.name);
+        PresetNavigator navigator;
+        navigator.setBounds (0, 0, 552, 32);
+        navigator.setPosition (128, 128);
+        const auto nameArea = navigator.nameArea();
+        auto paintName = [&] (const juce::String& name)
+        {
+            navigator.setPresetName (name);
+            return quarlow::test::paintComponent (navigator).getClippedImage (nameArea);
+        };
+        const auto empty = paintName ({});
+        const auto plain = paintName (c.name);
+        const auto marked = paintName (c.name + " *");
+
+        const int counterLeft = nameArea.getWidth() - 8
+                                - ((int) std::ceil (tessik::type::font (13).getStringWidthFloat (navigator.counterText())) + 8);
+        const auto nameInk = quarlow::test::inkBounds (differences (plain, empty));
+        const auto markInk = quarlow::test::inkBounds (differences (marked, plain));
+        ASSERT_FALSE (markInk.isEmpty());
+        EXPECT_LE (markInk.getRight(), counterLeft);
+        if (c.cut)
+        {
+            // The name fills its room: the mark is drawn at its end, before the counter.
+            EXPECT_GE (nameInk.getRight(), counterLeft - 16);
+            EXPECT_GE (markInk.getRight(), counterLeft - 16);
+        }
+        else
+        {
+            // Right after the name, as one text would show it.
+            EXPECT_GE (markInk.getX(), nameInk.getRight());
+            EXPECT_LE (markInk.getRight(), nameInk.getRight() + 16);
+        }
+    }
 }
 } // namespace
