@@ -28,6 +28,13 @@ float getParameterValue (juce::AudioProcessorValueTreeState& tree, const juce::S
     return 0.0f;
 }
 
+float rawParameterValue (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
+{
+    if (auto* value = tree.getRawParameterValue (id))
+        return value->load();
+    return 0.0f;
+}
+
 void setChoiceIndex (juce::AudioProcessorValueTreeState& tree, const juce::String& id, int index)
 {
     auto* choice = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (id));

@@ -14,6 +14,11 @@ int choiceIndex (juce::AudioProcessorValueTreeState& tree, const juce::String& i
 // The parameter's value in its own units; 0 when there is no such parameter.
 float getParameterValue (juce::AudioProcessorValueTreeState& tree, const juce::String& id);
 
+// The value exactly as the sound holds it, with no round trip through the normalised range (a
+// power switch compares it with its off level); 0 when there is no such parameter. A change from
+// any thread is seen at once, before the controls bound to the parameter take it.
+float rawParameterValue (juce::AudioProcessorValueTreeState& tree, const juce::String& id);
+
 // Sets a choice of at least two entries to index; nothing when it already holds it.
 void setChoiceIndex (juce::AudioProcessorValueTreeState& tree, const juce::String& id, int index);
 

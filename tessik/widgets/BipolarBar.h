@@ -26,7 +26,6 @@ public:
     float getValue() const noexcept { return value; }
     void setEditable (bool shouldBeEditable);
     bool isEditable() const noexcept { return editable; }
-    bool isDragging() const noexcept { return dragging; }
     // Ends a drag the mouse still holds, as its release would (onGestureEnd). An owner calls it
     // before it goes, while the callbacks it gave can still run.
     void endDrag();

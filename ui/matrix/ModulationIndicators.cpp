@@ -102,7 +102,7 @@ DestinationModulation DestinationModulation::read (QuarlowAudioProcessor& proces
                 continue;
             result.routed[(size_t) d] = true;
             const float depth = plainOf (parameters.macroDepth[(size_t) m - 1][(size_t) k - 1]);
-            if (moved && parameters.macroDepth[(size_t) m - 1][(size_t) k - 1] != nullptr)
+            if (moved)
                 result.amount[(size_t) d] += depth * v;
             auto& drawn = result.drawn[(size_t) d];
             mix (drawn, (std::uint64_t) (4096 + m * 32 + k));

@@ -8,6 +8,7 @@
 #include "dsp/LfoSyncDivisions.h"
 #include "dsp/ModDestinationTable.h"
 #include "ui/HierarchyTier.h"
+#include "ui/ParameterAccess.h"
 #include "ui/matrix/ControlWiring.h"
 
 #include <cmath>
@@ -89,7 +90,7 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcesso
     powerButton->onClick = [this] { togglePower(); };
     addAndMakeVisible (*powerButton);
 
-    const auto depth = currentDepth();
+    const auto depth = rawParameterValue (apvts, "lfo1Depth");
     if (! isOff && depth > 0.0f)
         rememberedDepth = depth;
     applyPowerState (depth <= 0.0f);
@@ -116,16 +117,9 @@ void LfoCard::applyPowerState (bool off)
     repaint();
 }
 
-float LfoCard::currentDepth() const
-{
-    if (auto* value = apvts.getRawParameterValue ("lfo1Depth"))
-        return value->load();
-    return 0.0f;
-}
-
 void LfoCard::refreshPowerFromDepth()
 {
-    const auto depth = currentDepth();
+    const auto depth = rawParameterValue (apvts, "lfo1Depth");
     if (! isOff && depth > 0.0f)
         rememberedDepth = depth;
     applyPowerState (depth <= 0.0f);
@@ -141,7 +135,7 @@ void LfoCard::togglePower()
     if (isOff)
         target = rememberedDepth > 0.0f ? rememberedDepth : 1.0f;
     else
-        rememberedDepth = currentDepth();
+        rememberedDepth = rawParameterValue (apvts, "lfo1Depth");
     depth->setValueNotifyingHost (depth->convertTo0to1 (target));
     depth->endChangeGesture();
 }

@@ -43,8 +43,6 @@ public:
     void resized() override;
 
 private:
-    // The depth as the parameter holds it: the field takes a change from another thread only later.
-    float currentDepth() const;
 
     juce::AudioProcessorValueTreeState& apvts;
     std::unique_ptr<tessik::widgets::SectionTitle> title;

@@ -8,6 +8,7 @@
 #include "tessik/widgets/Toast.h"
 #include "ui/HierarchyTier.h"
 #include "ui/Icons.h"
+#include "ui/ParameterAccess.h"
 #include "ui/ThemeTokens.h"
 #include "ui/matrix/ControlWiring.h"
 #include "ui/TypeScale.h"
@@ -177,9 +178,7 @@ OscCard::~OscCard()
 
 double OscCard::currentLevelDb() const
 {
-    if (auto* value = apvts.getRawParameterValue (paramPrefix + "Level"))
-        return value->load();
-    return 0.0;
+    return rawParameterValue (apvts, paramPrefix + "Level");
 }
 
 void OscCard::refreshWaveControls()

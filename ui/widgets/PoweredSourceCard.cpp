@@ -4,6 +4,7 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/type/TypeScale.h"
 #include "ui/HierarchyTier.h"
+#include "ui/ParameterAccess.h"
 #include "ui/ThemeTokens.h"
 #include "ui/matrix/ControlWiring.h"
 #include "ui/widgets/FlexLayout.h"
@@ -77,7 +78,7 @@ PoweredSourceCard::~PoweredSourceCard()
 
 void PoweredSourceCard::applyInitialPowerState()
 {
-    const auto level = currentLevelDb();
+    const auto level = rawParameterValue (apvts, levelId);
     if (! isOff && level > sourceOffLevelDb)
         rememberedLevelDb = level;
     applyPowerState (level <= sourceOffLevelDb);
@@ -93,21 +94,14 @@ void PoweredSourceCard::togglePower()
     if (isOff)
         target = rememberedLevelDb <= sourceOffLevelDb ? 0.0f : rememberedLevelDb;
     else
-        rememberedLevelDb = currentLevelDb();
+        rememberedLevelDb = rawParameterValue (apvts, levelId);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
     parameter->endChangeGesture();
 }
 
-float PoweredSourceCard::currentLevelDb() const
-{
-    if (auto* value = apvts.getRawParameterValue (levelId))
-        return value->load();
-    return 0.0f;
-}
-
 void PoweredSourceCard::refreshPowerFromLevel()
 {
-    const auto level = currentLevelDb();
+    const auto level = rawParameterValue (apvts, levelId);
     if (! isOff && level > sourceOffLevelDb)
         rememberedLevelDb = level;
     applyPowerState (level <= sourceOffLevelDb);

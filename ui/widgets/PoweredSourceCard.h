@@ -49,9 +49,6 @@ protected:
     QuarlowAudioProcessor& processor;
 
 private:
-    // The level as the parameter holds it: the knob takes a change from another thread only later.
-    float currentLevelDb() const;
-
     juce::String levelId;
     juce::Label title;
     std::unique_ptr<primitives::PowerToggleButton> powerButton;
