@@ -1,5 +1,6 @@
 #include "MatrixTestSupport.h"
 #include "UiTestSupport.h"
+#include "ValueControlTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/widgets/ParameterChangePump.h"
 #include "ui/widgets/LfoCard.h"
@@ -70,6 +71,45 @@ TEST (LfoCard, RateTextFollowsTheSyncMode)
     }
     EXPECT_EQ (lfoPhaseText (-90.4), juce::String::fromUTF8 ("-90\u00b0"));
     EXPECT_EQ (lfoPhaseText (0.5), juce::String::fromUTF8 ("0\u00b0"));
+}
+
+TEST (LfoCard, ATypedRateKeepsTheDivisionItNames)
+{
+    QuarlowAudioProcessor processor;
+    auto* rate = processor.apvts.getParameter ("lfo1Rate");
+    LfoCard card (processor.apvts, processor);
+    auto& field = card.getRateField();
+    field.setSize (120, 24);
+    struct Row
+    {
+        float sync;
+        float startPosition;
+        const char* typed; // null: commit the text the editor opens with
+        const char* shown;
+    };
+    const Row rows[] = {
+        { 1.0f, 3.0f / 9.0f, nullptr, "1/4" }, // read as 1 Hz, the text named another division
+        { 1.0f, 5.0f / 9.0f, "1/4", "1/4" },
+        { 1.0f, 0.0f, " 1/32 ", "1/32" },
+        { 1.0f, 3.0f / 9.0f, "1/5", "1/4" }, // names no division: nothing changes
+        { 0.0f, 0.5f, "2.5 Hz", "2.50 Hz" },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.typed != nullptr ? r.typed : "unchanged");
+        setPlain (processor, "lfo1Sync", r.sync);
+        rate->setValueNotifyingHost (r.startPosition);
+        deliver();
+        quarlow::test::paintComponent (field);
+        field.handleContextMenuResult (6);
+        auto* editor = field.getInlineEditor();
+        ASSERT_NE (editor, nullptr);
+        if (r.typed != nullptr)
+            editor->setText (r.typed, false);
+        quarlow::test::pressKey (*editor, juce::KeyPress::returnKey);
+        quarlow::test::deliverEditorMessages();
+        EXPECT_EQ (lfoRateText (processor.apvts, rate->convertFrom0to1 (rate->getValue())), r.shown);
+    }
 }
 
 TEST (LfoCard, SyncSwitchWritesOnceAndFollowsOtherThreads)

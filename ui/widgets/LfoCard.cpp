@@ -7,6 +7,7 @@
 
 #include "dsp/LfoSyncDivisions.h"
 #include "dsp/ModDestinationTable.h"
+#include "processor/ParameterText.h"
 #include "ui/HierarchyTier.h"
 #include "ui/ParameterAccess.h"
 #include "ui/matrix/ControlWiring.h"
@@ -29,6 +30,27 @@ juce::String lfoRateText (const juce::AudioProcessorValueTreeState& tree, double
         return dsp::lfoSyncDivisions[(size_t) k].label;
     }
     return juce::String (hz, hz < 10.0 ? 2 : 1) + " Hz";
+}
+
+std::optional<double> lfoRateFromText (const juce::AudioProcessorValueTreeState& tree, const juce::String& text)
+{
+    auto* rate = tree.getParameter ("lfo1Rate");
+    if (rate == nullptr)
+        return std::nullopt;
+    auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("lfo1Sync"));
+    const auto& range = rate->getNormalisableRange();
+    // While synced the field shows a division: "1/8" is the knob position of that division, not
+    // 1 Hz (the number the text starts with), which would land on another division.
+    if (sync != nullptr && sync->getIndex() == 1 && text.containsChar ('/'))
+    {
+        const auto typed = text.removeCharacters (" \t\r\n");
+        const auto last = (int) dsp::lfoSyncDivisions.size() - 1;
+        for (int k = 0; k <= last; ++k)
+            if (typed == dsp::lfoSyncDivisions[(size_t) k].label)
+                return (double) rate->convertFrom0to1 ((float) k / (float) last);
+        return std::nullopt;
+    }
+    return parseValueTextFor ("lfo1Rate", text, range.start, range.end);
 }
 
 juce::String lfoPhaseText (double degrees)
@@ -73,6 +95,7 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcesso
     };
     // The rate text reads "lfo1Sync" each time it is drawn.
     rateField = makeField ("RATE", false, [&tree = apvts] (double hz) { return lfoRateText (tree, hz); }, "LFO rate", "lfo1Rate");
+    rateField->setTextParser ([&tree = apvts] (const juce::String& text) { return lfoRateFromText (tree, text); });
     depthField = makeField ("DEPTH", false, formatPercent, "LFO depth", "lfo1Depth");
     phaseField = makeField ("PHASE", true, lfoPhaseText, "LFO start phase offset", "lfo1Phase");
 

@@ -11,6 +11,7 @@
 #include "tessik/widgets/SectionTitle.h"
 
 #include <memory>
+#include <optional>
 
 class QuarlowAudioProcessor;
 
@@ -60,6 +61,9 @@ private:
 
 // The LFO rate: a tempo division ("1/8") while "lfo1Sync" is on, else hertz ("2.50 Hz", "12.0 Hz").
 juce::String lfoRateText (const juce::AudioProcessorValueTreeState& tree, double hz);
+// The rate a typed or pasted text stands for: a tempo division's own rate while synced, else the
+// text read as hertz; nothing for a text that names no rate.
+std::optional<double> lfoRateFromText (const juce::AudioProcessorValueTreeState& tree, const juce::String& text);
 // Start phase in whole degrees: "-90°".
 juce::String lfoPhaseText (double degrees);
 } // namespace quarlow::ui::widgets
