@@ -167,6 +167,22 @@ TEST_F (StripFixture, KeysAndWheelStepWithWrapAround)
     }
 }
 
+TEST_F (StripFixture, ADisabledStripIgnoresWheelAndKeys)
+{
+    setPlain (processor, "osc1Wave", 3.0f);
+    strip.setEnabled (false);
+    HostGestureLog log (processor);
+    juce::MouseWheelDetails w {};
+    w.deltaY = -0.2f;
+    // The wheel over a cell reaches the strip through the cell.
+    auto& cell = strip.getCell (4);
+    cell.mouseWheelMove (quarlow::test::mouseEventAt (cell, { 5, 5 }), w);
+    strip.mouseWheelMove (quarlow::test::mouseEventAt (strip, { 5, 5 }), w);
+    EXPECT_FALSE (strip.keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
+    EXPECT_EQ (waveOf (processor, 1), 3);
+    EXPECT_EQ (log.of ("osc1Wave").begins, 0);
+}
+
 TEST_F (StripFixture, CellReleaseSelectsOnlyInsideAndOnlyANewWave)
 {
     setPlain (processor, "osc1Wave", 0.0f);

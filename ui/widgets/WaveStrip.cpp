@@ -84,6 +84,9 @@ void WaveStrip::resized()
 
 bool WaveStrip::keyPressed (const juce::KeyPress& key)
 {
+    // A disabled strip (oscillator B while it is a clone) changes no wave.
+    if (! isEnabled())
+        return false;
     const auto code = key.getKeyCode();
     if (code == juce::KeyPress::leftKey || code == juce::KeyPress::downKey)
     {
@@ -98,8 +101,14 @@ bool WaveStrip::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-void WaveStrip::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+void WaveStrip::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
+    // The wheel reaches a disabled strip too (its cells pass theirs on): it goes on to the parent.
+    if (! isEnabled())
+    {
+        juce::Component::mouseWheelMove (e, wheel);
+        return;
+    }
     if (wheel.deltaY > 0.0f)
         stepWave (-1);
     else if (wheel.deltaY < 0.0f)
