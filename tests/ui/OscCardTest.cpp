@@ -1,4 +1,5 @@
 #include "MatrixTestSupport.h"
+#include "MouseSimulation.h"
 #include "UiTestSupport.h"
 #include "tessik/widgets/ParameterChangePump.h"
 #include "tessik/type/TypeScale.h"
@@ -130,6 +131,18 @@ TEST_F (CardFixture, CloneFreezesOnlyBsCardAndLinkedMarksBoth)
     }
     EXPECT_NEAR (b->getDcwView().getAlpha(), 0.55f, 0.003f);
     EXPECT_TRUE (a->getCopyButton().isVisible());
+
+    // Dragging B's view while it is a clone changes no depth.
+    setPlain (processor, "osc2DcwDepth", 0.2f);
+    {
+        HostGestureLog log (processor);
+        quarlow::test::MouseDriver mouse (b->getDcwView());
+        mouse.down ({ 20, 60 });
+        mouse.drag ({ 20, 10 });
+        mouse.up ({ 20, 10 });
+        EXPECT_FLOAT_EQ (plainValue (processor, "osc2DcwDepth"), 0.2f);
+        EXPECT_EQ (log.of ("osc2DcwDepth").begins, 0);
+    }
     EXPECT_TRUE (a->getShapeKnob().isEnabled());
 
     // A picks a wave without PW: A's field follows, B's stays as the clone left it.
@@ -148,6 +161,7 @@ TEST_F (CardFixture, CloneFreezesOnlyBsCardAndLinkedMarksBoth)
     EXPECT_NE (barPixel (*a).getARGB(), plainA.getARGB()) << "LINKED draws a bar on A";
     EXPECT_NE (barPixel (*b).getARGB(), clonedBar.getARGB()) << "the LINKED bar is fainter than the cloned one";
     EXPECT_TRUE (b->getShapeKnob().isEnabled());
+    EXPECT_TRUE (b->getDcwView().isEnabled());
 }
 
 TEST_F (CardFixture, CopyIsOneUndoStepBetweenEditsAndShowsItsToast)

@@ -86,6 +86,9 @@ void DcwVisualiser::paint (juce::Graphics& g)
 
 void DcwVisualiser::mouseDown (const juce::MouseEvent& event)
 {
+    // Disabled (oscillator B while it is a clone) the view edits no depth.
+    if (! isEnabled())
+        return;
     drag.begin (event.getPosition());
 }
 

@@ -218,6 +218,8 @@ void OscCard::refreshRelation()
     copyButton->setEnabled (! cloned);
     copyButton->setAlpha (cloned ? 0.0f : 1.0f);
     dcwView->setAlpha (cloned ? 0.55f : 1.0f);
+    // A clone's depth is A's: dragging B's view would change a value that does nothing.
+    dcwView->setEnabled (! cloned);
     for (juce::Component* c : { (juce::Component*) pulseWidthField.get(), (juce::Component*) shapeKnob.get(),
                                 (juce::Component*) levelKnob.get(), (juce::Component*) waveStrip.get() })
     {
