@@ -274,6 +274,30 @@ TEST (AdsrRow, HandlesFollowTheValues)
     EXPECT_FLOAT_EQ (h[2].x, 158.0f);
 }
 
+TEST (AdsrRow, HandlesShowTheValuesBeforeAnyPoll)
+{
+    QuarlowAudioProcessor processor;
+    const char* ids[] = { "ampAttack", "ampDecay", "ampSustain", "ampRelease" };
+    const auto setAll = [&] (std::array<float, 4> values)
+    {
+        for (int i = 0; i < 4; ++i)
+            param (processor, ids[i]).setValueNotifyingHost (values[(size_t) i]);
+    };
+    setAll ({ 0.0f, 0.0f, 0.5f, 0.0f });
+    AdsrRow row (processor.apvts, ids[0], ids[1], ids[2], ids[3]);
+    row.setGraphOnly (true);
+    row.setSize (216, 116); // graph 200 x 100 at (8, 8)
+    auto h = row.handlePositions();
+    EXPECT_EQ (h[1], juce::Point<float> (8.0f, 58.0f));
+    EXPECT_EQ (h[3], juce::Point<float> (208.0f, 108.0f));
+
+    // A preset loaded while the page was hidden: the first paint on showing it comes before a tick.
+    setAll ({ 1.0f, 1.0f, 1.0f, 1.0f });
+    h = row.handlePositions();
+    EXPECT_FLOAT_EQ (h[0].x, 58.0f);
+    EXPECT_FLOAT_EQ (h[2].x, 158.0f);
+}
+
 TEST (AdsrRow, HitTestPrefersHandlesThenTheNearestSegmentAndTiesGoFirst)
 {
     AdsrFixture f;

@@ -116,7 +116,11 @@ juce::Rectangle<int> AdsrRow::graphArea() const
 
 float AdsrRow::valueOrDefault (int index) const
 {
-    return cached[(size_t) index] < 0.0f ? defaults[index] : cached[(size_t) index];
+    // The graph and its handles show the values as they are now: the poll only decides when to
+    // repaint, and a first paint (or one after a preset load on a hidden page) comes before it.
+    if (auto* parameter = parameters[(size_t) index])
+        return parameter->getValue();
+    return defaults[index];
 }
 
 std::array<juce::Point<float>, 4> AdsrRow::handlePositions() const
@@ -245,7 +249,7 @@ void AdsrRow::mouseDown (const juce::MouseEvent& e)
 
     pressPosition = e.position;
     for (size_t i = 0; i < 4; ++i)
-        pressValues[i] = cached[i] >= 0.0f ? cached[i] : (parameters[i] != nullptr ? parameters[i]->getValue() : 0.0f);
+        pressValues[i] = valueOrDefault ((int) i);
     const auto used = parametersOfMode (mode);
     for (size_t i = 0; i < 4; ++i)
         if (used[i] && parameters[i] != nullptr)
