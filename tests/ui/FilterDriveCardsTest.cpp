@@ -122,6 +122,23 @@ TEST (FilterDriveCards, LayoutKeepsControlsInsideAndFindsTheCutoffKnob)
     EXPECT_LT (drive.getThumbnail().getBottom(), drive.getAmountKnob().getY());
 }
 
+TEST (FilterDriveCards, CutoffAndResoShowTheirValuesInTheSoundCanvasSlot)
+{
+    QuarlowAudioProcessor processor;
+    VoiceFilterPanel filter (processor.apvts, processor);
+    filter.setSize (328, 216);
+    quarlow::test::paintComponent (filter);
+    for (auto* knob : { &filter.getCutoffKnob(), &filter.getResoKnob() })
+    {
+        SCOPED_TRACE (knob->getTitle().toStdString());
+        // The value row (the typed-entry area less its 2 px margins) has at least a compact row's height.
+        EXPECT_GE (knob->getValueTextBounds().getHeight() - 4, 15);
+        EXPECT_TRUE (filter.getLocalBounds().contains (knob->getBounds()));
+    }
+    EXPECT_FALSE (filter.getCutoffKnob().getBounds().intersects (filter.getResoKnob().getBounds()));
+    EXPECT_GT (filter.getCutoffKnob().getY(), filter.getModelDropdown().getBottom());
+}
+
 TEST (FilterDriveCards, DriveChipRemembersTheMix)
 {
     QuarlowAudioProcessor processor;

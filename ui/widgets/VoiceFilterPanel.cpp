@@ -12,6 +12,11 @@
 
 namespace quarlow::ui::widgets
 {
+namespace
+{
+constexpr int resoKnobHeight = 44 + 2 * 15; // dial, caption and value of a compact 44 px knob
+}
+
 juce::String cutoffText (double hz)
 {
     return effect_formats::hertzOrKilohertz (hz);
@@ -48,6 +53,7 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& tree, Qu
     addBypassable (modelDropdown.get());
 
     cutoffKnob = makeKnob ("CUTOFF", cutoffText, 2, false, false);
+    cutoffKnob->setCompact (true);
     cutoffKnob->setTooltip ("Filter cutoff");
     cutoffKnob->attachToParameter (apvts, "filterCutoff");
     matrix::wireKnob (*cutoffKnob, processor, "filterCutoff", dsp::destinationIndexForParameterId ("filterCutoff"));
@@ -55,6 +61,7 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& tree, Qu
     addBypassable (cutoffKnob.get());
 
     resoKnob = makeKnob ("RESO", formatPercent, 0, false, false);
+    resoKnob->setCompact (true);
     resoKnob->setTooltip ("Filter resonance");
     resoKnob->attachToParameter (apvts, "filterReso");
     matrix::wireKnob (*resoKnob, processor, "filterReso", dsp::destinationIndexForParameterId ("filterReso"));
@@ -105,9 +112,13 @@ void VoiceFilterPanel::resized()
     responseStrip->setBounds (leftColumn.items[0].currentBounds.toNearestInt());
     envField->setBounds (leftColumn.items[2].currentBounds.toNearestInt());
 
-    auto rightColumn = layoutColumn ({ juce::FlexItem().withFlex (1.0f), juce::FlexItem().withFlex (1.0f) }, right, stretch);
-    const auto upper = rightColumn.items[0].currentBounds.toNearestInt();
-    const auto lower = rightColumn.items[1].currentBounds.toNearestInt();
+    // The knobs' column runs on down to the card's inner edge, and RESO gets only what its dial and
+    // two compact rows take: in two equal halves of the body the CUTOFF knob's value row fell
+    // below its bounds, so the cutoff never showed.
+    auto column = right.toNearestInt().withBottom (juce::jmax (right.toNearestInt().getY(), bounds.getBottom() - 8));
+    const int lowerHeight = juce::jmin (column.getHeight(), juce::jmax (resoKnobHeight, column.getHeight() - 108));
+    const auto lower = column.removeFromBottom (lowerHeight);
+    const auto upper = column;
     cutoffKnob->setBounds (upper.withSizeKeepingCentre (juce::jmin (104, upper.getWidth()), juce::jmin (108, upper.getHeight())));
     resoKnob->setBounds (lower.withSizeKeepingCentre (juce::jmin (44, lower.getWidth()), juce::jmin (104, lower.getHeight())));
 }
