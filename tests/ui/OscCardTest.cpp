@@ -92,7 +92,9 @@ TEST_F (CardFixture, PowerOffAndBackAndAStartOffCardRestoresZeroDecibels)
 {
     setPlain (processor, "osc1Level", -12.0f);
     setPlain (processor, "osc2Level", -90.0f);
+    setPlain (processor, "osc1Wave", 1.0f); // a wave with a pulse width: PW shows
     build();
+    ASSERT_TRUE (a->getPulseWidthField().isVisible());
     EXPECT_FALSE (a->getIsOff());
     EXPECT_TRUE (b->getIsOff());
     EXPECT_EQ (b->getTitleHeader().getSubtitle(), "OFF");
@@ -106,10 +108,12 @@ TEST_F (CardFixture, PowerOffAndBackAndAStartOffCardRestoresZeroDecibels)
     EXPECT_NEAR (a->getDcwView().getAlpha(), 0.14f, 0.003f);
     EXPECT_NEAR (a->getPowerButton().getAlpha(), 1.0f, 0.003f);
     EXPECT_NEAR (a->getLevelKnob().getAlpha(), 1.0f, 0.003f) << "LVL stays usable";
+    EXPECT_NEAR (a->getPulseWidthField().getAlpha(), 0.85f, 0.003f);
     a->togglePower();
     EXPECT_FLOAT_EQ (plainValue (processor, "osc1Level"), -12.0f);
     deliver();
     EXPECT_NEAR (a->getDcwView().getAlpha(), 1.0f, 0.003f);
+    EXPECT_NEAR (a->getPulseWidthField().getAlpha(), 1.0f, 0.003f) << "back on, PW is no longer dimmed";
 
     b->togglePower();
     EXPECT_FLOAT_EQ (plainValue (processor, "osc2Level"), 0.0f);

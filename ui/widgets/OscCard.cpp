@@ -258,8 +258,9 @@ void OscCard::applyPowerState()
     dcwView->setAlpha (isOff ? 0.14f : 1.0f);
     primitives::setAlphaUnlessIgnored (waveStrip.get(), dim);
     primitives::setAlphaUnlessIgnored (shapeKnob.get(), dim);
-    if (isOff)
-        primitives::setAlphaUnlessIgnored (pulseWidthField.get(), 0.85f);
+    // PW dims with the rest and comes back with it: left at 0.85 it looked off on a sounding card
+    // until the next wave change.
+    primitives::setAlphaUnlessIgnored (pulseWidthField.get(), dim);
     resized();
     repaint();
 }
