@@ -18,8 +18,9 @@ void InlineChipToggle::attachToParameter (juce::AudioProcessorValueTreeState& tr
     auto* parameter = tree.getParameter (parameterId);
     if (parameter == nullptr)
         return; // no such parameter: the chip stays as it is
-    auto next = std::make_unique<juce::ButtonParameterAttachment> (*parameter, *this, tree.undoManager);
-    attachment = std::move (next);
+    // The old binding goes first (see Toggle::attachToParameter).
+    attachment.reset();
+    attachment = std::make_unique<juce::ButtonParameterAttachment> (*parameter, *this, tree.undoManager);
 }
 
 void InlineChipToggle::setTextStyle (tessik::type::TextStyle style)

@@ -18,8 +18,10 @@ Toggle::~Toggle() = default;
 
 void Toggle::attachToParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId)
 {
-    auto next = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, parameterId, *this);
-    attachment = std::move (next);
+    // The old binding goes first: it would write the new parameter's state, which the new binding
+    // sets on the button, into the parameter it leaves.
+    attachment.reset();
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, parameterId, *this);
 }
 
 void Toggle::paintButton (juce::Graphics& g, bool highlighted, bool down)

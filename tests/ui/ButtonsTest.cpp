@@ -4,9 +4,11 @@
 #include "tessik/widgets/ComboBox.h"
 #include "tessik/widgets/CommandButton.h"
 #include "tessik/widgets/IconButton.h"
+#include "tessik/widgets/InlineChipToggle.h"
 #include "tessik/widgets/SectionHeader.h"
 #include "tessik/widgets/Tab.h"
 #include "tessik/widgets/TextEditorStyle.h"
+#include "tessik/widgets/Toggle.h"
 #include "tessik/type/TypeScale.h"
 
 #include <cmath>
@@ -212,6 +214,29 @@ TEST (Buttons, ComboBoxFollowsItsParameterAndRebindingLeavesTheOldOneAlone)
     box.setSelectedId (1, juce::sendNotificationSync);
     EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (holder.param ("shape")).getIndex(), 0);
     EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (holder.param ("mode")).getIndex(), 3);
+}
+
+// Bound to a parameter that is on, a toggle turns on; the binding it leaves must not write that
+// into the parameter it was bound to.
+template <typename Button>
+void expectToggleRebindingLeavesTheOldParameterAlone (Button& button)
+{
+    quarlow::test::TreeHolder holder;
+    holder.param ("b").setValueNotifyingHost (1.0f);
+    button.attachToParameter (holder.tree, "a");
+    ASSERT_FALSE (button.getToggleState());
+
+    button.attachToParameter (holder.tree, "b");
+    EXPECT_TRUE (button.getToggleState());
+    EXPECT_EQ (holder.param ("a").getValue(), 0.0f);
+}
+
+TEST (Buttons, TogglesRebindingLeavesTheOldParameterAlone)
+{
+    Toggle toggle ("Sync");
+    expectToggleRebindingLeavesTheOldParameterAlone (toggle);
+    InlineChipToggle chip ("Legato");
+    expectToggleRebindingLeavesTheOldParameterAlone (chip);
 }
 
 TEST (Buttons, SectionHeaderLayout)
