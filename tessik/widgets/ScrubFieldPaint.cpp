@@ -105,7 +105,8 @@ void ScrubField::paint (juce::Graphics& g)
 
     const double value = getValue();
     auto text = valueFormatter (value);
-    if (bipolar && value > 0.0 && ! text.startsWith ("+"))
+    // A value whose text rounds to zero shows no sign: "+0°" beside a "0°" just below zero.
+    if (bipolar && value > 0.0 && ! text.startsWith ("+") && text.containsAnyOf ("123456789"))
         text = "+" + text;
     if (describe)
         text = modulatedValuePrefix() + text;

@@ -226,7 +226,8 @@ TEST (ScrubField, BipolarValuesShowTheirSign)
         double value;
         const char* shown;
     };
-    for (auto row : { Row { 0.5, "+0.50" }, Row { -0.5, "-0.50" }, Row { 0.0, "0.00" } })
+    // A value that rounds to zero in its text takes no sign.
+    for (auto row : { Row { 0.5, "+0.50" }, Row { -0.5, "-0.50" }, Row { 0.0, "0.00" }, Row { 0.001, "0.00" } })
     {
         ScrubField bipolar (0, true);
         bipolar.setRange (-1.0, 1.0);
