@@ -141,6 +141,8 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    // Tab and Shift+Tab pass over the workspace's controls that a side overlay covers.
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
 private:
     void paintWithoutOpenGL();
@@ -157,6 +159,9 @@ private:
     void storeDisplayScale();
     void storeValue (const juce::String& key, const juce::var& value);
     void connectSettingsPanel();
+    class UncoveredFocusTraverser;
+    // True for a workspace control that the shown overlay hides, wholly or in part.
+    bool isCoveredByOverlay (const juce::Component& component) const;
     void returnFocusAfterOverlay (bool overlayWasShown);
     void finishOverlayChange();
     void bringTooltipsToFront();

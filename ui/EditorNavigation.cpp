@@ -4,10 +4,68 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "views/WorkspaceHost.h"
 
+#include <algorithm>
+
 // Pages and side overlays: what is shown, what is stored, and where the keyboard focus goes.
 namespace quarlow::ui
 {
 using namespace layout;
+
+// The framework's keyboard order over the whole window, less what the shown overlay covers: a
+// control hidden under the settings or help panel (or every one under the browser) would take
+// the focus unseen, and the arrow keys would then change the sound behind the panel.
+class Editor::UncoveredFocusTraverser : public juce::ComponentTraverser
+{
+public:
+    explicit UncoveredFocusTraverser (const Editor& e) : editor (e) {}
+
+    juce::Component* getDefaultComponent (juce::Component* parent) override
+    {
+        const auto all = getAllComponents (parent);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    juce::Component* getNextComponent (juce::Component* current) override
+    {
+        auto* next = plain.getNextComponent (current);
+        while (next != nullptr && editor.isCoveredByOverlay (*next))
+            next = plain.getNextComponent (next);
+        return next;
+    }
+
+    juce::Component* getPreviousComponent (juce::Component* current) override
+    {
+        auto* previous = plain.getPreviousComponent (current);
+        while (previous != nullptr && editor.isCoveredByOverlay (*previous))
+            previous = plain.getPreviousComponent (previous);
+        return previous;
+    }
+
+    std::vector<juce::Component*> getAllComponents (juce::Component* parent) override
+    {
+        auto all = plain.getAllComponents (parent);
+        all.erase (std::remove_if (all.begin(), all.end(), [this] (juce::Component* c) { return editor.isCoveredByOverlay (*c); }),
+                   all.end());
+        return all;
+    }
+
+private:
+    const Editor& editor;
+    juce::KeyboardFocusTraverser plain;
+};
+
+std::unique_ptr<juce::ComponentTraverser> Editor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<UncoveredFocusTraverser> (*this);
+}
+
+bool Editor::isCoveredByOverlay (const juce::Component& component) const
+{
+    const auto* shown = getOverlayComponent (overlay);
+    if (shown == nullptr || ! shown->isVisible() || workspace == nullptr || ! workspace->isParentOf (&component))
+        return false;
+    return content.getLocalArea (&component, component.getLocalBounds()).intersects (shown->getBounds());
+}
 
 void Editor::showPage (MainPage page)
 {

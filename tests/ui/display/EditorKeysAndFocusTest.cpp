@@ -253,3 +253,45 @@ TEST_F (EditorWindowTest, UndoKeysTypedInATextFieldOrUnderADialogLeaveTheSoundAl
     EXPECT_NEAR (cutoffHz(), before, 0.5f);
 }
 } // namespace
+
+// Tab and Shift+Tab from an open side overlay go round what the musician can see: a control hidden
+// under the panel would take the focus unseen, and the arrow keys would then change the sound
+// behind it. Under the browser, which covers the whole page, no page control takes it.
+TEST_F (EditorWindowTest, TabFromAnOverlayNeverFocusesAControlItCovers)
+{
+    for (const auto kind : { Editor::overlaySettings, Editor::overlayHelp, Editor::overlayBrowser })
+    {
+        SCOPED_TRACE (static_cast<int> (kind));
+        editor->showOverlay (kind);
+        const auto* panel = editor->getOverlayComponent (kind);
+        ASSERT_TRUE (panel->isShowing());
+        auto& content = editor->getContent();
+        auto* workspace = editor->getWorkspace();
+
+        for (const bool backwards : { false, true })
+        {
+            editor->getOverlayComponent (kind)->grabKeyboardFocus();
+            const auto* start = juce::Component::getCurrentlyFocusedComponent();
+            bool reachedUncoveredPageControl = false;
+            for (int i = 0; i < 400; ++i)
+            {
+                press (juce::KeyPress (juce::KeyPress::tabKey, backwards ? juce::ModifierKeys::shiftModifier : 0, 0));
+                auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                ASSERT_NE (focused, nullptr);
+                if (focused == start)
+                    break; // round once
+                if (! workspace->isParentOf (focused))
+                    continue;
+                const auto area = content.getLocalArea (focused, focused->getLocalBounds());
+                EXPECT_FALSE (area.intersects (panel->getBounds()))
+                    << "Tab reached " << focused->getTitle() << " under the overlay at " << area.toString();
+                reachedUncoveredPageControl = true;
+                if (area.intersects (panel->getBounds()))
+                    break;
+            }
+            // Beside the side panels the page stays reachable; the browser leaves none of it.
+            EXPECT_EQ (reachedUncoveredPageControl, kind != Editor::overlayBrowser);
+        }
+        editor->closeSidePanel();
+    }
+}
