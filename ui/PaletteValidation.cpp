@@ -21,7 +21,7 @@ public:
 
     void contrast (Token foreground, Token background, float minimum)
     {
-        const float ratio = tessik::theme::contrastRatio (colour (foreground), colour (background));
+        const float ratio = tessik::theme::contrastOver (colour (foreground), colour (background));
         if (ratio >= minimum)
             return;
         const auto subject = juce::String (tokenName (foreground)) + " on " + tokenName (background);

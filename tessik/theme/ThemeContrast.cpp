@@ -52,9 +52,14 @@ float contrastRatio (juce::Colour a, juce::Colour b)
     return (juce::jmax (la, lb) + 0.05f) / (juce::jmin (la, lb) + 0.05f);
 }
 
+float contrastOver (juce::Colour foreground, juce::Colour background)
+{
+    return contrastRatio (background.overlaidWith (foreground), background);
+}
+
 bool Theme::meetsContrast (ColourRole foreground, ColourRole background, float minimumRatio, juce::String* error) const
 {
-    const float ratio = contrastRatio (colour (foreground), colour (background));
+    const float ratio = contrastOver (colour (foreground), colour (background));
     if (minimumRatio <= ratio)
         return true;
 

@@ -127,6 +127,23 @@ TEST_F (ThemeFilesTest, ColourTextsAreAlphaFirstAndLenient)
     EXPECT_EQ (set[4].getARGB(), 0xFFFF0000u);                     // bg.panel
 }
 
+// A colour is measured as it shows over its background: a transparent text or mark passes for
+// readable by its colour alone, yet shows nothing at all, and the file comes back at every start.
+TEST_F (ThemeFilesTest, TransparentTextAndMarksAreRefusedInEitherFormat)
+{
+    expectRejected (R"({"text":{"primary":"#00E6EBEF"}})", "text.primary on bg.ground contrast 1.00 below 4.5 (5 issues)");
+    expectRejected (R"({"accent":{"primary":"#00C8F500"}})", "accent.primary on bg.ground contrast 1.00 below 3.0 (4 issues)");
+    expectRejected (R"({"schema":"tessik.theme.v3","colors":{"text.primary":"#F7F5DD00"}})",
+                    "text.primary on surface.base contrast 1.00 below 4.5");
+    expectRejected (R"({"schema":"tessik.theme.v2","colors":{"accent.live":"#FF3C7610"}})",
+                    "accent.live on surface.base contrast 1.05 below 3.0");
+
+    // Nearly opaque text still reads, and the alpha stays as written.
+    ASSERT_TRUE (applyThemeText (R"({"text":{"primary":"#F0E6EBEF"}})").applied);
+    EXPECT_EQ (token (Token::textPrimary).getARGB(), 0xF0E6EBEFu);
+    ASSERT_TRUE (applyThemeText (R"({"schema":"tessik.theme.v3","colors":{"text.primary":"#F7F5DDF0"}})").applied);
+}
+
 TEST_F (ThemeFilesTest, NestingBeyondTheLimitIsInvalidJsonEverywhere)
 {
     EXPECT_TRUE (tessik::theme::parseJsonGuarded (repeated ("[", 64) + repeated ("]", 64)).isArray());
