@@ -195,10 +195,12 @@ SettingsPanel::SettingsPanel (tessik::svg_icon::IconPainter closeIcon, tessik::s
     addAndMakeVisible (subtitle);
     addAndMakeVisible (viewport);
     wireCallbacks();
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 SettingsPanel::~SettingsPanel()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     viewport.setViewedComponent (nullptr, false);
 }
 
@@ -225,6 +227,26 @@ void SettingsPanel::wireCallbacks()
     body.themesFolderButton.onClick = [this] { if (onOpenThemesFolder) onOpenThemesFolder(); };
     body.presetFolderButton.onClick = [this] { if (onOpenPresetFolder) onOpenPresetFolder(); };
     body.resetWarningsButton.onClick = [this] { if (onResetDialogWarnings) onResetDialogWarnings(); };
+}
+
+void SettingsPanel::globalFocusChanged (juce::Component* focused)
+{
+    if (focused == nullptr || ! body.isParentOf (focused))
+        return;
+    // A control clicked at the edge of the view stays put under the pointer until it is let go.
+    if (juce::ModifierKeys::getCurrentModifiers().isAnyMouseButtonDown())
+        return;
+    // A little room around the control keeps its focus ring in view too.
+    constexpr int margin = 8;
+    const auto area = body.getLocalArea (focused, focused->getLocalBounds()).expanded (0, margin);
+    const auto view = viewport.getViewArea();
+    int top = view.getY();
+    if (area.getBottom() > view.getBottom())
+        top = area.getBottom() - view.getHeight();
+    if (area.getY() < top)
+        top = area.getY();
+    if (top != view.getY())
+        viewport.setViewPosition (view.getX(), juce::jmax (0, top));
 }
 
 void SettingsPanel::showScale (float scale)

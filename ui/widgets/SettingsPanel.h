@@ -17,7 +17,7 @@ namespace quarlow::ui::widgets
 {
 // The side overlay of editor preferences. It changes nothing itself: each control raises a
 // callback that the editor installs, and the editor shows the values back through the setters.
-class SettingsPanel : public juce::Component, public juce::FileDragAndDropTarget
+class SettingsPanel : public juce::Component, public juce::FileDragAndDropTarget, private juce::FocusChangeListener
 {
 public:
     // The close icon and the folder icon of the command buttons.
@@ -93,6 +93,8 @@ public:
 
 private:
     void wireCallbacks();
+    // A control of the body that takes the keyboard focus out of view is scrolled into it.
+    void globalFocusChanged (juce::Component* focused) override;
 
     tessik::widgets::SectionHeader title;
     tessik::widgets::IconButton closeButton;

@@ -9,6 +9,7 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/Editor.h"
 #include "ui/views/WorkspaceHost.h"
+#include "ui/widgets/SettingsPanel.h"
 #include "tessik/widgets/ConfirmDialog.h"
 #include "tessik/widgets/NamePromptDialog.h"
 
@@ -293,5 +294,40 @@ TEST_F (EditorWindowTest, TabFromAnOverlayNeverFocusesAControlItCovers)
             EXPECT_EQ (reachedUncoveredPageControl, kind != Editor::overlayBrowser);
         }
         editor->closeSidePanel();
+    }
+}
+
+// The settings body is taller than its panel: a control that Tab reaches below (or, going back,
+// above) the part in view is scrolled into view, or its focus ring is out of sight and Space
+// operates a button the musician cannot see.
+TEST_F (EditorWindowTest, TabScrollsTheSettingsToTheFocusedControl)
+{
+    editor->showOverlay (Editor::overlaySettings);
+    auto& panel = editor->getSettingsPanel();
+    auto& body = panel.getBody();
+    auto& viewport = panel.getViewport();
+    ASSERT_LT (viewport.getViewHeight(), body.getHeight()) << "the body fits: nothing to scroll";
+
+    for (const bool backwards : { false, true })
+    {
+        SCOPED_TRACE (backwards ? "Shift+Tab" : "Tab");
+        panel.grabKeyboardFocus();
+        const auto* start = juce::Component::getCurrentlyFocusedComponent();
+        int reached = 0;
+        for (int i = 0; i < 300; ++i)
+        {
+            press (juce::KeyPress (juce::KeyPress::tabKey, backwards ? juce::ModifierKeys::shiftModifier : 0, 0));
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            ASSERT_NE (focused, nullptr);
+            if (focused == start)
+                break;
+            if (! body.isParentOf (focused))
+                continue;
+            ++reached;
+            const auto area = body.getLocalArea (focused, focused->getLocalBounds());
+            EXPECT_TRUE (viewport.getViewArea().contains (area))
+                << focused->getTitle() << " at " << area.toString() << " out of the view " << viewport.getViewArea().toString();
+        }
+        EXPECT_GE (reached, 10);
     }
 }
