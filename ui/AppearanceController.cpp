@@ -91,8 +91,11 @@ void AppearanceController::applyTheme()
     if (settings != nullptr && state.themeName == "custom")
         stored = settings->getValue ("themeJson");
 
-    // An unknown or broken theme falls back to "dark" in memory; the stored name stays.
+    // An unknown or broken theme falls back to "dark" in memory; the stored name stays. The
+    // panel names the theme in effect, not the one that could not be applied.
     state.themeName = applyAppearance (state, dark, stored);
+    if (panel != nullptr)
+        panel->showThemeName (state.themeName);
     refreshAfterApplication();
 }
 

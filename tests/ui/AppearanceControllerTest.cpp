@@ -203,6 +203,9 @@ TEST_F (AppearanceControllerTest, BrokenOrUnknownStoredThemesFallBackToDarkSilen
         EXPECT_EQ (rig.controller.getState().themeName, "dark");
         EXPECT_EQ (rig.settings.getValue ("themeName"), row.name);
         EXPECT_EQ (token (Token::bgGround), juce::Colour (0xffF6FAF9)); // "dark", light variant
+        // The panel names what is shown, not "Custom" or nothing.
+        EXPECT_EQ (rig.panel.getBody().themeBox.getSelectedId(), 1);
+        EXPECT_EQ (rig.panel.getBody().themeBox.getText(), "Quarlow");
         EXPECT_TRUE (rig.lastToast().isEmpty());
     }
 }
