@@ -2,6 +2,7 @@
 
 #include "ClapDescriptor.h"
 #include "EditorWrapperComponent.h"
+#include "EmbeddedWindowErrors.h"
 
 ClapJuceWrapper::ClapJuceWrapper (const clap_host_t* host, std::unique_ptr<juce::AudioProcessor> processorToWrap)
     : clap::helpers::Plugin (&quarlowClapDescriptor, host),
@@ -17,6 +18,7 @@ ClapJuceWrapper::ClapJuceWrapper (const clap_host_t* host, std::unique_ptr<juce:
 ClapJuceWrapper::~ClapJuceWrapper()
 {
     editorWrapper.reset();
+    embeddedWindowErrors.reset();
     hostEventLoop.stop();
     processor->removeListener (this);
     processor->setPlayHead (nullptr);

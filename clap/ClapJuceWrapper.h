@@ -16,6 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
+class EmbeddedWindowErrors;
+
 // Makes one framework processor a CLAP plug-in: lifecycle, audio and events, parameters, state,
 // ports, latency, tail, render mode, note names, track information and the editor inside the host's
 // window. It talks to the processor
@@ -208,6 +210,8 @@ private:
 
     float editorScale = 1.0f;
     bool windowParented = false;
+    // From the window's first embedding until it is gone; goes after it.
+    std::unique_ptr<EmbeddedWindowErrors> embeddedWindowErrors;
     std::unique_ptr<EditorWrapperComponent> editorWrapper;
     // From init to destroy: the framework's messages and timers run on the host's loop.
     HostEventLoop hostEventLoop;

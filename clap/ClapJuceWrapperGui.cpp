@@ -2,6 +2,7 @@
 #include "ClapJuceWrapper.h"
 
 #include "EditorWrapperComponent.h"
+#include "EmbeddedWindowErrors.h"
 
 #include <cmath>
 #include <cstdint>
@@ -54,6 +55,9 @@ void ClapJuceWrapper::guiDestroy() noexcept
         juce::PopupMenu::dismissAllActiveMenus();
         editorWrapper.reset();
     }
+    // The host may have closed its window first, the plug-in's with it: the errors of the
+    // teardown above must not reach the host.
+    embeddedWindowErrors.reset();
     windowParented = false;
 }
 
@@ -164,6 +168,8 @@ bool ClapJuceWrapper::guiSetParent (const clap_window_t* window) noexcept
     // it is given: taken off first, it goes into the host's new window.
     if (editorWrapper->isOnDesktop())
         editorWrapper->removeFromDesktop();
+    if (embeddedWindowErrors == nullptr)
+        embeddedWindowErrors = std::make_unique<EmbeddedWindowErrors>();
     editorWrapper->setTopLeftPosition (0, 0);
     editorWrapper->addToDesktop (0, reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (window->x11)));
     editorWrapper->setVisible (true);

@@ -1,5 +1,6 @@
 // The editor inside the host's window: which windows the plug-in accepts, the sizes it reports and
 // takes, the host's scale, and the window's end.
+#include "ForeignHostWindow.h"
 #include "HostedSynth.h"
 #include "X11WindowParent.h"
 #include "ui/Editor.h"
@@ -422,6 +423,39 @@ TEST_F (ClapEditorOnDisplay, DestroyClosesAnOpenMenuBeforeTheEditorGoes)
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     // The closed menu's own clean-up runs on the message loop.
     quarlow::test::pumpMessagesFor (50);
+}
+
+// A host may close its own window before it destroys the plug-in's gui (a track deleted, the
+// host's window torn down first). The plug-in's window went with it; what the plug-in still sends
+// to it must not reach the host's X error handler, which by default ends the host's process.
+TEST_F (ClapEditorOnDisplay, AHostWindowClosedBeforeDestroyRaisesNoErrorInTheHost)
+{
+    ForeignHostWindow hostWindow;
+    ASSERT_NE (hostWindow.handle(), 0u);
+    const HostXErrorHandler hostHandler;
+    ASSERT_TRUE (synth.create());
+    clap_window_t window {};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = hostWindow.handle();
+    ASSERT_TRUE (synth.gui->set_parent (synth.plugin->plugin, &window));
+    ASSERT_TRUE (synth.gui->show (synth.plugin->plugin));
+    quarlow::test::pumpMessagesFor (100);
+    ASSERT_EQ (hostHandler.errorsSeen(), 0) << hostHandler.lastError();
+
+    hostWindow.destroy();
+    // The editor goes on drawing until the host gets round to destroying the gui.
+    synth.editor()->repaint();
+    quarlow::test::pumpMessagesFor (100);
+    EXPECT_EQ (hostHandler.errorsSeen(), 0) << hostHandler.lastError();
+    // Meanwhile the host's own errors still reach its handler.
+    hostWindow.sendFailingRequest();
+    EXPECT_EQ (hostHandler.errorsSeen(), 1) << hostHandler.lastError();
+
+    synth.gui->destroy (synth.plugin->plugin);
+    quarlow::test::pumpMessagesFor (50);
+    EXPECT_EQ (synth.editor(), nullptr);
+    EXPECT_EQ (hostHandler.errorsSeen(), 1) << hostHandler.lastError();
+    EXPECT_TRUE (hostHandler.isTheProcessHandler()) << "the host's handler is given back";
 }
 
 TEST (ClapEditorLifetime, DestroyingThePluginWithItsWindowOpenClosesTheWindow)
