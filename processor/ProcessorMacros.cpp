@@ -9,19 +9,23 @@ bool isMacroIndex (int macro) noexcept { return macro >= 0 && macro < quarlow::n
 juce::String macroParameterId (int macro) { return "macro" + juce::String (macro + 1) + "Value"; }
 } // namespace
 
+float QuarlowAudioProcessor::readMacroParameter (size_t macro, float fallback) const noexcept
+{
+    float v;
+    if (macroParameters[macro] != nullptr)
+        v = macroParameters[macro]->getValue();
+    else if (macroRawValues[macro] != nullptr)
+        v = macroRawValues[macro]->load (std::memory_order_relaxed);
+    else
+        return fallback;
+    return juce::jlimit (0.0f, 1.0f, v);
+}
+
 void QuarlowAudioProcessor::latchMacroValues() noexcept
 {
     for (size_t m = 0; m < macroValues.size(); ++m)
     {
-        float v;
-        if (macroParameters[m] != nullptr)
-            v = macroParameters[m]->getValue();
-        else if (macroRawValues[m] != nullptr)
-            v = macroRawValues[m]->load (std::memory_order_relaxed);
-        else
-            continue;
-
-        v = juce::jlimit (0.0f, 1.0f, v);
+        const float v = readMacroParameter (m, macroValues[m].load (std::memory_order_relaxed));
         if (std::abs (v - macroValues[m].load (std::memory_order_relaxed)) > 1.0e-6f)
             macroValues[m].store (v, std::memory_order_relaxed);
     }
@@ -35,7 +39,13 @@ void QuarlowAudioProcessor::latchMacroValues() noexcept
 
 float QuarlowAudioProcessor::getMacroValue (int macro) const noexcept
 {
-    return isMacroIndex (macro) ? macroValues[static_cast<size_t> (macro)].load (std::memory_order_relaxed) : 0.0f;
+    if (! isMacroIndex (macro))
+        return 0.0f;
+    // The parameter, not the copy that each block latches for the voice: with no audio running (a
+    // stopped host, the standalone program without a device) an undo or the host's automation
+    // moves the macro all the same, and the cards, the rings and the next move start from there.
+    const auto m = static_cast<size_t> (macro);
+    return readMacroParameter (m, macroValues[m].load (std::memory_order_relaxed));
 }
 
 void QuarlowAudioProcessor::writeMacroParameter (int macro, float value, int phase)

@@ -186,14 +186,7 @@ void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInByt
 void QuarlowAudioProcessor::takeMacroValuesFromParameters()
 {
     for (size_t m = 0; m < macroValues.size(); ++m)
-    {
-        float v = 0.0f;
-        if (macroParameters[m] != nullptr)
-            v = macroParameters[m]->getValue();
-        else if (macroRawValues[m] != nullptr)
-            v = macroRawValues[m]->load();
-        macroValues[m].store (juce::jlimit (0.0f, 1.0f, v));
-    }
+        macroValues[m].store (readMacroParameter (m, 0.0f));
 }
 
 juce::ValueTree QuarlowAudioProcessor::captureSound() { return createUserSoundTree(); }

@@ -104,7 +104,8 @@ public:
     bool isTickingItself() const noexcept { return isTimerRunning(); }
 
     //==============================================================================
-    // Macros. getMacroValue may be called from any thread; the rest on the message thread.
+    // Macros. getMacroValue (the macro's parameter as it stands) may be called from any thread; the
+    // rest on the message thread.
     float getMacroValue (int macro) const noexcept;
     void setMacroValue (int macro, float value, int phase);
     juce::String getMacroName (int macro) const;
@@ -247,6 +248,8 @@ private:
     void handleNoteOff (int note) noexcept;
     bool releaseOnPerformModeChange() noexcept;
     void latchMacroValues() noexcept;
+    // A macro's parameter, 0..1; the fallback when it has none. Any thread.
+    float readMacroParameter (size_t macro, float fallback) const noexcept;
     void renderWithEvents (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples,
                            bool splitAtKeys) noexcept;
     void dispatchPerformEvent (const PerformEvent& event) noexcept;

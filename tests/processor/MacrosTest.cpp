@@ -57,10 +57,49 @@ TEST_F (Macros, ValueSetsOneGestureAndIsLatchedPerBlock)
     EXPECT_EQ (counter.ends, 1);
     EXPECT_EQ (processor->getMacroValue (1), 1.0f);
 
-    parameter->setValueNotifyingHost (0.25f); // automation reaches the voice at the next block
-    EXPECT_EQ (processor->getMacroValue (1), 1.0f);
+    parameter->setValueNotifyingHost (0.25f); // automation shows at once, and the voice takes it at the next block
+    EXPECT_NEAR (processor->getMacroValue (1), 0.25f, 1.0e-6f);
     runBlock();
     EXPECT_NEAR (processor->getMacroValue (1), 0.25f, 1.0e-6f);
+}
+
+// With no audio running (a stopped host, the standalone program without a device) no block comes
+// to latch the macros: what moves the macro's parameter must still show in its value, which the
+// cards and rings draw and the next randomise or reset starts from.
+TEST_F (Macros, ValueFollowsItsParameterWithNoBlockRunning)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void (QuarlowAudioProcessor&)> change;
+        float expected;
+    };
+    const Row rows[] = {
+        { "host automation", [] (QuarlowAudioProcessor& p) { p.apvts.getParameter ("macro2Value")->setValueNotifyingHost (0.8f); }, 0.8f },
+        { "an undo of a move", [] (QuarlowAudioProcessor& p) { ASSERT_TRUE (p.undoManager.undo()); }, 0.3f },
+        { "two undos and a redo", [] (QuarlowAudioProcessor& p) {
+              ASSERT_TRUE (p.undoManager.undo());
+              ASSERT_TRUE (p.undoManager.undo());
+              ASSERT_TRUE (p.undoManager.redo());
+          }, 0.3f },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        SetUp(); // a fresh processor with no history
+        processor->setMacroValue (1, 0.3f, 0);
+        processor->setMacroValue (1, 0.3f, 2);
+        processor->undoSteps.recordPendingEdits(); // what the end of the move asks for on the message loop
+        processor->setMacroValue (1, 0.6f, 0);
+        processor->setMacroValue (1, 0.6f, 2);
+        processor->undoSteps.recordPendingEdits();
+        ASSERT_FLOAT_EQ (processor->getMacroValue (1), 0.6f);
+
+        row.change (*processor);
+        EXPECT_NEAR (processor->getMacroValue (1), row.expected, 1.0e-6f);
+        runBlock();
+        EXPECT_NEAR (processor->getMacroValue (1), row.expected, 1.0e-6f) << "after a block";
+    }
 }
 
 TEST_F (Macros, RandomiseStaysWithinItsAmount)
@@ -143,8 +182,8 @@ struct BlockAtOneWrite final : juce::AudioProcessorParameter::Listener
 };
 } // namespace
 
-// The editor moves a macro with two writes: the value it shows and the voice reads each block, and
-// the macro's parameter. A block that falls between them latches either the old or the new value,
+// The editor moves a macro with two writes: the copy the voice reads each block, and the macro's
+// parameter. A block that falls between them latches either the old or the new value,
 // and the move still ends at the new value, as shown and as played, with no block in between.
 TEST_F (Macros, ABlockBetweenTheWritesOfAMoveNeverTakesTheMoveBack)
 {

@@ -1,6 +1,9 @@
 #include "MatrixTestSupport.h"
 #include "MouseSimulation.h"
 #include "UiTestSupport.h"
+#include "tessik/widgets/Knob.h"
+#include "ui/matrix/ControlRegistry.h"
+#include "ui/matrix/ModulationIndicators.h"
 #include "ui/matrix/RouteOperations.h"
 #include "ui/views/MacroCardLayout.h"
 #include "ui/views/MacroPerformanceCard.h"
@@ -276,5 +279,45 @@ TEST (MacroCard, DiceMovesTheValueWithinTheVariationAmount)
     EXPECT_TRUE (log.balanced()) << log.describe();
     EXPECT_EQ (MacroPerformanceCard::depthText (0.004f), "0%");
     EXPECT_EQ (MacroPerformanceCard::depthText (-0.004f), "0%");
+}
+
+// With no audio running (a stopped host, the standalone program without a device) no block comes
+// to latch the macros: an undo or the host's automation must still reach the card's value and the
+// ring of the knob the macro modulates at their next refresh.
+TEST (MacroCard, CardAndRingFollowTheMacroWithNoAudioRunning)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (QuarlowAudioProcessor&)> change;
+        float expected;
+    };
+    const Case cases[] = {
+        { "an undo of the last move", [] (QuarlowAudioProcessor& p) { EXPECT_TRUE (p.undoManager.undo()); }, 0.3f },
+        { "host automation", [] (QuarlowAudioProcessor& p) { setPlain (p, "macro1Value", 0.9f); }, 0.9f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MacroCardFixture f (1);
+        setPlain (f.m.processor, "macro1Target1Depth", 0.8f);
+        quarlow::ui::matrix::ControlRegistry registry;
+        tessik::widgets::Knob knob (1, false, false);
+        registry.registerKnob (knob, f.m.cutoff);
+        for (const float move : { 0.3f, 0.6f })
+        {
+            f.setValue (move);
+            f.m.processor.undoSteps.recordPendingEdits(); // what the move's end asks for on the message loop
+        }
+        quarlow::ui::matrix::refreshModulationIndicators (f.m.processor, registry);
+        ASSERT_FLOAT_EQ (f.card->getShownValue(), 0.6f);
+        ASSERT_NEAR (knob.getModulationPosition(), 0.5 + 0.5 * 0.8 * 0.6, 1.0e-5);
+
+        c.change (f.m.processor);
+        f.card->refresh();
+        quarlow::ui::matrix::refreshModulationIndicators (f.m.processor, registry);
+        EXPECT_NEAR (f.card->getShownValue(), c.expected, 1.0e-5f);
+        EXPECT_NEAR (knob.getModulationPosition(), 0.5 + 0.5 * 0.8 * c.expected, 1.0e-5);
+    }
 }
 } // namespace
