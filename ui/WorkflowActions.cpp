@@ -80,6 +80,9 @@ bool WorkflowActions::morphSnapshots (float amount)
     if (! hasBothSnapshots())
         return false;
     const float t = juce::jlimit (0.0f, 1.0f, amount);
+    // The morph is the user's edit: a preview running gives the user's sound back first, or its
+    // end would take the morph away.
+    processor.endRunningAudition();
     const ScopedUndoStep step (processor.undoSteps);
     for (const auto& child : snapshotA)
     {
@@ -161,6 +164,8 @@ bool WorkflowActions::randomiseSection (const juce::String& section)
     static const juce::StringArray parts { "osc", "filter", "drive", "movement" };
     if (section != "full" && ! parts.contains (section))
         return false;
+    // As with a morph: the user's sound is the one to randomise, not the one a preview lends.
+    processor.endRunningAudition();
     const ScopedUndoStep step (processor.undoSteps);
     if (section == "full")
         for (const auto& part : parts)

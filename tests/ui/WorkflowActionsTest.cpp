@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using quarlow::test::HostGestureLog;
@@ -157,6 +159,45 @@ TEST (WorkflowActions, ARecallDuringAPreviewStaysWhenThePreviewEnds)
 
     EXPECT_NEAR (plainValue (processor, "filterCutoff"), 2000.0f, 1.0f);
     EXPECT_EQ (processor.getPatternStepNote (0), 40);
+}
+
+TEST (WorkflowActions, ARandomiseOrMorphDuringAPreviewChangesTheUsersSound)
+{
+    // Chosen from the header while the browser previews another preset: the action works on the
+    // musician's own sound and stays when the preview ends, marked unsaved and undoable.
+    struct Case
+    {
+        const char* name;
+        std::function<bool (WorkflowActions&)> action;
+    };
+    const Case cases[] { { "randomise", [] (WorkflowActions& w) { return w.randomiseSection ("filter"); } },
+                         { "morph", [] (WorkflowActions& w) { return w.morphSnapshots (0.5f); } } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        QuarlowAudioProcessor processor;
+        const auto lent = soundToLendBeforeTheUsersOwn (processor); // then the user's cutoff 2000
+        WorkflowActions workflow (processor, 1u);                   // A: cutoff 2000
+        setPlain (processor, "filterCutoff", 4000.0f);
+        workflow.captureSnapshot (false); // B: cutoff 4000
+        setPlain (processor, "filterCutoff", 2000.0f);
+        processor.undoSteps.recordPendingEdits();
+        processor.presetDirty.store (false);
+
+        const int audition = processor.beginAudition (*lent);
+        ASSERT_NE (audition, 0);
+        ASSERT_TRUE (c.action (workflow));
+        const float changed = plainValue (processor, "filterCutoff");
+        EXPECT_GT (std::abs (changed - 2000.0f), 1.0f);
+        processor.endAudition (audition);
+
+        EXPECT_NEAR (plainValue (processor, "filterCutoff"), changed, 0.5f) << "the action survives the preview's end";
+        EXPECT_EQ (processor.getPatternStepNote (0), 40);
+        EXPECT_TRUE (processor.presetDirty.load());
+        ASSERT_TRUE (workflow.undo());
+        EXPECT_NEAR (plainValue (processor, "filterCutoff"), 2000.0f, 1.0f);
+    }
 }
 
 TEST (WorkflowActions, UndoAndRedoDuringAPreviewActOnTheUsersSoundAtOnce)
