@@ -199,9 +199,15 @@ bool QuarlowAudioProcessor::recallSound (const juce::ValueTree& sound)
     auto tree = sound.createCopy();
     sanitiseParameterState (tree);
 
+    const juce::ScopedLock lock (auditionLock);
+    // Whether the preset becomes unsaved is measured against the user's own sound, not against a
+    // sound an audition lends the parameters.
+    const auto userSound = createUserSoundTree();
+    bool changesUserSound = ! tree.getChildWithName ("MACROS").isEquivalentTo (userSound.getChildWithName ("MACROS"))
+                            || ! tree.getChildWithName ("PATTERN").isEquivalentTo (userSound.getChildWithName ("PATTERN"));
+
     // A sound recalled while an audition runs replaces the lent one; giving the user's sound back
     // afterwards would undo the recall.
-    const juce::ScopedLock lock (auditionLock);
     dropAudition();
 
     // Hosts record a recall as edits: each parameter it moves gets a gesture around its change.
@@ -210,14 +216,15 @@ bool QuarlowAudioProcessor::recallSound (const juce::ValueTree& sound)
     {
         if (parameter == nullptr)
             continue;
-        const auto stored = quarlow::presets::findStateParam (tree, parameter->getParameterID());
-        const float normalised = parameter->convertTo0to1 (static_cast<float> (stored.getProperty ("value")));
+        const auto& id = parameter->getParameterID();
+        const auto recalledValue = static_cast<float> (quarlow::presets::findStateParam (tree, id).getProperty ("value"));
+        const float normalised = parameter->convertTo0to1 (recalledValue);
         if (! nearlyEqual (normalised, parameter->getValue()))
             moved.push_back (parameter);
+        const auto userValue = quarlow::presets::findStateParam (userSound, id).getProperty ("value");
+        if (userValue.isVoid() || ! nearlyEqual (normalised, parameter->convertTo0to1 (static_cast<float> (userValue))))
+            changesUserSound = true;
     }
-    const auto current = createStateTree();
-    const bool otherPartsDiffer = ! tree.getChildWithName ("MACROS").isEquivalentTo (current.getChildWithName ("MACROS"))
-                                  || ! tree.getChildWithName ("PATTERN").isEquivalentTo (current.getChildWithName ("PATTERN"));
 
     for (auto* parameter : moved)
         parameter->beginChangeGesture();
@@ -225,7 +232,7 @@ bool QuarlowAudioProcessor::recallSound (const juce::ValueTree& sound)
     for (auto* parameter : moved)
         parameter->endChangeGesture();
     undoManager.clearUndoHistory();
-    if (! moved.empty() || otherPartsDiffer)
+    if (changesUserSound)
         presetDirty.store (true);
 
     readMacrosState (apvts.state);

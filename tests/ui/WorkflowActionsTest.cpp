@@ -161,6 +161,32 @@ TEST (WorkflowActions, ARecallDuringAPreviewStaysWhenThePreviewEnds)
     EXPECT_EQ (processor.getPatternStepNote (0), 40);
 }
 
+TEST (WorkflowActions, ARecallDuringAPreviewMarksThePresetUnsavedOnlyWhenTheUsersSoundChanges)
+{
+    // The preset is unsaved when the recall changed the musician's own sound, whatever sound the
+    // preview had lent the parameters meanwhile.
+    for (const bool changed : { false, true })
+    {
+        SCOPED_TRACE (changed ? "a snapshot of another sound" : "a snapshot of the user's sound");
+        QuarlowAudioProcessor processor;
+        const auto lent = soundToLendBeforeTheUsersOwn (processor); // then the user's cutoff 2000
+        WorkflowActions workflow (processor, 1u);                   // A: cutoff 2000
+        if (changed)
+        {
+            setPlain (processor, "filterCutoff", 700.0f);
+            workflow.captureSnapshot (true);
+            setPlain (processor, "filterCutoff", 2000.0f);
+        }
+        processor.presetDirty.store (false);
+
+        const int audition = processor.beginAudition (*lent);
+        ASSERT_NE (audition, 0);
+        EXPECT_TRUE (workflow.recallSnapshot (true));
+        EXPECT_EQ (processor.presetDirty.load(), changed);
+        EXPECT_NEAR (plainValue (processor, "filterCutoff"), changed ? 700.0f : 2000.0f, 1.0f);
+    }
+}
+
 TEST (WorkflowActions, ARandomiseOrMorphDuringAPreviewChangesTheUsersSound)
 {
     // Chosen from the header while the browser previews another preset: the action works on the
