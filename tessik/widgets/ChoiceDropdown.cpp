@@ -66,7 +66,8 @@ ChoiceDropdown::ChoiceDropdown (juce::AudioProcessorValueTreeState& tree, const 
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (parameterId)))
         comboBox->addItemList (choice->choices, 1);
     addAndMakeVisible (*comboBox);
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, parameterId, *comboBox);
+    if (auto* parameter = tree.getParameter (parameterId))
+        attachment = std::make_unique<ComboBoxParameterBinding> (*parameter, *comboBox, tree.undoManager);
 }
 
 ChoiceDropdown::ChoiceDropdown (juce::String label) : comboBox (std::make_unique<ContainedComboBox> (*this))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComboBoxParameterBinding.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace tessik::widgets
@@ -50,7 +52,7 @@ private:
     void configure (const juce::String& label);
 
     std::unique_ptr<ContainedComboBox> comboBox;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+    std::unique_ptr<ComboBoxParameterBinding> attachment;
     int headerStyle = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChoiceDropdown)

@@ -18,7 +18,8 @@ void ComboBox::attachToParameter (juce::AudioProcessorValueTreeState& tree, cons
     // The old binding goes first: while both existed, the new one's initial selection would be
     // written into the old parameter.
     attachment.reset();
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, parameterId, *this);
+    if (auto* parameter = tree.getParameter (parameterId))
+        attachment = std::make_unique<ComboBoxParameterBinding> (*parameter, *this, tree.undoManager);
 }
 
 void ComboBox::paint (juce::Graphics& g)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComboBoxParameterBinding.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace tessik::widgets
@@ -18,7 +20,7 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+    std::unique_ptr<ComboBoxParameterBinding> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComboBox)
 };

@@ -20,7 +20,7 @@ void InlineChipToggle::attachToParameter (juce::AudioProcessorValueTreeState& tr
         return; // no such parameter: the chip stays as it is
     // The old binding goes first (see Toggle::attachToParameter).
     attachment.reset();
-    attachment = std::make_unique<juce::ButtonParameterAttachment> (*parameter, *this, tree.undoManager);
+    attachment = std::make_unique<ButtonParameterBinding> (*parameter, *this, tree.undoManager);
 }
 
 void InlineChipToggle::setTextStyle (tessik::type::TextStyle style)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ButtonParameterBinding.h"
 #include "ChipPainting.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -28,7 +29,7 @@ private:
     juce::String label;
     std::function<juce::String (bool)> valueText;
     tessik::type::TextStyle valueTextStyle = 6;
-    std::unique_ptr<juce::ButtonParameterAttachment> attachment;
+    std::unique_ptr<ButtonParameterBinding> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InlineChipToggle)
 };

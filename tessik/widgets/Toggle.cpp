@@ -21,7 +21,8 @@ void Toggle::attachToParameter (juce::AudioProcessorValueTreeState& tree, const 
     // The old binding goes first: it would write the new parameter's state, which the new binding
     // sets on the button, into the parameter it leaves.
     attachment.reset();
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, parameterId, *this);
+    if (auto* parameter = tree.getParameter (parameterId))
+        attachment = std::make_unique<ButtonParameterBinding> (*parameter, *this, tree.undoManager);
 }
 
 void Toggle::paintButton (juce::Graphics& g, bool highlighted, bool down)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ButtonParameterBinding.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace tessik::widgets
@@ -17,7 +19,7 @@ public:
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
+    std::unique_ptr<ButtonParameterBinding> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Toggle)
 };
