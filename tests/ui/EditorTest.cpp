@@ -102,6 +102,42 @@ TEST (Editor, ResizingSnapsToExactScalesAndKeepsTheOppositeEdge)
     EXPECT_EQ (bounds.getHeight(), 1057);
 }
 
+// A window manager that holds the standalone window at one size (tiling, maximised) gives the
+// window's content the same bounds again after every resize the window asks for: the editor must
+// settle on a size that fits them, or window and editor resize each other without end.
+TEST (Editor, AWindowHeldAtOneSizeSettlesOnAScaleThatFits)
+{
+    ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    Editor editor (processor);
+    struct Case
+    {
+        juce::Rectangle<int> start, held;
+    };
+    const Case cases[] = {
+        { { 0, 0, 1592, 1052 }, { 0, 0, 1592, 966 } }, // a screen 1600 by 1000 under a title bar
+        { { 0, 0, 1368, 904 }, { 0, 0, 1592, 966 } },
+        { { 0, 0, 1368, 904 }, { 0, 0, 1280, 1000 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.held.toString() + " from " + c.start.toString());
+        editor.setBounds (c.start);
+        std::vector<juce::Rectangle<int>> sizes;
+        for (int round = 0; round < 6; ++round)
+        {
+            editor.setBoundsConstrained (c.held);
+            sizes.push_back (editor.getBounds());
+        }
+        EXPECT_EQ (sizes[3], sizes[4]);
+        EXPECT_EQ (sizes[4], sizes[5]);
+        EXPECT_TRUE (c.held.contains (sizes.back())) << sizes.back().toString();
+        const auto fit = quarlow::ui::display::sizeFittingWithin (c.held.getWidth(), c.held.getHeight());
+        EXPECT_EQ (sizes.back().getWidth(), fit.x);
+        EXPECT_EQ (sizes.back().getHeight(), fit.y);
+    }
+}
+
 TEST (Editor, ScaleChangesAreStoredAtOnceAndWindowSizesBecomeScales)
 {
     ScopedSettingsFolder folder;
