@@ -12,9 +12,11 @@ namespace quarlow
 {
 namespace
 {
+// The preview loop plays the written pattern whatever the playback mode; stopping it gives the
+// mode back.
 int effectiveMode (const PerformState& s) noexcept
 {
-    if (s.performMode == PerformState::off && s.previewLoop.load (std::memory_order_relaxed))
+    if (s.previewLoop.load (std::memory_order_relaxed))
         return PerformState::sequencer;
     return s.performMode;
 }

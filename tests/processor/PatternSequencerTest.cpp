@@ -321,6 +321,36 @@ TEST (PatternSequencer, PreviewLoopPlaysAsWrittenWithoutKeysAndFollowsAKey)
     EXPECT_EQ (h.s().currentStep.load(), -1);
 }
 
+// The loop's buttons and captions say the written pattern plays whatever the playback mode; with
+// the arpeggiator chosen it used to play nothing at all. Stopping it gives the mode back.
+TEST (PatternSequencer, PreviewLoopPlaysThePatternInEveryPlaybackMode)
+{
+    for (const int mode : { 0, 1, 2 })
+    {
+        SCOPED_TRACE (mode);
+        PerformHarness h;
+        h.params = test::arpParams (0, 1);
+        h.params.performMode = static_cast<float> (mode);
+        setNumberedPattern (h, 4);
+        setPreviewLoopEnabled (h.s(), true);
+        h.run (4 * sixteenth + 1, 256);
+        EXPECT_EQ (stepsOf (h.onNotes()), (std::vector<int> { 0, 1, 2, 3 }));
+
+        h.press (62);
+        h.events.clear();
+        h.run (2 * sixteenth, 256);
+        EXPECT_EQ (h.onNotes(), (std::vector<int> { 48 + 2, 49 + 2 }));
+
+        setPreviewLoopEnabled (h.s(), false);
+        h.events.clear();
+        h.run (2 * sixteenth, 256);
+        if (mode == 2) // the held key is arpeggiated again
+            EXPECT_EQ (h.onNotes(), (std::vector<int> { 62, 62 }));
+        else if (mode == 0)
+            EXPECT_TRUE (h.onNotes().empty());
+    }
+}
+
 TEST (PatternSequencer, StoredNotesAreLimitedBeforeTransposing)
 {
     struct Row
