@@ -207,6 +207,27 @@ TEST (VoiceScope, APreviewLoopWithNoKeyHeldIsLive)
     EXPECT_FALSE (scope.isShowingPreview());
 }
 
+// The selector chooses what the preview shows: while the pattern plays with no key held, choosing
+// OSC 1 must not put the preview over the live trace until the next samples arrive.
+TEST (VoiceScope, ChoosingAModeWhileAPreviewLoopPlaysKeepsTheLiveTrace)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    ScopeRig rig;
+    for (int step = 0; step < 16; ++step)
+        rig.processor.setPatternStep (step, 40 + step % 3, false, false, 0.9f);
+    rig.processor.setPreviewLoopEnabled (true);
+    VoiceScope scope (rig.processor);
+    rig.render (20);
+    scope.timerCallback();
+    ASSERT_FALSE (scope.isShowingPreview());
+    const auto live = scope.getSamples();
+
+    scope.setMode (scopeOsc1);
+    EXPECT_EQ (scope.getMode(), scopeOsc1);
+    EXPECT_FALSE (scope.isShowingPreview());
+    EXPECT_EQ (scope.getSamples(), live);
+}
+
 TEST (VoiceScope, AChangedModeWithNothingHeldRecomputesThePreviewAtOnce)
 {
     const juce::ScopedJuceInitialiser_GUI gui;

@@ -41,7 +41,8 @@ void VoiceScope::setMode (int mode)
     if (mode == previewMode)
         return;
     previewMode = mode;
-    if (processor.lastHeldNote.load (std::memory_order_relaxed) < 0)
+    // A sequence or preview loop sounds with no key held: its live trace stays.
+    if (preview || ! isVoiceSounding())
     {
         renderPreview();
         preview = true;

@@ -25,7 +25,8 @@ public:
     explicit VoiceScope (QuarlowAudioProcessor& processor);
     ~VoiceScope() override;
 
-    // 0 OSC 1, 1 OSC 2, 2 MIX. With nothing held the preview is recomputed at once.
+    // 0 OSC 1, 1 OSC 2, 2 MIX. Unless the live trace shows what sounds, the preview is
+    // recomputed at once.
     void setMode (int mode);
     int getMode() const noexcept { return previewMode; }
 
