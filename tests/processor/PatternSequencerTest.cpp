@@ -295,34 +295,9 @@ TEST (PatternSequencer, RetriggerRestartsAtStepZeroOnANewKey)
     }
 }
 
-TEST (PatternSequencer, PreviewLoopPlaysAsWrittenWithoutKeysAndFollowsAKey)
-{
-    PerformHarness h;
-    h.params = PerformParameterValues {}; // mode off
-    setNumberedPattern (h, 4);
-    setPreviewLoopEnabled (h.s(), true);
-    h.run (4 * sixteenth + 1, 256);
-    EXPECT_EQ (stepsOf (h.onNotes()), (std::vector<int> { 0, 1, 2, 3 }));
-    for (const auto& e : h.onEvents())
-        EXPECT_NEAR (e.velocity, 0.72f * 0.85f, 1e-6f);
-
-    h.press (62);
-    h.events.clear();
-    h.run (2 * sixteenth, 256);
-    EXPECT_EQ (h.onNotes(), (std::vector<int> { 48 + 2, 49 + 2 }));
-
-    // Switching the preview off with the mode off ends the sounding note at once.
-    setPreviewLoopEnabled (h.s(), false);
-    h.events.clear();
-    const auto produced = h.block (256);
-    ASSERT_EQ (produced.size(), 1u);
-    EXPECT_EQ (produced[0].kind, PerformEvent::noteOff);
-    EXPECT_EQ (produced[0].sampleOffset, 0);
-    EXPECT_EQ (h.s().currentStep.load(), -1);
-}
-
-// The loop's buttons and captions say the written pattern plays whatever the playback mode; with
-// the arpeggiator chosen it used to play nothing at all. Stopping it gives the mode back.
+// The loop plays the written pattern whatever the playback mode (with the arpeggiator chosen it
+// used to play nothing at all, while its buttons and captions said it played): as written without
+// keys, transposed by a held key. Stopping it gives the mode back.
 TEST (PatternSequencer, PreviewLoopPlaysThePatternInEveryPlaybackMode)
 {
     for (const int mode : { 0, 1, 2 })
@@ -335,6 +310,8 @@ TEST (PatternSequencer, PreviewLoopPlaysThePatternInEveryPlaybackMode)
         setPreviewLoopEnabled (h.s(), true);
         h.run (4 * sixteenth + 1, 256);
         EXPECT_EQ (stepsOf (h.onNotes()), (std::vector<int> { 0, 1, 2, 3 }));
+        for (const auto& e : h.onEvents())
+            EXPECT_NEAR (e.velocity, 0.72f * 0.85f, 1e-6f);
 
         h.press (62);
         h.events.clear();
@@ -343,11 +320,24 @@ TEST (PatternSequencer, PreviewLoopPlaysThePatternInEveryPlaybackMode)
 
         setPreviewLoopEnabled (h.s(), false);
         h.events.clear();
+        if (mode == 0)
+        {
+            // With the mode off, switching the preview off ends the sounding note at once.
+            const auto produced = h.block (256);
+            ASSERT_EQ (produced.size(), 1u);
+            EXPECT_EQ (produced[0].kind, PerformEvent::noteOff);
+            EXPECT_EQ (produced[0].sampleOffset, 0);
+            EXPECT_EQ (h.s().currentStep.load(), -1);
+        }
         h.run (2 * sixteenth, 256);
         if (mode == 2) // the held key is arpeggiated again
+        {
             EXPECT_EQ (h.onNotes(), (std::vector<int> { 62, 62 }));
+        }
         else if (mode == 0)
+        {
             EXPECT_TRUE (h.onNotes().empty());
+        }
     }
 }
 

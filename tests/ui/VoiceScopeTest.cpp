@@ -192,13 +192,19 @@ TEST (VoiceScope, AShortLiveReadIsFollowedBySilence)
         ASSERT_EQ (samples[(size_t) i], 0.0f) << i;
 }
 
+// A written pattern whose preview loop plays with no key held.
+void loopAPattern (ScopeRig& rig)
+{
+    for (int step = 0; step < 16; ++step)
+        rig.processor.setPatternStep (step, 40 + step % 3, false, false, 0.9f);
+    rig.processor.setPreviewLoopEnabled (true);
+}
+
 TEST (VoiceScope, APreviewLoopWithNoKeyHeldIsLive)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
     ScopeRig rig;
-    for (int step = 0; step < 16; ++step)
-        rig.processor.setPatternStep (step, 40 + step % 3, false, false, 0.9f);
-    rig.processor.setPreviewLoopEnabled (true);
+    loopAPattern (rig);
     VoiceScope scope (rig.processor);
     rig.render (20); // the first step sounds one step after the start
     ASSERT_LT (rig.processor.lastHeldNote.load(), 0);
@@ -213,9 +219,7 @@ TEST (VoiceScope, ChoosingAModeWhileAPreviewLoopPlaysKeepsTheLiveTrace)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
     ScopeRig rig;
-    for (int step = 0; step < 16; ++step)
-        rig.processor.setPatternStep (step, 40 + step % 3, false, false, 0.9f);
-    rig.processor.setPreviewLoopEnabled (true);
+    loopAPattern (rig);
     VoiceScope scope (rig.processor);
     rig.render (20);
     scope.timerCallback();
