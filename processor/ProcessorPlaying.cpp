@@ -18,7 +18,34 @@ float clampFinite (float value, float low, float high) noexcept
 //==============================================================================
 void QuarlowAudioProcessor::pushUiEvent (UiEventType type, int note, float value) noexcept
 {
-    uiEvents.push ({ static_cast<std::uint8_t> (type), note, value });
+    const UiEvent event { static_cast<std::uint8_t> (type), note, value };
+    const bool direct = type == UiEventType::DirectNoteOn || type == UiEventType::DirectNoteOff;
+    const bool press = (type == UiEventType::NoteOn && value > 0.0f) || type == UiEventType::DirectNoteOn;
+    const bool release = (type == UiEventType::NoteOn && value <= 0.0f) || type == UiEventType::NoteOff
+                         || type == UiEventType::DirectNoteOff;
+    auto& refused = refusedNoteOns[direct ? 1u : 0u];
+    const auto key = static_cast<std::size_t> (juce::jlimit (0, 127, note));
+
+    if (type == UiEventType::AllNotesOff)
+    {
+        for (auto& keys : refusedNoteOns)
+            keys.reset();
+        uiEvents.push (event);
+    }
+    else if (release)
+    {
+        // A release of a press the queue never took has nothing to end.
+        if (refused.test (key))
+            refused.reset (key);
+        else
+            uiEvents.push (event);
+    }
+    else
+    {
+        const bool taken = uiEvents.push (event, releaseRoom);
+        if (press)
+            refused.set (key, ! taken);
+    }
 }
 
 void QuarlowAudioProcessor::queueNoteOn (int note, float velocity)

@@ -16,6 +16,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <limits>
 #include <vector>
 
@@ -289,6 +290,12 @@ private:
     quarlow::MidiLearnMap midiLearn { rangedParameters, rawParameterValues };
     int editorsTicking = 0;
     quarlow::SpscRing<UiEvent, 256> uiEvents;
+    // The queue keeps this many slots for releases: with no audio running nothing drains it, and a
+    // key's release dropped from a full queue would leave its note playing once audio starts.
+    static constexpr std::size_t releaseRoom = 32;
+    // Keys (held-note stack, direct) whose note-on found no room: their release is dropped too.
+    // Message thread only, as the queue's producer.
+    std::array<std::bitset<128>, 2> refusedNoteOns {};
     // Unlatching must stop the latched notes even when the event queue is full.
     std::atomic<bool> latchReleasePending { false };
     bool wasPerformActive = false;

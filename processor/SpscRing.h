@@ -14,12 +14,14 @@ class SpscRing
     static_assert (Capacity >= 2, "a ring needs room for one item and the free slot");
 
 public:
-    // Producer thread only.
-    bool push (const Item& item) noexcept
+    // Producer thread only. Fails, dropping the item, when it would leave fewer than keepFree of
+    // the items the ring holds free (a producer keeps room for items that must not be lost).
+    bool push (const Item& item, std::size_t keepFree = 0) noexcept
     {
         const auto w = writeIndex.load (std::memory_order_relaxed);
         const auto next = (w + 1) % Capacity;
-        if (next == readIndex.load (std::memory_order_acquire))
+        const auto held = (w + Capacity - readIndex.load (std::memory_order_acquire)) % Capacity;
+        if (held + 1 + keepFree > capacity())
             return false;
         slots[w] = item;
         writeIndex.store (next, std::memory_order_release);

@@ -107,6 +107,30 @@ TEST_F (EditorEvents, UnlatchingStopsNotesEvenWithAFullQueue)
     EXPECT_FALSE (isHeld (40));
 }
 
+// With no audio running nothing drains the queue: keys and wheel moves pile up. A key's release
+// must still find room once the queue is full of other events, or its note plays on for ever
+// when audio starts.
+TEST_F (EditorEvents, AReleaseFindsRoomInAQueueFilledWhileNoAudioRuns)
+{
+    const std::function<void()> fillers[] = {
+        [this] { processor->queueModWheel (0.5f); },
+        [this] { processor->queueNoteOn (50, 0.8f); processor->queueNoteOff (50); },
+    };
+    for (const auto& fill : fillers)
+    {
+        processor->queueNoteOn (40, 0.8f);
+        processor->queueDirectNoteOn (41, 0.8f);
+        for (int i = 0; i < 300; ++i)
+            fill();
+        processor->queueNoteOff (40);
+        processor->queueDirectNoteOff (41);
+        runBlock();
+        EXPECT_FALSE (isHeld (40));
+        EXPECT_EQ (currentNote(), -1);
+        runBlock();
+    }
+}
+
 using HostMidi = ProcessorFixture;
 
 TEST_F (HostMidi, LastNotePriorityReturnsToHeldNotes)
