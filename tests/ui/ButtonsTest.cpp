@@ -217,11 +217,12 @@ TEST (Buttons, ComboBoxFollowsItsParameterAndRebindingLeavesTheOldOneAlone)
 }
 
 // Bound to a parameter that is on, a toggle turns on; the binding it leaves must not write that
-// into the parameter it was bound to.
-template <typename Button>
-void expectToggleRebindingLeavesTheOldParameterAlone (Button& button)
+// into the parameter it was bound to. The toggle goes before the parameters it was bound to.
+template <typename Button, typename... Arguments>
+void expectToggleRebindingLeavesTheOldParameterAlone (Arguments... arguments)
 {
     quarlow::test::TreeHolder holder;
+    Button button (arguments...);
     holder.param ("b").setValueNotifyingHost (1.0f);
     button.attachToParameter (holder.tree, "a");
     ASSERT_FALSE (button.getToggleState());
@@ -233,10 +234,8 @@ void expectToggleRebindingLeavesTheOldParameterAlone (Button& button)
 
 TEST (Buttons, TogglesRebindingLeavesTheOldParameterAlone)
 {
-    Toggle toggle ("Sync");
-    expectToggleRebindingLeavesTheOldParameterAlone (toggle);
-    InlineChipToggle chip ("Legato");
-    expectToggleRebindingLeavesTheOldParameterAlone (chip);
+    expectToggleRebindingLeavesTheOldParameterAlone<Toggle> ("Sync");
+    expectToggleRebindingLeavesTheOldParameterAlone<InlineChipToggle> ("Legato");
 }
 
 TEST (Buttons, SectionHeaderLayout)
