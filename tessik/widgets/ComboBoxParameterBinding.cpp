@@ -3,7 +3,7 @@
 namespace tessik::widgets
 {
 ComboBoxParameterBinding::ComboBoxParameterBinding (juce::RangedAudioParameter& p, juce::ComboBox& box, juce::UndoManager* undoManager)
-    : comboBox (box), parameter (p), binding (p, [this] (float value) { showValue (value); }, undoManager)
+    : comboBox (box), binding (p, [this] (float value) { showValue (value); }, undoManager)
 {
     binding.sendInitialUpdate();
     comboBox.addListener (this);
@@ -16,7 +16,7 @@ ComboBoxParameterBinding::~ComboBoxParameterBinding()
 
 void ComboBoxParameterBinding::showValue (float newValue)
 {
-    const auto normalised = parameter.convertTo0to1 (newValue);
+    const auto normalised = binding.getParameter().convertTo0to1 (newValue);
     const auto index = juce::roundToInt (normalised * (float) (comboBox.getNumItems() - 1));
     if (index == comboBox.getSelectedItemIndex())
         return;
@@ -33,6 +33,6 @@ void ComboBoxParameterBinding::comboBoxChanged (juce::ComboBox*)
     const auto numItems = comboBox.getNumItems();
     const auto selected = (float) comboBox.getSelectedItemIndex();
     const auto normalised = numItems > 1 ? selected / (float) (numItems - 1) : 0.0f;
-    binding.setValueAsCompleteGesture (parameter.convertFrom0to1 (normalised));
+    binding.setValueAsCompleteGesture (binding.getParameter().convertFrom0to1 (normalised));
 }
 } // namespace tessik::widgets

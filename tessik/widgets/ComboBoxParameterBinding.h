@@ -21,7 +21,6 @@ private:
     void comboBoxChanged (juce::ComboBox*) override;
 
     juce::ComboBox& comboBox;
-    juce::RangedAudioParameter& parameter;
     ParameterBinding binding;
     bool ignoreCallbacks = false;
 

@@ -33,14 +33,13 @@ juce::NormalisableRange<double> sliderRangeFor (const juce::RangedAudioParameter
 
 SliderParameterBinding::SliderParameterBinding (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId,
                                                 juce::Slider& s)
-    : slider (s), parameter (*tree.getParameter (parameterId)),
-      binding (parameter, [this] (float value) { showValue (value); }, tree.undoManager)
+    : slider (s), binding (*tree.getParameter (parameterId), [this] (float value) { showValue (value); }, tree.undoManager)
 {
-    auto& p = parameter;
+    auto& p = binding.getParameter();
     slider.valueFromTextFunction = [&p] (const juce::String& text) { return (double) p.convertFrom0to1 (p.getValueForText (text)); };
     slider.textFromValueFunction = [&p] (double value) { return p.getText (p.convertTo0to1 ((float) value), 0); };
-    slider.setDoubleClickReturnValue (true, parameter.convertFrom0to1 (parameter.getDefaultValue()));
-    slider.setNormalisableRange (sliderRangeFor (parameter));
+    slider.setDoubleClickReturnValue (true, p.convertFrom0to1 (p.getDefaultValue()));
+    slider.setNormalisableRange (sliderRangeFor (p));
 
     binding.sendInitialUpdate();
     slider.valueChanged();
@@ -52,7 +51,7 @@ SliderParameterBinding::~SliderParameterBinding()
     // The slider counts a thumb as dragged from the press that began the drag's gesture until
     // the release that ends it.
     if (slider.getThumbBeingDragged() >= 0)
-        parameter.endChangeGesture();
+        binding.endGesture();
     slider.removeListener (this);
 }
 

@@ -27,7 +27,6 @@ private:
     void sliderDragEnded (juce::Slider*) override;
 
     juce::Slider& slider;
-    juce::RangedAudioParameter& parameter;
     ParameterBinding binding;
     bool ignoreCallbacks = false;
 

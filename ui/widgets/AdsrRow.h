@@ -62,6 +62,7 @@ private:
     std::array<juce::RangedAudioParameter*, 4> parameters {};
     std::array<std::unique_ptr<tessik::widgets::Knob>, 4> knobs;
     tessik::widgets::KnobRow knobRow { 0 };
+    // The values at the last poll, which only tell it when to repaint; painting reads the parameters.
     std::array<float, 4> cached { -1.0f, -1.0f, -1.0f, -1.0f };
     bool graphOnly = false, drawsWell = true;
     PreviewRole previewRole = none;
