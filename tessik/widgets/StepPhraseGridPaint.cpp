@@ -156,7 +156,6 @@ void StepPhraseGrid::paintLines (juce::Graphics& g, const Geometry& geo) const
 void StepPhraseGrid::paintHints (juce::Graphics& g, const Geometry& geo) const
 {
     const auto& grid = geo.grid;
-    const int topNote = baseNote + rows - 1;
     const int lastStep = juce::jmin (stepCount, firstVisibleStep + geo.visibleSteps);
 
     bool anyNote = false; // a note outside the rows shows on the nearest edge row

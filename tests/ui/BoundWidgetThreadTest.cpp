@@ -151,5 +151,5 @@ TEST_P (BoundWidgetThreads, ChangeOnAnotherThreadPostsNothingAndShowsOnceThePump
 }
 
 INSTANTIATE_TEST_SUITE_P (EachWidget, BoundWidgetThreads, ::testing::ValuesIn (bindingCases()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testParam) { return std::string (testParam.param.name); });
 } // namespace
