@@ -1,4 +1,5 @@
 #include "BitCrusher.h"
+#include "EngineClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,7 @@ float BitCrusher::quantise (float x, float& previousDither) noexcept
     return std::clamp (std::round (x * a) / a, -1.0f, 1.0f);
 }
 
-void BitCrusher::processActive (float& left, float& right) noexcept
+QUARLOW_ENGINE_CLONES void BitCrusher::processActive (float& left, float& right) noexcept
 {
 
     float j = 1.0f;

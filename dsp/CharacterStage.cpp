@@ -1,4 +1,5 @@
 #include "CharacterStage.h"
+#include "EngineClones.h"
 
 #include "HyperbolicMath.h"
 #include "LogCoshTable.h"
@@ -51,7 +52,7 @@ __attribute__ ((noinline)) float CharacterStage::processSmallStep (double xd) no
     return static_cast<float> ((fastTanh ((biasB + xd) * driveK) - offset) * outputGain);
 }
 
-void CharacterStage::processEnabledBlock (float* samples, int n) noexcept
+QUARLOW_ENGINE_CLONES void CharacterStage::processEnabledBlock (float* samples, int n) noexcept
 {
     // The step is inline here: this loop costs what a copy of it with the state in locals did.
     for (int i = 0; i < n; ++i)

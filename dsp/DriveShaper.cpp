@@ -1,4 +1,5 @@
 #include "DriveShaper.h"
+#include "EngineClones.h"
 
 #include "HyperbolicMath.h"
 #include "SameBits.h"
@@ -136,7 +137,7 @@ void DriveShaper::setDrive (float driveDb) noexcept
 
 // The soft curve's rare paths: steps too small for the divided difference, and cache misses.
 // Out of line, so that the inline curve stays small where it is used.
-__attribute__ ((noinline)) float DriveShaper::softCurveAtPoint (double a, double u) noexcept
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) float DriveShaper::softCurveAtPoint (double a, double u) noexcept
 {
     // tanh(u) / u from the shared table (relative error below 4e-14, one polynomial for small
     // and large u alike); beyond it the exp form, where tanh is 1 within a few 1e-9.
@@ -204,7 +205,7 @@ inline float DriveShaper::foldCurve (double a, float x) const noexcept
 
 float DriveShaper::processSoft (double a, float x) noexcept { return processSoftInline (a, x); }
 
-float DriveShaper::processOther (float x) noexcept
+QUARLOW_ENGINE_CLONES float DriveShaper::processOther (float x) noexcept
 {
     if (crossfadeRemaining <= 0)
     {

@@ -1,4 +1,5 @@
 #include "HalfBandDecimator.h"
+#include "EngineClones.h"
 
 #include <algorithm>
 #include <array>
@@ -35,7 +36,7 @@ void HalfBandDecimator::reset() noexcept
     subSamples.clear();
 }
 
-void HalfBandDecimator::process (float* left, float* right, int numSamples) noexcept
+QUARLOW_ENGINE_CLONES void HalfBandDecimator::process (float* left, float* right, int numSamples) noexcept
 {
     // The design above always yields three allpasses per path: with the count known at compile
     // time the states stay in registers for the whole block.

@@ -1,4 +1,5 @@
 #include "Lfo.h"
+#include "EngineClones.h"
 
 #include "DspMath.h"
 #include "LfoShapeValue.h"
@@ -79,7 +80,7 @@ void Lfo::computeIncrement() noexcept
         increment = static_cast<double> (rate) * inverseSampleRate;
 }
 
-float Lfo::process() noexcept
+QUARLOW_ENGINE_CLONES float Lfo::process() noexcept
 {
     const double shifted = phase + static_cast<double> (phaseOffset);
     // The phase and a finite offset keep the sum within a few cycles: its floor is the truncation,

@@ -1,4 +1,5 @@
 #include "MasterFxChain.h"
+#include "EngineClones.h"
 #include "DspMath.h"
 
 #include <algorithm>
@@ -155,7 +156,7 @@ void MasterFxChain::runEffects (float* left, float* right, int numSamples, GainR
     }
 }
 
-void MasterFxChain::processStereo (float* left, float* right, int numSamples, GainRamp gain) noexcept
+QUARLOW_ENGINE_CLONES void MasterFxChain::processStereo (float* left, float* right, int numSamples, GainRamp gain) noexcept
 {
     // The effects for the whole block, then the limiter over it: nothing feeds back from the
     // limiter, and a block within its ceiling it passes at its gain without a per-sample follow.

@@ -1,4 +1,5 @@
 #include "ModFx.h"
+#include "EngineClones.h"
 
 #include "DspMath.h"
 #include "ExpLogMath.h"
@@ -163,7 +164,7 @@ ModFx::PhaserQuad ModFx::phaserCoefficientsAt (double lfo) const noexcept
              static_cast<float> (high[1]) };
 }
 
-void ModFx::startPhaserSegment (double lfoPhaseNow) noexcept
+QUARLOW_ENGINE_CLONES void ModFx::startPhaserSegment (double lfoPhaseNow) noexcept
 {
     // Each segment starts on exact values, so the steps' rounding never accumulates.
     phaserCoefficients = phaserPrimed ? phaserTargets : phaserCoefficientsAt (fastSin (lfoPhaseNow));
@@ -265,45 +266,47 @@ float ModFx::processRunning (float x) noexcept
 template <typename Wet>
 [[gnu::always_inline]] inline void ModFx::runBlock (float* samples, int n, Wet&& wetAt) noexcept
 {
-    const double increment = lfoIncrement;
-    const double offset = lfoPhaseOffset;
-    const float wetMix = mix;
     float tail = tailLevel;
     double phase = lfoPhase;
-
-    const auto run = [&] (auto audible) noexcept
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            const float x = samples[i];
-            tail = flushTiny (tailDecay * tail);
-            if constexpr (decltype (audible)::value)
-                tail = std::max (tail, std::abs (x));
-
-            const double phaseNow = phase + offset;
-            phase += increment;
-            if (phase >= twoPi)
-                phase -= twoPi;
-
-            const float wet = wetAt (x, phaseNow);
-            if constexpr (decltype (audible)::value)
-            {
-                const float y = x + (wet - x) * wetMix;
-                tail = std::max (tail, std::abs (y));
-                samples[i] = y;
-            }
-        }
-    };
-    if (wetMix > 0.0f)
-        run (std::true_type {});
+    if (mix > 0.0f)
+        runBlockSamples<true> (samples, n, wetAt, tail, phase);
     else
-        run (std::false_type {}); // unheard: the input stays as it is
-
+        runBlockSamples<false> (samples, n, wetAt, tail, phase); // unheard: the input stays as it is
     tailLevel = tail;
     lfoPhase = phase;
 }
 
-void ModFx::runPhaserBlock (float* samples, int n) noexcept
+// A function rather than a lambda: the compiler kept a lambda's body out of line, where the
+// wide clones of the block cannot take it.
+template <bool audible, typename Wet>
+[[gnu::always_inline]] inline void ModFx::runBlockSamples (float* samples, int n, Wet& wetAt, float& tail, double& phase) noexcept
+{
+    const double increment = lfoIncrement;
+    const double offset = lfoPhaseOffset;
+    const float wetMix = mix;
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = samples[i];
+        tail = flushTiny (tailDecay * tail);
+        if constexpr (audible)
+            tail = std::max (tail, std::abs (x));
+
+        const double phaseNow = phase + offset;
+        phase += increment;
+        if (phase >= twoPi)
+            phase -= twoPi;
+
+        const float wet = wetAt (x, phaseNow);
+        if constexpr (audible)
+        {
+            const float y = x + (wet - x) * wetMix;
+            tail = std::max (tail, std::abs (y));
+            samples[i] = y;
+        }
+    }
+}
+
+QUARLOW_ENGINE_CLONES void ModFx::runPhaserBlock (float* samples, int n) noexcept
 {
     // processPhaser's steps on scalars rather than arrays, which the compiler would otherwise
     // shuffle through memory every sample.
@@ -355,7 +358,7 @@ void ModFx::runPhaserBlock (float* samples, int n) noexcept
     phaserCountdown = countdown;
 }
 
-void ModFx::processBlockRunning (float* samples, int n) noexcept
+QUARLOW_ENGINE_CLONES void ModFx::processBlockRunning (float* samples, int n) noexcept
 {
     if (! enabled)
     {

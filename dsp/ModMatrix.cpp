@@ -1,4 +1,5 @@
 #include "ModMatrix.h"
+#include "EngineClones.h"
 
 #include "DspMath.h"
 
@@ -359,7 +360,7 @@ void ModMatrix::copyHeldPart (ModMatrixResult& result) const noexcept
     result.slotSums = heldResult.slotSums;
 }
 
-void ModMatrix::evaluateInChunk (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept
+QUARLOW_ENGINE_CLONES void ModMatrix::evaluateInChunk (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept
 {
     switch (chunkMode)
     {

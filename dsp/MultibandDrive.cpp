@@ -1,4 +1,5 @@
 #include "MultibandDrive.h"
+#include "EngineClones.h"
 
 #include "HyperbolicMath.h"
 #include "LogCoshTable.h"
@@ -132,7 +133,7 @@ inline float MultibandDrive::processEnabled (float x) noexcept
     return dry + (wet - dry) * mix;
 }
 
-void MultibandDrive::processInPlace (float* samples, int count) noexcept
+QUARLOW_ENGINE_CLONES void MultibandDrive::processInPlace (float* samples, int count) noexcept
 {
     if (! enabled)
         return;
@@ -176,7 +177,7 @@ namespace
 // shaper's scalar arithmetic: tanh (u) / a, tanh from the table of tanh (v) / v, beyond it from
 // the exponential form. Out of line: inlined, it made the stretch's loop spill more than the
 // call costs.
-__attribute__ ((noinline)) __m128d softCurveAtPointLanes (__m128d u, __m128d gain) noexcept
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) __m128d softCurveAtPointLanes (__m128d u, __m128d gain) noexcept
 {
     const __m128d magnitude = _mm_andnot_pd (_mm_set1_pd (-0.0), u);
     const __m128d inRange = _mm_cmplt_pd (magnitude, _mm_set1_pd (tanhTable::end));
@@ -241,7 +242,7 @@ bool MultibandDrive::runAsLanes (const MultibandDrive& a, const MultibandDrive& 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wignored-attributes"
 template <unsigned softBands, unsigned ownBands>
-void MultibandDrive::processLanes (MultibandDrive& a, MultibandDrive& b, float* first, float* second, int count) noexcept
+QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, MultibandDrive& b, float* first, float* second, int count) noexcept
 {
     using Lanes = LinkwitzRileyCrossover::Lanes;
     constexpr auto isSoft = [] (std::size_t band) { return (softBands >> band & 1u) != 0; };

@@ -1,4 +1,5 @@
 #include "NoiseGenerator.h"
+#include "EngineClones.h"
 
 #include <algorithm>
 
@@ -18,7 +19,7 @@ void NoiseGenerator::reset() noexcept
     brownState = 0.0f;
 }
 
-float NoiseGenerator::colouredSample (float w) noexcept
+QUARLOW_ENGINE_CLONES float NoiseGenerator::colouredSample (float w) noexcept
 {
     switch (colour)
     {

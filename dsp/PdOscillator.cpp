@@ -1,4 +1,5 @@
 #include "PdOscillator.h"
+#include "EngineClones.h"
 
 #include "PdWaveKernels.h"
 #include "PhaseWrap.h"
@@ -291,7 +292,7 @@ void PdOscillator::skipSyncedPair (const std::array<Wrap, 2>& masterWraps) noexc
     skipSyncedPair (masterWraps, nextOwnLevels().data());
 }
 
-void PdOscillator::renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept
+QUARLOW_ENGINE_CLONES void PdOscillator::renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept
 {
     out[0] = step<true> (masterWraps[0], dcwLevels[0]);
     out[1] = step<true> (masterWraps[1], dcwLevels[1]);
@@ -310,20 +311,6 @@ void PdOscillator::renderPair (std::array<float, 2>& out, Wrap& firstWrap) noexc
 void PdOscillator::skipPair() noexcept { skipPair (nextOwnLevels().data()); }
 
 void PdOscillator::skipPair (Wrap& firstWrap) noexcept { skipPair (firstWrap, nextOwnLevels().data()); }
-
-void PdOscillator::renderPair (std::array<float, 2>& out, const float* dcwLevels) noexcept
-{
-    renderPairWith<false> (out, nullptr, dcwLevels);
-}
-
-void PdOscillator::renderPair (std::array<float, 2>& out, Wrap& firstWrap, const float* dcwLevels) noexcept
-{
-    renderPairWith<true> (out, &firstWrap, dcwLevels);
-}
-
-void PdOscillator::skipPair (const float* dcwLevels) noexcept { skipPairWith<false> (nullptr, dcwLevels[1]); }
-
-void PdOscillator::skipPair (Wrap& firstWrap, const float* dcwLevels) noexcept { skipPairWith<true> (&firstWrap, dcwLevels[1]); }
 
 __attribute__ ((always_inline)) inline float PdOscillator::nextPairAmount (float dcwLevel, float antiAliasLimit, bool& moving) noexcept
 {
@@ -384,6 +371,25 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::
     out[1] = values.second * gain + pendingSyncCorrection;
 }
 
+// The plain pair of the wave forWave names. A lambda would do, but the compiler kept its body
+// out of line, where the wide clones of the pair cannot take it.
+template <bool observeFirstWrap>
+struct PdOscillator::PlainPairOfWave
+{
+    PdOscillator& oscillator;
+    std::array<float, 2>& out;
+    Wrap* firstWrap;
+    const float* dcwLevels;
+    float antiAliasLimit;
+
+    template <typename Wave>
+    __attribute__ ((always_inline)) bool operator() (Wave) const noexcept
+    {
+        oscillator.renderPlainPair<Wave::value, observeFirstWrap> (out, firstWrap, dcwLevels, antiAliasLimit);
+        return true;
+    }
+};
+
 template <bool observeFirstWrap>
 __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::array<float, 2>& out, Wrap* firstWrap,
                                                                           const float* dcwLevels) noexcept
@@ -396,14 +402,7 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::a
     const int waveIndex = static_cast<int> (wave);
     if (! general && crossfadeRemaining <= 0)
     {
-        const bool known = pd_wave::forWave (
-            waveIndex,
-            [&] (auto w) noexcept
-            {
-                renderPlainPair<w(), observeFirstWrap> (out, firstWrap, dcwLevels, antiAliasLimit);
-                return true;
-            },
-            false);
+        const bool known = pd_wave::forWave (waveIndex, PlainPairOfWave<observeFirstWrap> { *this, out, firstWrap, dcwLevels, antiAliasLimit }, false);
         if (known)
             return;
     }
@@ -457,6 +456,21 @@ __attribute__ ((always_inline)) inline void PdOscillator::skipPairWith (Wrap* fi
     advancePhase();
 }
 
+// After the bodies they take inline.
+QUARLOW_ENGINE_CLONES void PdOscillator::renderPair (std::array<float, 2>& out, const float* dcwLevels) noexcept
+{
+    renderPairWith<false> (out, nullptr, dcwLevels);
+}
+
+QUARLOW_ENGINE_CLONES void PdOscillator::renderPair (std::array<float, 2>& out, Wrap& firstWrap, const float* dcwLevels) noexcept
+{
+    renderPairWith<true> (out, &firstWrap, dcwLevels);
+}
+
+void PdOscillator::skipPair (const float* dcwLevels) noexcept { skipPairWith<false> (nullptr, dcwLevels[1]); }
+
+void PdOscillator::skipPair (Wrap& firstWrap, const float* dcwLevels) noexcept { skipPairWith<true> (&firstWrap, dcwLevels[1]); }
+
 void PdOscillator::skipPairs (const float* frequencies, int count, float lastDepth) noexcept
 {
     if (count < 1)
@@ -466,7 +480,7 @@ void PdOscillator::skipPairs (const float* frequencies, int count, float lastDep
     skipPairs (frequencies, count, lastDepth, dcwEnvelope.getNextSample());
 }
 
-void PdOscillator::skipPairs (const float* frequencies, int count, float lastDepth, float lastDcwLevel) noexcept
+QUARLOW_ENGINE_CLONES void PdOscillator::skipPairs (const float* frequencies, int count, float lastDepth, float lastDcwLevel) noexcept
 {
     if (count < 1)
         return;

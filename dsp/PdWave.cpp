@@ -1,4 +1,5 @@
 #include "PdWave.h"
+#include "EngineClones.h"
 
 #include "PdWaveKernels.h"
 
@@ -46,17 +47,17 @@ std::array<float, kNumPdWaves> computeNormalisationGains() noexcept
 }
 } // namespace
 
-float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noexcept
+QUARLOW_ENGINE_CLONES float evaluatePdWave (int wave, float p, float amount, float resonanceRatio) noexcept
 {
     return pd_wave::evaluate (wave, p, amount, resonanceRatio);
 }
 
-float evaluatePdWave (PdWaveShape& held, int wave, float p, float amount, float resonanceRatio) noexcept
+QUARLOW_ENGINE_CLONES float evaluatePdWave (PdWaveShape& held, int wave, float p, float amount, float resonanceRatio) noexcept
 {
     return pd_wave::evaluate (held, wave, p, amount, resonanceRatio);
 }
 
-FloatPair evaluatePdWavePair (PdWaveShape& held, int wave, float p, float q, float amount, float resonanceRatio) noexcept
+QUARLOW_ENGINE_CLONES FloatPair evaluatePdWavePair (PdWaveShape& held, int wave, float p, float q, float amount, float resonanceRatio) noexcept
 {
     if (holds (held, wave, amount, resonanceRatio))
         return evaluateShapePair (held, p, q);
@@ -66,7 +67,7 @@ FloatPair evaluatePdWavePair (PdWaveShape& held, int wave, float p, float q, flo
     return values;
 }
 
-ResonantSawAndTriangle evaluateResonantSawAndTriangle (float p, float amount, float resonanceRatio) noexcept
+QUARLOW_ENGINE_CLONES ResonantSawAndTriangle evaluateResonantSawAndTriangle (float p, float amount, float resonanceRatio) noexcept
 {
     const float c = fastCosWithinLimit (kTwoPi * resonantPhaseOf (p, std::clamp (amount, 0.0f, 1.0f), resonanceRatio));
     return { resonantSawFromCosine (c, p), resonantTriangleFromCosine (c, p) };

@@ -1,4 +1,5 @@
 #include "PlateReverb.h"
+#include "EngineClones.h"
 #include "DspMath.h"
 #include "SineLanes.h"
 #include "TrigMath.h"
@@ -281,7 +282,7 @@ int PlateReverb::wrapFreeTicks (int limit) const noexcept
     return static_cast<int> (ticks);
 }
 
-void PlateReverb::runTankStretch (const float* left, const float* right, int count) noexcept
+QUARLOW_ENGINE_CLONES void PlateReverb::runTankStretch (const float* left, const float* right, int count) noexcept
 {
     for (int j = 0; j < count;)
     {
@@ -318,7 +319,7 @@ void PlateReverb::nextExcursions (float& left, float& right) noexcept
     right = fastSinOfSteadyAngle (lfoPhase + rightLfoOffset) * depth;
 }
 
-void PlateReverb::nextExcursions (int count, float* left, float* right) noexcept
+QUARLOW_ENGINE_CLONES void PlateReverb::nextExcursions (int count, float* left, float* right) noexcept
 {
     // Two ticks' angles in one pair of lanes: at 1 Hz neighbouring ticks share a quadrant
     // nearly always, so one kernel serves both, to the bit what nextExcursions gives per tick.
@@ -378,7 +379,7 @@ void PlateReverb::process (float* left, float* right, int numSamples) noexcept
     }
 }
 
-void PlateReverb::mixTaps (float* left, float* right, int count, std::uint32_t firstPosition) noexcept
+QUARLOW_ENGINE_CLONES void PlateReverb::mixTaps (float* left, float* right, int count, std::uint32_t firstPosition) noexcept
 {
     // Tick j reads its tap from slot (firstPosition - j + offset) & mask: over the stretch the
     // slots run down one by one, so unless they wrap round the ring they are one run of memory.

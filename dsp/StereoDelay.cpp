@@ -1,4 +1,5 @@
 #include "StereoDelay.h"
+#include "EngineClones.h"
 #include "DspMath.h"
 #include "TanhTable.h"
 
@@ -190,7 +191,7 @@ void StereoDelay::processActive (float& left, float& right) noexcept
     }
 }
 
-void StereoDelay::processEnabled (float* left, float* right, int numSamples) noexcept
+QUARLOW_ENGINE_CLONES void StereoDelay::processEnabled (float* left, float* right, int numSamples) noexcept
 {
     idle = false;
     silentWrites = 0;

@@ -1,4 +1,5 @@
 #include "SubOscillator.h"
+#include "EngineClones.h"
 
 #include "PhaseWrap.h"
 #include "SameBits.h"
@@ -81,7 +82,7 @@ __attribute__ ((always_inline)) inline float SubOscillator::step() noexcept
 
 float SubOscillator::renderSample() noexcept { return step(); }
 
-void SubOscillator::renderPair (std::array<float, 2>& out) noexcept
+QUARLOW_ENGINE_CLONES void SubOscillator::renderPair (std::array<float, 2>& out) noexcept
 {
     if (crossfadeRemaining > 0)
     {

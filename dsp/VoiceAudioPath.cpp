@@ -1,6 +1,7 @@
 // The oversampled audio path (two sub-samples per host-rate sample) and the host-rate post
 // stage that adds the voice into the output.
 #include "Voice.h"
+#include "EngineClones.h"
 
 #include "FeedbackLimit.h"
 #include "SameBits.h"
@@ -57,7 +58,7 @@ __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSe
 }
 
 template <bool shaped>
-void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept
+QUARLOW_ENGINE_CLONES void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept
 {
     // A pair in the same state with the same inputs renders once: its right member is left
     // alone and takes the left one's state when the pair leaves lockstep or the chunk ends.
@@ -387,7 +388,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSides (const SideValues
     }
 }
 
-void Voice::runPendingMultiband() noexcept
+QUARLOW_ENGINE_CLONES void Voice::runPendingMultiband() noexcept
 {
     const int begin = multibandDoneSubSamples, end = renderedSubSamples;
     if (begin >= end)
@@ -536,7 +537,7 @@ void Voice::finishLockstep() noexcept
     subLockstep = false;
 }
 
-int Voice::renderPostStage (int numSamples, bool tail) noexcept
+QUARLOW_ENGINE_CLONES int Voice::renderPostStage (int numSamples, bool tail) noexcept
 {
     float* scratchLeft = scratch.getWritePointer (0);
     float* scratchRight = scratch.getWritePointer (1);

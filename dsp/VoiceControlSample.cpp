@@ -1,6 +1,7 @@
 // The control work done once per host-rate sample: envelopes, LFO, matrix, and the settings
 // the oscillated path takes, then the two oversampled sub-samples.
 #include "Voice.h"
+#include "EngineClones.h"
 
 #include "SameBits.h"
 #include "VoiceControlMath.h"
@@ -80,7 +81,7 @@ void Voice::beginControlChunk (int numSamples) noexcept
                       && std::none_of (groupMoving.begin(), groupMoving.end(), [] (bool moving) { return moving; });
 }
 
-void Voice::renderControlSamples (int numSamples, float* upLeft, float* upRight) noexcept
+QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* upLeft, float* upRight) noexcept
 {
     if (numSamples < 1)
         return;
@@ -383,7 +384,7 @@ inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) no
 }
 
 // Out of the control loop: it runs only on the samples where a filter setting moves.
-__attribute__ ((noinline)) void Voice::pushFilterControls (const std::array<float, 5>& filterControls) noexcept
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::pushFilterControls (const std::array<float, 5>& filterControls) noexcept
 {
     std::array<bool, 5> moved {};
     for (std::size_t k = 0; k < moved.size(); ++k)

@@ -1,4 +1,5 @@
 #include "VoiceFilter.h"
+#include "EngineClones.h"
 
 #include "DspMath.h"
 #include "FlushTinyLanes.h"
@@ -181,7 +182,7 @@ bool VoiceFilter::modelRuns (FilterModel m) const noexcept
     return model == m || (crossfadeRemaining > 0 && oldModel == m);
 }
 
-void VoiceFilter::refreshCoefficients() noexcept
+QUARLOW_ENGINE_CLONES void VoiceFilter::refreshCoefficients() noexcept
 {
     // Ladder, diode and state are the models 0 to 2: one compare each for the running model and
     // the one fading out, where the phaser (whose cascade coefficients stay stale) asked three times.
@@ -206,7 +207,7 @@ void VoiceFilter::computeCascadeCoefficients() noexcept
     cascade = CascadeCoefficients::fromG (prewarp (lastCutoff));
 }
 
-void VoiceFilter::computeAllpassCoefficients() noexcept
+QUARLOW_ENGINE_CLONES void VoiceFilter::computeAllpassCoefficients() noexcept
 {
     // Six stages spaced geometrically from half to twice the (spread-shifted) cutoff.
     if (phaseSpread != spreadOfFactor)
@@ -264,7 +265,7 @@ float VoiceFilter::processCrossfade (float x) noexcept
     return yo * std::cos (a) + yc * std::sin (a);
 }
 
-float VoiceFilter::runModel (FilterModel m, float x) noexcept
+QUARLOW_ENGINE_CLONES float VoiceFilter::runModel (FilterModel m, float x) noexcept
 {
     switch (m)
     {
@@ -276,7 +277,7 @@ float VoiceFilter::runModel (FilterModel m, float x) noexcept
     }
 }
 
-float VoiceFilter::runLadder (float x) noexcept
+QUARLOW_ENGINE_CLONES float VoiceFilter::runLadder (float x) noexcept
 {
     auto& st = ladder;
     const float G = cascade.G;
@@ -301,7 +302,7 @@ float VoiceFilter::runLadder (float x) noexcept
     return y;
 }
 
-float VoiceFilter::runDiode (float x) noexcept
+QUARLOW_ENGINE_CLONES float VoiceFilter::runDiode (float x) noexcept
 {
     auto& st = diode;
     const float G = cascade.G;
@@ -323,7 +324,7 @@ float VoiceFilter::runDiode (float x) noexcept
     return (y - 0.6f * diodeLowPass) * 0.95f;
 }
 
-float VoiceFilter::runState (float x) noexcept
+QUARLOW_ENGINE_CLONES float VoiceFilter::runState (float x) noexcept
 {
     auto& st = stateVariant;
     const float G = cascade.G;
@@ -338,7 +339,7 @@ float VoiceFilter::runState (float x) noexcept
     return 0.85f * y;
 }
 
-float VoiceFilter::runPhase (float x) noexcept
+QUARLOW_ENGINE_CLONES float VoiceFilter::runPhase (float x) noexcept
 {
     float w = x - phaseFeedback * phaseFeedbackState;
 

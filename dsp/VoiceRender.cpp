@@ -1,5 +1,6 @@
 // The render driver, the block set-up and what the chunk hands the effects and the display.
 #include "Voice.h"
+#include "EngineClones.h"
 
 #include "VoiceControlMath.h"
 
@@ -34,7 +35,7 @@ void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSa
     }
 }
 
-int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
+QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
 {
     const bool active = ampEnvelope.isActive();
     const bool tail = ! active && hasEffectTail();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Trains the sound engine's optimisation profile (cmake/QuarlowEngineProfile.cmake): builds the
 # benchmark program with the engine counting its branches, plays the bass line through every
-# factory sound and the benchmark's voice cases, and stores the counts in
+# factory sound and the benchmark's voice cases (on this processor, and on an emulated one
+# without AVX2 for the engine's plain form: dsp/EngineClones.h), and stores the counts in
 # resources/engine-profile/, which GCC release builds read. Run it after changing dsp/ and commit
 # the counts with the change: code changed since the last training compiles as without a profile.
 set -euo pipefail
@@ -12,8 +13,16 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARLOW_BUILD
     -DQUARLOW_ENGINE_PROFILE=generate >/dev/null
 cmake --build "$build" --target quarlow_bench -j "$(nproc)"
 rm -rf "$build/engine-profile"
-"$build/bench/quarlow_bench" \
-    --benchmark_filter='FactorySounds/(bassLine|presetChangeAndReset)|BassLine/(init|typical|heaviest)/' >/dev/null
+cases='FactorySounds/(bassLine|presetChangeAndReset)|BassLine/(init|typical|heaviest)/'
+"$build/bench/quarlow_bench" --benchmark_filter="$cases" >/dev/null
+# The engine's hot loops come in two forms (dsp/EngineClones.h) and this processor runs one of
+# them. The other trains on a processor without AVX2, emulated (qemu-user), with shorter runs:
+# without counts its code would compile as without a profile.
+if [ "$(uname -m)" = x86_64 ] && command -v qemu-x86_64 >/dev/null; then
+    QUARLOW_BENCH_SHORT=1 qemu-x86_64 -cpu Nehalem "$build/bench/quarlow_bench" --benchmark_filter="$cases" >/dev/null
+else
+    echo "qemu-x86_64 not found (Debian package qemu-user): the plain form of the engine is left untrained" >&2
+fi
 rm -rf "$root/resources/engine-profile"
 mkdir -p "$root/resources/engine-profile"
 cp "$build/engine-profile"/*.gcda "$root/resources/engine-profile/"
