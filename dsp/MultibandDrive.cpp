@@ -283,7 +283,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
     LinkwitzRileyCrossover::AllpassPair allpass (a.crossover2, b.crossover2);
     std::array<__m128, numBands> lastBands {}, lastOutputs {};
     using Turn = LinkwitzRileyCrossover::Turn;
-    const auto step = [&] (int i, auto keep, auto turnConstant) noexcept
+    const auto step = [&] (int i, auto keep, auto turnConstant) noexcept QUARLOW_INLINE_LAMBDA
     {
         constexpr Turn turn = decltype (turnConstant)::value;
         const Lanes splitA = a.crossover1.splitLanesUnflushed<turn> (first[i]);
