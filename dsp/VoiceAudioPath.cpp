@@ -118,7 +118,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
         // hears osc 1's of the same sub-sample. The right members follow while not in lockstep
         // (with sync on, the pairs are in lockstep together or not at all).
         using Wrap = PdOscillator::Wrap;
-        const auto leader = [] (PdOscillator& osc, bool heard, std::array<float, 2>& values, Wrap& firstWrap, const float* levels) noexcept
+        const auto leader = [] (PdOscillator& osc, bool heard, std::array<float, 2>& values, Wrap& firstWrap, const float* levels) noexcept QUARLOW_INLINE_LAMBDA
         {
             if (heard)
                 osc.renderPair (values, firstWrap, levels);
@@ -126,14 +126,14 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
                 osc.skipPair (firstWrap, levels);
         };
         const auto listener = [] (PdOscillator& osc, bool heard, std::array<float, 2>& values, const std::array<Wrap, 2>& wraps,
-                                  const float* levels) noexcept
+                                  const float* levels) noexcept QUARLOW_INLINE_LAMBDA
         {
             if (heard)
                 osc.renderSyncedPair (values, wraps, levels);
             else
                 osc.skipSyncedPair (wraps, levels);
         };
-        const auto side = [&] (PdOscillator& osc1, PdOscillator& osc2, std::array<float, 2>& o1, std::array<float, 2>& o2) noexcept
+        const auto side = [&] (PdOscillator& osc1, PdOscillator& osc2, std::array<float, 2>& o1, std::array<float, 2>& o2) noexcept QUARLOW_INLINE_LAMBDA
         {
             Wrap first;
             if (sync1)
@@ -155,7 +155,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     else if (sync1)
     {
         // Each listens to the other's wrap within the same sub-sample: one sub-sample at a time.
-        const auto source = [] (PdOscillator& osc, bool heard, float& value, float level) noexcept
+        const auto source = [] (PdOscillator& osc, bool heard, float& value, float level) noexcept QUARLOW_INLINE_LAMBDA
         {
             if (heard)
                 value = osc.renderSample (level);
@@ -175,7 +175,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     else
     {
         // Without sync nobody listens to a silent oscillator's wraps: it steps on later, in one run.
-        const auto source = [this, levels1, levels2] (int index, bool heard, std::array<float, 2>& values) noexcept
+        const auto source = [this, levels1, levels2] (int index, bool heard, std::array<float, 2>& values) noexcept QUARLOW_INLINE_LAMBDA
         {
             const float* levels = index < osc2Left ? levels1 : levels2;
             if (heard)
@@ -221,7 +221,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     // While the sides agree only the left one's mix is heard: the right one is left unset.
     // Each mode in its own plain loop rather than both worked out and one picked per sample.
     const float g1 = c.osc1Gain, g2 = c.osc2Gain;
-    const auto mixSide = [&out, g1, g2, ring = c.ringMode] (std::size_t side, const auto& o1, const auto& o2) noexcept
+    const auto mixSide = [&out, g1, g2, ring = c.ringMode] (std::size_t side, const auto& o1, const auto& o2) noexcept QUARLOW_INLINE_LAMBDA
     {
         if (ring)
             for (std::size_t k = 0; k < 2; ++k)
@@ -542,7 +542,7 @@ QUARLOW_ENGINE_CLONES int Voice::renderPostStage (int numSamples, bool tail) noe
     float* scratchLeft = scratch.getWritePointer (0);
     float* scratchRight = scratch.getWritePointer (1);
 
-    const auto nextGain = [this] (int i) noexcept
+    const auto nextGain = [this] (int i) noexcept QUARLOW_INLINE_LAMBDA
     {
         float gain = ampGains[(std::size_t) i];
         if (fadeRemaining > 0)
@@ -557,7 +557,7 @@ QUARLOW_ENGINE_CLONES int Voice::renderPostStage (int numSamples, bool tail) noe
     // The mono-low controls at rest give the same values all chunk (a resting smoother's next
     // value is its target): taken once, and the cutoff set once, outside the sample loops.
     const bool monoLowResting = controlReuse && ! smoothers[S::monoLowEnabled].isSmoothing() && ! smoothers[S::monoLowFreq].isSmoothing();
-    const auto nextMonoLow = [this] () noexcept
+    const auto nextMonoLow = [this] () noexcept QUARLOW_INLINE_LAMBDA
     {
         const float enabled = smoothers.next (S::monoLowEnabled);
         const float monoLowFreq = smoothers.next (S::monoLowFreq);
@@ -566,7 +566,7 @@ QUARLOW_ENGINE_CLONES int Voice::renderPostStage (int numSamples, bool tail) noe
         return enabled;
     };
     const float restingEnabled = monoLowResting ? nextMonoLow() : 0.0f;
-    const auto monoLowEnabled = [monoLowResting, restingEnabled, &nextMonoLow] (auto resting) noexcept
+    const auto monoLowEnabled = [monoLowResting, restingEnabled, &nextMonoLow] (auto resting) noexcept QUARLOW_INLINE_LAMBDA
     {
         if constexpr (decltype (resting)::value)
             return restingEnabled;
@@ -576,7 +576,7 @@ QUARLOW_ENGINE_CLONES int Voice::renderPostStage (int numSamples, bool tail) noe
 
     // Mono low end: the side signal loses what lies below the mono-low frequency.
     const auto monoLowWith = [scratchLeft, scratchRight, &monoLowEnabled] (auto resting, OnePoleHighPass& highPass, int i, float l,
-                                                                             float r) noexcept
+                                                                             float r) noexcept QUARLOW_INLINE_LAMBDA
     {
         const float enabled = monoLowEnabled (resting);
         const float mid = (l + r) * 0.5f;
@@ -588,11 +588,11 @@ QUARLOW_ENGINE_CLONES int Voice::renderPostStage (int numSamples, bool tail) noe
         scratchRight[i] = mid - newSide;
     };
 
-    const auto monoLow = [this, &monoLowWith] (int i, float l, float r) noexcept
+    const auto monoLow = [this, &monoLowWith] (int i, float l, float r) noexcept QUARLOW_INLINE_LAMBDA
     { monoLowWith (std::false_type {}, monoLowHighPass, i, l, r); };
 
     // The effects, the equaliser, the last character stage and the DC blocker, side by side.
-    const auto bothSides = [this, &monoLow] (int i, float l, float r) noexcept
+    const auto bothSides = [this, &monoLow] (int i, float l, float r) noexcept QUARLOW_INLINE_LAMBDA
     {
         l = modFx[left].process (l);
         r = modFx[right].process (r);
@@ -649,7 +649,7 @@ QUARLOW_ENGINE_CLONES int Voice::renderPostStage (int numSamples, bool tail) noe
         // either way).
         if (monoLowHighPass.x1 == 0.0f && monoLowHighPass.y1 == 0.0f)
         {
-            const auto run = [&] (auto resting) noexcept
+            const auto run = [&] (auto resting) noexcept QUARLOW_INLINE_LAMBDA
             {
                 for (int i = 0; i < numSamples; ++i)
                 {

@@ -109,9 +109,9 @@ template <bool resting>
 inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
 {
     const auto& m = modulation;
-    const auto refresh = [this, i] (VoiceControlGroup group) noexcept
+    const auto refresh = [this, i] (VoiceControlGroup group) noexcept QUARLOW_INLINE_LAMBDA
     { return ! resting && (i == 0 || groupMoving[(std::size_t) group]); };
-    const auto smoothed = [this] (S::Linear id) noexcept
+    const auto smoothed = [this] (S::Linear id) noexcept QUARLOW_INLINE_LAMBDA
     { return resting || loopSmoothersResting ? smoothers[id].getTargetValue() : smoothers.next (id); };
 
     // Glide.
