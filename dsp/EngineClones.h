@@ -7,8 +7,9 @@
 // with -ffp-contract=off, so no multiply and add fuse and both round every operation alike.
 //
 // A function of this kind is never inlined, so the mark goes on functions the compiler keeps out
-// of line anyway. What such a function should take inline must say so (always_inline): a lambda
-// or helper the compiler would inline by its own choice stays out of line, in the plain form.
+// of line anyway. What such a function should take inline must say so (always_inline, and
+// QUARLOW_INLINE_LAMBDA for a lambda): what the compiler would inline by its own choice stays out
+// of line, in the plain form.
 // GCC on x86-64 only; the checking builds (clang) run the plain form.
 //
 // A build may define the mark itself: empty to run the plain form everywhere, or with another

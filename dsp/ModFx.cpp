@@ -266,44 +266,42 @@ float ModFx::processRunning (float x) noexcept
 template <typename Wet>
 [[gnu::always_inline]] inline void ModFx::runBlock (float* samples, int n, Wet&& wetAt) noexcept
 {
-    float tail = tailLevel;
-    double phase = lfoPhase;
-    if (mix > 0.0f)
-        runBlockSamples<true> (samples, n, wetAt, tail, phase);
-    else
-        runBlockSamples<false> (samples, n, wetAt, tail, phase); // unheard: the input stays as it is
-    tailLevel = tail;
-    lfoPhase = phase;
-}
-
-// A function rather than a lambda: the compiler kept a lambda's body out of line, where the
-// wide clones of the block cannot take it.
-template <bool audible, typename Wet>
-[[gnu::always_inline]] inline void ModFx::runBlockSamples (float* samples, int n, Wet& wetAt, float& tail, double& phase) noexcept
-{
     const double increment = lfoIncrement;
     const double offset = lfoPhaseOffset;
     const float wetMix = mix;
-    for (int i = 0; i < n; ++i)
+    float tail = tailLevel;
+    double phase = lfoPhase;
+
+    const auto run = [&] (auto audible) noexcept QUARLOW_INLINE_LAMBDA
     {
-        const float x = samples[i];
-        tail = flushTiny (tailDecay * tail);
-        if constexpr (audible)
-            tail = std::max (tail, std::abs (x));
-
-        const double phaseNow = phase + offset;
-        phase += increment;
-        if (phase >= twoPi)
-            phase -= twoPi;
-
-        const float wet = wetAt (x, phaseNow);
-        if constexpr (audible)
+        for (int i = 0; i < n; ++i)
         {
-            const float y = x + (wet - x) * wetMix;
-            tail = std::max (tail, std::abs (y));
-            samples[i] = y;
+            const float x = samples[i];
+            tail = flushTiny (tailDecay * tail);
+            if constexpr (decltype (audible)::value)
+                tail = std::max (tail, std::abs (x));
+
+            const double phaseNow = phase + offset;
+            phase += increment;
+            if (phase >= twoPi)
+                phase -= twoPi;
+
+            const float wet = wetAt (x, phaseNow);
+            if constexpr (decltype (audible)::value)
+            {
+                const float y = x + (wet - x) * wetMix;
+                tail = std::max (tail, std::abs (y));
+                samples[i] = y;
+            }
         }
-    }
+    };
+    if (wetMix > 0.0f)
+        run (std::true_type {});
+    else
+        run (std::false_type {}); // unheard: the input stays as it is
+
+    tailLevel = tail;
+    lfoPhase = phase;
 }
 
 QUARLOW_ENGINE_CLONES void ModFx::runPhaserBlock (float* samples, int n) noexcept

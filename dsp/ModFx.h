@@ -103,8 +103,6 @@ private:
     void processBlockRunning (float* x, int n) noexcept;
     template <typename Wet>
     void runBlock (float* x, int n, Wet&& wetAt) noexcept;
-    template <bool audible, typename Wet>
-    void runBlockSamples (float* x, int n, Wet& wetAt, float& tail, double& phase) noexcept;
     void runPhaserBlock (float* x, int n) noexcept;
     // The four allpass coefficients for one LFO value at the present depth.
     PhaserQuad phaserCoefficientsAt (double lfo) const noexcept;

@@ -371,25 +371,6 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::
     out[1] = values.second * gain + pendingSyncCorrection;
 }
 
-// The plain pair of the wave forWave names. A lambda would do, but the compiler kept its body
-// out of line, where the wide clones of the pair cannot take it.
-template <bool observeFirstWrap>
-struct PdOscillator::PlainPairOfWave
-{
-    PdOscillator& oscillator;
-    std::array<float, 2>& out;
-    Wrap* firstWrap;
-    const float* dcwLevels;
-    float antiAliasLimit;
-
-    template <typename Wave>
-    __attribute__ ((always_inline)) bool operator() (Wave) const noexcept
-    {
-        oscillator.renderPlainPair<Wave::value, observeFirstWrap> (out, firstWrap, dcwLevels, antiAliasLimit);
-        return true;
-    }
-};
-
 template <bool observeFirstWrap>
 __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::array<float, 2>& out, Wrap* firstWrap,
                                                                           const float* dcwLevels) noexcept
@@ -402,7 +383,14 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::a
     const int waveIndex = static_cast<int> (wave);
     if (! general && crossfadeRemaining <= 0)
     {
-        const bool known = pd_wave::forWave (waveIndex, PlainPairOfWave<observeFirstWrap> { *this, out, firstWrap, dcwLevels, antiAliasLimit }, false);
+        const bool known = pd_wave::forWave (
+            waveIndex,
+            [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
+            {
+                renderPlainPair<w(), observeFirstWrap> (out, firstWrap, dcwLevels, antiAliasLimit);
+                return true;
+            },
+            false);
         if (known)
             return;
     }

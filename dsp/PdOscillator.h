@@ -151,8 +151,6 @@ private:
     template <int wave, bool observeFirstWrap>
     void renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels, float antiAliasLimit) noexcept;
     template <bool observeFirstWrap>
-    struct PlainPairOfWave;
-    template <bool observeFirstWrap>
     void renderPairWith (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels) noexcept;
     template <bool observeFirstWrap>
     void skipPairWith (Wrap* firstWrap, float secondDcwLevel) noexcept;

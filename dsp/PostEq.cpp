@@ -132,53 +132,49 @@ float PostEq::processEnabled (float x) noexcept
     return static_cast<float> (y);
 }
 
-// A function rather than a lambda: the compiler kept a lambda's body out of line, where the
-// wide clones of the block cannot take it.
-template <bool tilted, bool notched>
-[[gnu::always_inline]] inline void PostEq::processBlockWith (float* samples, int n, Biquad& low, Biquad& high, Biquad& cut) noexcept
-{
-    // In pairs: the filters' states move along once per two samples.
-    int i = 0;
-    for (; i + 1 < n; i += 2)
-    {
-        double first = samples[i];
-        double second = samples[i + 1];
-        if constexpr (tilted)
-        {
-            low.processPair (first, second);
-            high.processPair (first, second);
-        }
-        if constexpr (notched)
-            cut.processPair (first, second);
-        samples[i] = static_cast<float> (first);
-        samples[i + 1] = static_cast<float> (second);
-    }
-    if (i < n)
-    {
-        double y = samples[i];
-        if constexpr (tilted)
-            y = high.process (low.process (y));
-        if constexpr (notched)
-            y = cut.process (y);
-        samples[i] = static_cast<float> (y);
-    }
-}
-
 QUARLOW_ENGINE_CLONES void PostEq::processEnabledBlock (float* samples, int n) noexcept
 {
     Biquad low = lowShelf;
     Biquad high = highShelf;
     Biquad cut = notch;
+    const auto run = [&] (auto tilted, auto notched) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        // In pairs: the filters' states move along once per two samples.
+        int i = 0;
+        for (; i + 1 < n; i += 2)
+        {
+            double first = samples[i];
+            double second = samples[i + 1];
+            if constexpr (decltype (tilted)::value)
+            {
+                low.processPair (first, second);
+                high.processPair (first, second);
+            }
+            if constexpr (decltype (notched)::value)
+                cut.processPair (first, second);
+            samples[i] = static_cast<float> (first);
+            samples[i + 1] = static_cast<float> (second);
+        }
+        if (i < n)
+        {
+            double y = samples[i];
+            if constexpr (decltype (tilted)::value)
+                y = high.process (low.process (y));
+            if constexpr (decltype (notched)::value)
+                y = cut.process (y);
+            samples[i] = static_cast<float> (y);
+        }
+    };
     const bool tilted = std::abs (tilt) > 0.01f;
     const bool notched = notchDepth > 0.001f;
     if (tilted && notched)
-        processBlockWith<true, true> (samples, n, low, high, cut);
+        run (std::true_type {}, std::true_type {});
     else if (tilted)
-        processBlockWith<true, false> (samples, n, low, high, cut);
+        run (std::true_type {}, std::false_type {});
     else if (notched)
-        processBlockWith<false, true> (samples, n, low, high, cut);
+        run (std::false_type {}, std::true_type {});
     else
-        processBlockWith<false, false> (samples, n, low, high, cut); // through double and back, as process does
+        run (std::false_type {}, std::false_type {}); // through double and back, as process does
     lowShelf = low;
     highShelf = high;
     notch = cut;

@@ -51,8 +51,6 @@ public:
 private:
     float processEnabled (float x) noexcept;
     void processEnabledBlock (float* x, int n) noexcept;
-    template <bool tilted, bool notched>
-    static void processBlockWith (float* x, int n, Biquad& low, Biquad& high, Biquad& cut) noexcept;
     bool enabled = false;
     float tilt = 0.0f;
     float notchFrequency = 800.0f;
