@@ -21,9 +21,8 @@ constexpr auto halfPi = static_cast<float> (twoPi / 4.0);
 // The diode output's partial low cut: a one-pole at 30 Hz.
 constexpr auto diodeLowCutRadians = static_cast<float> (twoPi * 30.0);
 
-// Far below anything audible, far above the subnormal range: a state this small is set to 0
-// so that a filter left ringing into silence never runs on subnormal numbers.
-constexpr float tinyState = 1.0e-15f;
+using voiceFilterStages::tinyState;
+using voiceFilterStages::onePoleStage;
 
 inline void flushTiny (float& s) noexcept
 {
@@ -36,15 +35,6 @@ inline void flushTiny (float& s) noexcept
 inline float saturateFeedback (float k, float s) noexcept
 {
     return k == 0.0f ? std::copysign (0.0f, s) : tanhByTable (s);
-}
-
-// One trapezoidal one-pole low-pass stage with G = g / (1 + g).
-inline float onePoleStage (float u, float& s, float G) noexcept
-{
-    const float v = (u - s) * G;
-    const float y = v + s;
-    s = y + v;
-    return y;
 }
 } // namespace
 
@@ -275,31 +265,6 @@ QUARLOW_ENGINE_CLONES float VoiceFilter::runModel (FilterModel m, float x) noexc
         case FilterModel::phase:  return runPhase (x);
         default:                  return x;
     }
-}
-
-QUARLOW_ENGINE_CLONES float VoiceFilter::runLadder (float x) noexcept
-{
-    auto& st = ladder;
-    const float G = cascade.G;
-
-    // Without resonance the input goes in as it is: k times the saturated estimate would be a
-    // zero, whose sign could only flip that of a zero input, and the first stage gives the same
-    // output and state for either zero.
-    float u = x;
-    if (ladderK != 0.0f)
-    {
-        // The cascade's output without this sample's input: the feedback estimate.
-        const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) * cascade.inverseOnePlusG;
-        u = (1.0f + 0.5f * ladderK) * x - ladderK * tanhByTable (S);
-    }
-
-    float y = onePoleStage (u, st.s1, G);
-    y = onePoleStage (y, st.s2, G);
-    y = onePoleStage (y, st.s3, G);
-    y = onePoleStage (y, st.s4, G);
-
-    flushTinyLanes (st, tinyState);
-    return y;
 }
 
 QUARLOW_ENGINE_CLONES float VoiceFilter::runDiode (float x) noexcept

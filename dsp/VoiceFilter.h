@@ -1,7 +1,9 @@
 #pragma once
 
 #include "FilterModel.h"
+#include "FlushTinyLanes.h"
 #include "SameBits.h"
+#include "TanhTable.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +12,22 @@
 
 namespace quarlow::dsp
 {
+namespace voiceFilterStages
+{
+// Far below anything audible, far above the subnormal range: a state this small is set to 0
+// so that a filter left ringing into silence never runs on subnormal numbers.
+constexpr float tinyState = 1.0e-15f;
+
+// One trapezoidal one-pole low-pass stage with G = g / (1 + g).
+inline float onePoleStage (float u, float& s, float G) noexcept
+{
+    const float v = (u - s) * G;
+    const float y = v + s;
+    s = y + v;
+    return y;
+}
+} // namespace voiceFilterStages
+
 // The voice's resonant filter: four models (ladder, diode, state, phaser) of which one runs,
 // or two during the equal-power crossfade that follows a model change. Runs at the
 // oversampled rate; owns no heap memory, so the voice can copy it freely.
@@ -172,7 +190,33 @@ private:
 
     float processCrossfade (float x) noexcept;
     float runModel (FilterModel m, float x) noexcept;
-    float runLadder (float x) noexcept;
+    // Inline where `process` is: the ladder runs on every sub-sample of most sounds, and as a
+    // call it made the voice keep its live values on the stack around each one.
+    __attribute__ ((always_inline)) float runLadder (float x) noexcept
+    {
+        using voiceFilterStages::onePoleStage;
+        auto& st = ladder;
+        const float G = cascade.G;
+
+        // Without resonance the input goes in as it is: k times the saturated estimate would be a
+        // zero, whose sign could only flip that of a zero input, and the first stage gives the same
+        // output and state for either zero.
+        float u = x;
+        if (ladderK != 0.0f)
+        {
+            // The cascade's output without this sample's input: the feedback estimate.
+            const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) * cascade.inverseOnePlusG;
+            u = (1.0f + 0.5f * ladderK) * x - ladderK * tanhByTable (S);
+        }
+
+        float y = onePoleStage (u, st.s1, G);
+        y = onePoleStage (y, st.s2, G);
+        y = onePoleStage (y, st.s3, G);
+        y = onePoleStage (y, st.s4, G);
+
+        flushTinyLanes (st, voiceFilterStages::tinyState);
+        return y;
+    }
     float runDiode (float x) noexcept;
     float runState (float x) noexcept;
     float runPhase (float x) noexcept;
