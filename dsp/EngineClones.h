@@ -11,10 +11,7 @@
 // QUARLOW_INLINE_LAMBDA for a lambda): what the compiler would inline by its own choice stays out
 // of line, in the plain form.
 // GCC on x86-64 only; the checking builds (clang) run the plain form.
-//
-// A build may define the mark itself: empty to run the plain form everywhere, or with another
-// pair of targets, such as "arch=x86-64-v4" and "default", to run the plain form on a processor
-// without AVX-512 or under valgrind, which reports none.
+
 // For a lambda in a marked function, between its noexcept and its body: GCC keeps it inline then.
 #if defined(__GNUC__) && ! defined(__clang__)
     #define QUARLOW_INLINE_LAMBDA __attribute__ ((always_inline))
@@ -22,6 +19,9 @@
     #define QUARLOW_INLINE_LAMBDA
 #endif
 
+// A build may define the mark itself: empty to run the plain form everywhere, or with another
+// pair of targets, such as "arch=x86-64-v4" and "default", to run the plain form on a processor
+// without AVX-512 or under valgrind, which reports none.
 #ifndef QUARLOW_ENGINE_CLONES
     #if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
         #define QUARLOW_ENGINE_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
