@@ -19,6 +19,24 @@ inline double threadSeconds() noexcept
     return static_cast<double> (t.tv_sec) + 1.0e-9 * static_cast<double> (t.tv_nsec);
 }
 
+// The thread's CPU clock has no fast path: each reading is a system call, and the part of the two
+// calls that falls between their readings (about 1.2 us on a virtual machine, a twentieth of a
+// cheap block) would count as the callback's. The median of many empty intervals measures it, to
+// be taken off every block. What the calls leave behind in caches and predictors stays counted:
+// a host's audio thread, too, comes back from a system call before each block.
+inline double timerOverheadSeconds()
+{
+    std::vector<double> empty (1001);
+    for (auto& interval : empty)
+    {
+        const double before = threadSeconds();
+        interval = threadSeconds() - before;
+    }
+    const auto middle = empty.begin() + (std::ptrdiff_t) (empty.size() / 2);
+    std::nth_element (empty.begin(), middle, empty.end());
+    return *middle;
+}
+
 // QUARLOW_BENCH_SHORT=1 shortens every case, for instruction counts under callgrind.
 inline bool shortRun()
 {
@@ -32,11 +50,13 @@ inline void setParameter (QuarlowAudioProcessor& p, const char* id, float value)
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
-// What one play of the line measured: thread CPU time per block and a checksum of the output.
+// What one play of the line measured: thread CPU time per block, less the clock's own cost, and a
+// checksum of the output.
 struct LineTimes
 {
     std::vector<double> blockSeconds;
     double totalSeconds = 0.0;
+    double timerSeconds = 0.0; // the clock's cost taken off each block
     float checksum = 0.0f;
 
     double audioSeconds() const noexcept { return static_cast<double> (blockSeconds.size() * blockSize) / hostRate; }
@@ -64,6 +84,7 @@ LineTimes playBassLine (QuarlowAudioProcessor& processor, int numBlocks, Between
     const auto events = scriptBassLine (numBlocks * blockSize);
     LineTimes times;
     times.blockSeconds.resize ((std::size_t) numBlocks);
+    times.timerSeconds = timerOverheadSeconds();
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -85,7 +106,7 @@ LineTimes playBassLine (QuarlowAudioProcessor& processor, int numBlocks, Between
 
         const double before = threadSeconds();
         processor.processBlock (buffer, midi);
-        const double elapsed = threadSeconds() - before;
+        const double elapsed = std::max (0.0, threadSeconds() - before - times.timerSeconds);
 
         times.blockSeconds[(std::size_t) block] = elapsed;
         times.totalSeconds += elapsed;

@@ -52,7 +52,7 @@ void factorySoundsBenchmark (benchmark::State& state)
     const int numBlocks = static_cast<int> (hostRate * (shortRun() ? 1.0 : 8.0)) / blockSize;
 
     std::vector<double> realtimes, tailRatios;
-    double worstTailRatio = 0.0, totalSeconds = 0.0;
+    double worstTailRatio = 0.0, totalSeconds = 0.0, timerSeconds = 0.0;
     float checksum = 0.0f;
     juce::String slowestName, worstTailName;
 
@@ -72,6 +72,7 @@ void factorySoundsBenchmark (benchmark::State& state)
 
             realtimes.push_back (times.realtime());
             totalSeconds += times.totalSeconds;
+            timerSeconds = std::max (timerSeconds, times.timerSeconds);
             checksum += times.checksum;
             if (times.realtime() <= *std::min_element (realtimes.begin(), realtimes.end()))
                 slowestName = file;
@@ -94,6 +95,7 @@ void factorySoundsBenchmark (benchmark::State& state)
     state.counters["worst_p999_over_median"] = worstTailRatio;
     state.counters["median_p999_over_median"] = median (tailRatios);
     state.counters["peak_sum"] = checksum;
+    state.counters["timer_us"] = 1.0e6 * timerSeconds; // the largest of the lines' clock costs
     state.SetLabel ("slowest " + slowestName.toStdString() + ", worst tail " + worstTailName.toStdString());
 }
 
@@ -136,6 +138,7 @@ void presetChangeAndResetBenchmark (benchmark::State& state)
     state.counters["p999_over_median"] = medianBlock > 0.0 ? times.quantile (0.999) / medianBlock : 0.0;
     state.counters["max_us"] = 1.0e6 * times.slowest();
     state.counters["peak_sum"] = times.checksum;
+    state.counters["timer_us"] = 1.0e6 * times.timerSeconds;
 }
 } // namespace
 

@@ -94,6 +94,7 @@ void bassLineBenchmark (benchmark::State& state, void (*patch) (QuarlowAudioProc
     state.counters["p999_us"] = 1.0e6 * times.quantile (0.999);
     state.counters["max_us"] = 1.0e6 * times.slowest();
     state.counters["block_budget_us"] = 1.0e6 * blockSize / hostRate;
+    state.counters["timer_us"] = 1.0e6 * times.timerSeconds;
     state.counters["peak_sum"] = times.checksum; // keeps the output alive; also a crude sanity figure
 }
 } // namespace
