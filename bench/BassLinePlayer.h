@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 // The scripted bass line the speed cases play through the whole audio callback
@@ -17,6 +18,16 @@ inline double threadSeconds() noexcept
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double> (t.tv_sec) + 1.0e-9 * static_cast<double> (t.tv_nsec);
+}
+
+// The middle value (of an even count, the upper middle one); 0 for none.
+inline double median (std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    const auto middle = values.begin() + (std::ptrdiff_t) (values.size() / 2);
+    std::nth_element (values.begin(), middle, values.end());
+    return *middle;
 }
 
 // The thread's CPU clock has no fast path: each reading is a system call, and the part of the two
@@ -32,9 +43,7 @@ inline double timerOverheadSeconds()
         const double before = threadSeconds();
         interval = threadSeconds() - before;
     }
-    const auto middle = empty.begin() + (std::ptrdiff_t) (empty.size() / 2);
-    std::nth_element (empty.begin(), middle, empty.end());
-    return *middle;
+    return median (std::move (empty));
 }
 
 // QUARLOW_BENCH_SHORT=1 shortens every case, for instruction counts under callgrind.

@@ -37,15 +37,6 @@ std::vector<std::pair<juce::String, std::unique_ptr<juce::XmlElement>>> factoryS
     return sounds;
 }
 
-double median (std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    const auto middle = values.begin() + (std::ptrdiff_t) (values.size() / 2);
-    std::nth_element (values.begin(), middle, values.end());
-    return *middle;
-}
-
 void factorySoundsBenchmark (benchmark::State& state)
 {
     const auto sounds = factorySounds();
