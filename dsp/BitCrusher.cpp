@@ -39,24 +39,24 @@ void BitCrusher::update (const Settings& s) noexcept
     phaseIncrement = static_cast<float> (rate / sampleRate);
 }
 
-std::uint32_t BitCrusher::nextRandom() noexcept
+__attribute__ ((always_inline)) inline std::uint32_t BitCrusher::nextRandom (std::uint32_t& state) noexcept
 {
-    randomState ^= randomState << 13;
-    randomState ^= randomState >> 17;
-    randomState ^= randomState << 5;
-    return randomState;
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
 }
 
-float BitCrusher::quantise (float x, float& previousDither) noexcept
+__attribute__ ((always_inline)) inline float BitCrusher::quantise (float x, float a, bool dithered, std::uint32_t& random,
+                                                                   float& previousDither) noexcept
 {
-    const float a = stepsPerUnit;
     if (a < 1.0f)
         return 0.0f;
 
-    if (dither)
+    if (dithered)
     {
-        const float r1 = unitFromRandom (nextRandom());
-        const float r2 = unitFromRandom (nextRandom());
+        const float r1 = unitFromRandom (nextRandom (random));
+        const float r2 = unitFromRandom (nextRandom (random));
         const float e = (r2 + r1 - 1.0f) * 0.5f / a;
         x = x + e - previousDither;
         previousDither = e;
@@ -65,23 +65,42 @@ float BitCrusher::quantise (float x, float& previousDither) noexcept
     return std::clamp (std::round (x * a) / a, -1.0f, 1.0f);
 }
 
-QUARLOW_ENGINE_CLONES void BitCrusher::processActive (float& left, float& right) noexcept
+QUARLOW_ENGINE_CLONES void BitCrusher::processActive (float* left, float* right, int numSamples) noexcept
 {
+    // The state in locals for the block: the samples are written through pointers the compiler
+    // cannot tell from the members, which it would otherwise reload and store on every sample.
+    std::uint32_t random = randomState;
+    float phase = holdPhase, holdL = heldLeft, holdR = heldRight;
+    float ditherL = previousDitherLeft, ditherR = previousDitherRight;
+    bool held = holding;
+    const float a = stepsPerUnit, increment = phaseIncrement, wet = mix, spread = jitter;
+    const bool dithered = dither;
 
-    float j = 1.0f;
-    if (jitter > 0.0f)
-        j = 1.0f + (unitFromRandom (nextRandom()) - 0.5f) * 1.5f * jitter;
-
-    holdPhase += j * phaseIncrement;
-    if (holdPhase >= 1.0f || ! holding)
+    for (int i = 0; i < numSamples; ++i)
     {
-        holdPhase -= std::floor (holdPhase);
-        heldLeft = quantise (left, previousDitherLeft);
-        heldRight = quantise (right, previousDitherRight);
-        holding = true;
+        float j = 1.0f;
+        if (spread > 0.0f)
+            j = 1.0f + (unitFromRandom (nextRandom (random)) - 0.5f) * 1.5f * spread;
+
+        phase += j * increment;
+        if (phase >= 1.0f || ! held)
+        {
+            phase -= std::floor (phase);
+            holdL = quantise (left[i], a, dithered, random, ditherL);
+            holdR = quantise (right[i], a, dithered, random, ditherR);
+            held = true;
+        }
+
+        left[i] += (holdL - left[i]) * wet;
+        right[i] += (holdR - right[i]) * wet;
     }
 
-    left += (heldLeft - left) * mix;
-    right += (heldRight - right) * mix;
+    randomState = random;
+    holdPhase = phase;
+    heldLeft = holdL;
+    heldRight = holdR;
+    previousDitherLeft = ditherL;
+    previousDitherRight = ditherR;
+    holding = held;
 }
 } // namespace quarlow::dsp

@@ -23,25 +23,17 @@ public:
     void reset() noexcept;
     void update (const Settings& settings) noexcept;
 
-    // One stereo sample in place.
-    void process (float& left, float& right) noexcept
-    {
-        if (enabled && mix > 0.0f)
-            processActive (left, right);
-    }
-
     // A block of stereo samples in place.
     void process (float* left, float* right, int numSamples) noexcept
     {
-        if (enabled && mix > 0.0f)
-            for (int i = 0; i < numSamples; ++i)
-                processActive (left[i], right[i]);
+        if (enabled && mix > 0.0f && numSamples > 0)
+            processActive (left, right, numSamples);
     }
 
 private:
-    void processActive (float& left, float& right) noexcept;
-    float quantise (float x, float& previousDither) noexcept;
-    std::uint32_t nextRandom() noexcept;
+    void processActive (float* left, float* right, int numSamples) noexcept;
+    static float quantise (float x, float steps, bool dithered, std::uint32_t& random, float& previousDither) noexcept;
+    static std::uint32_t nextRandom (std::uint32_t& state) noexcept;
     static float unitFromRandom (std::uint32_t r) noexcept { return static_cast<float> (r & 0xffffffu) * (1.0f / 16777216.0f); }
 
     static constexpr std::uint32_t seed = 0xc0ffeeu;

@@ -175,3 +175,44 @@ TEST (BitCrusher, MixBlendsHeldAndDrySignals)
         }
     }
 }
+
+// The crusher keeps its state in locals over a block: every part of it (hold, phase, the
+// random draws of jitter and dither) must carry into the next call, so a stretch cut into
+// blocks of any sizes comes out as in one piece.
+TEST (BitCrusher, BlocksOfAnySizeGiveTheSamplesOfOne)
+{
+    quarlow::dsp::BitCrusher::Settings settings;
+    settings.enabled = true;
+    settings.dither = true;
+    settings.bits = 6.0f;
+    settings.rateHz = 7000.0f;
+    settings.jitter = 0.6f;
+    settings.mix = 0.7f;
+
+    const auto run = [&settings] (const std::vector<int>& blockSizes)
+    {
+        quarlow::dsp::BitCrusher crusher;
+        crusher.prepare (48000.0);
+        crusher.update (settings);
+        std::vector<float> left = saw (2000), right = saw (2000);
+        std::reverse (right.begin(), right.end());
+        std::size_t start = 0;
+        for (std::size_t b = 0; start < left.size(); ++b)
+        {
+            const auto n = std::min (static_cast<std::size_t> (blockSizes[b % blockSizes.size()]), left.size() - start);
+            crusher.process (left.data() + start, right.data() + start, static_cast<int> (n));
+            start += n;
+        }
+        left.insert (left.end(), right.begin(), right.end());
+        return left;
+    };
+
+    const auto whole = run ({ 2000 });
+    for (const auto& sizes : { std::vector<int> { 1 }, std::vector<int> { 7, 1, 300 }, std::vector<int> { 256 } })
+    {
+        const auto pieces = run (sizes);
+        ASSERT_EQ (pieces.size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            ASSERT_EQ (pieces[i], whole[i]) << "sample " << i;
+    }
+}
