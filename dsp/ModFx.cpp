@@ -261,68 +261,72 @@ float ModFx::processRunning (float x) noexcept
     return y;
 }
 
-// processRunning's steps that every mode shares, for a switched-on unit, over a block: the tail,
-// the LFO and the mix. wetAt (x, lfoPhaseNow) is the mode's own step.
-template <typename Wet>
-[[gnu::always_inline]] inline void ModFx::runBlock (float* samples, int n, Wet&& wetAt) noexcept
+// processRunning's steps that every mode shares, for a switched-on unit, sample by sample: the
+// tail, the LFO and the mix, with their state in locals until `storeTo`.
+struct ModFx::BlockFrame
 {
-    const double increment = lfoIncrement;
-    const double offset = lfoPhaseOffset;
-    const float wetMix = mix;
-    float tail = tailLevel;
-    double phase = lfoPhase;
-
-    const auto run = [&] (auto audible) noexcept QUARLOW_INLINE_LAMBDA
+    explicit BlockFrame (const ModFx& fx) noexcept
+        : increment (fx.lfoIncrement), offset (fx.lfoPhaseOffset), wetMix (fx.mix), tail (fx.tailLevel), phase (fx.lfoPhase)
     {
-        for (int i = 0; i < n; ++i)
-        {
-            const float x = samples[i];
-            tail = flushTiny (tailDecay * tail);
-            if constexpr (decltype (audible)::value)
-                tail = std::max (tail, std::abs (x));
+    }
 
-            const double phaseNow = phase + offset;
-            phase += increment;
-            if (phase >= twoPi)
-                phase -= twoPi;
+    // Before the mode's step: this sample's LFO angle, offset included.
+    template <bool audible>
+    [[gnu::always_inline]] double begin (float x) noexcept
+    {
+        tail = flushTiny (tailDecay * tail);
+        if constexpr (audible)
+            tail = std::max (tail, std::abs (x));
+        const double phaseNow = phase + offset;
+        phase += increment;
+        if (phase >= twoPi)
+            phase -= twoPi;
+        return phaseNow;
+    }
 
-            const float wet = wetAt (x, phaseNow);
-            if constexpr (decltype (audible)::value)
-            {
-                const float y = x + (wet - x) * wetMix;
-                tail = std::max (tail, std::abs (y));
-                samples[i] = y;
-            }
-        }
-    };
-    if (wetMix > 0.0f)
-        run (std::true_type {});
-    else
-        run (std::false_type {}); // unheard: the input stays as it is
+    // After it: the sample as it leaves the unit.
+    template <bool audible>
+    [[gnu::always_inline]] float end (float x, float wet) noexcept
+    {
+        if constexpr (! audible)
+            return x;
+        const float y = x + (wet - x) * wetMix;
+        tail = std::max (tail, std::abs (y));
+        return y;
+    }
 
-    tailLevel = tail;
-    lfoPhase = phase;
-}
+    void storeTo (ModFx& fx) const noexcept
+    {
+        fx.tailLevel = tail;
+        fx.lfoPhase = phase;
+    }
 
-QUARLOW_ENGINE_CLONES void ModFx::runPhaserBlock (float* samples, int n) noexcept
+    const double increment, offset;
+    const float wetMix;
+    float tail;
+    double phase;
+};
+
+// processPhaser's steps on scalars rather than arrays, which the compiler would otherwise
+// shuffle through memory every sample; the state goes back into the unit at `storeTo`.
+struct ModFx::PhaserRun
 {
-    // processPhaser's steps on scalars rather than arrays, which the compiler would otherwise
-    // shuffle through memory every sample.
-    float b0 = phaserCoefficients[0], b1 = phaserCoefficients[1], b2 = phaserCoefficients[2], b3 = phaserCoefficients[3];
-    float step0 = phaserSteps[0], step1 = phaserSteps[1], step2 = phaserSteps[2], step3 = phaserSteps[3];
-    float x10 = phaserX1[0], x11 = phaserX1[1], x12 = phaserX1[2], x13 = phaserX1[3];
-    float y10 = phaserY1[0], y11 = phaserY1[1], y12 = phaserY1[2], y13 = phaserY1[3];
-    float feedbackState = phaserFeedbackState;
-    int countdown = phaserCountdown;
-    const float feedbackAmount = feedback;
+    explicit PhaserRun (const ModFx& fx) noexcept
+        : b0 (fx.phaserCoefficients[0]), b1 (fx.phaserCoefficients[1]), b2 (fx.phaserCoefficients[2]), b3 (fx.phaserCoefficients[3]),
+          step0 (fx.phaserSteps[0]), step1 (fx.phaserSteps[1]), step2 (fx.phaserSteps[2]), step3 (fx.phaserSteps[3]),
+          x10 (fx.phaserX1[0]), x11 (fx.phaserX1[1]), x12 (fx.phaserX1[2]), x13 (fx.phaserX1[3]),
+          y10 (fx.phaserY1[0]), y11 (fx.phaserY1[1]), y12 (fx.phaserY1[2]), y13 (fx.phaserY1[3]),
+          feedbackState (fx.phaserFeedbackState), countdown (fx.phaserCountdown), feedbackAmount (fx.feedback)
+    {
+    }
 
-    runBlock (samples, n, [&] (float x, double phaseNow) noexcept
+    [[gnu::always_inline]] float next (ModFx& fx, float x, double phaseNow) noexcept
     {
         if (countdown == 0) // once a segment: through the members, then back into the locals
         {
-            startPhaserSegment (phaseNow);
-            b0 = phaserCoefficients[0], b1 = phaserCoefficients[1], b2 = phaserCoefficients[2], b3 = phaserCoefficients[3];
-            step0 = phaserSteps[0], step1 = phaserSteps[1], step2 = phaserSteps[2], step3 = phaserSteps[3];
+            fx.startPhaserSegment (phaseNow);
+            b0 = fx.phaserCoefficients[0], b1 = fx.phaserCoefficients[1], b2 = fx.phaserCoefficients[2], b3 = fx.phaserCoefficients[3];
+            step0 = fx.phaserSteps[0], step1 = fx.phaserSteps[1], step2 = fx.phaserSteps[2], step3 = fx.phaserSteps[3];
             countdown = phaserSegmentLength;
         }
         --countdown;
@@ -347,13 +351,84 @@ QUARLOW_ENGINE_CLONES void ModFx::runPhaserBlock (float* samples, int n) noexcep
 
         feedbackState = s3;
         return s3 + x;
-    });
+    }
 
-    phaserCoefficients = { b0, b1, b2, b3 };
-    phaserX1 = { x10, x11, x12, x13 };
-    phaserY1 = { y10, y11, y12, y13 };
-    phaserFeedbackState = feedbackState;
-    phaserCountdown = countdown;
+    void storeTo (ModFx& fx) const noexcept
+    {
+        fx.phaserCoefficients = { b0, b1, b2, b3 };
+        fx.phaserX1 = { x10, x11, x12, x13 };
+        fx.phaserY1 = { y10, y11, y12, y13 };
+        fx.phaserFeedbackState = feedbackState;
+        fx.phaserCountdown = countdown;
+    }
+
+    float b0, b1, b2, b3, step0, step1, step2, step3;
+    float x10, x11, x12, x13, y10, y11, y12, y13;
+    float feedbackState;
+    int countdown;
+    const float feedbackAmount;
+};
+
+// The frame's steps around wetAt (x, lfoPhaseNow), the mode's own step, over a block.
+template <typename Wet>
+[[gnu::always_inline]] inline void ModFx::runBlock (float* samples, int n, Wet&& wetAt) noexcept
+{
+    BlockFrame frame (*this);
+    const auto run = [&] (auto audible) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        constexpr bool heard = decltype (audible)::value;
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = samples[i];
+            const float wet = wetAt (x, frame.begin<heard> (x));
+            if constexpr (heard)
+                samples[i] = frame.end<heard> (x, wet);
+        }
+    };
+    if (frame.wetMix > 0.0f)
+        run (std::true_type {});
+    else
+        run (std::false_type {}); // unheard: the input stays as it is
+    frame.storeTo (*this);
+}
+
+QUARLOW_ENGINE_CLONES void ModFx::runPhaserBlock (float* samples, int n) noexcept
+{
+    PhaserRun phaserRun (*this);
+    runBlock (samples, n, [&] (float x, double phaseNow) noexcept { return phaserRun.next (*this, x, phaseNow); });
+    phaserRun.storeTo (*this);
+}
+
+void ModFx::processBlockPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n) noexcept
+{
+    const auto heardPhaser = [] (const ModFx& fx) noexcept { return fx.enabled && fx.mode == phaser && fx.mix > 0.0f; };
+    if (heardPhaser (firstUnit) && heardPhaser (secondUnit))
+    {
+        runPhaserPair (firstUnit, secondUnit, first, second, n);
+        return;
+    }
+    firstUnit.processBlock (first, n);
+    secondUnit.processBlock (second, n);
+}
+
+QUARLOW_ENGINE_CLONES void ModFx::runPhaserPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n) noexcept
+{
+    BlockFrame firstFrame (firstUnit), secondFrame (secondUnit);
+    PhaserRun firstRun (firstUnit), secondRun (secondUnit);
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = first[i], y = second[i];
+        const double firstPhase = firstFrame.begin<true> (x);
+        const double secondPhase = secondFrame.begin<true> (y);
+        const float firstWet = firstRun.next (firstUnit, x, firstPhase);
+        const float secondWet = secondRun.next (secondUnit, y, secondPhase);
+        first[i] = firstFrame.end<true> (x, firstWet);
+        second[i] = secondFrame.end<true> (y, secondWet);
+    }
+    firstFrame.storeTo (firstUnit);
+    secondFrame.storeTo (secondUnit);
+    firstRun.storeTo (firstUnit);
+    secondRun.storeTo (secondUnit);
 }
 
 QUARLOW_ENGINE_CLONES void ModFx::processBlockRunning (float* samples, int n) noexcept

@@ -71,6 +71,12 @@ public:
         processBlockRunning (x, n);
     }
 
+    // processBlock on two units, the first over one block and the second over another, to the
+    // bit. Two heard phasers run in one loop: each one's path through its stages and back
+    // round its feedback is a serial chain, which alone leaves the processor waiting, and two
+    // side by side take little longer than one.
+    static void processBlockPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n) noexcept;
+
     // The line's content delaySamples before the sample about to be written, linearly
     // interpolated; 0 when the line is empty.
     float readDelay (float delaySamples) const noexcept;
@@ -101,9 +107,12 @@ private:
     float processPhaser (float x, double lfoPhaseNow) noexcept;
     float processRunning (float x) noexcept;
     void processBlockRunning (float* x, int n) noexcept;
+    struct BlockFrame;
+    struct PhaserRun;
     template <typename Wet>
     void runBlock (float* x, int n, Wet&& wetAt) noexcept;
     void runPhaserBlock (float* x, int n) noexcept;
+    static void runPhaserPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n) noexcept;
     // The four allpass coefficients for one LFO value at the present depth.
     PhaserQuad phaserCoefficientsAt (double lfo) const noexcept;
     void startPhaserSegment (double lfoPhaseNow) noexcept;

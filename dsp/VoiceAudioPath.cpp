@@ -685,10 +685,10 @@ QUARLOW_ENGINE_CLONES int Voice::renderPostStage (int numSamples, bool tail) noe
     // the whole chunk in turn, in place, with its state held in locals, rather than all of them
     // taking turns sample by sample. The DC blockers, a few instructions each, run in the
     // mono-low step's loop instead of a pass of their own.
+    ModFx::processBlockPair (modFx[left], modFx[right], scratchLeft, scratchRight, numSamples);
     for (const auto side : { left, right })
     {
         float* const samples = side == left ? scratchLeft : scratchRight;
-        modFx[side].processBlock (samples, numSamples);
         postEqs[side].processBlock (samples, numSamples);
         characterStages[2][side].processBlock (samples, numSamples);
     }

@@ -410,3 +410,91 @@ TEST (ModFx, ABlockGivesWhatItsSamplesGiveOneByOne)
         quarlow::test::blockform::expectBlocksMatchSamples (unit, input, move, sameState, row.name, rounds);
     }
 }
+
+// The left and right units of a voice run as a pair: two heard phasers in one loop, anything
+// else each on its own. Either way each unit gives to the bit what it gives sample by sample,
+// and leaves the state to go on from, also when the two are at different points of their
+// coefficient segments.
+TEST (ModFx, APairGivesWhatEachUnitGivesOneByOne)
+{
+    constexpr double rate = 48000.0;
+    const int length = quarlow::test::blockform::totalOfBlocks (2) + 600;
+    std::vector<float> leftInput, rightInput;
+    unsigned seed = 11u;
+    for (int n = 0; n < length; ++n)
+    {
+        const float l = static_cast<float> (0.6 * std::sin (2.0 * pi * 55.0 * n / rate)) + 0.3f * quarlow::test::drivefx::noiseSample (seed);
+        leftInput.push_back (n >= 700 && n < 760 ? 0.0f : l);
+        rightInput.push_back (static_cast<float> (0.5 * std::sin (2.0 * pi * 82.0 * n / rate)) + 0.2f * quarlow::test::drivefx::noiseSample (seed));
+    }
+
+    struct Unit
+    {
+        int mode;
+        float mix;
+        bool enabled = true;
+    };
+    struct Row
+    {
+        const char* name;
+        Unit left, right;
+        int rightLead; // samples the right unit runs alone first, off the left one's segments
+    };
+    const Row rows[] = {
+        { "two phasers", { qd::ModFx::phaser, 0.5f }, { qd::ModFx::phaser, 0.5f }, 0 },
+        { "two phasers, segments apart", { qd::ModFx::phaser, 0.7f }, { qd::ModFx::phaser, 0.3f }, 5 },
+        { "phaser and chorus", { qd::ModFx::phaser, 0.5f }, { qd::ModFx::chorus, 0.5f }, 0 },
+        { "phaser and unheard phaser", { qd::ModFx::phaser, 0.5f }, { qd::ModFx::phaser, 0.0f }, 3 },
+        { "phaser and switched off", { qd::ModFx::phaser, 0.5f }, { qd::ModFx::phaser, 0.5f, false }, 0 },
+    };
+    for (const auto& row : rows)
+    {
+        const auto make = [rate] (const Unit& u, float offset)
+        {
+            auto unit = makeUnit (u.mode, rate, 0.8f, 0.9f, u.mix, 3.0f);
+            unit.setPhaseOffset (offset);
+            unit.setEnabled (u.enabled);
+            return unit;
+        };
+        qd::ModFx pairLeft = make (row.left, 0.0f), pairRight = make (row.right, 1.5707964f);
+        qd::ModFx aloneLeft = pairLeft, aloneRight = pairRight;
+        std::size_t at = 0;
+        for (; at < (std::size_t) row.rightLead; ++at)
+        {
+            pairRight.process (rightInput[at]);
+            aloneRight.process (rightInput[at]);
+        }
+        const std::size_t leftStart = at;
+
+        std::vector<float> left, right;
+        bool same = true;
+        for (std::size_t b = 0; same && b < 2 * quarlow::test::blockform::blockLengths.size(); ++b)
+        {
+            // Settings move between blocks only, as between the voice's chunks.
+            const float depth = static_cast<float> ((b * 3) % 11) / 10.0f;
+            for (auto* unit : { &pairLeft, &pairRight, &aloneLeft, &aloneRight })
+                unit->setDepth (depth);
+
+            const auto n = (std::size_t) quarlow::test::blockform::blockLengths[b % quarlow::test::blockform::blockLengths.size()];
+            left.assign (leftInput.begin() + (std::ptrdiff_t) (at - leftStart), leftInput.begin() + (std::ptrdiff_t) (at - leftStart + n));
+            right.assign (rightInput.begin() + (std::ptrdiff_t) at, rightInput.begin() + (std::ptrdiff_t) (at + n));
+            qd::ModFx::processBlockPair (pairLeft, pairRight, left.data(), right.data(), (int) n);
+            for (std::size_t i = 0; same && i < n; ++i)
+            {
+                const float l = aloneLeft.process (leftInput[at - leftStart + i]);
+                const float r = aloneRight.process (rightInput[at + i]);
+                same = qd::sameBits (left[i], l) && qd::sameBits (right[i], r);
+                EXPECT_TRUE (same) << row.name << ": block " << b << " sample " << i << " gives " << left[i] << ", " << right[i]
+                                   << ", one by one " << l << ", " << r;
+            }
+            at += n;
+        }
+        // The state handed back: the units go on alike sample by sample.
+        for (; same && at < rightInput.size(); ++at)
+        {
+            same = qd::sameBits (pairLeft.process (leftInput[at - leftStart]), aloneLeft.process (leftInput[at - leftStart]))
+                   && qd::sameBits (pairRight.process (rightInput[at]), aloneRight.process (rightInput[at]));
+            EXPECT_TRUE (same) << row.name << ": after the blocks, sample " << at;
+        }
+    }
+}
