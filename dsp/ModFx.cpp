@@ -176,32 +176,77 @@ QUARLOW_ENGINE_CLONES void ModFx::startPhaserSegment (double lfoPhaseNow) noexce
     phaserCountdown = phaserSegmentLength;
 }
 
+// The phaser's step for one sample, on scalars rather than arrays, which the compiler would
+// otherwise shuffle through memory every sample in a block; the state goes back into the unit
+// at `storeTo`.
+struct ModFx::PhaserRun
+{
+    explicit PhaserRun (const ModFx& fx) noexcept
+        : b0 (fx.phaserCoefficients[0]), b1 (fx.phaserCoefficients[1]), b2 (fx.phaserCoefficients[2]), b3 (fx.phaserCoefficients[3]),
+          step0 (fx.phaserSteps[0]), step1 (fx.phaserSteps[1]), step2 (fx.phaserSteps[2]), step3 (fx.phaserSteps[3]),
+          x10 (fx.phaserX1[0]), x11 (fx.phaserX1[1]), x12 (fx.phaserX1[2]), x13 (fx.phaserX1[3]),
+          y10 (fx.phaserY1[0]), y11 (fx.phaserY1[1]), y12 (fx.phaserY1[2]), y13 (fx.phaserY1[3]),
+          feedbackState (fx.phaserFeedbackState), countdown (fx.phaserCountdown), feedbackAmount (fx.feedback)
+    {
+    }
+
+    [[gnu::always_inline]] float next (ModFx& fx, float x, double phaseNow) noexcept
+    {
+        if (countdown == 0) // once a segment: through the members, then back into the locals
+        {
+            fx.startPhaserSegment (phaseNow);
+            b0 = fx.phaserCoefficients[0], b1 = fx.phaserCoefficients[1], b2 = fx.phaserCoefficients[2], b3 = fx.phaserCoefficients[3];
+            step0 = fx.phaserSteps[0], step1 = fx.phaserSteps[1], step2 = fx.phaserSteps[2], step3 = fx.phaserSteps[3];
+            countdown = phaserSegmentLength;
+        }
+        --countdown;
+
+        // y = x1 - b (u - y1): the parts that need only last sample's state are taken for all
+        // four stages first, so that the chain from stage to stage is a multiply and a subtraction.
+        const float held0 = x10 + b0 * y10;
+        const float held1 = x11 + b1 * y11;
+        const float held2 = x12 + b2 * y12;
+        const float held3 = x13 + b3 * y13;
+
+        const float u0 = x + feedbackAmount * feedbackState;
+        const float s0 = flushTiny (held0 - b0 * u0);
+        const float s1 = flushTiny (held1 - b1 * s0);
+        const float s2 = flushTiny (held2 - b2 * s1);
+        const float s3 = flushTiny (held3 - b3 * s2);
+        x10 = u0, x11 = s0, x12 = s1, x13 = s2;
+        y10 = s0, y11 = s1, y12 = s2, y13 = s3;
+
+        b0 += step0;
+        b1 += step1;
+        b2 += step2;
+        b3 += step3;
+
+        feedbackState = s3;
+        return s3 + x;
+    }
+
+    void storeTo (ModFx& fx) const noexcept
+    {
+        fx.phaserCoefficients = { b0, b1, b2, b3 };
+        fx.phaserX1 = { x10, x11, x12, x13 };
+        fx.phaserY1 = { y10, y11, y12, y13 };
+        fx.phaserFeedbackState = feedbackState;
+        fx.phaserCountdown = countdown;
+    }
+
+    float b0, b1, b2, b3, step0, step1, step2, step3;
+    float x10, x11, x12, x13, y10, y11, y12, y13;
+    float feedbackState;
+    int countdown;
+    const float feedbackAmount;
+};
+
 float ModFx::processPhaser (float x, double lfoPhaseNow) noexcept
 {
-    if (phaserCountdown == 0)
-        startPhaserSegment (lfoPhaseNow);
-    --phaserCountdown;
-
-    const PhaserQuad& b = phaserCoefficients;
-    // y = x1 - b (u - y1): the parts that need only last sample's state are taken for all four
-    // stages first, so that the chain from stage to stage is a multiply and a subtraction.
-    PhaserQuad held;
-    for (std::size_t k = 0; k < 4; ++k)
-        held[k] = phaserX1[k] + b[k] * phaserY1[k];
-
-    const float u0 = x + feedback * phaserFeedbackState;
-    const float y0 = flushTiny (held[0] - b[0] * u0);
-    const float y1 = flushTiny (held[1] - b[1] * y0);
-    const float y2 = flushTiny (held[2] - b[2] * y1);
-    const float y3 = flushTiny (held[3] - b[3] * y2);
-    phaserX1 = { u0, y0, y1, y2 };
-    phaserY1 = { y0, y1, y2, y3 };
-
-    for (std::size_t k = 0; k < 4; ++k)
-        phaserCoefficients[k] += phaserSteps[k];
-
-    phaserFeedbackState = y3;
-    return y3 + x;
+    PhaserRun run (*this);
+    const float wet = run.next (*this, x, lfoPhaseNow);
+    run.storeTo (*this);
+    return wet;
 }
 
 float ModFx::processRunning (float x) noexcept
@@ -305,68 +350,6 @@ struct ModFx::BlockFrame
     const float wetMix;
     float tail;
     double phase;
-};
-
-// processPhaser's steps on scalars rather than arrays, which the compiler would otherwise
-// shuffle through memory every sample; the state goes back into the unit at `storeTo`.
-struct ModFx::PhaserRun
-{
-    explicit PhaserRun (const ModFx& fx) noexcept
-        : b0 (fx.phaserCoefficients[0]), b1 (fx.phaserCoefficients[1]), b2 (fx.phaserCoefficients[2]), b3 (fx.phaserCoefficients[3]),
-          step0 (fx.phaserSteps[0]), step1 (fx.phaserSteps[1]), step2 (fx.phaserSteps[2]), step3 (fx.phaserSteps[3]),
-          x10 (fx.phaserX1[0]), x11 (fx.phaserX1[1]), x12 (fx.phaserX1[2]), x13 (fx.phaserX1[3]),
-          y10 (fx.phaserY1[0]), y11 (fx.phaserY1[1]), y12 (fx.phaserY1[2]), y13 (fx.phaserY1[3]),
-          feedbackState (fx.phaserFeedbackState), countdown (fx.phaserCountdown), feedbackAmount (fx.feedback)
-    {
-    }
-
-    [[gnu::always_inline]] float next (ModFx& fx, float x, double phaseNow) noexcept
-    {
-        if (countdown == 0) // once a segment: through the members, then back into the locals
-        {
-            fx.startPhaserSegment (phaseNow);
-            b0 = fx.phaserCoefficients[0], b1 = fx.phaserCoefficients[1], b2 = fx.phaserCoefficients[2], b3 = fx.phaserCoefficients[3];
-            step0 = fx.phaserSteps[0], step1 = fx.phaserSteps[1], step2 = fx.phaserSteps[2], step3 = fx.phaserSteps[3];
-            countdown = phaserSegmentLength;
-        }
-        --countdown;
-
-        const float held0 = x10 + b0 * y10;
-        const float held1 = x11 + b1 * y11;
-        const float held2 = x12 + b2 * y12;
-        const float held3 = x13 + b3 * y13;
-
-        const float u0 = x + feedbackAmount * feedbackState;
-        const float s0 = flushTiny (held0 - b0 * u0);
-        const float s1 = flushTiny (held1 - b1 * s0);
-        const float s2 = flushTiny (held2 - b2 * s1);
-        const float s3 = flushTiny (held3 - b3 * s2);
-        x10 = u0, x11 = s0, x12 = s1, x13 = s2;
-        y10 = s0, y11 = s1, y12 = s2, y13 = s3;
-
-        b0 += step0;
-        b1 += step1;
-        b2 += step2;
-        b3 += step3;
-
-        feedbackState = s3;
-        return s3 + x;
-    }
-
-    void storeTo (ModFx& fx) const noexcept
-    {
-        fx.phaserCoefficients = { b0, b1, b2, b3 };
-        fx.phaserX1 = { x10, x11, x12, x13 };
-        fx.phaserY1 = { y10, y11, y12, y13 };
-        fx.phaserFeedbackState = feedbackState;
-        fx.phaserCountdown = countdown;
-    }
-
-    float b0, b1, b2, b3, step0, step1, step2, step3;
-    float x10, x11, x12, x13, y10, y11, y12, y13;
-    float feedbackState;
-    int countdown;
-    const float feedbackAmount;
 };
 
 // The frame's steps around wetAt (x, lfoPhaseNow), the mode's own step, over a block.
