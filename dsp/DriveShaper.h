@@ -159,11 +159,14 @@ private:
         if (std::abs (u - u1) < 0.001)
             return softCurveAtPoint (a, u);
 
+        // The step's reciprocal needs only the inputs, so its division runs while the table is
+        // read instead of after it.
+        const double reciprocal = 1.0 / (a * (u - u1));
         // The previous sample usually computed log(cosh(u1)) already.
         const double previous = u1 == softCache.argument ? softCache.value : logCoshOutOfLine (u1);
         const double current = logCoshByTable (u);
         softCache = { u, current };
-        return static_cast<float> ((current - previous) / (a * (u - u1)));
+        return static_cast<float> ((current - previous) * reciprocal);
     }
 
     static float softCurveAtPoint (double a, double u) noexcept;

@@ -306,8 +306,9 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
             const __m128d u = _mm_mul_pd (gain[band], _mm_cvtps_pd (bands[band]));
             const __m128d difference = _mm_sub_pd (u, uPrevious[band]);
             const __m128d small = _mm_cmplt_pd (_mm_andnot_pd (_mm_set1_pd (-0.0), difference), _mm_set1_pd (0.001));
+            const __m128d reciprocal = _mm_div_pd (_mm_set1_pd (1.0), _mm_mul_pd (gain[band], difference));
             const __m128d current = logCoshByTableLanes (u);
-            __m128d out = _mm_div_pd (_mm_sub_pd (current, logCoshPrevious[band]), _mm_mul_pd (gain[band], difference));
+            __m128d out = _mm_mul_pd (_mm_sub_pd (current, logCoshPrevious[band]), reciprocal);
             if (_mm_movemask_pd (small) != 0)
             {
                 out = select (small, softCurveAtPointLanes (u, gain[band]), out);
