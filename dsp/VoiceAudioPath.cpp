@@ -35,7 +35,7 @@ __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSe
     if (position == 1) // post filter
     {
         for (std::size_t i = 0; i < numSides; ++i)
-            y[i] = set.filters[i].process (u[i]);
+            y[i] = set.filters[i].processUnflushed (u[i]);
         for (std::size_t i = 0; i < numSides; ++i)
         {
             y[i] = (y[i] - u[i]) * af + u[i];
@@ -51,7 +51,7 @@ __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSe
     for (std::size_t i = 0; i < numSides; ++i)
     {
         z[i] = (z[i] * g - u[i]) * mix + u[i];
-        y[i] = set.filters[i].process (z[i]);
+        y[i] = set.filters[i].processUnflushed (z[i]);
     }
     for (std::size_t i = 0; i < numSides; ++i)
         out[i] = (y[i] - z[i]) * af + z[i];

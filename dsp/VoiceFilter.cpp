@@ -109,6 +109,16 @@ void VoiceFilter::clearModelStates() noexcept
     allpassStates.fill (0.0f);
 }
 
+void VoiceFilter::flushTinyStates() noexcept
+{
+    for (auto* states : { &ladder, &diode, &stateVariant })
+        flushTinyLanes (*states, tinyState);
+    flushTiny (diodeLowPass);
+    flushTiny (phaseFeedbackState);
+    for (auto& s : allpassStates)
+        flushTiny (s);
+}
+
 void VoiceFilter::reset() noexcept
 {
     clearModelStates();

@@ -102,16 +102,16 @@ public:
     // Note-on: ends any crossfade on the model that was fading in and drops a pending request.
     void snapToCurrentModel() noexcept;
 
-    float process (float x) noexcept
-    {
-        if (refreshNeeded)
-            refreshCoefficients();
+    float process (float x) noexcept { return processWith<true> (x); }
 
-        // The ladder, the model of most sounds, without the hop through the model switch.
-        if (crossfadeRemaining <= 0)
-            return model == FilterModel::ladder ? runLadder (x) : runModel (model, x);
-        return processCrossfade (x);
-    }
+    // `process` without the flush of the ladder's tiny states on each sample, for a caller that
+    // runs a stretch and then calls `flushTinyStates`: the flush sat between one sample's states
+    // and the next one's. Equal to `process` to the bit while no ladder state falls below the
+    // flush threshold (a few hundred dB down).
+    float processUnflushed (float x) noexcept { return processWith<false> (x); }
+
+    // Every state below the flush threshold becomes 0, as the per-sample flush leaves them.
+    void flushTinyStates() noexcept;
 
     // Whether this filter is in exactly the state of another (its tangent count aside, and the
     // spreads compared by value), so that the same inputs give both the same outputs from here
@@ -192,6 +192,19 @@ private:
     float runModel (FilterModel m, float x) noexcept;
     // Inline where `process` is: the ladder runs on every sub-sample of most sounds, and as a
     // call it made the voice keep its live values on the stack around each one.
+    template <bool flush>
+    __attribute__ ((always_inline)) float processWith (float x) noexcept
+    {
+        if (refreshNeeded)
+            refreshCoefficients();
+
+        // The ladder, the model of most sounds, without the hop through the model switch.
+        if (crossfadeRemaining <= 0)
+            return model == FilterModel::ladder ? runLadder<flush> (x) : runModel (model, x);
+        return processCrossfade (x);
+    }
+
+    template <bool flush = true>
     __attribute__ ((always_inline)) float runLadder (float x) noexcept
     {
         using voiceFilterStages::onePoleStage;
@@ -214,7 +227,8 @@ private:
         y = onePoleStage (y, st.s3, G);
         y = onePoleStage (y, st.s4, G);
 
-        flushTinyLanes (st, voiceFilterStages::tinyState);
+        if constexpr (flush)
+            flushTinyLanes (st, voiceFilterStages::tinyState);
         return y;
     }
     float runDiode (float x) noexcept;

@@ -169,6 +169,11 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
         float* upLeft = decimator.getSubSamples (0);
         float* upRight = decimator.getSubSamples (1);
         renderControlSamples (numSamples, upLeft, upRight);
+        // The filters ran unflushed: their tiny states go to zero here, before the sides are
+        // compared for lockstep.
+        for (auto& set : sets)
+            for (auto& filter : set.filters)
+                filter.flushTinyStates();
         if (noiseInLanes)
             noiseLanes.store (noise, postNoiseHighPasses, preNoiseHighPasses);
         noiseInLanes = false;

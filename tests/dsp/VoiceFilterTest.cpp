@@ -447,6 +447,44 @@ TEST (VoiceFilter, SilenceDecaysWithoutSubnormals)
             }
 }
 
+// The voice runs its filters unflushed through a block and flushes after it. While the signal
+// is loud that is `process` to the bit; in silence the states still come to exact zero, which
+// is what lets the voice's two sides fall back into lockstep.
+TEST (VoiceFilter, UnflushedStretchesMatchProcessAndComeToRest)
+{
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
+    juce::FloatVectorOperations::enableFlushToZeroMode (false);
+    constexpr int stretch = 256;
+    for (auto model : allModels)
+        for (float resonance : { 0.0f, 0.5f })
+            for (float cutoff : { 20.0f, 2000.0f, 20000.0f })
+            {
+                const FilterSettings settings { model, cutoff, resonance, 0.5f, 1.0f, 0.5f };
+                auto flushed = makeFilter (settings);
+                auto unflushed = makeFilter (settings);
+                const auto run = [&] (int samples, bool silent)
+                {
+                    Noise noise;
+                    float last = 1.0f;
+                    for (int n = 0; n < samples; ++n)
+                    {
+                        const float x = silent ? 0.0f : noise.next();
+                        const float expected = flushed.process (x);
+                        last = unflushed.processUnflushed (x);
+                        if (! silent)
+                            EXPECT_EQ (last, expected) << modelName (model) << " reso " << resonance << " cutoff " << cutoff << " at " << n;
+                        if ((n + 1) % stretch == 0)
+                            unflushed.flushTinyStates();
+                    }
+                    return last;
+                };
+
+                run (static_cast<int> (rate / 10), false);
+                EXPECT_EQ (run (static_cast<int> (30 * rate), true), 0.0f) << modelName (model) << " reso " << resonance << " cutoff " << cutoff;
+                EXPECT_TRUE (unflushed.hasSameStateAs (flushed)) << modelName (model) << " reso " << resonance << " cutoff " << cutoff;
+            }
+}
+
 TEST (VoiceFilter, ProcessingAndControlUpdatesAllocateNothing)
 {
     auto f = makeFilter ({ FilterModel::ladder, 1000.0f, 0.5f });
