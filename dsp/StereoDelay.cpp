@@ -1,7 +1,7 @@
 #include "StereoDelay.h"
 #include "EngineClones.h"
 #include "DspMath.h"
-#include "TanhTable.h"
+#include "TanhTableLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,15 +20,16 @@ std::size_t nextPowerOfTwo (std::size_t n) noexcept
 
 double usableRate (double rate) noexcept { return std::isfinite (rate) && rate > 0.0 ? rate : 44100.0; }
 
-// One side's feedback: tone low-pass, 120 Hz high-pass, tanh.
-[[gnu::always_inline]] inline float feedbackPath (float delayed, float& tone, float& highPassX1, float& highPassY1, float toneK,
-                                                  float highPassK) noexcept
+// One side's feedback filters: tone low-pass, 120 Hz high-pass (the tanh follows, both sides
+// at once).
+[[gnu::always_inline]] inline float feedbackFilters (float delayed, float& tone, float& highPassX1, float& highPassY1, float toneK,
+                                                     float highPassK) noexcept
 {
     tone += (delayed - tone) * toneK;
     const float high = (tone - highPassX1 + highPassY1) * highPassK;
     highPassX1 = tone;
     highPassY1 = high;
-    return tanhByTable (high);
+    return high;
 }
 } // namespace
 
@@ -161,8 +162,9 @@ void StereoDelay::processActive (float& left, float& right) noexcept
     const float a = readLine (leftLine.data(), writeIndex, indexMask, currentDelayLeft);
     const float b = readLine (rightLine.data(), writeIndex, indexMask, currentDelayRight);
 
-    const float feedbackLeft = feedbackPath (a, toneStateLeft, highPassX1Left, highPassY1Left, toneCoefficient, highPassCoefficient);
-    const float feedbackRight = feedbackPath (b, toneStateRight, highPassX1Right, highPassY1Right, toneCoefficient, highPassCoefficient);
+    const auto [feedbackLeft, feedbackRight] =
+        tanhByTablePair (feedbackFilters (a, toneStateLeft, highPassX1Left, highPassY1Left, toneCoefficient, highPassCoefficient),
+                         feedbackFilters (b, toneStateRight, highPassX1Right, highPassY1Right, toneCoefficient, highPassCoefficient));
 
     const float inLeft = enabled ? left : 0.0f;
     const float inRight = enabled ? right : 0.0f;
@@ -215,8 +217,8 @@ QUARLOW_ENGINE_CLONES void StereoDelay::processEnabled (float* left, float* righ
         const float a = readLine (lineLeft, index, mask, delayLeft);
         const float b = readLine (lineRight, index, mask, delayRight);
 
-        const float feedbackLeft = feedbackPath (a, toneLeft, x1Left, y1Left, toneK, highPassK);
-        const float feedbackRight = feedbackPath (b, toneRight, x1Right, y1Right, toneK, highPassK);
+        const auto [feedbackLeft, feedbackRight] = tanhByTablePair (feedbackFilters (a, toneLeft, x1Left, y1Left, toneK, highPassK),
+                                                                    feedbackFilters (b, toneRight, x1Right, y1Right, toneK, highPassK));
 
         const float inLeft = left[i];
         const float inRight = right[i];

@@ -2,6 +2,7 @@
 #include "dsp/PiecewiseTableLanes.h"
 #include "dsp/SameBits.h"
 #include "dsp/TanhTable.h"
+#include "dsp/TanhTableLanes.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,12 @@ TEST (PiecewiseTableLanes, EachLaneIsTheScalarResultToTheBit)
             const __m128d logCosh = qd::logCoshByTableLanes (v);
             ASSERT_TRUE (qd::sameBits (lane (logCosh, 0), qd::logCoshByTable (p))) << p << " beside " << q;
             ASSERT_TRUE (qd::sameBits (lane (logCosh, 1), qd::logCoshByTable (q))) << q << " beside " << p;
+
+            // The delay's two feedback paths take their tanh as a pair, in float.
+            const auto f = static_cast<float> (p), g = static_cast<float> (q);
+            const auto tanhPair = qd::tanhByTablePair (f, g);
+            ASSERT_TRUE (qd::sameBits (tanhPair[0], qd::tanhByTable (f))) << f << " beside " << g;
+            ASSERT_TRUE (qd::sameBits (tanhPair[1], qd::tanhByTable (g))) << g << " beside " << f;
 
             // The tanh table, inside its range (the caller clamps, as evaluateLanes asks).
             const double a = std::abs (p), b = std::abs (q);
