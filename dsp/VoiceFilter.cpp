@@ -265,18 +265,20 @@ float VoiceFilter::processCrossfade (float x) noexcept
     return yo * std::cos (a) + yc * std::sin (a);
 }
 
+template <bool flush>
 QUARLOW_ENGINE_CLONES float VoiceFilter::runModel (FilterModel m, float x) noexcept
 {
     switch (m)
     {
-        case FilterModel::ladder: return runLadder (x);
-        case FilterModel::diode:  return runDiode (x);
-        case FilterModel::state:  return runState (x);
-        case FilterModel::phase:  return runPhase (x);
+        case FilterModel::ladder: return runLadder<flush> (x);
+        case FilterModel::diode:  return runDiode<flush> (x);
+        case FilterModel::state:  return runState<flush> (x);
+        case FilterModel::phase:  return runPhase<flush> (x);
         default:                  return x;
     }
 }
 
+template <bool flush>
 QUARLOW_ENGINE_CLONES float VoiceFilter::runDiode (float x) noexcept
 {
     auto& st = diode;
@@ -294,11 +296,15 @@ QUARLOW_ENGINE_CLONES float VoiceFilter::runDiode (float x) noexcept
 
     diodeLowPass += (y - diodeLowPass) * diodeLowPassCoefficient;
 
-    flushTinyLanes (st, tinyState);
-    flushTiny (diodeLowPass);
+    if constexpr (flush)
+    {
+        flushTinyLanes (st, tinyState);
+        flushTiny (diodeLowPass);
+    }
     return (y - 0.6f * diodeLowPass) * 0.95f;
 }
 
+template <bool flush>
 QUARLOW_ENGINE_CLONES float VoiceFilter::runState (float x) noexcept
 {
     auto& st = stateVariant;
@@ -310,10 +316,12 @@ QUARLOW_ENGINE_CLONES float VoiceFilter::runState (float x) noexcept
     y = onePoleStage (y, st.s3, G);
     y = onePoleStage (y, st.s4, G);
 
-    flushTinyLanes (st, tinyState);
+    if constexpr (flush)
+        flushTinyLanes (st, tinyState);
     return 0.85f * y;
 }
 
+template <bool flush>
 QUARLOW_ENGINE_CLONES float VoiceFilter::runPhase (float x) noexcept
 {
     float w = x - phaseFeedback * phaseFeedbackState;
@@ -324,12 +332,16 @@ QUARLOW_ENGINE_CLONES float VoiceFilter::runPhase (float x) noexcept
         float& s = allpassStates[i];
         const float o = s - b * w;
         s = b * o + w;
-        flushTiny (s);
+        if constexpr (flush)
+            flushTiny (s);
         w = o;
     }
 
     phaseFeedbackState = w;
-    flushTiny (phaseFeedbackState);
+    if constexpr (flush)
+        flushTiny (phaseFeedbackState);
     return x + (w - x) * phaseNotchDepth * phaseMix;
 }
+template float VoiceFilter::runModel<true> (FilterModel, float) noexcept;
+template float VoiceFilter::runModel<false> (FilterModel, float) noexcept;
 } // namespace quarlow::dsp

@@ -104,10 +104,10 @@ public:
 
     float process (float x) noexcept { return processWith<true> (x); }
 
-    // `process` without the flush of the ladder's tiny states on each sample, for a caller that
+    // `process` without the flush of the model's tiny states on each sample, for a caller that
     // runs a stretch and then calls `flushTinyStates`: the flush sat between one sample's states
-    // and the next one's. Equal to `process` to the bit while no ladder state falls below the
-    // flush threshold (a few hundred dB down).
+    // and the next one's. Equal to `process` to the bit while no state falls below the flush
+    // threshold (a few hundred dB down). A model crossfade still flushes on each sample.
     float processUnflushed (float x) noexcept { return processWith<false> (x); }
 
     // Every state below the flush threshold becomes 0, as the per-sample flush leaves them.
@@ -189,6 +189,7 @@ private:
     bool modelRuns (FilterModel m) const noexcept;
 
     float processCrossfade (float x) noexcept;
+    template <bool flush = true>
     float runModel (FilterModel m, float x) noexcept;
     // Inline where `process` is: the ladder runs on every sub-sample of most sounds, and as a
     // call it made the voice keep its live values on the stack around each one.
@@ -200,7 +201,7 @@ private:
 
         // The ladder, the model of most sounds, without the hop through the model switch.
         if (crossfadeRemaining <= 0)
-            return model == FilterModel::ladder ? runLadder<flush> (x) : runModel (model, x);
+            return model == FilterModel::ladder ? runLadder<flush> (x) : runModel<flush> (model, x);
         return processCrossfade (x);
     }
 
@@ -231,8 +232,11 @@ private:
             flushTinyLanes (st, voiceFilterStages::tinyState);
         return y;
     }
+    template <bool flush>
     float runDiode (float x) noexcept;
+    template <bool flush>
     float runState (float x) noexcept;
+    template <bool flush>
     float runPhase (float x) noexcept;
 
     FilterModel model = FilterModel::ladder;

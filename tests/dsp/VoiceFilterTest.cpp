@@ -8,6 +8,7 @@
 #include <cmath>
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <utility>
 
 using quarlow::dsp::FilterModel;
@@ -447,9 +448,9 @@ TEST (VoiceFilter, SilenceDecaysWithoutSubnormals)
             }
 }
 
-// The voice runs its filters unflushed through a block and flushes after it. While the signal
-// is loud that is `process` to the bit; in silence the states still come to exact zero, which
-// is what lets the voice's two sides fall back into lockstep.
+// The voice runs its filters unflushed through a block and flushes after it. Once the states
+// have grown out of the flush range that is `process` to the bit; in silence the states still
+// come to exact zero, which is what lets the voice's two sides fall back into lockstep.
 TEST (VoiceFilter, UnflushedStretchesMatchProcessAndComeToRest)
 {
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
@@ -459,29 +460,28 @@ TEST (VoiceFilter, UnflushedStretchesMatchProcessAndComeToRest)
         for (float resonance : { 0.0f, 0.5f })
             for (float cutoff : { 20.0f, 2000.0f, 20000.0f })
             {
-                const FilterSettings settings { model, cutoff, resonance, 0.5f, 1.0f, 0.5f };
-                auto flushed = makeFilter (settings);
-                auto unflushed = makeFilter (settings);
-                const auto run = [&] (int samples, bool silent)
-                {
-                    Noise noise;
-                    float last = 1.0f;
-                    for (int n = 0; n < samples; ++n)
-                    {
-                        const float x = silent ? 0.0f : noise.next();
-                        const float expected = flushed.process (x);
-                        last = unflushed.processUnflushed (x);
-                        if (! silent)
-                            EXPECT_EQ (last, expected) << modelName (model) << " reso " << resonance << " cutoff " << cutoff << " at " << n;
-                        if ((n + 1) % stretch == 0)
-                            unflushed.flushTinyStates();
-                    }
-                    return last;
-                };
+                const auto where = [&] { return std::string (modelName (model)) + " reso " + std::to_string (resonance) + " cutoff " + std::to_string (cutoff); };
+                auto flushed = makeFilter ({ model, cutoff, resonance, 0.5f, 1.0f, 0.5f });
+                Noise noise;
+                for (int n = 0; n < static_cast<int> (rate / 10); ++n) // the states leave the flush range
+                    flushed.process (noise.next());
+                auto unflushed = flushed;
 
-                run (static_cast<int> (rate / 10), false);
-                EXPECT_EQ (run (static_cast<int> (30 * rate), true), 0.0f) << modelName (model) << " reso " << resonance << " cutoff " << cutoff;
-                EXPECT_TRUE (unflushed.hasSameStateAs (flushed)) << modelName (model) << " reso " << resonance << " cutoff " << cutoff;
+                int mismatches = 0;
+                float last = 1.0f;
+                for (int n = 0; n < static_cast<int> (30 * rate); ++n)
+                {
+                    const bool loud = n < static_cast<int> (rate / 10);
+                    const float x = loud ? noise.next() : 0.0f;
+                    const float expected = flushed.process (x);
+                    last = unflushed.processUnflushed (x);
+                    mismatches += loud && ! (last == expected) ? 1 : 0;
+                    if ((n + 1) % stretch == 0)
+                        unflushed.flushTinyStates();
+                }
+                EXPECT_EQ (mismatches, 0) << where();
+                EXPECT_EQ (last, 0.0f) << where();
+                EXPECT_TRUE (unflushed.hasSameStateAs (flushed)) << where();
             }
 }
 
