@@ -95,10 +95,10 @@ inline float CharacterStage::processEnabled (float x) noexcept
         return processSmallStep (xd);
 
     // The antiderivative is (log cosh (k (b + v)) / k - tanh (k b) v) cosh^2 (k b) / k; its
-    // linear term leaves the constant offsetGain in the difference quotient. The previous
-    // sample usually looked up log cosh at x1 already.
-    // The scale needs only the inputs, so its division runs while the table is read.
+    // linear term leaves the constant offsetGain in the difference quotient. The scale needs
+    // only the inputs, so its division runs while the table is read.
     const double scale = slopeGain / step;
+    // The previous sample usually looked up log cosh at x1 already.
     const double previous = cacheValid ? cachedLogCosh : logCoshAtUncached (x1);
     const double current = logCoshByTable ((biasB + xd) * driveK);
     cachedLogCosh = current;

@@ -342,6 +342,7 @@ QUARLOW_ENGINE_CLONES float VoiceFilter::runPhase (float x) noexcept
         flushTiny (phaseFeedbackState);
     return x + (w - x) * phaseNotchDepth * phaseMix;
 }
+
 template float VoiceFilter::runModel<true> (FilterModel, float) noexcept;
 template float VoiceFilter::runModel<false> (FilterModel, float) noexcept;
 } // namespace quarlow::dsp

@@ -191,8 +191,6 @@ private:
     float processCrossfade (float x) noexcept;
     template <bool flush = true>
     float runModel (FilterModel m, float x) noexcept;
-    // Inline where `process` is: the ladder runs on every sub-sample of most sounds, and as a
-    // call it made the voice keep its live values on the stack around each one.
     template <bool flush>
     __attribute__ ((always_inline)) float processWith (float x) noexcept
     {
@@ -205,6 +203,8 @@ private:
         return processCrossfade (x);
     }
 
+    // Inline where `process` is: the ladder runs on every sub-sample of most sounds, and as a
+    // call it made the voice keep its live values on the stack around each one.
     template <bool flush = true>
     __attribute__ ((always_inline)) float runLadder (float x) noexcept
     {

@@ -460,7 +460,8 @@ TEST (VoiceFilter, UnflushedStretchesMatchProcessAndComeToRest)
         for (float resonance : { 0.0f, 0.5f })
             for (float cutoff : { 20.0f, 2000.0f, 20000.0f })
             {
-                const auto where = [&] { return std::string (modelName (model)) + " reso " + std::to_string (resonance) + " cutoff " + std::to_string (cutoff); };
+                const auto where = [&]
+                { return std::string (modelName (model)) + " reso " + std::to_string (resonance) + " cutoff " + std::to_string (cutoff); };
                 auto flushed = makeFilter ({ model, cutoff, resonance, 0.5f, 1.0f, 0.5f });
                 Noise noise;
                 for (int n = 0; n < static_cast<int> (rate / 10); ++n) // the states leave the flush range
