@@ -292,11 +292,6 @@ void PdOscillator::skipSyncedPair (const std::array<Wrap, 2>& masterWraps) noexc
     skipSyncedPair (masterWraps, nextOwnLevels().data());
 }
 
-QUARLOW_ENGINE_CLONES void PdOscillator::renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept
-{
-    out[0] = step<true> (masterWraps[0], dcwLevels[0]);
-    out[1] = step<true> (masterWraps[1], dcwLevels[1]);
-}
 
 void PdOscillator::skipSyncedPair (const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept
 {
@@ -371,6 +366,61 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::
     out[1] = values.second * gain + pendingSyncCorrection;
 }
 
+template <int waveIndex, bool observeFirstWrap>
+__attribute__ ((always_inline)) inline void PdOscillator::renderMorphedPair (std::array<float, 2>& out, Wrap* firstWrap,
+                                                                             const float* dcwLevels, float antiAliasLimit) noexcept
+{
+    // evaluateMorphed of the running settings at both samples, the plain pair's way: the angles
+    // of both waves at both samples first, then each wave's two sines or cosines in one vector.
+    constexpr int next = (waveIndex + 1) % kNumPdWaves;
+    std::array<float, 2> angles, nextAngles, warped;
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        bool moving;
+        const float amount = nextPairAmount (dcwLevels[k], antiAliasLimit, moving);
+        warped[k] = warpedPhase (phase, pulseWidth);
+        const auto angleIn = [&] (auto w, PdWaveShape& held) noexcept QUARLOW_INLINE_LAMBDA
+        {
+            if (! moving && pd_wave::holds (held, w(), amount, kPdResonanceRatio))
+                return pd_wave::angleOf<w()> (held, warped[k]);
+            const PdWaveShape shape = pd_wave::makeShape (w(), amount, kPdResonanceRatio);
+            if (! moving)
+                pd_wave::hold (held, shape);
+            return pd_wave::angleOf<w()> (shape, warped[k]);
+        };
+        angles[k] = angleIn (std::integral_constant<int, waveIndex> {}, shapeCache[0]);
+        // The resonant saw's triangle shares its cosine.
+        if constexpr (waveIndex != static_cast<int> (PdWave::ressaw))
+            nextAngles[k] = angleIn (std::integral_constant<int, next> {}, shapeCache[1]);
+
+        advancePairPhase<observeFirstWrap> (k, firstWrap);
+    }
+
+    FloatPair values, nextValues;
+    if constexpr (waveIndex == static_cast<int> (PdWave::ressaw))
+    {
+        const FloatPair c = fastCosPairWithinLimit (angles[0], angles[1]);
+        values = { pd_wave::resonantSawFromCosine (c.first, warped[0]), pd_wave::resonantSawFromCosine (c.second, warped[1]) };
+        nextValues = { pd_wave::resonantTriangleFromCosine (c.first, warped[0]),
+                       pd_wave::resonantTriangleFromCosine (c.second, warped[1]) };
+    }
+    else
+    {
+        values = pd_wave::valuesFromAngles<waveIndex> (angles[0], warped[0], angles[1], warped[1]);
+        nextValues = pd_wave::valuesFromAngles<next> (nextAngles[0], warped[0], nextAngles[1], warped[1]);
+    }
+    const float nextGain = normalisationGains[next];
+    const auto blend = [this, nextGain] (float value, float nextValue) noexcept
+    {
+        const float v = value * gain;
+        const float w = nextValue * nextGain;
+        return v + (w - v) * morph;
+    };
+    out[0] = blend (values.first, nextValues.first) + pendingSyncCorrection;
+    pendingSyncCorrection = 0.0f;
+    out[1] = blend (values.second, nextValues.second) + pendingSyncCorrection;
+}
+
 template <bool observeFirstWrap>
 __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::array<float, 2>& out, Wrap* firstWrap,
                                                                           const float* dcwLevels) noexcept
@@ -389,6 +439,25 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::a
             {
                 renderPlainPair<w(), observeFirstWrap> (out, firstWrap, dcwLevels, antiAliasLimit);
                 return true;
+            },
+            false);
+        if (known)
+            return;
+    }
+    // A morph between two waves that take an angle (neither is pwm's square).
+    if (general && crossfadeRemaining <= 0)
+    {
+        const bool known = pd_wave::forWave (
+            waveIndex,
+            [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
+            {
+                if constexpr (w() == static_cast<int> (PdWave::pwm) || w() == static_cast<int> (PdWave::restrapezoid))
+                    return false;
+                else
+                {
+                    renderMorphedPair<w(), observeFirstWrap> (out, firstWrap, dcwLevels, antiAliasLimit);
+                    return true;
+                }
             },
             false);
         if (known)
@@ -453,6 +522,18 @@ QUARLOW_ENGINE_CLONES void PdOscillator::renderPair (std::array<float, 2>& out, 
 QUARLOW_ENGINE_CLONES void PdOscillator::renderPair (std::array<float, 2>& out, Wrap& firstWrap, const float* dcwLevels) noexcept
 {
     renderPairWith<true> (out, &firstWrap, dcwLevels);
+}
+
+QUARLOW_ENGINE_CLONES void PdOscillator::renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept
+{
+    // The master wraps once a cycle: between its wraps the pair is an unsynced one.
+    if (! (syncEnabled && (masterWraps[0].wrapped || masterWraps[1].wrapped)))
+    {
+        renderPairWith<false> (out, nullptr, dcwLevels);
+        return;
+    }
+    out[0] = step<true> (masterWraps[0], dcwLevels[0]);
+    out[1] = step<true> (masterWraps[1], dcwLevels[1]);
 }
 
 void PdOscillator::skipPair (const float* dcwLevels) noexcept { skipPairWith<false> (nullptr, dcwLevels[1]); }

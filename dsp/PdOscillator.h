@@ -150,6 +150,8 @@ private:
     void advancePairPhase (std::size_t k, Wrap* firstWrap) noexcept;
     template <int wave, bool observeFirstWrap>
     void renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels, float antiAliasLimit) noexcept;
+    template <int wave, bool observeFirstWrap>
+    void renderMorphedPair (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels, float antiAliasLimit) noexcept;
     template <bool observeFirstWrap>
     void renderPairWith (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels) noexcept;
     template <bool observeFirstWrap>

@@ -437,6 +437,18 @@ TEST (PdOscillator, PairsAreTwoSingleSamplesToTheBit)
         { PdWave::ressaw, 41.0, 1.0f, 0.0f, 0.5f, false },
         { PdWave::restriangle, 97.0, 0.8f, 0.0f, 0.6f, true },
         { PdWave::restrapezoid, -61.0, 1.0f, 0.0f, 0.5f, false },
+        // A morph in one vector per wave: every wave with the next one, held and moving shapes,
+        // warped phases, and those that morph toward pwm's square on the general path.
+        { PdWave::saw, 110.0, 1.0f, 0.6f, 0.5f, false },
+        { PdWave::square, 87.0, 0.9f, 0.3f, 0.45f, true },
+        { PdWave::pulse, -140.0, 1.0f, 1.0f, 0.5f, false },
+        { PdWave::sinepulse, 73.0, 0.7f, 0.5f, 0.6f, true },
+        { PdWave::halfsine, 260.0, 1.0f, 0.8f, 0.5f, false },
+        { PdWave::ressaw, 41.0, 1.0f, 1.0f, 0.3f, false },
+        { PdWave::restriangle, 97.0, 0.8f, 0.4f, 0.5f, true },
+        { PdWave::restrapezoid, 150.0, 1.0f, 0.5f, 0.5f, false },
+        { PdWave::pwm, 150.0, 1.0f, 0.5f, 0.4f, false },
+        { PdWave::respulse, 61.0, 0.9f, 0.7f, 0.5f, true },
     };
     for (const auto& c : cases)
     {
@@ -542,14 +554,16 @@ TEST (PdOscillator, SyncedPairsAreTwoInterleavedSamplesToTheBit)
         double leaderHz, listenerHz;
         bool listenerStepsFirst, leaderHeard, listenerHeard;
         PdWave listenerWave;
+        float morph = 0.0f;
     };
     const Case cases[] = {
-        { 110.0, 287.0, true, true, true, PdWave::saw },          // the listener hears the wrap of the sub-sample before
-        { 110.0, 287.0, false, true, true, PdWave::ressaw },      // ... or of the same sub-sample
-        { 2300.0, 900.0, true, false, true, PdWave::pwm },        // a silent leader still wraps
-        { 55.0, 431.0, false, true, false, PdWave::square },      // a silent listener still syncs
-        { -170.0, 613.0, true, true, true, PdWave::respulse },    // a leader running downward
-        { 4800.0, 9100.0, false, true, true, PdWave::halfsine },  // a wrap in almost every sub-sample
+        { 110.0, 287.0, true, true, true, PdWave::saw },             // the listener hears the wrap of the sub-sample before
+        { 110.0, 287.0, false, true, true, PdWave::ressaw, 0.4f },   // ... or of the same sub-sample
+        { 2300.0, 900.0, true, false, true, PdWave::pwm },           // a silent leader still wraps
+        { 55.0, 431.0, false, true, false, PdWave::square },         // a silent listener still syncs
+        { -170.0, 613.0, true, true, true, PdWave::respulse },       // a leader running downward
+        { 4800.0, 9100.0, false, true, true, PdWave::halfsine },     // a wrap in almost every sub-sample
+        { 73.0, 190.0, true, true, true, PdWave::sinepulse, 0.6f },  // a morph between the wraps
     };
     for (const auto& c : cases)
     {
@@ -558,7 +572,7 @@ TEST (PdOscillator, SyncedPairsAreTwoInterleavedSamplesToTheBit)
         {
             startNote (leaders[i], PdWave::saw, c.leaderHz);
             startNote (listeners[i], c.listenerWave, c.listenerHz, 0.8f);
-            listeners[i].morph = c.listenerWave == PdWave::ressaw ? 0.4f : 0.0f;
+            listeners[i].morph = c.morph;
             listeners[i].syncMaster = &leaders[i];
             listeners[i].syncEnabled = true;
             leaders[i].phase = 0.97f;
