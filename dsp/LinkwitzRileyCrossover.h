@@ -1,6 +1,14 @@
 #pragma once
 
+#include "EngineClones.h"
+
 #include <cmath>
+
+// The split pair's 256-bit vectors pass only between functions forced inline: the calling
+// convention the compiler warns about for them without AVX never comes into play (out of line,
+// a wide clone calling the plain form would pass them in registers the callee does not read).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace quarlow::dsp
 {
@@ -102,6 +110,61 @@ public:
         Lanes p1, p2, x1, x2, y1, y2;
     };
 
+    // `splitLanesUnflushed` of two crossovers on the same coefficients (a stereo pair) as the
+    // four lanes of one vector: the first one's low and high in lanes 0 and 1, the second one's in
+    // 2 and 3. Each lane is the two-lane arithmetic to the bit; a processor with 256-bit vectors
+    // takes both crossovers' sections in one instruction each. The states are taken on
+    // construction and handed back by `storeTo`.
+    class SplitPair
+    {
+    public:
+        using Quad = double __attribute__ ((vector_size (32)));
+
+        [[gnu::always_inline]] SplitPair (const LinkwitzRileyCrossover& first, const LinkwitzRileyCrossover& second) noexcept
+            : coefficients { join (first.b0, first.b0), join (first.b1, first.b1), join (first.b2, first.b2),
+                             join (first.a1, first.a1), join (first.a2, first.a2) },
+              histories { join (first.input1, second.input1), join (first.input2, second.input2),
+                          join (first.first1, second.first1), join (first.first2, second.first2),
+                          join (first.second1, second.second1), join (first.second2, second.second2) }
+        {
+        }
+
+        // in: the first crossover's input in lanes 0 and 1, the second one's in 2 and 3.
+        template <Turn turn = Turn::shift>
+        [[gnu::always_inline]] Quad process (Quad in) noexcept
+        {
+            return splitStep<turn> (in, coefficients, histories, [] (Quad y) noexcept QUARLOW_INLINE_LAMBDA { return y; });
+        }
+
+        [[gnu::always_inline]] void storeTo (LinkwitzRileyCrossover& first, LinkwitzRileyCrossover& second) const noexcept
+        {
+            const auto& h = histories;
+            split (h.input1, first.input1, second.input1);
+            split (h.input2, first.input2, second.input2);
+            split (h.first1, first.first1, second.first1);
+            split (h.first2, first.first2, second.first2);
+            split (h.second1, first.second1, second.second1);
+            split (h.second2, first.second2, second.second2);
+        }
+
+    private:
+        [[gnu::always_inline]] static Quad join (Lanes a, Lanes b) noexcept { return Quad { a[0], a[1], b[0], b[1] }; }
+        [[gnu::always_inline]] static void split (const Quad& q, Lanes& a, Lanes& b) noexcept
+        {
+            a = Lanes { q[0], q[1] };
+            b = Lanes { q[2], q[3] };
+        }
+
+        struct
+        {
+            Quad b0, b1, b2, a1, a2;
+        } coefficients;
+        struct
+        {
+            Quad input1, input2, first1, first2, second1, second2;
+        } histories;
+    };
+
     // Whether another crossover runs on the same coefficients.
     bool hasSameCoefficientsAs (const LinkwitzRileyCrossover& o) const noexcept;
 
@@ -122,31 +185,35 @@ private:
     template <bool flush, Turn turn = Turn::shift>
     Lanes processSplit (double x) noexcept
     {
+        const auto flushed = [] (Lanes y) noexcept { return flush ? flushTiny (y) : y; };
+        return splitStep<turn> (Lanes { x, x }, *this, *this, flushed);
+    }
+
+    // One step of both sections on lanes of any width, its histories shifted or, for a sample of
+    // two, overwritten in place (see Turn); c holds the coefficients, h the histories.
+    template <Turn turn, typename Value, typename Coefficients, typename Histories, typename Flush>
+    [[gnu::always_inline]] static Value splitStep (Value in, const Coefficients& c, Histories& h, Flush flush) noexcept
+    {
         // The newer and older value of each history (see Turn).
         constexpr bool exchanged = turn == Turn::second;
-        Lanes& input1st = exchanged ? input2 : input1;
-        Lanes& input2nd = exchanged ? input1 : input2;
-        Lanes& first1st = exchanged ? first2 : first1;
-        Lanes& first2nd = exchanged ? first1 : first2;
-        Lanes& second1st = exchanged ? second2 : second1;
-        Lanes& second2nd = exchanged ? second1 : second2;
+        Value& input1st = exchanged ? h.input2 : h.input1;
+        Value& input2nd = exchanged ? h.input1 : h.input2;
+        Value& first1st = exchanged ? h.first2 : h.first1;
+        Value& first2nd = exchanged ? h.first1 : h.first2;
+        Value& second1st = exchanged ? h.second2 : h.second1;
+        Value& second2nd = exchanged ? h.second1 : h.second2;
 
         // y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2, in that order, for each section.
-        const Lanes in = { x, x };
-        Lanes first = b0 * in + b1 * input1st + b2 * input2nd - a1 * first1st - a2 * first2nd;
-        if constexpr (flush)
-            first = flushTiny (first);
-        Lanes second = b0 * first + b1 * first1st + b2 * first2nd - a1 * second1st - a2 * second2nd;
-        if constexpr (flush)
-            second = flushTiny (second);
+        const Value first = flush (c.b0 * in + c.b1 * input1st + c.b2 * input2nd - c.a1 * first1st - c.a2 * first2nd);
+        const Value second = flush (c.b0 * first + c.b1 * first1st + c.b2 * first2nd - c.a1 * second1st - c.a2 * second2nd);
         if constexpr (turn == Turn::shift)
         {
-            input2 = input1;
-            input1 = in;
-            first2 = first1;
-            first1 = first;
-            second2 = second1;
-            second1 = second;
+            h.input2 = h.input1;
+            h.input1 = in;
+            h.first2 = h.first1;
+            h.first1 = first;
+            h.second2 = h.second1;
+            h.second1 = second;
         }
         else
         {
@@ -214,3 +281,5 @@ private:
     double allpassX1 = 0.0, allpassX2 = 0.0, allpassY1 = 0.0, allpassY2 = 0.0;
 };
 } // namespace quarlow::dsp
+
+#pragma GCC diagnostic pop

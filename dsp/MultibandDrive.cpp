@@ -13,6 +13,10 @@
 #include <type_traits>
 #include <utility>
 
+// The crossovers' split pair passes its 256-bit vectors only between functions forced inline
+// (LinkwitzRileyCrossover.h); the compiler's calling-convention note on them has no bearing here.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace quarlow::dsp
 {
 void MultibandDrive::prepare (double oversampledRate) noexcept
@@ -280,20 +284,23 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
     }
 
     const __m128 mixLanes = _mm_set1_ps (a.mix);
+    using SplitPair = LinkwitzRileyCrossover::SplitPair;
+    using Quad = SplitPair::Quad;
+    SplitPair lowSplit (a.crossover1, b.crossover1), highSplit (a.crossover2, b.crossover2);
     LinkwitzRileyCrossover::AllpassPair allpass (a.crossover2, b.crossover2);
     std::array<__m128, numBands> lastBands {}, lastOutputs {};
     using Turn = LinkwitzRileyCrossover::Turn;
     const auto step = [&] (int i, auto keep, auto turnConstant) noexcept QUARLOW_INLINE_LAMBDA
     {
         constexpr Turn turn = decltype (turnConstant)::value;
-        const Lanes splitA = a.crossover1.splitLanesUnflushed<turn> (first[i]);
-        const Lanes splitB = b.crossover1.splitLanesUnflushed<turn> (second[i]);
-        const Lanes highA = a.crossover2.splitLanesUnflushed<turn> (splitA[1]);
-        const Lanes highB = b.crossover2.splitLanesUnflushed<turn> (splitB[1]);
-        const Lanes low = allpass.process<turn> ((Lanes) _mm_unpacklo_pd ((__m128d) splitA, (__m128d) splitB));
+        // Lanes: the first side's low and high, then the second side's.
+        const double x = first[i], z = second[i];
+        const Quad split = lowSplit.process<turn> (Quad { x, x, z, z });
+        const Quad high = highSplit.process<turn> (__builtin_shufflevector (split, split, 1, 1, 3, 3));
+        const Lanes low = allpass.process<turn> (__builtin_shufflevector (split, split, 0, 2));
         const std::array<__m128, numBands> bands { _mm_cvtpd_ps ((__m128d) low),
-                                                   _mm_cvtpd_ps (_mm_unpacklo_pd ((__m128d) highA, (__m128d) highB)),
-                                                   _mm_cvtpd_ps (_mm_unpackhi_pd ((__m128d) highA, (__m128d) highB)) };
+                                                   _mm_cvtpd_ps ((__m128d) __builtin_shufflevector (high, high, 0, 2)),
+                                                   _mm_cvtpd_ps ((__m128d) __builtin_shufflevector (high, high, 1, 3)) };
 
         auto y = bands; // a band at 0 dB passes
         for (std::size_t band = 0; band < numBands; ++band)
@@ -355,6 +362,8 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         step (i, std::true_type {}, Shift {});
     }
 
+    lowSplit.storeTo (a.crossover1, b.crossover1);
+    highSplit.storeTo (a.crossover2, b.crossover2);
     allpass.storeTo (a.crossover2, b.crossover2);
     if (count <= 0)
         return;
