@@ -288,78 +288,104 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
     using Quad = SplitPair::Quad;
     SplitPair lowSplit (a.crossover1, b.crossover1), highSplit (a.crossover2, b.crossover2);
     LinkwitzRileyCrossover::AllpassPair allpass (a.crossover2, b.crossover2);
-    std::array<__m128, numBands> lastBands {}, lastOutputs {};
     using Turn = LinkwitzRileyCrossover::Turn;
-    const auto step = [&] (int i, auto keep, auto turnConstant) noexcept QUARLOW_INLINE_LAMBDA
+
+    // The stretch in pieces, each in three passes: the crossovers, then each band's shapers, then
+    // the mix. Each pass holds only its own states in registers, where one pass doing all of it
+    // kept spilling them; every band's arithmetic stays that of its samples in order.
+    constexpr int pieceLength = 64; // even, so that the crossovers' samples stay in pairs
+    alignas (16) std::array<std::array<__m128, pieceLength>, numBands> bands, outputs;
+    const auto split = [&] (int i, int at, auto turnConstant) noexcept QUARLOW_INLINE_LAMBDA
     {
         constexpr Turn turn = decltype (turnConstant)::value;
         // Lanes: the first side's low and high, then the second side's.
         const double x = first[i], z = second[i];
-        const Quad split = lowSplit.process<turn> (Quad { x, x, z, z });
-        const Quad high = highSplit.process<turn> (__builtin_shufflevector (split, split, 1, 1, 3, 3));
-        const Lanes low = allpass.process<turn> (__builtin_shufflevector (split, split, 0, 2));
-        const std::array<__m128, numBands> bands { _mm_cvtpd_ps ((__m128d) low),
-                                                   _mm_cvtpd_ps ((__m128d) __builtin_shufflevector (high, high, 0, 2)),
-                                                   _mm_cvtpd_ps ((__m128d) __builtin_shufflevector (high, high, 1, 3)) };
-
-        auto y = bands; // a band at 0 dB passes
-        for (std::size_t band = 0; band < numBands; ++band)
+        const Quad lowAndHigh = lowSplit.process<turn> (Quad { x, x, z, z });
+        const Quad high = highSplit.process<turn> (__builtin_shufflevector (lowAndHigh, lowAndHigh, 1, 1, 3, 3));
+        const Lanes low = allpass.process<turn> (__builtin_shufflevector (lowAndHigh, lowAndHigh, 0, 2));
+        bands[lowBand][(std::size_t) at] = _mm_cvtpd_ps ((__m128d) low);
+        bands[midBand][(std::size_t) at] = _mm_cvtpd_ps ((__m128d) __builtin_shufflevector (high, high, 0, 2));
+        bands[highBand][(std::size_t) at] = _mm_cvtpd_ps ((__m128d) __builtin_shufflevector (high, high, 1, 3));
+    };
+    const auto shapeBand = [&] (std::size_t band, int begin, int length) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        const auto& in = bands[band];
+        auto& y = outputs[band];
+        if (isOwn (band))
         {
-            if (isOwn (band))
-                y[band] = _mm_unpacklo_ps (_mm_set_ss (a.shapers[band].processInline (_mm_cvtss_f32 (bands[band]))),
-                                           _mm_set_ss (b.shapers[band].processInline (secondLane (bands[band]))));
-            if (! isSoft (band))
-                continue;
-            const __m128d u = _mm_mul_pd (gain[band], _mm_cvtps_pd (bands[band]));
-            const __m128d difference = _mm_sub_pd (u, uPrevious[band]);
+            for (int at = 0; at < length; ++at)
+                y[(std::size_t) at] = _mm_unpacklo_ps (_mm_set_ss (a.shapers[band].processInline (_mm_cvtss_f32 (in[(std::size_t) at]))),
+                                                       _mm_set_ss (b.shapers[band].processInline (secondLane (in[(std::size_t) at]))));
+            return;
+        }
+        if (! isSoft (band)) // a band at 0 dB passes
+        {
+            for (int at = 0; at < length; ++at)
+                y[(std::size_t) at] = in[(std::size_t) at];
+            return;
+        }
+        __m128d previousU = uPrevious[band], previousLogCosh = logCoshPrevious[band];
+        for (int at = 0; at < length; ++at)
+        {
+            const int i = begin + at;
+            const __m128d u = _mm_mul_pd (gain[band], _mm_cvtps_pd (in[(std::size_t) at]));
+            const __m128d difference = _mm_sub_pd (u, previousU);
             const __m128d small = _mm_cmplt_pd (_mm_andnot_pd (_mm_set1_pd (-0.0), difference), _mm_set1_pd (0.001));
             const __m128d reciprocal = _mm_div_pd (_mm_set1_pd (1.0), _mm_mul_pd (gain[band], difference));
             const __m128d current = logCoshByTableLanes (u);
-            __m128d out = _mm_mul_pd (_mm_sub_pd (current, logCoshPrevious[band]), reciprocal);
+            __m128d out = _mm_mul_pd (_mm_sub_pd (current, previousLogCosh), reciprocal);
             if (_mm_movemask_pd (small) != 0)
             {
                 out = select (small, softCurveAtPointLanes (u, gain[band]), out);
                 const __m128d stillHeld = lastSmallStep[band] == i - 1 ? heldLanes[band] : _mm_setzero_pd();
                 const __m128d newlyHeld = _mm_andnot_pd (stillHeld, small);
-                heldArgument[band] = select (newlyHeld, uPrevious[band], heldArgument[band]);
-                heldValue[band] = select (newlyHeld, logCoshPrevious[band], heldValue[band]);
+                heldArgument[band] = select (newlyHeld, previousU, heldArgument[band]);
+                heldValue[band] = select (newlyHeld, previousLogCosh, heldValue[band]);
                 heldLanes[band] = small;
                 lastSmallStep[band] = i;
             }
-            y[band] = _mm_cvtpd_ps (out);
-            uPrevious[band] = u;
-            logCoshPrevious[band] = current;
+            y[(std::size_t) at] = _mm_cvtpd_ps (out);
+            previousU = u;
+            previousLogCosh = current;
         }
-        const __m128 dry = _mm_add_ps (_mm_add_ps (bands[0], bands[1]), bands[2]);
-        const __m128 wet = _mm_add_ps (_mm_add_ps (y[0], y[1]), y[2]);
-        const __m128 out = _mm_add_ps (dry, _mm_mul_ps (_mm_sub_ps (wet, dry), mixLanes));
-        first[i] = _mm_cvtss_f32 (out);
-        second[i] = secondLane (out);
-        if constexpr (decltype (keep)::value)
-        {
-            lastBands = bands;
-            lastOutputs = y;
-        }
+        uPrevious[band] = previousU;
+        logCoshPrevious[band] = previousLogCosh;
     };
-    // Two samples at a time, so that the crossovers' histories stay in place; the last sample
-    // apart: only its band values and outputs go into the shapers' history.
     using Shift = std::integral_constant<Turn, Turn::shift>;
     using First = std::integral_constant<Turn, Turn::first>;
     using Second = std::integral_constant<Turn, Turn::second>;
-    int i = 0;
-    for (; i + 2 < count; i += 2)
+    for (int begin = 0; begin < count; begin += pieceLength)
     {
-        step (i, std::false_type {}, First {});
-        step (i + 1, std::false_type {}, Second {});
+        const int length = std::min (pieceLength, count - begin);
+        int at = 0;
+        for (; at + 1 < length; at += 2)
+        {
+            split (begin + at, at, First {});
+            split (begin + at + 1, at + 1, Second {});
+        }
+        if (at < length) // the stretch's odd last sample
+            split (begin + at, at, Shift {});
+        for (std::size_t band = 0; band < numBands; ++band)
+            shapeBand (band, begin, length);
+        for (at = 0; at < length; ++at)
+        {
+            const auto k = (std::size_t) at;
+            const __m128 dry = _mm_add_ps (_mm_add_ps (bands[0][k], bands[1][k]), bands[2][k]);
+            const __m128 wet = _mm_add_ps (_mm_add_ps (outputs[0][k], outputs[1][k]), outputs[2][k]);
+            const __m128 out = _mm_add_ps (dry, _mm_mul_ps (_mm_sub_ps (wet, dry), mixLanes));
+            first[begin + at] = _mm_cvtss_f32 (out);
+            second[begin + at] = secondLane (out);
+        }
     }
-    if (count - i == 2)
+    std::array<__m128, numBands> lastBands {}, lastOutputs {};
+    if (count > 0)
     {
-        step (i, std::false_type {}, First {});
-        step (i + 1, std::true_type {}, Second {});
-    }
-    else if (count - i == 1)
-    {
-        step (i, std::true_type {}, Shift {});
+        const auto last = (std::size_t) ((count - 1) % pieceLength);
+        for (std::size_t band = 0; band < numBands; ++band)
+        {
+            lastBands[band] = bands[band][last];
+            lastOutputs[band] = outputs[band][last];
+        }
     }
 
     lowSplit.storeTo (a.crossover1, b.crossover1);
