@@ -266,20 +266,7 @@ float VoiceFilter::processCrossfade (float x) noexcept
 }
 
 template <bool flush>
-QUARLOW_ENGINE_CLONES float VoiceFilter::runModel (FilterModel m, float x) noexcept
-{
-    switch (m)
-    {
-        case FilterModel::ladder: return runLadder<flush> (x);
-        case FilterModel::diode:  return runDiode<flush> (x);
-        case FilterModel::state:  return runState<flush> (x);
-        case FilterModel::phase:  return runPhase<flush> (x);
-        default:                  return x;
-    }
-}
-
-template <bool flush>
-QUARLOW_ENGINE_CLONES float VoiceFilter::runDiode (float x) noexcept
+__attribute__ ((always_inline)) inline float VoiceFilter::runDiode (float x) noexcept
 {
     auto& st = diode;
     const float G = cascade.G;
@@ -305,7 +292,7 @@ QUARLOW_ENGINE_CLONES float VoiceFilter::runDiode (float x) noexcept
 }
 
 template <bool flush>
-QUARLOW_ENGINE_CLONES float VoiceFilter::runState (float x) noexcept
+__attribute__ ((always_inline)) inline float VoiceFilter::runState (float x) noexcept
 {
     auto& st = stateVariant;
     const float G = cascade.G;
@@ -322,7 +309,7 @@ QUARLOW_ENGINE_CLONES float VoiceFilter::runState (float x) noexcept
 }
 
 template <bool flush>
-QUARLOW_ENGINE_CLONES float VoiceFilter::runPhase (float x) noexcept
+__attribute__ ((always_inline)) inline float VoiceFilter::runPhase (float x) noexcept
 {
     float w = x - phaseFeedback * phaseFeedbackState;
 
@@ -341,6 +328,20 @@ QUARLOW_ENGINE_CLONES float VoiceFilter::runPhase (float x) noexcept
     if constexpr (flush)
         flushTiny (phaseFeedbackState);
     return x + (w - x) * phaseNotchDepth * phaseMix;
+}
+
+// The models other than the ladder inline here: one call per sample rather than two.
+template <bool flush>
+QUARLOW_ENGINE_CLONES float VoiceFilter::runModel (FilterModel m, float x) noexcept
+{
+    switch (m)
+    {
+        case FilterModel::ladder: return runLadder<flush> (x);
+        case FilterModel::diode:  return runDiode<flush> (x);
+        case FilterModel::state:  return runState<flush> (x);
+        case FilterModel::phase:  return runPhase<flush> (x);
+        default:                  return x;
+    }
 }
 
 template float VoiceFilter::runModel<true> (FilterModel, float) noexcept;
