@@ -77,10 +77,6 @@ public:
     template <Turn turn = Turn::shift>
     double allpassUnflushed (double x) noexcept { return processAllpass<false, turn> (x); }
 
-    // `splitUnflushed` with the two paths left in their lanes.
-    template <Turn turn = Turn::shift>
-    Lanes splitLanesUnflushed (double x) noexcept { return processSplit<false, turn> (x); }
-
     // `allpassUnflushed` of two crossovers on the same poles (a stereo pair, the first one's in
     // lane 0), as the lanes of one vector: the states are taken on construction and handed back
     // by `storeTo`, so that a stretch keeps them out of the crossovers.
@@ -110,9 +106,9 @@ public:
         Lanes p1, p2, x1, x2, y1, y2;
     };
 
-    // `splitLanesUnflushed` of two crossovers on the same coefficients (a stereo pair) as the
-    // four lanes of one vector: the first one's low and high in lanes 0 and 1, the second one's in
-    // 2 and 3. Each lane is the two-lane arithmetic to the bit; a processor with 256-bit vectors
+    // `splitUnflushed` of two crossovers on the same coefficients (a stereo pair) as the four
+    // lanes of one vector: the first one's low and high in lanes 0 and 1, the second one's in 2
+    // and 3. Each lane is the two-lane arithmetic to the bit; a processor with 256-bit vectors
     // takes both crossovers' sections in one instruction each. The states are taken on
     // construction and handed back by `storeTo`.
     class SplitPair

@@ -23,6 +23,20 @@ inline float warpedPhase (float p, float width) noexcept
                       : 0.5f + 0.5f * (p - width) / (1.0f - width);
     return p;
 }
+
+// A wave's angle at a warped phase, from the shape `held` keeps while the amount stands: a moving
+// amount takes a fresh shape each sample and leaves `held` as it is.
+template <int wave>
+__attribute__ ((always_inline)) inline float angleWithHeldShape (PdWaveShape& held, float amount, bool moving, float warped) noexcept
+{
+    if (! moving && pd_wave::holds (held, wave, amount, kPdResonanceRatio))
+        return pd_wave::angleOf<wave> (held, warped);
+    const PdWaveShape shape = pd_wave::makeShape (wave, amount, kPdResonanceRatio);
+    const float angle = pd_wave::angleOf<wave> (shape, warped);
+    if (! moving)
+        pd_wave::hold (held, shape);
+    return angle;
+}
 } // namespace
 
 PdOscillator::PdOscillator()
@@ -292,7 +306,6 @@ void PdOscillator::skipSyncedPair (const std::array<Wrap, 2>& masterWraps) noexc
     skipSyncedPair (masterWraps, nextOwnLevels().data());
 }
 
-
 void PdOscillator::skipSyncedPair (const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept
 {
     step<false> (masterWraps[0], dcwLevels[0]);
@@ -345,17 +358,7 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::
         bool moving;
         const float amount = nextPairAmount (dcwLevels[k], antiAliasLimit, moving);
         warped[k] = warpedPhase (phase, pulseWidth);
-
-        PdWaveShape& held = shapeCache[0];
-        if (! moving && pd_wave::holds (held, waveIndex, amount, kPdResonanceRatio))
-            angles[k] = pd_wave::angleOf<waveIndex> (held, warped[k]);
-        else
-        {
-            const PdWaveShape shape = pd_wave::makeShape (waveIndex, amount, kPdResonanceRatio);
-            angles[k] = pd_wave::angleOf<waveIndex> (shape, warped[k]);
-            if (! moving)
-                pd_wave::hold (held, shape);
-        }
+        angles[k] = angleWithHeldShape<waveIndex> (shapeCache[0], amount, moving, warped[k]);
 
         advancePairPhase<observeFirstWrap> (k, firstWrap);
     }
@@ -379,19 +382,10 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderMorphedPair (std
         bool moving;
         const float amount = nextPairAmount (dcwLevels[k], antiAliasLimit, moving);
         warped[k] = warpedPhase (phase, pulseWidth);
-        const auto angleIn = [&] (auto w, PdWaveShape& held) noexcept QUARLOW_INLINE_LAMBDA
-        {
-            if (! moving && pd_wave::holds (held, w(), amount, kPdResonanceRatio))
-                return pd_wave::angleOf<w()> (held, warped[k]);
-            const PdWaveShape shape = pd_wave::makeShape (w(), amount, kPdResonanceRatio);
-            if (! moving)
-                pd_wave::hold (held, shape);
-            return pd_wave::angleOf<w()> (shape, warped[k]);
-        };
-        angles[k] = angleIn (std::integral_constant<int, waveIndex> {}, shapeCache[0]);
+        angles[k] = angleWithHeldShape<waveIndex> (shapeCache[0], amount, moving, warped[k]);
         // The resonant saw's triangle shares its cosine.
         if constexpr (waveIndex != static_cast<int> (PdWave::ressaw))
-            nextAngles[k] = angleIn (std::integral_constant<int, next> {}, shapeCache[1]);
+            nextAngles[k] = angleWithHeldShape<next> (shapeCache[1], amount, moving, warped[k]);
 
         advancePairPhase<observeFirstWrap> (k, firstWrap);
     }
