@@ -85,6 +85,40 @@ struct LineTimes
     double slowest() const { return blockSeconds.empty() ? 0.0 : *std::max_element (blockSeconds.begin(), blockSeconds.end()); }
 };
 
+// The machine's own tail, to read a case's beside: numBlocks blocks of fixed arithmetic (one
+// dependent chain, no memory, no branch that varies), each about as long as blockSeconds, timed
+// as the line's blocks are; their 99.9th-percentile block over their median block. On an idle
+// core that is close to 1. What it shows above that (interrupts charged to the thread, a virtual
+// machine's exits, a neighbour's traffic in shared caches) strikes the line's blocks as well.
+inline double machineTailRatio (double blockSeconds, int numBlocks)
+{
+    volatile double sink = 0.0;
+    const auto work = [&sink] (long iterations) noexcept
+    {
+        double x = 1.0;
+        for (long i = 0; i < iterations; ++i)
+            x = x * 1.0000001 + 1.0e-9;
+        sink = x;
+    };
+    const double timer = timerOverheadSeconds();
+    constexpr long probe = 200000;
+    const double before = threadSeconds();
+    work (probe);
+    const double perIteration = std::max (1.0e-12, (threadSeconds() - before - timer) / static_cast<double> (probe));
+    const auto iterations = std::max (1L, static_cast<long> (blockSeconds / perIteration));
+
+    LineTimes times;
+    times.blockSeconds.resize ((std::size_t) std::max (1, numBlocks));
+    for (auto& seconds : times.blockSeconds)
+    {
+        const double start = threadSeconds();
+        work (iterations);
+        seconds = std::max (0.0, threadSeconds() - start - timer);
+    }
+    const double middle = times.quantile (0.5);
+    return middle > 0.0 ? times.quantile (0.999) / middle : 0.0;
+}
+
 // Plays numBlocks blocks of the line through a prepared processor. betweenBlocks (block index)
 // runs outside the timed callback, for what a host does on other threads (preset loads, resets).
 template <typename BetweenBlocks>

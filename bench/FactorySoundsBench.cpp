@@ -17,6 +17,9 @@
 // two seconds and resets every three: the 99.9th-percentile block over the median block shows
 // whether a preset change or a reset costs a burst of work on the audio thread.
 //
+// Both also time fixed arithmetic in blocks of their median block's length
+// ("machine_p999_over_median"): the tail the machine itself adds, near 1 on an idle core.
+//
 // QUARLOW_BENCH_SOUND=neuro_reese.xml plays only the factory sound of that file, for profiling one.
 namespace
 {
@@ -42,7 +45,7 @@ void factorySoundsBenchmark (benchmark::State& state)
     const auto sounds = factorySounds();
     const int numBlocks = static_cast<int> (hostRate * (shortRun() ? 1.0 : 8.0)) / blockSize;
 
-    std::vector<double> realtimes, tailRatios;
+    std::vector<double> realtimes, tailRatios, medianBlocks;
     double worstTailRatio = 0.0, totalSeconds = 0.0, timerSeconds = 0.0;
     float checksum = 0.0f;
     juce::String slowestName, worstTailName;
@@ -51,6 +54,7 @@ void factorySoundsBenchmark (benchmark::State& state)
     {
         realtimes.clear();
         tailRatios.clear();
+        medianBlocks.clear();
         totalSeconds = 0.0;
         checksum = 0.0f;
         for (const auto& [file, xml] : sounds)
@@ -69,6 +73,7 @@ void factorySoundsBenchmark (benchmark::State& state)
                 slowestName = file;
             const double tailRatio = times.quantile (0.999) / times.quantile (0.5);
             tailRatios.push_back (tailRatio);
+            medianBlocks.push_back (times.quantile (0.5));
             if (tailRatio > worstTailRatio)
             {
                 worstTailRatio = tailRatio;
@@ -85,6 +90,8 @@ void factorySoundsBenchmark (benchmark::State& state)
     // its ratio says more about its rests than about bursts of work.
     state.counters["worst_p999_over_median"] = worstTailRatio;
     state.counters["median_p999_over_median"] = median (tailRatios);
+    // The same ratio for fixed arithmetic in blocks as long as the median sound's: the machine's.
+    state.counters["machine_p999_over_median"] = machineTailRatio (median (medianBlocks), numBlocks);
     state.counters["peak_sum"] = checksum;
     state.counters["timer_us"] = 1.0e6 * timerSeconds; // the largest of the lines' clock costs
     state.SetLabel ("slowest " + slowestName.toStdString() + ", worst tail " + worstTailName.toStdString());
@@ -127,6 +134,7 @@ void presetChangeAndResetBenchmark (benchmark::State& state)
     state.counters["median_us"] = 1.0e6 * medianBlock;
     state.counters["p999_us"] = 1.0e6 * times.quantile (0.999);
     state.counters["p999_over_median"] = medianBlock > 0.0 ? times.quantile (0.999) / medianBlock : 0.0;
+    state.counters["machine_p999_over_median"] = machineTailRatio (medianBlock, numBlocks);
     state.counters["max_us"] = 1.0e6 * times.slowest();
     state.counters["peak_sum"] = times.checksum;
     state.counters["timer_us"] = 1.0e6 * times.timerSeconds;
