@@ -353,6 +353,9 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::
     // the other, then both sines or cosines in the lanes of one vector. Each lane does what the
     // sample-by-sample form below does, to the bit.
     std::array<float, 2> angles, warped;
+    // Unrolled, so that both angles stay in registers: written to memory one at a time and read
+    // back as one vector, they waited for the stores to drain on every pair.
+#pragma GCC unroll 2
     for (std::size_t k = 0; k < 2; ++k)
     {
         bool moving;
@@ -377,6 +380,7 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderMorphedPair (std
     // of both waves at both samples first, then each wave's two sines or cosines in one vector.
     constexpr int next = (waveIndex + 1) % kNumPdWaves;
     std::array<float, 2> angles, nextAngles, warped;
+#pragma GCC unroll 2 // as in renderPlainPair
     for (std::size_t k = 0; k < 2; ++k)
     {
         bool moving;
