@@ -71,9 +71,10 @@ void factorySoundsBenchmark (benchmark::State& state)
             checksum += times.checksum;
             if (times.realtime() <= *std::min_element (realtimes.begin(), realtimes.end()))
                 slowestName = file;
-            const double tailRatio = times.quantile (0.999) / times.quantile (0.5);
+            const double medianBlock = times.quantile (0.5);
+            const double tailRatio = times.quantile (0.999) / medianBlock;
             tailRatios.push_back (tailRatio);
-            medianBlocks.push_back (times.quantile (0.5));
+            medianBlocks.push_back (medianBlock);
             if (tailRatio > worstTailRatio)
             {
                 worstTailRatio = tailRatio;
