@@ -119,6 +119,57 @@ inline double machineTailRatio (double blockSeconds, int numBlocks)
     return middle > 0.0 ? times.quantile (0.999) / middle : 0.0;
 }
 
+// What the machine adds to a block (an interrupt or a virtual machine's exit charged to the
+// thread, a neighbour in shared caches) strikes different blocks in each play of the same line from
+// the same start; a burst of our own work strikes the same block every time. Each block's least
+// time over the plays therefore keeps ours and drops most of the machine's: near what an idle core
+// measures. The plays must render the same line (their checksums agree).
+inline LineTimes leastPerBlock (const std::vector<LineTimes>& plays)
+{
+    if (plays.empty())
+        return {};
+    LineTimes least = plays.front();
+    for (const auto& play : plays)
+    {
+        for (std::size_t block = 0; block < least.blockSeconds.size() && block < play.blockSeconds.size(); ++block)
+            least.blockSeconds[block] = std::min (least.blockSeconds[block], play.blockSeconds[block]);
+        least.timerSeconds = std::max (least.timerSeconds, play.timerSeconds);
+    }
+    least.totalSeconds = 0.0;
+    for (const double seconds : least.blockSeconds)
+        least.totalSeconds += seconds;
+    return least;
+}
+
+// Every block of every play as it came, one after another: the plain figures.
+inline LineTimes joinPlays (const std::vector<LineTimes>& plays)
+{
+    if (plays.empty())
+        return {};
+    LineTimes all = plays.front();
+    for (std::size_t play = 1; play < plays.size(); ++play)
+    {
+        all.blockSeconds.insert (all.blockSeconds.end(), plays[play].blockSeconds.begin(), plays[play].blockSeconds.end());
+        all.totalSeconds += plays[play].totalSeconds;
+        all.timerSeconds = std::max (all.timerSeconds, plays[play].timerSeconds);
+    }
+    return all;
+}
+
+// Whether the plays rendered the same line, which leastPerBlock needs.
+inline bool playsAgree (const std::vector<LineTimes>& plays)
+{
+    return std::all_of (plays.begin(), plays.end(), [&] (const LineTimes& play)
+                        { return play.checksum == plays.front().checksum && play.blockSeconds.size() == plays.front().blockSeconds.size(); });
+}
+
+// How many times the speed cases play their line: one under QUARLOW_BENCH_SHORT, where the
+// instruction count per host sample assumes a single play.
+inline int numPlays()
+{
+    return shortRun() ? 1 : 5;
+}
+
 // Plays numBlocks blocks of the line through a prepared processor. betweenBlocks (block index)
 // runs outside the timed callback, for what a host does on other threads (preset loads, resets).
 template <typename BetweenBlocks>

@@ -6,8 +6,10 @@
 // 60 s of the scripted bass line (BassLinePlayer.h) for three patches: the init sound, a typical
 // bass and the heaviest (every stage on).
 //
-// Counters: "realtime" is audio seconds over the thread's CPU seconds, "p999_us" the
-// 99.9th-percentile block time and "max_us" the slowest block, both in thread CPU time.
+// Each case plays the line five times from the same start. Counters: "realtime" is audio seconds
+// over the thread's CPU seconds, "p999_us" the 99.9th-percentile block time and "max_us" the
+// slowest block, all in thread CPU time over every play. "least_realtime" and "least_p999_us" are
+// the same of each block's least time over the plays (leastPerBlock): near an idle core's figures.
 //
 // QUARLOW_BENCH_SHORT=1 renders 5 s instead, for instruction counts:
 //   QUARLOW_BENCH_SHORT=1 valgrind --tool=callgrind --toggle-collect='QuarlowAudioProcessor::processBlock*'
@@ -78,24 +80,39 @@ void heaviestPatch (QuarlowAudioProcessor& p)
 void bassLineBenchmark (benchmark::State& state, void (*patch) (QuarlowAudioProcessor&))
 {
     const int numBlocks = static_cast<int> (hostRate * (shortRun() ? 5.0 : 60.0)) / blockSize;
-    LineTimes times;
+    std::vector<LineTimes> plays;
 
     for (auto _ : state)
     {
-        QuarlowAudioProcessor processor;
-        playingStyle (processor);
-        patch (processor);
-        processor.prepareToPlay (hostRate, blockSize);
-        times = playBassLine (processor, numBlocks);
-        state.SetIterationTime (times.totalSeconds);
+        plays.clear();
+        double seconds = 0.0;
+        for (int play = 0; play < numPlays(); ++play)
+        {
+            QuarlowAudioProcessor processor;
+            playingStyle (processor);
+            patch (processor);
+            processor.prepareToPlay (hostRate, blockSize);
+            plays.push_back (playBassLine (processor, numBlocks));
+            seconds += plays.back().totalSeconds;
+        }
+        state.SetIterationTime (seconds);
+    }
+    if (! playsAgree (plays))
+    {
+        state.SkipWithError ("the plays rendered different lines");
+        return;
     }
 
-    state.counters["realtime"] = times.realtime();
-    state.counters["p999_us"] = 1.0e6 * times.quantile (0.999);
-    state.counters["max_us"] = 1.0e6 * times.slowest();
+    const auto all = joinPlays (plays);
+    const auto least = leastPerBlock (plays);
+    state.counters["realtime"] = all.realtime();
+    state.counters["p999_us"] = 1.0e6 * all.quantile (0.999);
+    state.counters["max_us"] = 1.0e6 * all.slowest();
+    state.counters["least_realtime"] = least.realtime();
+    state.counters["least_p999_us"] = 1.0e6 * least.quantile (0.999);
     state.counters["block_budget_us"] = 1.0e6 * blockSize / hostRate;
-    state.counters["timer_us"] = 1.0e6 * times.timerSeconds;
-    state.counters["peak_sum"] = times.checksum; // keeps the output alive; also a crude sanity figure
+    state.counters["timer_us"] = 1.0e6 * all.timerSeconds;
+    state.counters["peak_sum"] = all.checksum; // keeps the output alive; also a crude sanity figure
 }
 } // namespace
 
