@@ -170,6 +170,17 @@ inline int numPlays()
     return shortRun() ? 1 : 5;
 }
 
+// numPlays() plays of the line from the same start: playOnce() makes a fresh processor, plays the
+// line through it and returns what that play measured.
+template <typename PlayOnce>
+std::vector<LineTimes> playSeveralTimes (PlayOnce&& playOnce)
+{
+    std::vector<LineTimes> plays;
+    for (int play = 0; play < numPlays(); ++play)
+        plays.push_back (playOnce());
+    return plays;
+}
+
 // Plays numBlocks blocks of the line through a prepared processor. betweenBlocks (block index)
 // runs outside the timed callback, for what a host does on other threads (preset loads, resets).
 template <typename BetweenBlocks>

@@ -165,25 +165,23 @@ void presetChangeAndResetBenchmark (benchmark::State& state)
 
     for (auto _ : state)
     {
-        plays.clear();
-        double seconds = 0.0;
-        for (int play = 0; play < numPlays(); ++play)
-        {
-            QuarlowAudioProcessor processor;
-            processor.setRateAndBufferSizeDetails (hostRate, blockSize);
-            processor.prepareToPlay (hostRate, blockSize);
-            processor.applyPresetXml (*first, false);
-            plays.push_back (playBassLine (processor, numBlocks,
-                                           [&] (int block)
-                                           {
-                                               if (block > 0 && block % changeEvery == 0)
-                                                   processor.applyPresetXml ((block / changeEvery) % 2 == 1 ? *second : *first, false);
-                                               if (block > 0 && block % resetEvery == 0)
-                                                   processor.reset();
-                                           }));
-            seconds += plays.back().totalSeconds;
-        }
-        state.SetIterationTime (seconds);
+        plays = playSeveralTimes (
+            [&]
+            {
+                QuarlowAudioProcessor processor;
+                processor.setRateAndBufferSizeDetails (hostRate, blockSize);
+                processor.prepareToPlay (hostRate, blockSize);
+                processor.applyPresetXml (*first, false);
+                return playBassLine (processor, numBlocks,
+                                     [&] (int block)
+                                     {
+                                         if (block > 0 && block % changeEvery == 0)
+                                             processor.applyPresetXml ((block / changeEvery) % 2 == 1 ? *second : *first, false);
+                                         if (block > 0 && block % resetEvery == 0)
+                                             processor.reset();
+                                     });
+            });
+        state.SetIterationTime (joinPlays (plays).totalSeconds);
     }
     if (! playsAgree (plays))
     {

@@ -84,18 +84,16 @@ void bassLineBenchmark (benchmark::State& state, void (*patch) (QuarlowAudioProc
 
     for (auto _ : state)
     {
-        plays.clear();
-        double seconds = 0.0;
-        for (int play = 0; play < numPlays(); ++play)
-        {
-            QuarlowAudioProcessor processor;
-            playingStyle (processor);
-            patch (processor);
-            processor.prepareToPlay (hostRate, blockSize);
-            plays.push_back (playBassLine (processor, numBlocks));
-            seconds += plays.back().totalSeconds;
-        }
-        state.SetIterationTime (seconds);
+        plays = playSeveralTimes (
+            [&]
+            {
+                QuarlowAudioProcessor processor;
+                playingStyle (processor);
+                patch (processor);
+                processor.prepareToPlay (hostRate, blockSize);
+                return playBassLine (processor, numBlocks);
+            });
+        state.SetIterationTime (joinPlays (plays).totalSeconds);
     }
     if (! playsAgree (plays))
     {
