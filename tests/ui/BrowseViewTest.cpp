@@ -341,6 +341,28 @@ TEST (PresetPreviewAcrossThreads, ThePreviewLoopComesBackAfterEveryPreview)
     EXPECT_EQ (lost, 0);
 }
 
+TEST (PresetPreview, AnotherPresetAtThePlayingEntrysAddressStopsItAndPlaysNext)
+{
+    // A rescan frees the user entries, and another preset's entry may take the address of the one
+    // playing: the panel then shows that preset, so the preview must not play on as the old one.
+    QuarlowAudioProcessor processor;
+    const auto before = quarlow::test::saveState (processor);
+    auto entry = *factoryCatalogue().findByXml ("init_pad.xml");
+    PresetPreviewController preview (processor, [] { return 0.0; });
+    preview.setEntry (&entry);
+    preview.start();
+    ASSERT_EQ (preview.getState(), PresetPreviewController::playing);
+    ASSERT_EQ (preview.getNote(), 48);
+
+    entry = *factoryCatalogue().findByXml ("reese_classic.xml");
+    preview.setEntry (&entry);
+    EXPECT_EQ (preview.getState(), PresetPreviewController::ready);
+    EXPECT_FALSE (processor.isAnyAuditionRunning());
+    EXPECT_EQ (quarlow::test::saveState (processor), before);
+    preview.start();
+    EXPECT_EQ (preview.getNote(), 36);
+}
+
 TEST_F (BrowserFixture, PreviewGivesBackSoundUndoAndDirtyFlagOnTheClock)
 {
     editUndoably ("filterCutoff", 300.0f);

@@ -25,12 +25,16 @@ void PresetPreviewController::setEntry (const presets::PresetEntry* newEntry)
 {
     // The same candidate shown again (another category or search that keeps it first) goes on
     // playing: marked ready, the running preview would never reach its end and give the sound back.
-    if (newEntry == entry && state == playing)
+    // The key decides with the address: a rescan frees the user entries, and another preset's
+    // entry may take the freed address of the one playing.
+    const bool sameCandidate = newEntry == entry && (newEntry == nullptr || newEntry->xml == entryKey);
+    if (sameCandidate && state == playing)
         return;
-    if (newEntry != entry)
+    if (! sameCandidate)
         stop();
     entry = newEntry;
     entryAvailable = entry != nullptr && entry->available;
+    entryKey = entry != nullptr ? entry->xml : juce::String();
     noteStarted = false;
     state = idleState();
 }

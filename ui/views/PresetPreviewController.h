@@ -54,6 +54,7 @@ private:
     const presets::PresetEntry* entry = nullptr;
     // Taken when the entry is set: a rescan may free the old entry before the next one comes.
     bool entryAvailable = false;
+    juce::String entryKey;
     int state = none;
     int token = 0;
     double startTime = 0.0;
