@@ -124,6 +124,9 @@ public:
     // when the route exists, however it was made.
     void startGuidedTutorial (const juce::String& tutorialId);
     void refreshTutorialCoachBounds();
+    // What the first step's delay calls: moves the coach on unless another run has started since.
+    void showSecondTutorialStep (int run);
+    int getTutorialRun() const noexcept { return tutorialRun; }
     void dismissCoach (bool restoreFocus);
     // The timer's completion check: the route exists, however it was made.
     void checkTutorialCompletion();
@@ -195,6 +198,7 @@ private:
     juce::Component::SafePointer<juce::Component> focusBeforeTutorial;
     juce::String activeTutorialId;
     int tutorialStep = 0;
+    int tutorialRun = 0;
     float displayScale = 1.0f;
     bool showTooltips = true;
     bool debugGridVisible = false;

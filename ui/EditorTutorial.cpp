@@ -77,6 +77,7 @@ void Editor::startGuidedTutorial (const juce::String& tutorialId)
     showPage (pageSound);
     activeTutorialId = tutorialId;
     tutorialStep = 0;
+    ++tutorialRun;
 
     coach->setVisible (true);
     coach->toFront (false);
@@ -105,13 +106,20 @@ void Editor::refreshTutorialCoachBounds()
     coach->setStep (tutorial->steps[0], chip, false);
     tutorialStep = 1;
     juce::Timer::callAfterDelay (secondStepDelayMs,
-                                 [editor = juce::Component::SafePointer<Editor> (this)]
+                                 [editor = juce::Component::SafePointer<Editor> (this), run = tutorialRun]
                                  {
-                                     if (editor == nullptr || editor->activeTutorialId.isEmpty())
-                                         return;
-                                     editor->tutorialStep = 2;
-                                     editor->refreshTutorialCoachBounds();
+                                     if (editor != nullptr)
+                                         editor->showSecondTutorialStep (run);
                                  });
+}
+
+void Editor::showSecondTutorialStep (int run)
+{
+    // A run dismissed and started again within the delay keeps its own first step for the delay.
+    if (run != tutorialRun || activeTutorialId.isEmpty() || tutorialStep != 1)
+        return;
+    tutorialStep = 2;
+    refreshTutorialCoachBounds();
 }
 
 void Editor::dismissCoach (bool restoreFocus)

@@ -140,6 +140,23 @@ TEST_F (GuidedTutorial, TheSecondStepFollowsOnItsOwn)
     EXPECT_EQ (editor->getCoach().getTargetBounds(), inContent (*cutoffKnob));
 }
 
+TEST_F (GuidedTutorial, ARunStartedAgainKeepsItsFirstStepForItsOwnDelay)
+{
+    // Dismissed and started again within the delay: the first run's pending step must not move
+    // the new run on early.
+    editor->startGuidedTutorial (guided);
+    const int firstRun = editor->getTutorialRun();
+    editor->dismissCoach (false);
+    editor->startGuidedTutorial (guided);
+    ASSERT_EQ (editor->getTutorialStep(), 1);
+
+    editor->showSecondTutorialStep (firstRun);
+    EXPECT_EQ (editor->getTutorialStep(), 1);
+    editor->showSecondTutorialStep (editor->getTutorialRun());
+    EXPECT_EQ (editor->getTutorialStep(), 2);
+    EXPECT_EQ (editor->getCoach().getTargetBounds(), inContent (*cutoffKnob));
+}
+
 TEST_F (GuidedTutorial, StartsOnlyWithRoomForTheRoute)
 {
     for (int slot = 1; slot <= 8; ++slot)
