@@ -22,7 +22,9 @@ double toPlain (const ClapJuceWrapper::JUCEParameterVariant& variant, float norm
 
 float toNormalised (const ClapJuceWrapper::JUCEParameterVariant& variant, double plain) noexcept
 {
-    const auto value = static_cast<float> (plain);
+    // A stepped parameter's value is a whole number, cut toward zero: a host that sends 0.7 for a
+    // switch means off, and the framework's switches would read anything from 0.5 as on.
+    const auto value = static_cast<float> (variant.parameter->isBoolean() ? std::trunc (plain) : plain);
     if (variant.rangedParameter != nullptr)
         return variant.rangedParameter->convertTo0to1 (value);
     return juce::jlimit (0.0f, 1.0f, value);

@@ -220,6 +220,28 @@ TEST_F (ClapParams, HostValuesTakeEffectWithoutComingBack)
     EXPECT_EQ (host.flushRequests.load(), 0);
 }
 
+TEST_F (ClapParams, SteppedValuesAreCutToWholeNumbers)
+{
+    // A host that sends 0.7 for a switch means 0: it shows "off" and expects the plug-in to agree.
+    plugin.start();
+    const auto& toggle = info ("filterEnabled");
+    ASSERT_NE (toggle.flags & CLAP_PARAM_IS_STEPPED, 0u);
+    ASSERT_EQ (toggle.default_value, 1.0);
+
+    struct Row
+    {
+        double sent, meant;
+    };
+    for (const auto& row : { Row { 0.7, 0.0 }, Row { 0.5, 0.0 }, Row { 0.999, 0.0 }, Row { 1.0, 1.0 }, Row { 1.4, 1.0 } })
+    {
+        EXPECT_EQ (text (toggle.id, row.sent), text (toggle.id, row.meant)) << row.sent;
+        InputEvents in;
+        in.paramValue (0, toggle.id, row.sent);
+        plugin.process (output, 16, &in);
+        EXPECT_EQ (plugin.paramValue (toggle.id), row.meant) << row.sent;
+    }
+}
+
 TEST_F (ClapParams, ValuesThatAreNotNumbersAreIgnored)
 {
     plugin.start();
