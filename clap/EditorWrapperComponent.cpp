@@ -65,8 +65,20 @@ void ClapJuceWrapper::EditorWrapperComponent::resizeHostWindow()
     if (access.gui != nullptr && access.gui->request_resize != nullptr)
     {
         access.requireMainThreadForHostCall ("gui.request_resize");
-        access.gui->request_resize (access.host(), static_cast<std::uint32_t> (area.getWidth()),
-                                    static_cast<std::uint32_t> (area.getHeight()));
+        if (! access.gui->request_resize (access.host(), static_cast<std::uint32_t> (area.getWidth()),
+                                          static_cast<std::uint32_t> (area.getHeight()))
+            && ! getLocalBounds().isEmpty())
+        {
+            // Refused: the host's window keeps its size, so the editor fits back into it; grown
+            // past it, the rest would be cut off and get_size would name a size the host never took.
+            {
+                const juce::ScopedValueSetter<bool> editorGuard (settingEditorBounds, true);
+                const auto inEditor = editor->getLocalArea (this, getLocalBounds());
+                editor->setBounds (0, 0, inEditor.getWidth(), inEditor.getHeight());
+            }
+            lastBounds = getLocalBounds();
+            return;
+        }
     }
     setBounds (0, 0, area.getWidth(), area.getHeight());
 }
@@ -96,9 +108,9 @@ void ClapJuceWrapper::EditorWrapperComponent::childBoundsChanged (juce::Componen
     const auto area = editorAreaHere();
     if (area == lastBounds)
         return;
+    lastBounds = area;
     resizeHostWindow();
     repaint();
-    lastBounds = area;
 }
 
 juce::Rectangle<int> ClapJuceWrapper::EditorWrapperComponent::editorAreaHere() const

@@ -526,3 +526,22 @@ TEST_F (ClapEditorWindow, CallsOutOfOrderAreRefusedAndNamed)
     EXPECT_FALSE (gui->get_preferred_api (p, &api, &floating));
     EXPECT_FALSE (gui->get_resize_hints (p, &hints));
 }
+
+// A host that cannot give the window the editor's new size says so: the window must keep to the
+// host's window, or the part beyond it is cut off and get_size names a size the host never took.
+TEST_F (ClapEditorWindow, AResizeTheHostRefusesLeavesTheWindowAtItsSize)
+{
+    ASSERT_TRUE (synth.create());
+    auto* editor = dynamic_cast<quarlow::ui::Editor*> (synth.editor());
+    ASSERT_NE (editor, nullptr);
+    const auto before = synth.size();
+    synth.host.resizeAnswer = false;
+    synth.host.resizeRequests.clear();
+    editor->setDisplayScale (1.5f);
+    ASSERT_EQ (synth.host.resizeRequests.size(), 1u);
+    EXPECT_NE (synth.host.resizeRequests[0], before);
+    EXPECT_EQ (synth.size(), before);
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, static_cast<int> (before.first), static_cast<int> (before.second)));
+    EXPECT_EQ (editor->getDisplayScale(), 1.0f) << "the scale that fits the window";
+    editor->setDisplayScale (1.0f);
+}
