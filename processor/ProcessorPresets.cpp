@@ -24,9 +24,13 @@ bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
         return false;
 
     // A sound chosen while an audition runs replaces the lent one; giving the user's sound back
-    // afterwards would undo the choice.
+    // afterwards would undo the choice. With the pattern kept, the user's sound comes back first:
+    // the pattern, root, division and loop switch to keep are the user's, not the lent sound's.
     const juce::ScopedLock lock (auditionLock);
-    dropAudition();
+    if (keepPattern && runningAudition.load() != 0)
+        restoreAuditionedSound();
+    else
+        dropAudition();
 
     sanitiseParameterState (tree);
     const bool wasPreviewLooping = previewLoop.load();

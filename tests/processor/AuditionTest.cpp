@@ -157,6 +157,27 @@ TEST_F (Audition, PresetLoadedMeanwhileEndsItWithoutRestoring)
     EXPECT_EQ (saveState (*processor), loaded);
 }
 
+TEST_F (Audition, APatternLockedLoadMeanwhileKeepsTheUsersPatternNotTheLentOne)
+{
+    // A sound chosen from the header with the pattern lock on while the browser previews another.
+    processor->setPatternLength (12);
+    processor->setPatternStep (0, 40, false, true, 0.8f);
+    setParameter ("patternRoot", 48.0f);
+    setParameter ("patternSyncDiv", 2.0f);
+
+    const int token = processor->beginAudition (*candidate ("acid_seq_303.xml"));
+    ASSERT_NE (token, 0);
+    ASSERT_EQ (processor->getPatternLength(), 16);
+    ASSERT_TRUE (processor->applyPresetXml (*candidate ("init_clean.xml"), true));
+
+    EXPECT_FALSE (processor->isAuditionRunning (token));
+    EXPECT_EQ (processor->getPatternLength(), 12);
+    EXPECT_EQ (processor->getPatternStepNote (0), 40);
+    EXPECT_FLOAT_EQ (plainValue ("patternRoot"), 48.0f);
+    EXPECT_FLOAT_EQ (plainValue ("patternSyncDiv"), 2.0f);
+    EXPECT_FALSE (processor->presetDirty.load());
+}
+
 TEST_F (Audition, HostLoadEndsItWithoutRestoringAndForeignXmlChangesNothing)
 {
     setParameter ("drive", 5.0f);
