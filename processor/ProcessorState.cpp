@@ -6,6 +6,7 @@
 #include "ScopedAtomicFlag.h"
 #include "StateChildren.h"
 #include "StateMigration.h"
+#include "StorableText.h"
 #include "StoredParameterValues.h"
 
 #include <cmath>
@@ -66,7 +67,13 @@ void QuarlowAudioProcessor::writeControllerValuesNotYetHeard (juce::ValueTree& t
     }
 }
 
-std::unique_ptr<juce::XmlElement> QuarlowAudioProcessor::createPresetXml() { return createUserSoundTree().createXml(); }
+std::unique_ptr<juce::XmlElement> QuarlowAudioProcessor::createPresetXml()
+{
+    auto xml = createUserSoundTree().createXml();
+    if (xml != nullptr)
+        quarlow::xml::makeStorable (*xml);
+    return xml;
+}
 
 juce::ValueTree QuarlowAudioProcessor::createUserSoundTree()
 {
@@ -124,7 +131,10 @@ void QuarlowAudioProcessor::writeStateInformation (juce::MemoryBlock& destData)
     tree.appendChild (ui, nullptr);
 
     if (auto xml = tree.createXml())
+    {
+        quarlow::xml::makeStorable (*xml);
         copyXmlToBinary (*xml, destData);
+    }
 }
 
 void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

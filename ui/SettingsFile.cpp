@@ -2,6 +2,7 @@
 
 #include "FileReplacement.h"
 #include "processor/GuardedXmlParser.h"
+#include "processor/StorableText.h"
 
 #include <limits>
 #include <map>
@@ -44,42 +45,14 @@ juce::StringPairArray readSettingsDocument (const juce::File& file)
     return result;
 }
 
-bool isUnicodeCharacter (juce::juce_wchar c) noexcept
-{
-    const auto code = static_cast<juce::uint32> (c);
-    return code <= 0x10ffff && ! (code >= 0xd800 && code <= 0xdfff);
-}
-
-// Text read from a file in another encoding can hold code points that are no characters (lone
-// surrogates, values past U+10FFFF). The framework writes them as numeric references that the
-// reader refuses, and with them the whole file: one such theme text or preset path would cost
-// every other setting. They are stored as the replacement character instead.
-juce::String storableText (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    while (! p.isEmpty() && isUnicodeCharacter (*p))
-        ++p;
-    if (p.isEmpty())
-        return text;
-
-    juce::Array<juce::juce_wchar> characters;
-    for (auto q = text.getCharPointer(); ! q.isEmpty();)
-    {
-        const auto c = q.getAndAdvance();
-        characters.add (isUnicodeCharacter (c) ? c : static_cast<juce::juce_wchar> (0xfffd));
-    }
-    characters.add (0);
-    return juce::String (juce::CharPointer_UTF32 (characters.getRawDataPointer()));
-}
-
 bool writeSettingsDocument (const juce::File& file, const juce::StringPairArray& values)
 {
     juce::XmlElement root ("PROPERTIES");
     for (int i = 0; i < values.size(); ++i)
     {
         auto* element = root.createNewChildElement ("VALUE");
-        element->setAttribute ("name", storableText (values.getAllKeys()[i]));
-        element->setAttribute ("val", storableText (values.getAllValues()[i]));
+        element->setAttribute ("name", quarlow::xml::storableText (values.getAllKeys()[i]));
+        element->setAttribute ("val", quarlow::xml::storableText (values.getAllValues()[i]));
     }
 
     if (! file.getParentDirectory().createDirectory())

@@ -1,6 +1,7 @@
 #include "ProcessorFixture.h"
 #include "support/BinaryStateText.h"
 #include "support/StateBytes.h"
+#include "processor/GuardedXmlParser.h"
 #include "processor/StateMigration.h"
 
 #include <atomic>
@@ -550,4 +551,28 @@ TEST_F (Programs, FactoryPresetsAreProgramsAndTheInitPresetIsLoaded)
     processor->setCurrentProgram (1000);
     EXPECT_EQ (processor->getCurrentProgram(), count - 1);
     EXPECT_FALSE (processor->presetDirty.load());
+}
+
+TEST_F (Presets, ASoundWithALoneSurrogateFromAFileStillSavesAStateAndPresetThatLoad)
+{
+    // The bytes ED A0 80 (an encoded lone surrogate, as some tools write one) read, but the
+    // framework writes the character back as a reference every reader refuses: the host would
+    // reopen the project with the default sound, and a preset saved from it would not load.
+    const char text[] = "<PARAMS displayName=\"Sub\xed\xa0\x80\"><PARAM id=\"drive\" value=\"7\"/>"
+                        "<MACROS><MACRO index=\"0\" name=\"WOB\xed\xa0\x80\"/></MACROS></PARAMS>";
+    const auto preset = quarlow::xml::parseXmlBytes (text, static_cast<int> (sizeof (text) - 1));
+    ASSERT_NE (preset, nullptr) << "the preset file reads";
+    ASSERT_TRUE (processor->applyPresetXml (*preset, false));
+    processor->setPresetNameAndSource ("Sub" + juce::String::charToString (0xd800), "user:/tmp/sub.xml");
+    ASSERT_FLOAT_EQ (plainValue ("drive"), 7.0f);
+
+    QuarlowAudioProcessor reopened;
+    loadState (reopened, saveState (*processor));
+    EXPECT_FLOAT_EQ (reopened.apvts.getRawParameterValue ("drive")->load(), 7.0f) << "the project's sound is lost";
+    EXPECT_EQ (reopened.getPresetName(), "Sub" + juce::String::charToString (0xfffd));
+
+    const auto saved = processor->createPresetXml();
+    ASSERT_NE (saved, nullptr);
+    const auto bytes = saved->toString();
+    EXPECT_NE (quarlow::xml::parseXmlText (bytes), nullptr) << "a preset saved from the sound reads back";
 }
