@@ -41,8 +41,9 @@ void runSequencerBlock (PerformState& s, PerformEventWriter& out, int n, const H
     const int heldCount = keysHeld ? count : 0;
 
     const bool wasRunning = s.running;
+    // "Latch" keeps a pattern that keys played; one only the preview loop played stops with it.
     const bool keepPlaying = s.previewLoop.load (std::memory_order_relaxed) || keysHeld
-                             || (s.holdReleaseMode == PerformState::releaseLatch && s.running);
+                             || (s.holdReleaseMode == PerformState::releaseLatch && s.running && s.latchedByKeys);
 
     if (keepPlaying)
     {
@@ -57,12 +58,12 @@ void runSequencerBlock (PerformState& s, PerformEventWriter& out, int n, const H
     }
     else if (s.running)
     {
-        if (s.holdReleaseMode == PerformState::releaseStop)
+        if (s.holdReleaseMode != PerformState::releaseFinishLoop)
         {
             out.stopSoundingNote (s, 0);
             s.running = false;
         }
-        else if (s.holdReleaseMode == PerformState::releaseFinishLoop && s.finishCounter == 0)
+        else if (s.finishCounter == 0)
         {
             // Released before the first step: the whole loop still has to play, step 0 included.
             s.finishCounter = s.loopLength() + (s.stepIndex < 0 ? 1 : 0);
@@ -83,6 +84,7 @@ void runSequencerBlock (PerformState& s, PerformEventWriter& out, int n, const H
     if (s.running)
         runPattern (s, out, n, top >= 0 ? top - s.patternRoot : 0, topVelocity, keepPlaying);
 
+    s.latchedByKeys = s.running && (keysHeld || s.latchedByKeys);
     s.lastHeldCount = heldCount;
     s.lastTriggerNote = top;
 }

@@ -24,6 +24,7 @@ void resetPerformRuntime (PerformState& s) noexcept
     s.arpOctave = 0;
     s.arpSwingPhase = 0;
     s.finishCounter = 0;
+    s.latchedByKeys = false;
     s.lastTriggerNote = -1;
     s.lastHeldCount = 0;
     s.currentStep.store (-1, std::memory_order_relaxed);

@@ -63,6 +63,7 @@ struct PerformState
     int arpOctave = 0;
     int arpSwingPhase = 0; // 0 on the beat, 1 off the beat (the swung step)
     int finishCounter = 0;
+    bool latchedByKeys = false; // keys played the running pattern: "latch" keeps it after them
     int lastTriggerNote = -1;
     int lastHeldCount = 0;
     juce::Random random;

@@ -341,6 +341,55 @@ TEST (PatternSequencer, PreviewLoopPlaysThePatternInEveryPlaybackMode)
     }
 }
 
+// "Latch" keeps a pattern that keys played, not one that only the preview loop played: stopping
+// the loop stops that one, in every hold-release mode but "finish loop", which plays it out.
+TEST (PatternSequencer, StoppingThePreviewLoopStopsWhatNoKeyLatched)
+{
+    struct Row
+    {
+        const char* name;
+        int holdRelease;
+        bool keyDuringLoop;
+        bool playsOn;
+    };
+    const Row rows[] = {
+        { "stop", 0, false, false },
+        { "latch, no key", 2, false, false },
+        { "latch, a key pressed and released during the loop", 2, true, true },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        PerformHarness h;
+        h.params = test::sequencerParams (row.holdRelease);
+        setNumberedPattern (h, 4);
+        setPreviewLoopEnabled (h.s(), true);
+        h.run (4 * sixteenth + 1, 256);
+        ASSERT_EQ (stepsOf (h.onNotes()), (std::vector<int> { 0, 1, 2, 3 }));
+        if (row.keyDuringLoop)
+        {
+            h.press (60);
+            h.run (sixteenth, 256);
+            h.releaseAll();
+            h.run (256, 256);
+        }
+
+        setPreviewLoopEnabled (h.s(), false);
+        h.events.clear();
+        h.run (8 * sixteenth, 256);
+        EXPECT_EQ (h.s().running, row.playsOn);
+        if (row.playsOn)
+        {
+            EXPECT_FALSE (h.onNotes().empty());
+        }
+        else
+        {
+            EXPECT_TRUE (h.onNotes().empty()) << "the stopped loop plays on";
+            EXPECT_EQ (h.s().currentNote.load(), -1);
+        }
+    }
+}
+
 TEST (PatternSequencer, StoredNotesAreLimitedBeforeTransposing)
 {
     struct Row
