@@ -69,7 +69,9 @@ void alignToHost (PerformState& s, int mode) noexcept
         toNextStep += stepSamples * s.arpSwing * 0.5;
     s.samplesToNextStep = toNextStep;
     s.stepIndex = wrapIndex (nextStep - 1.0, length);
-    s.currentStep.store (wrapIndex (k, length), std::memory_order_relaxed);
+    // The playhead shows a pattern step only while the pattern plays.
+    if (mode == PerformState::sequencer && s.running)
+        s.currentStep.store (wrapIndex (k, length), std::memory_order_relaxed);
 }
 } // namespace
 

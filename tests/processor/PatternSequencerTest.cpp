@@ -390,6 +390,25 @@ TEST (PatternSequencer, StoppingThePreviewLoopStopsWhatNoKeyLatched)
     }
 }
 
+// A host starting its transport with no key held and no loop running plays nothing: no pattern
+// step may light up, in the sequencer or the arpeggiator.
+TEST (PatternSequencer, ATransportStartWithNothingPlayingShowsNoStep)
+{
+    for (const bool arpeggiator : { false, true })
+    {
+        SCOPED_TRACE (arpeggiator);
+        PerformHarness h;
+        h.params = arpeggiator ? test::arpParams (0, 1) : test::sequencerParams();
+        setNumberedPattern (h);
+        h.run (1024, 256);
+        h.startTransport (3.0);
+        h.run (4 * sixteenth, 256);
+        EXPECT_TRUE (h.events.empty());
+        EXPECT_FALSE (h.s().running);
+        EXPECT_EQ (h.s().currentStep.load(), -1) << "a step lit while nothing plays";
+    }
+}
+
 TEST (PatternSequencer, StoredNotesAreLimitedBeforeTransposing)
 {
     struct Row
