@@ -76,7 +76,10 @@ void QuarlowAudioProcessor::renderWithEvents (juce::AudioBuffer<float>& buffer, 
         const int at = clampPosition (metadata.samplePosition);
         dispatchPerformEventsUpTo (at);
         renderUpTo (at);
-        handleMidiMessage (metadata.getMessage());
+        // Only channel messages play the synth. A longer one (system exclusive) is left alone:
+        // made into a message, its bytes would be copied to the heap on this thread.
+        if (metadata.numBytes <= 3)
+            handleMidiMessage (metadata.getMessage());
         if (splitAtKeys && changesHeldKeys (metadata))
         {
             auto after = it;

@@ -117,9 +117,17 @@ void MidiScript::fill (juce::MidiBuffer& midi, int numSamples)
         {
             midi.addEvent (juce::MidiMessage::channelPressureChange (channel, rng.nextInt (128)), at);
         }
-        else if (kind < 97)
+        else if (kind < 96)
         {
             midi.addEvent (juce::MidiMessage::controllerEvent (channel, rng.nextInt (128), rng.nextInt (128)), at);
+        }
+        else if (kind < 97)
+        {
+            // System exclusive, as controllers and hosts send it: an identity reply, longer than
+            // a message the framework packs without the heap.
+            static constexpr juce::uint8 identityReply[] { 0xf0, 0x7e, 0x7f, 0x06, 0x02, 0x00, 0x20, 0x29,
+                                                           0x01, 0x00, 0x00, 0x01, 0x02, 0x03, 0xf7 };
+            midi.addEvent (identityReply, static_cast<int> (sizeof (identityReply)), at);
         }
         else
         {

@@ -45,8 +45,9 @@ SampleFault findNonFiniteOrDenormal (const juce::AudioBuffer<float>& buffer) noe
 std::vector<juce::String> availableFactoryPresetFiles();
 
 // Fills one block's MIDI the way a player and a host do: notes with and without their note-offs,
-// velocity 0 note-ons, bends, mod wheel, pressure, controllers (all-notes-off included), several
-// events on one sample. The buffer keeps its capacity, so refilling it does not allocate.
+// velocity 0 note-ons, bends, mod wheel, pressure, controllers (all-notes-off included), system
+// exclusive, several events on one sample. The buffer keeps its capacity, so refilling it does not
+// allocate.
 class MidiScript
 {
 public:
