@@ -14,6 +14,7 @@ class MidiLearnMap
 {
 public:
     static constexpr int numControllers = 128;
+    static constexpr int firstChannelModeController = 120;
 
     // parameters and rawValues run parallel (index = parameter index) and outlive the map.
     MidiLearnMap (const std::vector<juce::RangedAudioParameter*>& parameters,

@@ -304,6 +304,42 @@ TEST_F (MidiLearn, MappingsAndSteppedParameters)
     EXPECT_FALSE (processor->isMidiLearnArmedFor ("filterReso"));
 }
 
+// Controllers 120 to 127 are channel mode messages, not controls: a host's transport stop sends
+// "reset all controllers", and taken while learning it would map the control to a message that
+// drags it to 0 at every stop.
+TEST_F (MidiLearn, ChannelModeMessagesNeverCompleteLearning)
+{
+    for (const int controller : { 121, 122, 124, 125, 126, 127 })
+    {
+        SCOPED_TRACE (controller);
+        setParameter ("filterCutoff", 812.0f);
+        processor->beginMidiLearn ("filterCutoff");
+        runBlockWith (juce::MidiMessage::controllerEvent (1, controller, 0));
+        EXPECT_EQ (processor->getControllerMapping (controller), -1);
+        EXPECT_TRUE (processor->isMidiLearnArmedFor ("filterCutoff"));
+        EXPECT_NEAR (plainValue ("filterCutoff"), 812.0f, 0.01f);
+        processor->cancelMidiLearn();
+    }
+}
+
+// A learnt controller moves its parameter in the sound at once, before any tick tells the host:
+// a macro too, or a bounce that runs blocks back to back plays the sweep late or not at all.
+TEST_F (MidiLearn, ALearntControllerMovesAMacroInTheVoiceAtOnce)
+{
+    processor->beginMidiLearn ("macro1Value");
+    runBlockWith (juce::MidiMessage::noteOn (1, 40, 0.8f));
+    runBlockWith (juce::MidiMessage::controllerEvent (1, 22, 127));
+    runBlock(); // no tick in between
+    ASSERT_EQ (processor->getControllerMapping (22), processor->findParameterIndex ("macro1Value"));
+    ASSERT_NEAR (plainValue ("macro1Value"), 1.0f, 1.0e-6f);
+    EXPECT_NEAR (processor->engine.getLiveModulationValues()->get (quarlow::dsp::sourceMacro1), 1.0f, 1.0e-6f)
+        << "the voice still plays the macro where it stood";
+
+    processor->passControllerValuesToHost();
+    runBlock();
+    EXPECT_NEAR (processor->engine.getLiveModulationValues()->get (quarlow::dsp::sourceMacro1), 1.0f, 1.0e-6f);
+}
+
 // Legato glides only from a note that still sounds. When the voice was released under held keys,
 // a new key starts its own note, or it would stay silent however long it is held.
 TEST_F (HostMidi, ANewKeyAfterTheVoiceWasReleasedUnderAHeldKeyStartsItsOwnNote)
