@@ -25,7 +25,11 @@ void QuarlowAudioProcessor::latchMacroValues() noexcept
 {
     for (size_t m = 0; m < macroValues.size(); ++m)
     {
-        const float v = readMacroParameter (m, macroValues[m].load (std::memory_order_relaxed));
+        // A learnt controller's move reaches the parameter only with the next tick, yet the sound
+        // plays it at once, as it does every other learnt parameter: its raw value holds it.
+        const bool learntMovePending = macroRawValues[m] != nullptr && midiLearn.isPending (macroParameterIndices[m]);
+        const float v = learntMovePending ? juce::jlimit (0.0f, 1.0f, macroRawValues[m]->load (std::memory_order_relaxed))
+                                          : readMacroParameter (m, macroValues[m].load (std::memory_order_relaxed));
         if (std::abs (v - macroValues[m].load (std::memory_order_relaxed)) > 1.0e-6f)
             macroValues[m].store (v, std::memory_order_relaxed);
     }

@@ -25,6 +25,7 @@ QuarlowAudioProcessor::QuarlowAudioProcessor()
         const auto id = "macro" + juce::String (m + 1) + "Value";
         macroParameters[static_cast<size_t> (m)] = apvts.getParameter (id);
         macroRawValues[static_cast<size_t> (m)] = apvts.getRawParameterValue (id);
+        macroParameterIndices[static_cast<size_t> (m)] = findParameterIndex (id);
         for (int t = 0; t < 8; ++t)
         {
             const auto slot = "macro" + juce::String (m + 1) + "Target" + juce::String (t + 1);

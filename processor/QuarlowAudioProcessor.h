@@ -278,6 +278,7 @@ private:
     std::atomic<float>* performModeParameterValue = nullptr;
     std::array<juce::RangedAudioParameter*, quarlow::numMacros> macroParameters {};
     std::array<std::atomic<float>*, quarlow::numMacros> macroRawValues {};
+    std::array<int, quarlow::numMacros> macroParameterIndices {}; // for a learnt controller's pending move
     // Each macro's eight target slots, found once: the editor reads them on every refresh.
     struct MacroTargetParameters
     {
