@@ -73,6 +73,9 @@ void QuarlowAudioProcessor::endRunningAudition()
 
 void QuarlowAudioProcessor::restoreAuditionedSound()
 {
+    // A learnt controller's move still waiting for the tick moved the lent sound; the user's
+    // own moves were passed on when the audition began.
+    midiLearn.discardPending();
     swapParameterTree (auditionUserTree);
     readMacrosState (auditionUserExtras);
     for (size_t m = 0; m < macroValues.size(); ++m)

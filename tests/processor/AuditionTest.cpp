@@ -4,6 +4,8 @@
 #include "processor/FactoryPresetFiles.h"
 #include "support/StateBytes.h"
 
+#include <functional>
+
 namespace quarlow::test
 {
 namespace
@@ -131,6 +133,42 @@ TEST_F (Audition, ALearntControllersMoveJustBeforeItComesBackWithTheUsersSound)
     processor->endAudition (token);
     EXPECT_NEAR (plainValue ("filterCutoff"), moved, 0.01f);
     EXPECT_NEAR (cutoff->convertFrom0to1 (cutoff->getValue()), moved, 0.01f);
+}
+
+// A learnt controller that moves the lent sound just before the audition ends (or another one
+// begins) moves only that sound: the next tick must not write its value into the user's sound.
+TEST_F (Audition, ALearntControllersMoveOfTheLentSoundStaysWithIt)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void (int token)> giveBack;
+    };
+    const Row rows[] = {
+        { "the audition ends", [this] (int token) { processor->endAudition (token); } },
+        { "another audition begins", [this] (int) { processor->endAudition (processor->beginAudition (*candidate ("init_clean.xml"))); } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        SetUp();
+        processor->beginMidiLearn ("filterCutoff");
+        runBlockWith (juce::MidiMessage::controllerEvent (1, 71, 10));
+        processor->passControllerValuesToHost();
+        setParameter ("filterCutoff", 812.0f);
+        processor->setPresetNameAndSource ("mine", "factory:init_clean.xml");
+
+        const int token = processor->beginAudition (*candidate());
+        ASSERT_NE (token, 0);
+        runBlockWith (juce::MidiMessage::controllerEvent (1, 71, 120)); // moves the lent sound
+        row.giveBack (token);
+        processor->passControllerValuesToHost(); // the next tick
+
+        EXPECT_NEAR (plainValue ("filterCutoff"), 812.0f, 0.01f);
+        auto* cutoff = processor->apvts.getParameter ("filterCutoff");
+        EXPECT_NEAR (cutoff->convertFrom0to1 (cutoff->getValue()), 812.0f, 0.01f);
+        EXPECT_FALSE (processor->presetDirty.load()) << "the user's sound did not change";
+    }
 }
 
 TEST_F (Audition, SecondAuditionAndStaleTokensRestoreTheUserSoundOnce)
