@@ -3,6 +3,7 @@
 #include "FileReplacement.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "processor/ScopedUndoStep.h"
+#include "processor/StoredParameterValues.h"
 
 #include <cwctype>
 #include <locale.h>
@@ -182,14 +183,28 @@ bool WorkflowActions::undo()
 {
     processor.endRunningAudition();
     processor.undoSteps.recordPendingEdits();
-    return processor.undoManager.canUndo() && processor.undoManager.undo();
+    if (! processor.undoManager.canUndo() || ! processor.undoManager.undo())
+        return false;
+    holdStepValuesExactly();
+    return true;
 }
 
 bool WorkflowActions::redo()
 {
     processor.endRunningAudition();
     processor.undoSteps.recordPendingEdits();
-    return processor.undoManager.canRedo() && processor.undoManager.redo();
+    if (! processor.undoManager.canRedo() || ! processor.undoManager.redo())
+        return false;
+    holdStepValuesExactly();
+    return true;
+}
+
+void WorkflowActions::holdStepValuesExactly()
+{
+    // A step puts the tree's values back exactly, but each parameter takes its value through 0..1,
+    // which moves some (-8.3 dB, say) by a rounding step; the tree's next flush would record that
+    // as a silent step of its own, which the next undo takes back instead and which drops redo.
+    quarlow::StoredParameterValues (processor.apvts.state, processor.apvts).restore (processor.apvts);
 }
 bool WorkflowActions::canUndo() const { return processor.undoManager.canUndo(); }
 bool WorkflowActions::canRedo() const { return processor.undoManager.canRedo(); }

@@ -55,6 +55,7 @@ private:
     float draw();
     void setInUnits (const juce::String& parameterId, float value);
     void randomiseRows (const juce::String& section);
+    void holdStepValuesExactly();
 
     QuarlowAudioProcessor& processor;
     juce::ValueTree snapshotA;

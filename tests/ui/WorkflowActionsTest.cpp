@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "MatrixTestSupport.h"
 #include "TempHome.h"
+#include "ui/ParameterAccess.h"
 #include "ui/WorkflowActions.h"
 
 #include <gtest/gtest.h>
@@ -333,5 +334,41 @@ TEST (WorkflowActions, ThemesFolderGetsNoTemplateCutShortByAFullDisk)
     // No half of a theme file that would no longer read.
     EXPECT_FALSE (folder.getChildFile ("custom-theme-template.json").exists());
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+}
+} // namespace
+
+namespace
+{
+// The master gain's stored -8.3 dB (as in the init sound, and a few values of every factory
+// preset) is not a value its 0..1 range lands on exactly: stepping back to it must be a plain step.
+TEST (WorkflowActions, UndoBackToAStoredValueKeepsTheStepsAroundIt)
+{
+    for (const bool thenRedo : { false, true })
+    {
+        SCOPED_TRACE (thenRedo ? "undo, redo" : "undo, undo");
+        QuarlowAudioProcessor processor;
+        WorkflowActions workflow (processor, 1u);
+        const float drive = plainValue (processor, "drive");
+        const float gain = plainValue (processor, "outputGain");
+        quarlow::ui::setParameterValue (processor.apvts, "drive", 9.0f);
+        processor.undoSteps.recordPendingEdits(); // the gesture's end, handled
+        quarlow::ui::setParameterValue (processor.apvts, "outputGain", -3.0f);
+        processor.undoSteps.recordPendingEdits();
+
+        ASSERT_TRUE (workflow.undo());
+        EXPECT_NEAR (plainValue (processor, "outputGain"), gain, 1.0e-3f);
+        processor.apvts.copyState(); // the tree's timer runs meanwhile
+        if (thenRedo)
+        {
+            EXPECT_TRUE (workflow.canRedo());
+            EXPECT_TRUE (workflow.redo());
+            EXPECT_NEAR (plainValue (processor, "outputGain"), -3.0f, 1.0e-3f);
+        }
+        else
+        {
+            ASSERT_TRUE (workflow.undo());
+            EXPECT_NEAR (plainValue (processor, "drive"), drive, 1.0e-4f) << "the second undo takes back the edit before";
+        }
+    }
 }
 } // namespace
