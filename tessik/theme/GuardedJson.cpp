@@ -25,6 +25,16 @@ bool jsonNestingWithin (const juce::String& text, int maxDepth)
         // The parser reads strings in either quote.
         if (c == '"' || c == '\'')
             quote = c;
+        else if (c == '-')
+        {
+            // After a minus sign (and any spaces) the parser takes the next character as the
+            // number's first digit, whatever it is: a quote there opens no string, and a bracket
+            // there opens nothing.
+            while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
+                ++p;
+            if (! p.isEmpty())
+                ++p;
+        }
         else if (c == '[' || c == '{')
         {
             if (++depth > maxDepth)

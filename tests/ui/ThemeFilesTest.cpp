@@ -165,6 +165,24 @@ TEST_F (ThemeFilesTest, NestingBeyondTheLimitIsInvalidJsonEverywhere)
     EXPECT_EQ (error, "Theme v1 must be a JSON object.");
 }
 
+// The parser reads the character after a minus sign as a digit, whatever it is: a quote there
+// opens no string for the parser, so the brackets after it must still count.
+TEST_F (ThemeFilesTest, AQuoteAfterAMinusSignHidesNoNesting)
+{
+    for (const char* opener : { "[-' ,", "[-\" ," })
+    {
+        SCOPED_TRACE (opener);
+        const auto text = opener + repeated ("[", 100) + repeated ("]", 101);
+        ASSERT_TRUE (juce::JSON::parse (text).isArray()); // the framework nests 101 levels deep
+        EXPECT_FALSE (tessik::theme::jsonNestingWithin (text));
+        EXPECT_TRUE (tessik::theme::parseJsonGuarded (text).isVoid());
+    }
+    // The same inside a theme: without the guard a megabyte of brackets here overflows the stack
+    // of the host that imports the file.
+    const auto theme = applyThemeText ("{\"bg\":{\"ground\":\"#000000\"},\"x\":[-' ," + repeated ("[", 100) + repeated ("]", 101) + "}");
+    EXPECT_FALSE (theme.applied);
+}
+
 TEST_F (ThemeFilesTest, ThemeFilesOverOneMegabyteAreNotRead)
 {
     const juce::TemporaryFile atLimit (".json"), overLimit (".json");
