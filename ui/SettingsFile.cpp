@@ -7,13 +7,15 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace quarlow::ui
 {
 namespace
 {
-// Keys and values of a settings document; a missing, unreadable or damaged file reads as empty.
-juce::StringPairArray readSettingsDocument (const juce::File& file)
+// Keys and values of a settings document; a missing file reads as empty, an unreadable or damaged
+// one as nothing.
+std::optional<juce::StringPairArray> readSettingsDocument (const juce::File& file)
 {
     // Keys are compared exactly: favourites are keyed by a preset's path, and two presets may
     // differ only in the case of their file names.
@@ -25,10 +27,10 @@ juce::StringPairArray readSettingsDocument (const juce::File& file)
     // from some damaged text, and recurses once per level of nesting.
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData (bytes) || bytes.getSize() > static_cast<size_t> (std::numeric_limits<int>::max()))
-        return result;
+        return std::nullopt;
     auto root = xml::parseXmlBytes (static_cast<const char*> (bytes.getData()), static_cast<int> (bytes.getSize()));
     if (root == nullptr || ! root->hasTagName ("PROPERTIES"))
-        return result;
+        return std::nullopt;
 
     for (auto* element : root->getChildWithTagNameIterator ("VALUE"))
     {
@@ -69,7 +71,7 @@ juce::String lockNameFor (const juce::File& file)
 }
 } // namespace
 
-SettingsStore::SettingsStore (const juce::File& f) : file (f), values (readSettingsDocument (f)) {}
+SettingsStore::SettingsStore (const juce::File& f) : file (f), values (readSettingsDocument (f).value_or (juce::StringPairArray (false))) {}
 
 SettingsStore::~SettingsStore()
 {
@@ -138,8 +140,10 @@ bool SettingsStore::writeMerged()
     if (! lock.enter (2000))
         return false;
 
-    // What other writers stored since our load stays; only our own changes go over it.
-    auto merged = readSettingsDocument (file);
+    // What other writers stored since our load stays; only our own changes go over it. A file
+    // damaged since then (another writer's crash, a sync tool) has nothing to keep: what this
+    // store holds takes its place, rather than only the keys it changed.
+    auto merged = readSettingsDocument (file).value_or (values);
     for (const auto& key : changedKeys)
         merged.set (key, values[key]);
 

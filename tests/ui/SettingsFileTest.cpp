@@ -125,6 +125,24 @@ TEST_F (SettingsFileTest, DamagedFileReadsAsDefaultsAndIsReplacedByTheNextSave)
     EXPECT_EQ (storedValue ("displayScale"), "0.75");
 }
 
+TEST_F (SettingsFileTest, AFileDamagedAfterTheLoadCostsNoKeyTheStoreStillHolds)
+{
+    settingsFolder.write ({ { "fav_/presets/Bass.xml", "1" }, { "displayScale", "1.25" } });
+    auto store = openSettingsFile ("Quarlow", "settings");
+    ASSERT_TRUE (store->getBoolValue ("fav_/presets/Bass.xml"));
+
+    // Cut off by something outside the program (a sync tool, a crash of another writer) while
+    // the editor is open: the next save must not leave only the key it changed.
+    ASSERT_TRUE (settingsFile().replaceWithText ("<PROPERTIES><VALUE name=\"fav_/presets/Bass.xml\" val=\"1\"/><VAL"));
+    store->setValue ("themeName", "light");
+    ASSERT_TRUE (store->saveIfNeeded());
+
+    EXPECT_EQ (storedValue ("themeName"), "light");
+    EXPECT_EQ (storedValue ("fav_/presets/Bass.xml"), "1");
+    EXPECT_EQ (storedValue ("displayScale"), "1.25");
+    EXPECT_TRUE (store->getBoolValue ("fav_/presets/Bass.xml"));
+}
+
 TEST_F (SettingsFileTest, KeysThatDifferOnlyInCaseStayApart)
 {
     // Favourites are keyed by a user preset's path, and "Bass.xml" and "bass.xml" are two presets.
