@@ -92,11 +92,12 @@ TextRule textRuleFor (const juce::String& id, const juce::String& displayName, c
     return TextRule::twoDecimals;
 }
 
-// Fixed decimals for 1 or more; the stream's general notation for 0. A value that rounds to zero
-// shows no sign: "-0.00" would read back as 0 and then show as "0.00".
+// Fixed decimals for 1 or more; the stream's general notation for 0, which rounds nothing away.
+// A value that shows as zero shows no sign: "-0.00" would read back as 0 and then show as "0.00".
 juce::String number (float v, int decimals)
 {
-    return juce::String (std::abs (v) * std::pow (10.0f, static_cast<float> (decimals)) < 0.5f ? 0.0f : v, decimals);
+    const bool showsAsZero = decimals > 0 ? std::abs (v) * std::pow (10.0f, static_cast<float> (decimals)) < 0.5f : v == 0.0f;
+    return juce::String (showsAsZero ? 0.0f : v, decimals);
 }
 
 juce::String formatByRule (TextRule rule, float v)

@@ -501,3 +501,24 @@ TEST (ParameterTextReadBack, AMaximumBelowOneReadsBackAsItself)
     EXPECT_NEAR (*value, 0.95, 1.0e-6);
     EXPECT_NEAR (*quarlow::parseValueText ("0.96", 0.0, static_cast<double> (0.95f)), 0.0096, 1.0e-9);
 }
+
+// The degree texts carry as many decimals as the value needs: the phase section's mix, stereo
+// and notch amounts (0 to 1) must not all show "0 deg" below one half, where the text a host
+// shows, typed back, would set them to 0.
+TEST (ParameterTextReadBack, DegreeTextsBelowOneHalfKeepTheirValue)
+{
+    struct Row
+    {
+        FloatParam param;
+        float value;
+    };
+    const FloatParam phaseNotch { "phaseNotch", "phase notch", linear (0.0f, 1.0f) };
+    for (const auto& row : { Row { phaseMix, 0.3f }, Row { phaseMix, 0.05f }, Row { phaseMix, 0.49f },
+                             Row { phaseNotch, 0.25f }, Row { lfoPhase, 0.25f } })
+    {
+        auto parameter = makeParameter (row.param, row.value);
+        const auto shown = host (parameter).getText (host (parameter).getValue(), 128);
+        EXPECT_NEAR (row.param.range.convertFrom0to1 (host (parameter).getValueForText (shown)), row.value, 1.0e-4f)
+            << row.param.id << " '" << shown << "'";
+    }
+}
