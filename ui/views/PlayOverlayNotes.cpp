@@ -64,7 +64,9 @@ void PlayOverlay::keyUp (int note)
 {
     if (note < 0 || note > 127)
         return;
-    if (latchCopy)
+    // The processor's latch, not the page's copy of it: a host's all-notes-off ends the latch
+    // between two polls, and a key let go in that gap must reach the processor as a release.
+    if (processor.latchNotes.load())
     {
         // Latched: the note sounds on and the key stays lit until the latch or the page lets go.
         keyboard.setNoteActive (note, true);

@@ -186,6 +186,26 @@ TEST_F (PatternPageOnScreen, LatchedKeysShowWhatTheLatchStillHolds)
     EXPECT_FALSE (keys.isNoteLatched (48));
 }
 
+// The host's all-notes-off ends the latch between two ticks of the page's poll: a key tapped in
+// that gap is a plain key again in the processor, so its release must reach it.
+TEST_F (PatternPageOnScreen, AKeyTappedJustAfterTheLatchEndsIsReleased)
+{
+    processor.setLatchNotes (true);
+    PatternWindow window (processor);
+    auto& page = window.page;
+    auto& keys = page.getKeyboard();
+    page.timerCallback();
+
+    runBlockWith (juce::MidiMessage::allNotesOff (1));
+    ASSERT_FALSE (processor.latchNotes.load());
+    keys.onNoteOn (45, 0.8f);
+    keys.onNoteOff (45);
+    page.timerCallback(); // the page learns the latch is off
+    runBlockWith (juce::MidiMessage::controllerEvent (1, 2, 0));
+    EXPECT_FALSE (((processor.heldNoteMask[0].load() >> 45) & 1u) != 0) << "key 45 is up but its note holds";
+    EXPECT_EQ (processor.engine.getCurrentNote(), -1);
+}
+
 TEST_F (PatternPageOnScreen, ClearingKeepsTheRunningLoopsPlayhead)
 {
     processor.clearPattern(); // nothing to ask about: CLEAR clears at once
