@@ -75,13 +75,14 @@ void writePatternState (const PerformState& state, juce::ValueTree& tree)
     pattern.setProperty (stepCountId, getPatternLength (state), nullptr);
     for (int i = 0; i < maxPatternSteps; ++i)
     {
+        // A rest is left out, unless a tie or an accent waits on it for a note placed later.
         const int note = getPatternStepNote (state, i);
-        if (note < 0)
-            continue;
         const int flags = getPatternStepFlags (state, i);
+        if (note < 0 && flags == 0)
+            continue;
         juce::ValueTree step (stepType);
         step.setProperty (indexId, i, nullptr);
-        step.setProperty (noteId, note, nullptr);
+        step.setProperty (noteId, std::max (note, -1), nullptr);
         step.setProperty (tieId, (flags & PatternStep::tieFlag) != 0, nullptr);
         step.setProperty (accentId, (flags & PatternStep::accentFlag) != 0, nullptr);
         step.setProperty (velocityId, static_cast<double> (getPatternStepVelocity (state, i)), nullptr);
@@ -112,8 +113,8 @@ void readPatternState (PerformState& state, const juce::ValueTree& tree)
             if (! step.hasType (stepType))
                 continue;
             const int index = integerOr (step, indexId, -1);
-            const int note = integerOr (step, noteId, -1);
-            if (index < 0 || index >= maxPatternSteps || note < 0)
+            const int note = std::max (integerOr (step, noteId, -1), -1);
+            if (index < 0 || index >= maxPatternSteps)
                 continue;
             const auto velocity = static_cast<float> (numberOr (step, velocityId, PatternStep::defaultVelocity));
             read[static_cast<size_t> (index)] = { note, flagOr (step, tieId, false), flagOr (step, accentId, false), velocity };
@@ -123,7 +124,7 @@ void readPatternState (PerformState& state, const juce::ValueTree& tree)
     for (int i = 0; i < maxPatternSteps; ++i)
     {
         const auto& r = read[static_cast<size_t> (i)];
-        if (r.note < 0)
+        if (r.note < 0 && ! r.tie && ! r.accent)
             state.steps[static_cast<size_t> (i)].clear();
         else
             setPatternStep (state, i, r.note, r.tie, r.accent, r.velocity);

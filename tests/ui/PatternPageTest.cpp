@@ -289,6 +289,25 @@ TEST_F (PatternPage, EachToolEditsTheClickedStep)
     }
 }
 
+// The grid lets an accent wait on an empty step for the note placed there later; the saved
+// state must bring that accent back, or the reloaded pattern plays the note unaccented.
+TEST_F (PatternPage, AnAccentWaitingOnAnEmptyStepSurvivesTheSavedState)
+{
+    processor.clearPattern();
+    auto& overlay = openPage();
+    auto& grid = overlay.getGrid();
+    click ("ACCENT");
+    quarlow::test::MouseDriver (grid).click (grid.cellCentre (2, 0));
+    ASSERT_EQ (processor.getPatternStepNote (2), -1);
+    ASSERT_EQ (processor.getPatternStepFlags (2) & 2, 2) << "the accent waits on the empty step";
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    QuarlowAudioProcessor reopened;
+    reopened.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_EQ (reopened.getPatternStepFlags (2) & 2, 2) << "the saved pattern lost the waiting accent";
+}
+
 TEST_F (PatternPage, RandomWritesARestingPhraseInRangeAndKey)
 {
     setParameter ("keyScale", 1.0f); // C major
