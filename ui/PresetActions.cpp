@@ -135,7 +135,9 @@ void PresetActions::loadInitPreset()
 
 void PresetActions::confirmLoadInitPreset()
 {
-    if (processor.presetDirty.load())
+    // An edited sound gets the unsaved-changes question instead, unless the musician turned that
+    // one off: then this question stands, as it does for a clean sound with less to lose.
+    if (processor.presetDirty.load() && ! (isWarningSuppressed && isWarningSuppressed()))
     {
         loadInitPreset();
         return;

@@ -26,6 +26,20 @@ quarlow::ui::SurfaceState navigatorButtonSurface (juce::Button& button, bool hig
 constexpr int arrowWidth = 48;
 constexpr int gap = 8;
 constexpr int browseWidth = 104;
+
+// The mark the owner appends to an edited sound's name.
+constexpr const char* editedMark = " *";
+
+bool hasEditedMark (const juce::String& shown)
+{
+    const juce::String mark (editedMark);
+    return shown.length() > mark.length() && shown.endsWith (mark);
+}
+
+juce::String withoutEditedMark (const juce::String& shown)
+{
+    return hasEditedMark (shown) ? shown.dropLastCharacters (juce::String (editedMark).length()) : shown;
+}
 } // namespace
 
 PresetNavigator::ArrowButton::ArrowButton (const juce::String& name, bool isNext) : juce::Button (name), next (isNext)
@@ -192,9 +206,9 @@ void PresetNavigator::paint (juce::Graphics& g)
 
     // The owner marks an edited sound with a trailing " *": a name too long for the strip is cut
     // before the mark, which stays in view.
-    const juce::String mark (" *");
-    const bool marked = presetName.length() > mark.length() && presetName.endsWith (mark);
-    const auto name = marked ? presetName.dropLastCharacters (mark.length()) : presetName;
+    const juce::String mark (editedMark);
+    const bool marked = hasEditedMark (presetName);
+    const auto name = withoutEditedMark (presetName);
     const auto nameColour = tessik::theme::activeColour (ColourRole::textPrimary);
     const int markWidth = marked ? juce::jmin ((int) std::ceil (tessik::type::font (3).getStringWidthFloat (mark)), nameWidth) : 0;
     const int namePartWidth = nameWidth - markWidth;
@@ -246,7 +260,9 @@ void PresetNavigator::beginPresetNameEdit()
         return;
 
     nameEditor = std::make_unique<juce::TextEditor>();
-    nameEditor->setText (presetName, false);
+    // The edited mark is the header's, not part of the name: kept in the field, the rename would
+    // make it the sound's name.
+    nameEditor->setText (withoutEditedMark (presetName), false);
     styleTextEditor (*nameEditor, 1);
     nameEditor->setFont (tessik::type::font (3));
     nameEditor->setIndents (8, 0);

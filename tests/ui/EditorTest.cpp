@@ -1,4 +1,5 @@
 #include "MatrixTestSupport.h"
+#include "MouseSimulation.h"
 #include "ScopedEnvironment.h"
 #include "TempHome.h"
 #include "ValueControlTestSupport.h"
@@ -243,6 +244,32 @@ TEST (Editor, ANameTypedInTheHeaderBecomesTheSoundsName)
     QuarlowAudioProcessor reopened;
     reopened.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     EXPECT_EQ (reopened.getPresetName(), "Night Bass");
+}
+
+// The header marks an edited sound with " *"; the mark is the header's, not part of the name. Clicking
+// the name and leaving it (Return, or clicking elsewhere) must not rename the sound "Name *".
+TEST (Editor, RenamingAnEditedSoundLeavesTheUnsavedMarkOutOfItsName)
+{
+    ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    Editor editor (processor);
+    const auto name = processor.getPresetName();
+    ASSERT_TRUE (name.isNotEmpty());
+    quarlow::test::setPlain (processor, "filterReso", 0.61f);
+    ASSERT_TRUE (processor.presetDirty.load());
+    editor.refreshPresetDisplayIfChanged();
+    auto& navigator = editor.getHeader().getNavigator();
+    ASSERT_EQ (navigator.getPresetName(), name + " *");
+
+    quarlow::test::MouseDriver (navigator).click (navigator.nameArea().getCentre().toFloat());
+    auto* field = navigator.getNameEditor();
+    ASSERT_NE (field, nullptr);
+    EXPECT_EQ (field->getText(), name);
+    field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); // the name accepted as it stands
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return navigator.getNameEditor() == nullptr; }));
+    EXPECT_EQ (processor.getPresetName(), name);
+    editor.refreshPresetDisplayIfChanged();
+    EXPECT_EQ (navigator.getPresetName(), name + " *");
 }
 
 TEST (Editor, TheHeaderNamesASoundTheHostLoads)

@@ -448,6 +448,20 @@ TEST (PresetActions, BrowserKeysAreFilesOnlyWhenAbsolute)
     previous.setAsCurrentWorkingDirectory();
 }
 
+// "Load init preset..." asks before it replaces a clean sound; an edited sound has more to lose
+// (its edits and their undo history), and must not be replaced unasked once the unsaved-changes
+// warning is turned off.
+TEST (PresetActions, LoadInitAsksBeforeReplacingAnEditedSoundWhenTheUnsavedWarningIsOff)
+{
+    PresetFixture f;
+    f.suppressed = true; // "Don't show again" ticked earlier
+    f.makeDirty();
+    f.actions->confirmLoadInitPreset();
+    EXPECT_EQ (f.dialogs.questions.size(), 1u);
+    EXPECT_EQ (f.processor.getPresetSource(), "factory:warm_bass.xml");
+    EXPECT_NEAR (plainValue (f.processor, "filterReso"), 0.61f, 1.0e-3f);
+}
+
 struct MenuItemView
 {
     juce::String text;
