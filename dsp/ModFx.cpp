@@ -21,7 +21,6 @@ constexpr float tiny = 1.0e-20f;
 
 inline float flushTiny (float v) noexcept { return std::abs (v) < tiny ? 0.0f : v; }
 
-constexpr float tailDecay = 0.995f;
 constexpr float phaserStageRatios[4] = { 0.5f, 0.85f, 1.2f, 1.6f };
 
 // Stores value when it moved by at least 1e-6 after clamping; ignores non-finite values.
@@ -53,6 +52,10 @@ void ModFx::prepare (double newSampleRate)
     updateLfoIncrement();
 
     toneCoefficient = static_cast<float> (1.0 - std::exp (-25132.742 / sampleRate)); // one pole at 4 kHz
+    // The voice stops rendering once the tail falls below its floor: a fall per sample fixed at any
+    // rate ended it before the line's echo came at high rates, and the echo then played at the
+    // next note's start.
+    tailDecay = static_cast<float> (std::pow (0.995, 48000.0 / sampleRate));
     reset();
 }
 
@@ -311,7 +314,8 @@ float ModFx::processRunning (float x) noexcept
 struct ModFx::BlockFrame
 {
     explicit BlockFrame (const ModFx& fx) noexcept
-        : increment (fx.lfoIncrement), offset (fx.lfoPhaseOffset), wetMix (fx.mix), tail (fx.tailLevel), phase (fx.lfoPhase)
+        : increment (fx.lfoIncrement), offset (fx.lfoPhaseOffset), wetMix (fx.mix), tail (fx.tailLevel), decay (fx.tailDecay),
+          phase (fx.lfoPhase)
     {
     }
 
@@ -319,7 +323,7 @@ struct ModFx::BlockFrame
     template <bool audible>
     [[gnu::always_inline]] double begin (float x) noexcept
     {
-        tail = flushTiny (tailDecay * tail);
+        tail = flushTiny (decay * tail);
         if constexpr (audible)
             tail = std::max (tail, std::abs (x));
         const double phaseNow = phase + offset;
@@ -349,6 +353,7 @@ struct ModFx::BlockFrame
     const double increment, offset;
     const float wetMix;
     float tail;
+    const float decay;
     double phase;
 };
 

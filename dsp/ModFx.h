@@ -138,6 +138,7 @@ private:
     float phaserFeedbackState = 0.0f;
     float toneState = 0.0f;
     float tailLevel = 0.0f;
+    float tailDecay = 0.995f; // per sample; 0.995 at 48 kHz, the same fall in time at any rate
     float toneCoefficient = 1.0f;
     DelayLine delayLine;
     // Per allpass stage, side by side so that the state-only parts of the four stages are

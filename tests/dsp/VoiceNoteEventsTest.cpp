@@ -221,3 +221,32 @@ TEST (VoiceNotes, NoteFromSilenceFadesIn)
     EXPECT_LT (peak (slice (out, 0.0, 0.001, rig.sampleRate)), 0.3f);
     EXPECT_GT (peak (slice (out, 0.004, 0.01, rig.sampleRate)), 0.9f);
 }
+
+// The voice renders on after a note only while the modulation effect's tail level holds: that
+// hold has to outlast the chorus delay at every rate, or the echo of a short note is cut and
+// waits in the line for the next note.
+TEST (VoiceNotes, ShortNoteChorusEchoSoundsAtEveryRate)
+{
+    for (const double rate : { 48000.0, 192000.0, 768000.0 })
+    {
+        SCOPED_TRACE (rate);
+        VoiceRig rig (rate, 512);
+        rig.set ("modFxEnable", 1.0f);
+        rig.set ("modFxMode", 0.0f); // chorus, 18 ms at depth 0
+        rig.set ("modFxDepth", 0.0f);
+        rig.set ("modFxMix", 1.0f); // wet only: the note is heard only as its echo
+        rig.set ("ampAttack", 0.001f);
+        rig.set ("ampRelease", 0.001f);
+
+        rig.engine().noteOn (45, 1.0f, false);
+        rig.renderVoice (0.006);
+        rig.engine().noteOff();
+        const auto after = rig.renderVoice (0.04).mono();
+        EXPECT_GT (peak (slice (after, 0.01, 0.04, rate)), 0.1f) << "the echo of the note";
+
+        rig.renderVoice (1.0);
+        rig.engine().noteOn (45, 1.0f, false);
+        const auto next = rig.renderVoice (0.015).mono(); // before this note's own echo
+        EXPECT_LT (peak (next), 0.05f) << "the last note's echo replayed a second later";
+    }
+}
