@@ -442,6 +442,17 @@ void PlateReverb::processActive (float& left, float& right) noexcept
     }
     // Switched off, the taps are not heard.
     ring.advance();
+    // Under flush-to-zero a narrow input bandwidth or heavy damping leaves their low-pass steps
+    // too small to move their states, which then stay just above zero and keep the tank from ever
+    // going idle. Unheard here, they are let go of.
+    const auto flushTiny = [] (float& state) noexcept
+    {
+        if (std::abs (state) < 1.0e-20f)
+            state = 0.0f;
+    };
+    flushTiny (tank.bandwidthState);
+    for (auto& state : tank.dampingStates)
+        flushTiny (state);
 
     bool silent = preDelayed == 0.0f && tank.bandwidthState == 0.0f && tank.crossFeedIntoLeft == 0.0f && tank.crossFeedIntoRight == 0.0f
                   && wroteOnlyZeros (leftHalf, tank.dampingStates[0]) && wroteOnlyZeros (rightHalf, tank.dampingStates[1]);

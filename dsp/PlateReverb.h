@@ -33,6 +33,8 @@ public:
     void prepare (double sampleRate);
     void reset() noexcept;
     void update (const Settings& settings) noexcept;
+    // Switched off with its tail gone: it only turns its LFO.
+    bool isIdle() const noexcept { return idle && ! enabled; }
 
     // One stereo sample in place. Does nothing before prepare. The resting case is inline: an
     // idle, switched-off reverb only turns its LFO.

@@ -117,3 +117,29 @@ TEST (PlateReverb, TailFadesToTrueSilenceWithoutDenormals)
         }
     }
 }
+
+// A narrow input bandwidth (or heavy damping) leaves the tank's low-pass steps too small to move
+// their states under flush-to-zero: switched off, the reverb must still come to rest, not run its
+// whole tank every block for good.
+TEST (PlateReverb, SwitchedOffItComesToRestAtAnyBandwidthAndDamping)
+{
+    struct Row
+    {
+        float bandwidth, damping;
+    };
+    for (const auto& row : { Row { 0.0f, 0.0f }, Row { 0.3f, 0.0f }, Row { 0.7f, 0.0f }, Row { 1.0f, 1.0f }, Row { 0.0f, 1.0f } })
+    {
+        SCOPED_TRACE (testing::Message() << "bandwidth " << row.bandwidth << ", damping " << row.damping);
+        MasterFxRig rig (48000.0);
+        wetOnlyReverb (rig, 0.2f);
+        rig.set ("reverbDamping", row.damping);
+        rig.set ("reverbBandwidth", row.bandwidth);
+        auto left = impulse (rig.samples (1.0)), right = impulse (rig.samples (1.0));
+        rig.runStereo (left, right);
+
+        rig.set ("reverbEnable", 0.0f);
+        std::vector<float> silentLeft (static_cast<size_t> (rig.samples (30.0))), silentRight (silentLeft.size());
+        rig.runStereo (silentLeft, silentRight);
+        EXPECT_TRUE (rig.chain.getReverb().isIdle());
+    }
+}
