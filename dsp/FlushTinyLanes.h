@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -28,6 +29,9 @@ inline void flushFourFloatsAt (void* address, float tiny) noexcept
 
 // Four consecutive floats of an array.
 inline void flushTinyLanes (float* firstOfFour, float tiny) noexcept { flushTinyDetail::flushFourFloatsAt (firstOfFour, tiny); }
+
+// One float: below `tiny` in magnitude it becomes 0.
+inline float flushTiny (float value, float tiny) noexcept { return std::abs (value) < tiny ? 0.0f : value; }
 
 // An object made of exactly four floats.
 template <typename FourFloats>

@@ -3,6 +3,7 @@
 
 #include "DspMath.h"
 #include "ExpLogMath.h"
+#include "FlushTinyLanes.h"
 #include "TanhTable.h"
 #include "TanLanes.h"
 #include "TrigMath.h"
@@ -19,7 +20,7 @@ namespace
 // a ringing tail never runs on subnormal numbers.
 constexpr float tiny = 1.0e-20f;
 
-inline float flushTiny (float v) noexcept { return std::abs (v) < tiny ? 0.0f : v; }
+inline float flushTiny (float v) noexcept { return dsp::flushTiny (v, tiny); }
 
 constexpr float phaserStageRatios[4] = { 0.5f, 0.85f, 1.2f, 1.6f };
 

@@ -1,6 +1,7 @@
 #include "PlateReverb.h"
 #include "EngineClones.h"
 #include "DspMath.h"
+#include "FlushTinyLanes.h"
 #include "SineLanes.h"
 #include "TrigMath.h"
 
@@ -445,14 +446,10 @@ void PlateReverb::processActive (float& left, float& right) noexcept
     // Under flush-to-zero a narrow input bandwidth or heavy damping leaves their low-pass steps
     // too small to move their states, which then stay just above zero and keep the tank from ever
     // going idle. Unheard here, they are let go of.
-    const auto flushTiny = [] (float& state) noexcept
-    {
-        if (std::abs (state) < 1.0e-20f)
-            state = 0.0f;
-    };
-    flushTiny (tank.bandwidthState);
+    constexpr float tiny = 1.0e-20f;
+    tank.bandwidthState = flushTiny (tank.bandwidthState, tiny);
     for (auto& state : tank.dampingStates)
-        flushTiny (state);
+        state = flushTiny (state, tiny);
 
     bool silent = preDelayed == 0.0f && tank.bandwidthState == 0.0f && tank.crossFeedIntoLeft == 0.0f && tank.crossFeedIntoRight == 0.0f
                   && wroteOnlyZeros (leftHalf, tank.dampingStates[0]) && wroteOnlyZeros (rightHalf, tank.dampingStates[1]);

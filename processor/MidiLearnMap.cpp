@@ -58,7 +58,7 @@ void MidiLearnMap::handleController (int controller, int value) noexcept
 {
     // 120 to 127 are channel mode messages, not controls: a host's stop sends "reset all
     // controllers", which must neither complete learning nor move a parameter.
-    if (controller < 0 || controller >= numControllers || controller >= firstChannelModeController)
+    if (controller < 0 || controller >= firstChannelModeController)
         return;
 
     // The controller that completes learning takes the mapping and moves the parameter at once.
