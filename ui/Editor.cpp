@@ -88,7 +88,11 @@ Editor::Editor (QuarlowAudioProcessor& p)
             repaint();
     };
 
-    footer->onPageSelected = [this] (int page) { showPage (toMainPage (page)); };
+    // A page chosen is a page to look at: the overlay over the workspace goes first.
+    footer->onPageSelected = [this] (int page) {
+        closeSidePanel();
+        showPage (toMainPage (page));
+    };
     footer->onHelp = [this] { showOverlay (overlayHelp); };
     setUpPresetActions();
 
