@@ -79,8 +79,11 @@ TEST_F (BrowserFixture, ColumnsSitWhereTheOverlayPutsThemAndTheHeaderShowsBelowT
 {
     EXPECT_EQ (impl().getRail().getBounds(), juce::Rectangle<int> (0, 0, 328, 776));
     EXPECT_EQ (impl().getResults().getBounds(), juce::Rectangle<int> (336, 0, 560, 776));
-    EXPECT_EQ (impl().getSearchField().getBounds(), juce::Rectangle<int> (360, 24, 512, 48));
-    EXPECT_EQ (impl().getSearchIcon().getBounds(), juce::Rectangle<int> (368, 36, 24, 24));
+    // The field and its icon sit in the list's top band (they are its children), placed in the browser's terms.
+    const auto inBrowser = [this] (juce::Component& c) { return impl().getLocalArea (c.getParentComponent(), c.getBounds()); };
+    EXPECT_EQ (inBrowser (impl().getSearchField()), juce::Rectangle<int> (360, 24, 512, 48));
+    EXPECT_EQ (inBrowser (impl().getSearchIcon()), juce::Rectangle<int> (368, 36, 24, 24));
+    EXPECT_EQ (impl().getSearchField().getParentComponent(), &impl().getResults());
     EXPECT_EQ (detail().getBounds(), juce::Rectangle<int> (904, 0, 432, 776));
 
     // The header text lands in the band between the field's bottom and the first row.
@@ -95,7 +98,7 @@ TEST_F (BrowserFixture, ColumnsSitWhereTheOverlayPutsThemAndTheHeaderShowsBelowT
                 (y >= 72 && y < 88 ? differsInBand : differsElsewhere) = true;
     EXPECT_TRUE (differsInBand);
     EXPECT_FALSE (differsElsewhere);
-    EXPECT_GE (72, impl().getSearchField().getBottom() - list.getY());
+    EXPECT_GE (72, impl().getSearchField().getBottom()); // in the list's terms
 }
 
 TEST_F (BrowserFixture, EveryFactoryTagGetsOneClickableChip)
@@ -601,8 +604,9 @@ TEST_F (BrowserFixture, SearchFieldExistsOnlyWhileTheBrowserShowsAndKeepsItsText
     view->setVisible (true);
     ASSERT_EQ (textEditors(), 1u);
     EXPECT_EQ (impl().getSearchField().getText(), "reese");
-    EXPECT_EQ (impl().getSearchField().getBounds(), juce::Rectangle<int> (360, 24, 512, 48));
-    EXPECT_EQ (impl().getIndexOfChildComponent (&impl().getSearchField()) + 1, impl().getIndexOfChildComponent (&impl().getSearchIcon()))
+    EXPECT_EQ (impl().getLocalArea (&impl().getResults(), impl().getSearchField().getBounds()), juce::Rectangle<int> (360, 24, 512, 48));
+    auto& list = impl().getResults();
+    EXPECT_EQ (list.getIndexOfChildComponent (&impl().getSearchField()) + 1, list.getIndexOfChildComponent (&impl().getSearchIcon()))
         << "the icon stays above the field";
     editorContent.removeChildComponent (view.get());
 }

@@ -80,7 +80,7 @@ BrowseView::Impl::Impl (BrowseView& o, QuarlowAudioProcessor& p, const presets::
     addAndMakeVisible (results);
     addAndMakeVisible (detail);
     keepSearchField (true);
-    addAndMakeVisible (searchIcon);
+    results.addAndMakeVisible (searchIcon);
 
     rail.onSelect = [this] (int index) {
         model.selectCategory (index);
@@ -153,13 +153,16 @@ void BrowseView::Impl::keepSearchField (bool keep)
             loadPresetAt (model.getSelectedResult());
     };
     search->onFocusChange = [this] (bool focused) { searchIcon.setFocused (focused); };
-    addAndMakeVisible (*search);
+    // The field sits in the results column's top band, inside the list, which takes the
+    // keyboard itself when a row is clicked.
+    results.addAndMakeVisible (*search);
     placeSearchField();
 }
 
 void BrowseView::Impl::placeSearchField()
 {
-    const auto origin = getLocalBounds().getPosition();
+    // Laid out in the browser's terms, placed in the list's.
+    const auto origin = getLocalBounds().getPosition() - results.getPosition();
     const juce::Rectangle<int> field (origin.x + 360, origin.y + 24, 512, 48);
     if (search != nullptr)
     {

@@ -2,6 +2,14 @@
 
 namespace quarlow::ui::views
 {
+BrowserRowList::BrowserRowList (int rowStepPixels) : rowStep (rowStepPixels)
+{
+    setWantsKeyboardFocus (true);
+}
+
+void BrowserRowList::focusGained (FocusChangeType) { repaint(); }
+void BrowserRowList::focusLost (FocusChangeType) { repaint(); }
+
 int BrowserRowList::rowAtPoint (juce::Point<int> p) const
 {
     const int bottom = getHeight() > 112 ? getHeight() - 24 : 88;

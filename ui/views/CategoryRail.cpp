@@ -40,6 +40,7 @@ void CategoryRail::paint (juce::Graphics& g)
             state.variant = SurfaceVariant::row;
             state.hovered = i == hovered;
             state.selected = isSelected;
+            state.focused = isSelected && showsFocus();
             state.enabled = true;
             paintControlSurface (g, row.toFloat(), state);
         }

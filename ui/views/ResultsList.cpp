@@ -90,6 +90,7 @@ void ResultsList::paintRow (juce::Graphics& g, int index, juce::Rectangle<int> r
     state.variant = SurfaceVariant::row;
     state.hovered = index == hovered;
     state.selected = isSelected;
+    state.focused = isSelected && showsFocus();
     state.enabled = entry.available;
     state.latched = loaded && ! isSelected;
     paintControlSurface (g, juce::Rectangle<int> (x, y + 4, rw, rh - 8).toFloat(), state);

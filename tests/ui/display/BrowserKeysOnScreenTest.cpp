@@ -1,0 +1,123 @@
+// The preset browser in an open editor, used with the mouse and the keys: a clicked result or
+// category keeps the keyboard in the browser, so Return loads the result chosen (after the
+// unsaved-changes question when the sound was changed) and Space closes nothing. Skipped without
+// $DISPLAY.
+#include "EditorOnDesktop.h"
+#include "support/UndoHistory.h"
+#include "ui/ComponentSearch.h"
+#include "tessik/widgets/ConfirmDialog.h"
+#include "ui/views/BrowseViewImpl.h"
+
+namespace
+{
+using quarlow::ui::Editor;
+using quarlow::test::pumpMessagesUntil;
+namespace ConfirmDialog = tessik::widgets::ConfirmDialog;
+
+class BrowserKeysOnScreen : public quarlow::test::EditorOnDesktop
+{
+protected:
+    void SetUp() override
+    {
+        EditorOnDesktop::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        user.click (editor->getHeader().getNavigator().getBrowseButton());
+        ASSERT_EQ (editor->getOverlay(), Editor::overlayBrowser);
+        browser = dynamic_cast<quarlow::ui::views::BrowseView*> (editor->getOverlayComponent (Editor::overlayBrowser));
+        ASSERT_NE (browser, nullptr);
+    }
+
+    quarlow::ui::views::BrowseView::Impl& impl() { return browser->getImpl(); }
+
+    // The centre of result row n as the list draws it (rows of 76 below the 88-pixel header band).
+    juce::Point<float> resultRow (int n)
+    {
+        return { (float) impl().getResults().getWidth() * 0.5f, 88.0f + 76.0f * (float) n + 38.0f };
+    }
+
+    // A result after the first that is not the sound already loaded.
+    int otherResult()
+    {
+        const auto& results = impl().getModel().results();
+        for (int n = 1; n < (int) results.size() && n < 6; ++n)
+            if (results[(size_t) n]->available && results[(size_t) n]->xml != impl().loadedPresetKey())
+                return n;
+        return -1;
+    }
+
+    juce::String keyOf (int n) { return impl().getModel().results()[(size_t) n]->xml; }
+
+    quarlow::ui::views::BrowseView* browser = nullptr;
+};
+
+TEST_F (BrowserKeysOnScreen, AClickedResultKeepsTheKeysSpaceClosesNothingReturnLoads)
+{
+    const int n = otherResult();
+    ASSERT_GT (n, 0);
+    const auto key = keyOf (n);
+    const auto sourceBefore = processor.getPresetSource();
+
+    user.click (impl().getResults(), resultRow (n));
+    EXPECT_EQ (impl().getModel().getSelectedResult(), n);
+    EXPECT_TRUE (impl().getResults().hasKeyboardFocus (false));
+
+    user.press (juce::KeyPress::spaceKey, ' ');
+    EXPECT_EQ (editor->getOverlay(), Editor::overlayBrowser) << "Space is no key of the browser's";
+    EXPECT_TRUE (browser->isShowing());
+    EXPECT_EQ (processor.getPresetSource(), sourceBefore);
+    EXPECT_EQ (impl().getModel().getSelectedResult(), n);
+
+    user.press (juce::KeyPress::returnKey);
+    EXPECT_EQ (impl().loadedPresetKey(), key);
+    EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
+    EXPECT_FALSE (browser->isVisible());
+}
+
+TEST_F (BrowserKeysOnScreen, ReturnOnAChangedSoundAsksFirstAndLoadsOnDiscard)
+{
+    quarlow::test::gesture (processor, "filterCutoff", { 480.0f });
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return processor.presetDirty.load(); }, 1000));
+    const int n = otherResult();
+    ASSERT_GT (n, 0);
+    const auto key = keyOf (n);
+    const auto sourceBefore = processor.getPresetSource();
+
+    user.click (impl().getResults(), resultRow (n));
+    user.press (juce::KeyPress::returnKey);
+    ASSERT_EQ (ConfirmDialog::numOpen(), 1) << "the unsaved-changes question";
+    EXPECT_EQ (processor.getPresetSource(), sourceBefore);
+
+    auto* discard = quarlow::test::findButton (window, "Discard");
+    ASSERT_NE (discard, nullptr);
+    user.click (*discard);
+    ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 0; }, 2000));
+    EXPECT_EQ (impl().loadedPresetKey(), key);
+    EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
+}
+
+TEST_F (BrowserKeysOnScreen, AClickedCategoryKeepsTheKeysForTheResults)
+{
+    auto& rail = impl().getRail();
+    // Another category with a few presets in it, on the rail's first screen.
+    int row = -1;
+    for (int r = 0; r < (int) rail.getItems().size() && r < 8 && row < 0; ++r)
+        if (r != rail.getSelectedRow() && rail.getItems()[(size_t) r].count >= 2)
+            row = r;
+    ASSERT_GE (row, 0);
+    // Rows of 48 below the rail's 88-pixel header band.
+    user.click (rail, { (float) rail.getWidth() * 0.5f, 88.0f + 48.0f * (float) row + 24.0f });
+    EXPECT_EQ (rail.getSelectedRow(), row);
+    EXPECT_TRUE (rail.hasKeyboardFocus (false));
+
+    user.press (juce::KeyPress::downKey);
+    const int n = impl().getModel().getSelectedResult();
+    ASSERT_GE (n, 0);
+    const auto key = keyOf (n);
+    if (key == impl().loadedPresetKey())
+        GTEST_SKIP() << "the category's second result is the sound loaded";
+    user.press (juce::KeyPress::returnKey);
+    EXPECT_EQ (impl().loadedPresetKey(), key);
+    EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
+}
+} // namespace
