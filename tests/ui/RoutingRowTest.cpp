@@ -72,32 +72,41 @@ TEST (RoutingRow, StateAlphasAndClearButtonFollowTheSlot)
         float clearAlpha;
         const char* tooltip;
         float chipAlpha, dropdownAlpha, segmentAlpha;
+        bool depthBar; // a source and a target 1 destination want their amount set on the bar
     };
     const std::vector<Case> cases {
-        { "defaults", [] (RowFixture&) {}, 0, false, 0.0f, "No route to clear", 0.56f, 0.46f, 0.3f },
-        { "mode only", [] (RowFixture& f) { f.set ("matrix1Mode", 1.0f); }, 0, true, 0.36f, "Clear preconfigured route", 0.56f, 0.46f, 0.66f },
-        { "source only", [] (RowFixture& f) { f.set ("mod1Source", (float) lfo); }, 1, true, 0.58f, "Clear incomplete route", 0.86f, 0.76f, 0.3f },
+        { "defaults", [] (RowFixture&) {}, 0, false, 0.0f, "No route to clear", 0.56f, 0.46f, 0.3f, false },
+        { "mode only", [] (RowFixture& f) { f.set ("matrix1Mode", 1.0f); }, 0, true, 0.36f, "Clear preconfigured route", 0.56f, 0.46f, 0.66f, false },
+        { "source only", [] (RowFixture& f) { f.set ("mod1Source", (float) lfo); }, 1, true, 0.58f, "Clear incomplete route", 0.86f, 0.76f, 0.3f, false },
+        { "destination only", [] (RowFixture& f) { f.set ("mod1Target1Dest", (float) f.m.cutoff); }, 1, true, 0.58f,
+          "Clear incomplete route", 0.86f, 0.76f, 0.3f, false },
+        { "source and destination, no depth yet",
+          [] (RowFixture& f) {
+              f.set ("mod1Source", (float) lfo);
+              f.set ("mod1Target1Dest", (float) f.m.cutoff);
+          },
+          1, true, 0.58f, "Clear incomplete route", 0.86f, 0.76f, 0.3f, true },
         { "depth below audible",
           [] (RowFixture& f) {
               f.set ("mod1Source", (float) lfo);
               f.set ("mod1Target1Dest", (float) f.m.cutoff);
               f.set ("mod1Target1Depth", 0.00005f);
           },
-          1, true, 0.58f, "Clear incomplete route", 0.86f, 0.76f, 0.3f },
+          1, true, 0.58f, "Clear incomplete route", 0.86f, 0.76f, 0.3f, true },
         { "route on target 3 only",
           [] (RowFixture& f) {
               f.set ("mod1Source", (float) lfo);
               f.set ("mod1Target3Dest", (float) f.m.cutoff);
               f.set ("mod1Target3Depth", 0.5f);
           },
-          2, true, 0.88f, "Clear modulation route", 1.0f, 1.0f, 1.0f },
+          2, true, 0.88f, "Clear modulation route", 1.0f, 1.0f, 1.0f, true },
         { "negative route",
           [] (RowFixture& f) {
               f.set ("mod1Source", (float) lfo);
               f.set ("mod1Target1Dest", (float) f.m.cutoff);
               f.set ("mod1Target1Depth", -0.4f);
           },
-          2, true, 0.88f, "Clear modulation route", 1.0f, 1.0f, 1.0f },
+          2, true, 0.88f, "Clear modulation route", 1.0f, 1.0f, 1.0f, true },
     };
     for (const auto& c : cases)
     {
@@ -113,7 +122,7 @@ TEST (RoutingRow, StateAlphasAndClearButtonFollowTheSlot)
         EXPECT_NEAR (f.row.getDestinationDropdown().getAlpha(), c.dropdownAlpha, 0.01f);
         ASSERT_NE (f.row.getModeControl(), nullptr);
         EXPECT_NEAR (f.row.getModeControl()->getAlpha(), c.segmentAlpha, 0.01f);
-        EXPECT_EQ (f.row.getDepthBar().isVisible(), c.state == 2);
+        EXPECT_EQ (f.row.getDepthBar().isVisible(), c.depthBar);
     }
 
     // The bar shows target 1's signed depth: 0 for the target-3 route, -0.4 for the negative one.

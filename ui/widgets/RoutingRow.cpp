@@ -199,8 +199,11 @@ void RoutingRow::refresh()
     const bool partial = routeState == routeIncomplete;
     sourceChip->setAlpha (complete ? 1.0f : partial ? 0.86f : 0.56f);
     destinationDropdown->setAlpha (complete ? 1.0f : partial ? 0.76f : 0.46f);
-    depthBar.setVisible (complete);
-    depthBar.setAlpha (complete ? 1.0f : 0.0f);
+    // A source and a destination chosen here still need their amount, and this bar is where it
+    // is set: it shows from then on, also while a drag passes zero on its way through.
+    const bool depthWanted = complete || (s > 0 && indexOrZero (tree, id ("mod", "Target1Dest")) > 0);
+    depthBar.setVisible (depthWanted);
+    depthBar.setAlpha (depthWanted ? 1.0f : 0.0f);
     const float segmentAlpha = complete ? 1.0f : neutral ? 0.3f : 0.66f;
     for (auto* control : { modeControl.get(), curveControl.get() })
         if (control != nullptr)
