@@ -2,10 +2,15 @@
 #include "UiTestSupport.h"
 #include "tessik/widgets/ParameterChangePump.h"
 #include "ui/widgets/LfoCard.h"
+#include "ui/widgets/AudibleSetting.h"
 #include "ui/widgets/NoiseCard.h"
+#include "ui/widgets/OscCard.h"
 #include "ui/widgets/SubCard.h"
 
+#include <functional>
+#include <limits>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -132,6 +137,82 @@ TEST (SourceCards, PowerFollowsAHostMoveFromAnotherThreadBeforeTheControlsDo)
     EXPECT_FLOAT_EQ (plainValue (processor, "subLevel"), -6.0f);
     EXPECT_FLOAT_EQ (plainValue (processor, "noiseLevel"), -3.0f);
     EXPECT_FLOAT_EQ (plainValue (processor, "lfo1Depth"), 0.25f);
+}
+
+TEST (AudibleSetting, KeepsOnlyWhatCouldBeHeard)
+{
+    AudibleSetting level (-60.0f, 0.0f);
+    EXPECT_FLOAT_EQ (level.settingToRestore(), 0.0f) << "nothing heard yet: the fallback";
+    for (float v : { -12.0f, -60.0f, -60.5f, -86.4f, -120.0f, std::numeric_limits<float>::quiet_NaN() })
+        level.observe (v);
+    EXPECT_FLOAT_EQ (level.settingToRestore(), -60.0f);
+
+    QuarlowAudioProcessor processor;
+    // Levels that start off fall back to 0 dB, a default that sounds is its own fallback.
+    EXPECT_FLOAT_EQ (AudibleSetting::fallbackFor (processor.apvts.getParameter ("subLevel"), -60.0f, 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ (AudibleSetting::fallbackFor (processor.apvts.getParameter ("osc1Level"), -60.0f, 3.0f), 0.0f);
+    EXPECT_FLOAT_EQ (AudibleSetting::fallbackFor (processor.apvts.getParameter ("lfo1Depth"), 0.05f, 1.0f), 1.0f);
+    EXPECT_FLOAT_EQ (AudibleSetting::fallbackFor (nullptr, 0.05f, 1.0f), 1.0f);
+}
+
+// A level or depth dragged all the way down passes through settings too quiet to hear, and each
+// step of the drag reaches the card: switching on again brings back the last one that could be
+// heard, on every source card alike.
+TEST (SourceCards, SwitchingOnAfterADragToTheBottomBringsBackAnAudibleSetting)
+{
+    struct Case
+    {
+        const char* id;
+        std::vector<float> drag;
+        float expected;
+    };
+    const Case cases[] = {
+        { "subLevel", { -12.0f, -35.0f, -58.0f, -70.0f, -86.4f, -120.0f }, -58.0f },
+        { "noiseLevel", { -20.0f, -61.0f, -89.0f, -90.0f }, -20.0f },
+        { "osc1Level", { -6.0f, -44.0f, -75.0f, -89.9f, -90.0f }, -44.0f },
+        { "osc2Level", { -70.0f, -90.0f }, 0.0f },
+        { "lfo1Depth", { 0.6f, 0.3f, 0.06f, 0.02f, 0.004f, 0.0f }, 0.06f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        QuarlowAudioProcessor processor;
+        const juce::String id (c.id);
+        setPlain (processor, c.id, id == "lfo1Depth" ? 0.0f : -90.0f);
+        SubCard sub (processor);
+        NoiseCard noise (processor);
+        OscCard osc1 (processor, 1), osc2 (processor, 2);
+        LfoCard lfo (processor.apvts, processor);
+        std::function<void()> power = [&] { sub.togglePower(); };
+        std::function<bool()> off = [&] { return sub.getIsOff(); };
+        if (id == "noiseLevel")
+            power = [&] { noise.togglePower(); }, off = [&] { return noise.getIsOff(); };
+        else if (id == "osc1Level")
+            power = [&] { osc1.togglePower(); }, off = [&] { return osc1.getIsOff(); };
+        else if (id == "osc2Level")
+            power = [&] { osc2.togglePower(); }, off = [&] { return osc2.getIsOff(); };
+        else if (id == "lfo1Depth")
+            power = [&] { lfo.togglePower(); }, off = [&] { return lfo.getIsOff(); };
+
+        for (float v : c.drag)
+        {
+            setPlain (processor, c.id, v);
+            deliver();
+        }
+        ASSERT_TRUE (off());
+        power();
+        deliver();
+        EXPECT_FALSE (off());
+        EXPECT_NEAR (plainValue (processor, c.id), c.expected, 1e-4f);
+
+        // Off and on again from there: the same setting.
+        power();
+        deliver();
+        EXPECT_TRUE (off());
+        power();
+        deliver();
+        EXPECT_NEAR (plainValue (processor, c.id), c.expected, 1e-4f);
+    }
 }
 
 TEST (SubCard, StartingOffRestoresZeroDecibelsAndReadsOff)

@@ -58,7 +58,8 @@ juce::String lfoPhaseText (double degrees)
     return juce::String (juce::roundToInt (degrees)) + juce::String::fromUTF8 ("\u00b0");
 }
 
-LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcessor& processor) : apvts (tree)
+LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcessor& processor)
+    : apvts (tree), rememberedDepth (audibleLfoDepth, AudibleSetting::fallbackFor (tree.getParameter ("lfo1Depth"), audibleLfoDepth, 1.0f))
 {
     setHierarchyTier (*this, HierarchyTier::secondary);
     title = std::make_unique<tessik::widgets::SectionTitle> ("LFO 1");
@@ -113,10 +114,7 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcesso
     powerButton->onClick = [this] { togglePower(); };
     addAndMakeVisible (*powerButton);
 
-    const auto depth = rawParameterValue (apvts, "lfo1Depth");
-    if (! isOff && depth > 0.0f)
-        rememberedDepth = depth;
-    applyPowerState (depth <= 0.0f);
+    refreshPowerFromDepth();
 }
 
 LfoCard::~LfoCard()
@@ -143,8 +141,7 @@ void LfoCard::applyPowerState (bool off)
 void LfoCard::refreshPowerFromDepth()
 {
     const auto depth = rawParameterValue (apvts, "lfo1Depth");
-    if (! isOff && depth > 0.0f)
-        rememberedDepth = depth;
+    rememberedDepth.observe (depth);
     applyPowerState (depth <= 0.0f);
 }
 
@@ -156,9 +153,9 @@ void LfoCard::togglePower()
     depth->beginChangeGesture();
     float target = 0.0f;
     if (isOff)
-        target = rememberedDepth > 0.0f ? rememberedDepth : 1.0f;
+        target = rememberedDepth.settingToRestore();
     else
-        rememberedDepth = rawParameterValue (apvts, "lfo1Depth");
+        rememberedDepth.observe (rawParameterValue (apvts, "lfo1Depth"));
     depth->setValueNotifyingHost (depth->convertTo0to1 (target));
     depth->endChangeGesture();
 }

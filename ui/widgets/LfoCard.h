@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudibleSetting.h"
 #include "LfoPreviewStrip.h"
 #include "LfoSyncSegmentedControl.h"
 #include "PowerToggleButton.h"
@@ -17,7 +18,8 @@ class QuarlowAudioProcessor;
 
 namespace quarlow::ui::widgets
 {
-// The LFO 1 card of the Sound page: a power toggle that takes the depth to 0 and back, SYNC/RATE,
+// The LFO 1 card of the Sound page: a power toggle that takes the depth to 0 and back to the last
+// depth that could be heard, SYNC/RATE,
 // shape, rate, depth and start phase above the LFO's animated preview.
 class LfoCard : public tessik::widgets::SectionFrame
 {
@@ -30,7 +32,7 @@ public:
     void togglePower();
 
     bool getIsOff() const noexcept { return isOff; }
-    float getRememberedDepth() const noexcept { return rememberedDepth; }
+    float getRememberedDepth() const noexcept { return rememberedDepth.settingToRestore(); }
     tessik::widgets::SectionTitle& getTitleRow() noexcept { return *title; }
     primitives::PowerToggleButton& getPowerButton() noexcept { return *powerButton; }
     LfoPreviewStrip& getPreviewStrip() noexcept { return *previewStrip; }
@@ -53,7 +55,7 @@ private:
     std::unique_ptr<tessik::widgets::ChoiceDropdown> shapeDropdown;
     std::unique_ptr<tessik::widgets::ScrubField> rateField, depthField, phaseField;
     std::unique_ptr<tessik::widgets::AsyncParamListener> depthListener;
-    float rememberedDepth = 1.0f;
+    AudibleSetting rememberedDepth;
     bool isOff = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoCard)

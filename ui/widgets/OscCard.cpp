@@ -92,7 +92,12 @@ std::unique_ptr<tessik::widgets::ScrubField> makeScrubField (bool bipolar, const
 } // namespace
 
 OscCard::OscCard (QuarlowAudioProcessor& p, int n)
-    : processor (p), apvts (p.apvts), oscIndex (n), paramPrefix ("osc" + juce::String (n))
+    : processor (p),
+      apvts (p.apvts),
+      oscIndex (n),
+      paramPrefix ("osc" + juce::String (n)),
+      rememberedLevel (audibleSourceLevelDb,
+                       AudibleSetting::fallbackFor (p.apvts.getParameter (paramPrefix + "Level"), audibleSourceLevelDb, 0.0f))
 {
     const auto letter = letterOf (oscIndex);
     const auto other = letterOf (3 - oscIndex);
@@ -235,12 +240,12 @@ void OscCard::refreshRelation()
 
 void OscCard::refreshPowerFromLevel()
 {
-    const auto off = currentLevelDb() <= sourceOffLevelDb;
+    const auto level = currentLevelDb();
+    rememberedLevel.observe ((float) level);
+    const auto off = level <= sourceOffLevelDb;
     if (off == isOff)
         return;
     isOff = off;
-    if (! off)
-        rememberedLevelDb = (float) currentLevelDb();
     applyPowerState();
 }
 
@@ -273,9 +278,9 @@ void OscCard::togglePower()
     parameter->beginChangeGesture();
     float target = sourceOffLevelDb;
     if (isOff)
-        target = rememberedLevelDb <= sourceOffLevelDb ? 0.0f : rememberedLevelDb;
+        target = rememberedLevel.settingToRestore();
     else
-        rememberedLevelDb = (float) currentLevelDb();
+        rememberedLevel.observe ((float) currentLevelDb());
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
     parameter->endChangeGesture();
 }

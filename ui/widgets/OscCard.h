@@ -7,6 +7,7 @@
 #include "tessik/widgets/SectionFrame.h"
 #include "tessik/widgets/SectionTitle.h"
 #include "tessik/widgets/Toggle.h"
+#include "ui/widgets/AudibleSetting.h"
 #include "ui/widgets/DcwVisualiser.h"
 #include "ui/widgets/OscCardLayout.h"
 #include "ui/widgets/WaveStrip.h"
@@ -35,6 +36,7 @@ public:
     double currentLevelDb() const;
 
     bool getIsOff() const noexcept { return isOff; }
+    float getRememberedLevelDb() const noexcept { return rememberedLevel.settingToRestore(); }
     int getRelationState() const noexcept { return relationState; }
 
     DcwVisualiser& getDcwView() { return *dcwView; }
@@ -61,7 +63,7 @@ private:
     int oscIndex;
     juce::String paramPrefix;
     bool isOff = false;
-    float rememberedLevelDb = 0.0f;
+    AudibleSetting rememberedLevel;
     std::unique_ptr<DcwVisualiser> dcwView;
     std::unique_ptr<WaveStrip> waveStrip;
     std::unique_ptr<tessik::widgets::SectionTitle> title;

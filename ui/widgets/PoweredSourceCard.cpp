@@ -30,7 +30,10 @@ PoweredSourceCard::PoweredSourceCard (QuarlowAudioProcessor& p, const Texts& tex
                                       std::unique_ptr<tessik::widgets::ChoiceDropdown> choice,
                                       std::function<juce::String (double)> levelText,
                                       std::function<juce::String (double)> secondText)
-    : apvts (p.apvts), processor (p), levelId (texts.levelId)
+    : apvts (p.apvts),
+      processor (p),
+      levelId (texts.levelId),
+      rememberedLevel (audibleSourceLevelDb, AudibleSetting::fallbackFor (p.apvts.getParameter (texts.levelId), audibleSourceLevelDb, 0.0f))
 {
     setHierarchyTier (*this, HierarchyTier::primary);
     setTitle (texts.accessibleTitle);
@@ -78,10 +81,7 @@ PoweredSourceCard::~PoweredSourceCard()
 
 void PoweredSourceCard::applyInitialPowerState()
 {
-    const auto level = rawParameterValue (apvts, levelId);
-    if (! isOff && level > sourceOffLevelDb)
-        rememberedLevelDb = level;
-    applyPowerState (level <= sourceOffLevelDb);
+    refreshPowerFromLevel();
 }
 
 void PoweredSourceCard::togglePower()
@@ -92,9 +92,9 @@ void PoweredSourceCard::togglePower()
     parameter->beginChangeGesture();
     float target = sourceOffLevelDb;
     if (isOff)
-        target = rememberedLevelDb <= sourceOffLevelDb ? 0.0f : rememberedLevelDb;
+        target = rememberedLevel.settingToRestore();
     else
-        rememberedLevelDb = rawParameterValue (apvts, levelId);
+        rememberedLevel.observe (rawParameterValue (apvts, levelId));
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
     parameter->endChangeGesture();
 }
@@ -102,8 +102,7 @@ void PoweredSourceCard::togglePower()
 void PoweredSourceCard::refreshPowerFromLevel()
 {
     const auto level = rawParameterValue (apvts, levelId);
-    if (! isOff && level > sourceOffLevelDb)
-        rememberedLevelDb = level;
+    rememberedLevel.observe (level);
     applyPowerState (level <= sourceOffLevelDb);
 }
 

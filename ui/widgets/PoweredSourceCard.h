@@ -4,6 +4,7 @@
 #include "tessik/widgets/ChoiceDropdown.h"
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/SectionFrame.h"
+#include "ui/widgets/AudibleSetting.h"
 #include "ui/widgets/PowerToggleButton.h"
 
 #include <memory>
@@ -13,7 +14,7 @@ class QuarlowAudioProcessor;
 namespace quarlow::ui::widgets
 {
 // What the sub and noise cards share: a title, a power toggle that switches the level between -90 dB and the
-// level it had before, a dropdown, LEVEL and a second knob, dimmed while the level is off.
+// last level that could be heard, a dropdown, LEVEL and a second knob, dimmed while the level is off.
 class PoweredSourceCard : public tessik::widgets::SectionFrame
 {
 public:
@@ -24,7 +25,7 @@ public:
     void applyPowerState (bool off);
 
     bool getIsOff() const noexcept { return isOff; }
-    float getRememberedLevelDb() const noexcept { return rememberedLevelDb; }
+    float getRememberedLevelDb() const noexcept { return rememberedLevel.settingToRestore(); }
     primitives::PowerToggleButton& getPowerButton() { return *powerButton; }
     tessik::widgets::ChoiceDropdown& getDropdown() { return *dropdown; }
     tessik::widgets::Knob& getLevelKnob() { return *levelKnob; }
@@ -56,7 +57,7 @@ private:
     std::unique_ptr<tessik::widgets::Knob> levelKnob;
     std::unique_ptr<tessik::widgets::Knob> secondKnob;
     std::unique_ptr<tessik::widgets::AsyncParamListener> levelListener;
-    float rememberedLevelDb = 0.0f;
+    AudibleSetting rememberedLevel;
     bool isOff = false;
 };
 } // namespace quarlow::ui::widgets
