@@ -98,6 +98,8 @@ void InlineChipSlider::mouseExit (const juce::MouseEvent& e)
 
 void InlineChipSlider::mouseDown (const juce::MouseEvent& e)
 {
+    valueAtPress = getValue();
+    pressY = pointerY = e.position.y;
     pressed = true;
     repaint();
     sliderDragRunning = isEnabled() && getMaximum() > getMinimum();
@@ -110,6 +112,25 @@ void InlineChipSlider::mouseUp (const juce::MouseEvent& e)
     sliderDragRunning = false;
     repaint();
     juce::Slider::mouseUp (e);
+}
+
+void InlineChipSlider::mouseDrag (const juce::MouseEvent& e)
+{
+    pointerY = e.position.y;
+    juce::Slider::mouseDrag (e);
+}
+
+double InlineChipSlider::snapValue (double attemptedValue, juce::Slider::DragMode dragMode)
+{
+    // Over a range of few steps (a choice such as the octave) the framework drops the velocity
+    // drag for one that puts the value under the pointer, so a mere click on the chip would set
+    // whatever step lies there. The chip moves from its own value instead: a step for every
+    // stepPixels dragged up or down, nothing for a click.
+    if (dragMode != juce::Slider::absoluteDrag || getInterval() <= 0.0)
+        return juce::Slider::snapValue (attemptedValue, dragMode);
+    constexpr float stepPixels = 12.0f;
+    const auto steps = static_cast<int> ((pressY - pointerY) / stepPixels);
+    return juce::jlimit (getMinimum(), getMaximum(), valueAtPress + steps * getInterval());
 }
 
 bool InlineChipSlider::keyPressed (const juce::KeyPress& key)

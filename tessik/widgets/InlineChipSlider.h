@@ -39,7 +39,9 @@ public:
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
+    double snapValue (double attemptedValue, juce::Slider::DragMode dragMode) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void paint (juce::Graphics& g) override;
 
@@ -54,6 +56,10 @@ private:
     bool hovered = false;
     bool pressed = false;
     bool sliderDragRunning = false; // the framework's press began a drag (and its gesture)
+    // Where the press was and the pointer is, and the value at the press: a drag over a range of
+    // few steps moves from there (see snapValue).
+    double valueAtPress = 0.0;
+    float pressY = 0.0f, pointerY = 0.0f;
     std::unique_ptr<SliderParameterBinding> attachment;
     juce::String boundParameterId; // decides the unit typed text is read in
     InlineValueEditorSlot inlineEditor; // destroyed before the attachment
