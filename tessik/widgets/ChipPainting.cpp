@@ -128,6 +128,7 @@ void paintChip (juce::Graphics& g, juce::Rectangle<int> bounds, const ChipPaintS
 
     const auto valueColour = s.hasValueColour ? s.valueColour
                                               : theme.colour (s.enabled ? ColourRole::textPrimary : ColourRole::textDisabled);
-    tessik::type::drawText (g, s.valueTextStyle, s.valueText.toUpperCase(), area, valueColour, juce::Justification::centredRight);
+    // Labels are set in capitals; a value keeps its own case, as its unit's symbol needs ("dB", "ms", "kHz").
+    tessik::type::drawText (g, s.valueTextStyle, s.valueText, area, valueColour, juce::Justification::centredRight);
 }
 } // namespace tessik::widgets

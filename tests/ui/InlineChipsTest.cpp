@@ -212,4 +212,31 @@ TEST (InlineChips, ValueChipDecorationsFollowStyleAndState)
     EXPECT_GT (a.getPixelAt (1, 14).getAlpha(), 0);
     EXPECT_TRUE (quarlow::test::isBlank (paintSpec (0, 0, plain).rescaled (1, 1)));
 }
+TEST (InlineChips, LabelsAreCapitalsAndValuesKeepTheirUnitsCase)
+{
+    const auto chip = [] (const juce::String& label, const juce::String& value, int kind)
+    {
+        ChipPaintSpec s;
+        s.label = label;
+        s.valueText = value;
+        s.kind = kind;
+        return paintSpec (200, 28, s);
+    };
+    struct Case
+    {
+        const char* label;
+        const char* value;
+        const char* valueInCapitals;
+        int kind;
+    };
+    // A value chip, a readout: the same label in either case draws the same, a unit does not.
+    const Case cases[] = { { "Master", "-8.3 dB", "-8.3 DB", 0 }, { "glide", "0 ms", "0 MS", 0 }, { "Audio", "48 kHz", "48 KHZ", 2 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.value);
+        const auto shown = chip (c.label, c.value, c.kind);
+        EXPECT_TRUE (quarlow::test::imagesEqual (shown, chip (juce::String (c.label).toUpperCase(), c.value, c.kind)));
+        EXPECT_FALSE (quarlow::test::imagesEqual (shown, chip (c.label, c.valueInCapitals, c.kind)));
+    }
+}
 } // namespace
