@@ -22,8 +22,22 @@ void ComboBox::attachToParameter (juce::AudioProcessorValueTreeState& tree, cons
         attachment = std::make_unique<ComboBoxParameterBinding> (*parameter, *this, tree.undoManager);
 }
 
+void ComboBox::setShowsArrow (bool shouldShowArrow)
+{
+    if (arrowShown == shouldShowArrow)
+        return;
+    arrowShown = shouldShowArrow;
+    repaint();
+}
+
 void ComboBox::paint (juce::Graphics& g)
 {
+    if (arrowShown)
+    {
+        juce::ComboBox::paint (g);
+        return;
+    }
+
     quarlow::ui::SurfaceState state;
     state.hovered = isMouseOver (false);
     state.focused = hasKeyboardFocus (false);

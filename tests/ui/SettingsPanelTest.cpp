@@ -239,3 +239,24 @@ TEST_F (SettingsPanelTest, LabelsStayReadableOnThePanelInEveryVariant)
         }
     panel.setLookAndFeel (nullptr);
 }
+
+// The theme box is the panel's one dropdown among labels: the look-and-feel's arrow marks it as one.
+TEST_F (SettingsPanelTest, ThemeBoxShowsTheLookAndFeelsArrow)
+{
+    quarlow::ui::LookAndFeel lookAndFeel;
+    SettingsPanel panel ({}, {});
+    panel.setLookAndFeel (&lookAndFeel);
+    panel.setSize (440, 776);
+    auto& box = panel.getBody().themeBox;
+    ASSERT_TRUE (box.showsArrow());
+    ASSERT_GT (box.getWidth(), 60);
+
+    const auto arrowZone = juce::Rectangle<int> (box.getWidth() - 30, 0, 30, box.getHeight());
+    const auto withArrow = quarlow::test::paintComponent (box).getClippedImage (arrowZone);
+    box.setShowsArrow (false);
+    const auto flat = quarlow::test::paintComponent (box).getClippedImage (arrowZone);
+    box.setShowsArrow (true);
+    EXPECT_FALSE (quarlow::test::imagesEqual (withArrow, flat));
+    EXPECT_TRUE (quarlow::test::containsColour (withArrow, token (Token::controlDropdownMark), 24));
+    panel.setLookAndFeel (nullptr);
+}

@@ -83,6 +83,8 @@ SettingsPanel::Body::Body (tessik::svg_icon::IconPainter folderIcon)
     themeBox.setTitle ("Theme");
     themeBox.setTextWhenNothingSelected ("Theme");
     themeBox.setTooltip ("Editor colour theme");
+    // Its arrow tells it from the labels around it.
+    themeBox.setShowsArrow (true);
     for (int i = 0; i < numBuiltInThemes; ++i)
         themeBox.addItem (builtInThemes[(size_t) i].displayName, i + 1);
 
