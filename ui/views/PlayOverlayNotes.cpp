@@ -123,6 +123,8 @@ void PlayOverlay::allNotesOff()
 {
     processor.setPreviewLoopEnabled (false);
     refreshLoopButton();
+    // The button's refresh takes the stopped loop as seen, so the timer will not: the subtitle follows here.
+    refreshStatus();
     releaseHeldNotes();
     processor.queueAllNotesOff();
     returnControllersToRest (false);

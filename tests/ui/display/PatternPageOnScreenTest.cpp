@@ -1,5 +1,6 @@
 // The Pattern page on a real window: its poll follows what the host and other pages change, and
 // only while it shows.
+#include "WindowUser.h"
 #include "ui/ValueControlTestSupport.h"
 #include "ui/ComponentSearch.h"
 #include "ui/UiTestSupport.h"
@@ -103,6 +104,32 @@ TEST_F (PatternPageOnScreen, EachTickShowsWhatChangedElsewhere)
         page.timerCallback();
         EXPECT_TRUE (row.shown()) << row.what;
     }
+}
+
+TEST_F (PatternPageOnScreen, TheSubtitleFollowsTheLoopStartedAndStoppedByClicks)
+{
+    PatternWindow window (processor);
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return window.page.isShowing(); }, 2000));
+    quarlow::test::WindowUser user (window);
+    auto& header = window.page.getHeader();
+    auto* loop = findButton (window.page, "PREVIEW LOOP");
+    auto* allOff = findButton (window.page, "ALL OFF");
+    ASSERT_NE (loop, nullptr);
+    ASSERT_NE (allOff, nullptr);
+    const auto ready = header.getSubtitle();
+    ASSERT_NE (ready, "Previewing loop");
+
+    user.click (*loop);
+    EXPECT_TRUE (processor.isPreviewLoopEnabled());
+    EXPECT_EQ (header.getSubtitle(), "Previewing loop");
+
+    user.click (*allOff);
+    EXPECT_FALSE (processor.isPreviewLoopEnabled());
+    EXPECT_EQ (loop->getButtonText(), "PREVIEW LOOP");
+    EXPECT_EQ (header.getSubtitle(), ready);
+    // And it stays so through the page's own ticks.
+    window.page.timerCallback();
+    EXPECT_EQ (header.getSubtitle(), ready);
 }
 
 TEST_F (PatternPageOnScreen, HiddenPageIgnoresTicksAndRereadsWhenShown)
