@@ -127,10 +127,11 @@ TEST_F (CardFixture, CloneFreezesOnlyBsCardAndLinkedMarksBoth)
     setPlain (processor, "oscRelation", 2.0f);
     deliver();
     EXPECT_FALSE (b->getCopyButton().isVisible());
+    // Disabled, and dimmed once: by their own disabled look, not by the card as well.
     for (juce::Component* c : { (juce::Component*) &b->getWaveStrip(), (juce::Component*) &b->getShapeKnob(),
                                 (juce::Component*) &b->getLevelKnob(), (juce::Component*) &b->getPulseWidthField() })
     {
-        EXPECT_NEAR (c->getAlpha(), 0.3f, 0.003f);
+        EXPECT_NEAR (c->getAlpha(), 1.0f, 0.003f);
         EXPECT_FALSE (c->isEnabled());
     }
     EXPECT_NEAR (b->getDcwView().getAlpha(), 0.55f, 0.003f);
@@ -166,6 +167,36 @@ TEST_F (CardFixture, CloneFreezesOnlyBsCardAndLinkedMarksBoth)
     EXPECT_NE (barPixel (*b).getARGB(), clonedBar.getARGB()) << "the LINKED bar is fainter than the cloned one";
     EXPECT_TRUE (b->getShapeKnob().isEnabled());
     EXPECT_TRUE (b->getDcwView().isEnabled());
+}
+
+// A clone sounds A's wave at A's depth, whatever B's own settings hold: B's view shows that wave
+// while it is a clone, and its own again after.
+TEST_F (CardFixture, ACloneShowsTheWaveThatSounds)
+{
+    setPlain (processor, "osc1Wave", 4.0f);
+    setPlain (processor, "osc1DcwDepth", 0.7f);
+    setPlain (processor, "osc2Wave", 0.0f);
+    setPlain (processor, "osc2DcwDepth", 0.1f);
+    build();
+    const auto aCurve = a->getDcwView().getShapedCurve();
+    const auto bOwn = b->getDcwView().getShapedCurve();
+    ASSERT_NE (aCurve, bOwn);
+
+    setPlain (processor, "oscRelation", 2.0f);
+    deliver();
+    EXPECT_EQ (b->getDcwView().getShownOscillator(), 1);
+    EXPECT_EQ (b->getDcwView().getShapedCurve(), aCurve);
+    // A's edits reach B's view with the view's own poll.
+    setPlain (processor, "osc1Wave", 6.0f);
+    a->getDcwView().refreshCurves();
+    b->getDcwView().refreshCurves();
+    EXPECT_EQ (b->getDcwView().getShapedCurve(), a->getDcwView().getShapedCurve());
+    EXPECT_EQ (a->getDcwView().getShownOscillator(), 1);
+
+    setPlain (processor, "oscRelation", 1.0f);
+    deliver();
+    EXPECT_EQ (b->getDcwView().getShownOscillator(), 2);
+    EXPECT_EQ (b->getDcwView().getShapedCurve(), bOwn);
 }
 
 TEST_F (CardFixture, CopyIsOneUndoStepBetweenEditsAndShowsItsToast)

@@ -3,6 +3,8 @@
 #include "tessik/widgets/ParameterChangePump.h"
 #include "ui/widgets/OscRelationHub.h"
 
+#include <vector>
+
 namespace
 {
 using namespace quarlow::ui::widgets;
@@ -124,23 +126,47 @@ TEST (OscRelationHub, UnitMenuConvertsAndAStoredUnitOnlyRebinds)
     EXPECT_TRUE (hub.getDetuneKnob().formatValue (3.0).endsWith (" Hz"));
 }
 
-TEST (OscRelationHub, CloneDimsTheOffsetKnobsAndChipsShowTheRelation)
+TEST (OscRelationHub, CloneDimsTheOffsetKnobsOnceAndChipsShowTheRelation)
 {
     QuarlowAudioProcessor processor;
     OscRelationHub hub (processor);
     hub.setSize (216, 216);
+    // The most opaque pixel of each knob as the hub draws it, over nothing (DRIFT and PHASE:
+    // the hub's guide line runs behind DETUNE).
+    const auto strongestAlpha = [&hub]
+    {
+        const auto image = quarlow::test::paintComponent (hub);
+        std::vector<int> alphas;
+        for (auto* knob : { &hub.getDriftKnob(), &hub.getPhaseKnob() })
+        {
+            int strongest = 0;
+            const auto area = knob->getBounds();
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    strongest = juce::jmax (strongest, (int) image.getPixelAt (x, y).getAlpha());
+            alphas.push_back (strongest);
+        }
+        return alphas;
+    };
+    const auto split = strongestAlpha();
+
     hub.getChip (2).triggerClick();
     EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { deliver(); return hub.getChip (2).isSelected(); }));
     EXPECT_FALSE (hub.getChip (0).isSelected());
     for (auto* knob : { &hub.getDetuneKnob(), &hub.getDriftKnob(), &hub.getPhaseKnob() })
-    {
         EXPECT_FALSE (knob->isEnabled());
-        EXPECT_NEAR (knob->getAlpha(), 0.35f, 0.003f);
+    // Disabled, each knob draws itself at 35 %; nothing dims it a second time.
+    const auto cloned = strongestAlpha();
+    for (size_t i = 0; i < split.size(); ++i)
+    {
+        ASSERT_GT (split[i], 0) << i;
+        EXPECT_NEAR ((float) cloned[i] / (float) split[i], 0.35f, 0.05f) << i;
     }
+
     hub.setRelation (0);
     deliver();
     EXPECT_TRUE (hub.getPhaseKnob().isEnabled());
-    EXPECT_NEAR (hub.getPhaseKnob().getAlpha(), 1.0f, 0.003f);
+    EXPECT_EQ (strongestAlpha(), split);
     EXPECT_GT (hub.getSeparatorY(), 0);
 }
 } // namespace

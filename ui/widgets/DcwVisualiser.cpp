@@ -14,7 +14,7 @@ constexpr float plotLimit = 1.0f / 0.85f;
 }
 
 DcwVisualiser::DcwVisualiser (juce::AudioProcessorValueTreeState& tree, int n)
-    : apvts (tree), oscIndex (n),
+    : apvts (tree), oscIndex (n), shownOscillator (n),
       waveParameter (dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("osc" + juce::String (n) + "Wave"))),
       depthValue (tree.getRawParameterValue ("osc" + juce::String (n) + "DcwDepth"))
 {
@@ -34,6 +34,17 @@ DcwVisualiser::~DcwVisualiser()
     stopTimer();
     // A drag still open when the card goes must not leave the host inside a gesture.
     drag.end();
+}
+
+void DcwVisualiser::showOscillator (int n)
+{
+    if (n == shownOscillator)
+        return;
+    shownOscillator = n;
+    waveParameter = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter ("osc" + juce::String (n) + "Wave"));
+    depthValue = apvts.getRawParameterValue ("osc" + juce::String (n) + "DcwDepth");
+    lastWave = -1; // recomputed from the other oscillator's values, whatever they are
+    refreshCurves();
 }
 
 bool DcwVisualiser::refreshCurves()

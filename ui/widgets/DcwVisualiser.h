@@ -21,6 +21,10 @@ public:
 
     // Recomputes (and repaints) when the wave changed or the depth moved by 0.005 or more; true when it did.
     bool refreshCurves();
+    // Shows the wave and depth of oscillator n (1 or 2): the one that sounds for this card, which
+    // is oscillator 1 while oscillator 2 is its clone. A drag still edits the card's own depth.
+    void showOscillator (int n);
+    int getShownOscillator() const noexcept { return shownOscillator; }
 
     const std::vector<float>& getNeutralCurve() const noexcept { return neutral; }
     const std::vector<float>& getShapedCurve() const noexcept { return shaped; }
@@ -35,7 +39,8 @@ private:
 
     juce::AudioProcessorValueTreeState& apvts;
     int oscIndex;
-    // Found once: each 30 Hz tick reads them.
+    int shownOscillator;
+    // Found again only when the oscillator shown changes: each 30 Hz tick reads them.
     juce::AudioParameterChoice* waveParameter = nullptr;
     std::atomic<float>* depthValue = nullptr;
     tessik::widgets::ParameterDrag drag;

@@ -223,12 +223,16 @@ void OscCard::refreshRelation()
     copyButton->setEnabled (! cloned);
     copyButton->setAlpha (cloned ? 0.0f : 1.0f);
     dcwView->setAlpha (cloned ? 0.55f : 1.0f);
+    // A clone sounds A's wave at A's depth: that is the wave this card shows.
+    dcwView->showOscillator (cloned ? 1 : oscIndex);
     // A clone's depth is A's: dragging B's view would change a value that does nothing.
     dcwView->setEnabled (! cloned);
+    // A clone's own settings do nothing: disabled, each of these draws itself dimmed. Dimming the
+    // component as well would take them to about a tenth, too faint to read.
     for (juce::Component* c : { (juce::Component*) pulseWidthField.get(), (juce::Component*) shapeKnob.get(),
                                 (juce::Component*) levelKnob.get(), (juce::Component*) waveStrip.get() })
     {
-        c->setAlpha (cloned ? 0.3f : 1.0f);
+        c->setAlpha (1.0f);
         c->setEnabled (! cloned);
     }
     refreshWaveControls();

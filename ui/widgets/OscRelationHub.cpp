@@ -133,10 +133,12 @@ void OscRelationHub::refreshRelationView()
     splitChip->setSelected (index == 0);
     linkedChip->setSelected (index == 1);
     cloneChip->setSelected (index == 2);
+    // In CLONE the offsets do nothing: the knobs are disabled, and a disabled knob draws itself
+    // at 35 %. Dimming the component as well would leave them at a barely visible 12 %.
     for (auto* knob : { detuneKnob.get(), driftKnob.get(), phaseKnob.get() })
     {
         knob->setEnabled (index != 2);
-        knob->setAlpha (index == 2 ? 0.35f : 1.0f);
+        knob->setAlpha (1.0f);
     }
 }
 
