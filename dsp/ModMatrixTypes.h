@@ -1,31 +1,10 @@
 #pragma once
 
+// ModSource and ModDestination: the choice indices of the matrix parameters.
+#include "parameters/ModulationChoices.h"
+
 namespace quarlow::dsp
 {
-// Modulation sources, in the order of every "mod<n>Source" choice. Bipolar sources run -1..1,
-// the others 0..1.
-enum ModSource : int
-{
-    sourceOff = 0,
-    sourceVelocity = 1,
-    sourceKey = 2,
-    sourceModWheel = 3,
-    sourceAftertouch = 4,
-    sourceLfo1 = 5,
-    sourceDcwEnvOsc1 = 6,
-    sourceDcwEnvOsc2 = 7,
-    sourceFilterEnv = 8,
-    sourceAmpEnv = 9,
-    sourceNoteRandom = 10,
-    sourceSmoothRandom = 11,
-    sourceBeatPhase = 12,
-    sourceMacro1 = 13,
-    sourceMacro2 = 14,
-    sourceMacro3 = 15,
-    sourceMacro4 = 16,
-    numModSources = 17
-};
-
 // How a slot maps its source before the depth: "up", "down", "bidir", "abs".
 enum MatrixMode : int
 {
@@ -39,56 +18,6 @@ enum MatrixCurve : int
 {
     curveLinear = 0,
     curveExponential = 1
-};
-
-// Modulation destinations, in the order of every "...Dest" choice.
-enum ModDestination : int
-{
-    destOff = 0,
-    destCutoff = 1,
-    destDrive = 2,
-    destAmp = 3,
-    destOsc1Dcw = 4,
-    destOsc2Dcw = 5,
-    destSubLevel = 6,
-    destPitch = 7,
-    destOsc1Level = 8,
-    destOsc2Level = 9,
-    destOsc2Detune = 10,
-    destOsc2DetuneHz = 11,
-    destOsc2Phase = 12,
-    destSubDcw = 13,
-    destResonance = 14,
-    destFilterEnv = 15,
-    destDrift = 16,
-    destLfo1Rate = 17,
-    destLfo1Depth = 18,
-    destOutput = 19,
-    destNoiseLevel = 20,
-    destOsc1PulseWidth = 21,
-    destOsc2PulseWidth = 22,
-    destPdMorph = 23,
-    destReeseBeat = 24,
-    destReeseSpread = 25,
-    destPhaseMix = 26,
-    destPhaseNotch = 27,
-    destFeedback = 28,
-    destMbdLow = 29,
-    destMbdMid = 30,
-    destMbdHigh = 31,
-    destModFxRate = 32,
-    destModFxDepth = 33,
-    destEqNotchHz = 34,
-    destOsc1DcwAttack = 35, // 35..38 osc 1 DCW, 39..42 osc 2 DCW, 43..46 amp, 47..50 filter
-    destOsc2DcwAttack = 39,
-    destAmpAttack = 43,
-    destFilterAttack = 47,
-    destMacro1 = 51, // 51..54: no effect in the voice
-    destOsc1Semitone = 55,
-    destOsc1Fine = 56,
-    destOsc2Semitone = 57,
-    destOsc2Fine = 58,
-    numModDestinations = 59
 };
 
 constexpr int numEnvelopeTimeDestinations = 16; // 35..50

@@ -16,18 +16,7 @@ enum class TimeUnit
     milliseconds
 };
 
-enum class TextRule
-{
-    frequency,
-    milliseconds,
-    time,
-    decibels,
-    degrees,
-    plain,
-    cents,
-    percent,
-    twoDecimals
-};
+using TextRule = params::Text;
 
 // Zero within the smallest normal double (JUCE 7's approximatelyEqual takes no tolerance).
 bool isEffectivelyZero (double v) noexcept
@@ -132,7 +121,11 @@ juce::String formatByRule (TextRule rule, float v)
         case TextRule::percent:
             return number (v * 100.0f, (v <= 0.1f || v >= 0.9f) ? 1 : 0) + "%";
 
+        case TextRule::semitones:
+            return number (v, std::abs (v) < 10.0f ? 2 : 1) + " st";
+
         case TextRule::twoDecimals:
+        case TextRule::none:
             break;
     }
 
@@ -331,10 +324,14 @@ juce::String truncateToLength (const juce::String& text, int maximumLength)
 juce::String formatFloatValue (const juce::String& parameterId, const juce::String& displayName,
                                const juce::NormalisableRange<float>& range, float value, int maximumLength)
 {
+    return formatValue (textRuleFor (parameterId, displayName, range), range, value, maximumLength);
+}
+
+juce::String formatValue (params::Text rule, const juce::NormalisableRange<float>& range, float value, int maximumLength)
+{
     // A host holds the value as its place in the range, a float from 0 to 1, and a typed text
     // comes back through that place: the text shown must survive the trip, or typing it back
     // would show another (a skewed range has fewer places than a text has digits).
-    const auto rule = textRuleFor (parameterId, displayName, range);
     auto text = formatStable (rule, value);
     for (int trip = 0; trip < 3; ++trip)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/ParameterFacts.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <optional>
 
@@ -23,6 +25,9 @@ juce::String truncateToLength (const juce::String& text, int maximumLength);
 // The short text that hosts and the editor show for a float parameter's value.
 juce::String formatFloatValue (const juce::String& parameterId, const juce::String& displayName,
                                const juce::NormalisableRange<float>& range, float value, int maximumLength);
+
+// The text of a value by one of the table's text rules, shortened to maximumLength.
+juce::String formatValue (params::Text rule, const juce::NormalisableRange<float>& range, float value, int maximumLength);
 
 // The unit label a float parameter reports; empty when it has none.
 juce::String unitLabelFor (const juce::String& parameterId, const juce::NormalisableRange<float>& range);
