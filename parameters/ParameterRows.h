@@ -63,7 +63,7 @@
     X (filterEnabled,    "filter enabled",           toggle (true).voice (57))                                                                     \
     X (filterCutoff,     "cutoff",                   centred (20, 20000, 20000).shows (hertz).voice (39).modulates (dsp::destCutoff))              \
     X (filterReso,       "resonance",                linear (0, 1, 0).shows (percent).voice (40).modulates (dsp::destResonance))                   \
-    X (filterEnvAmount,  "env amount",               linear (-48, 48, 0).shows (decibels).voice (41).modulates (dsp::destFilterEnv))               \
+    X (filterEnvAmount,  "env amount",               linear (-48, 48, 0).shows (semitones).voice (41).modulates (dsp::destFilterEnv))               \
     X (velToFilterEnv,   "vel\xe2\x86\x92" "filter", linear (0, 1, 0).shows (percent).voice (20))                                                  \
     X (filterModel,      "filter model",             choice (List::filterModel, 0).voice (17))                                                     \
     X (phaseMix,         "phase mix",                linear (0, 1, 0.5f).shows (degrees).voice (64).modulates (dsp::destPhaseMix))                 \

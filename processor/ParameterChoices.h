@@ -1,9 +1,12 @@
 #pragma once
 
+#include "parameters/ChoiceLists.h"
+
 #include <juce_core/juce_core.h>
 
-// The constant choice lists of the parameter layout. The stored choice index of a
-// parameter is a position in its list, so these lists are part of the saved-sound format.
+// The choice lists of the parameter table as the framework's parameters take them. The stored
+// choice index of a parameter is a position in its list, so these lists are part of the
+// saved-sound format.
 namespace quarlow::choices
 {
 extern const juce::StringArray wave;
@@ -39,4 +42,7 @@ extern const juce::StringArray matrixMode;
 extern const juce::StringArray matrixCurve;
 extern const juce::StringArray modSource;
 extern const juce::StringArray modDestination;
+
+// The list a choice row names; empty for none.
+const juce::StringArray& listFor (params::List list);
 } // namespace quarlow::choices

@@ -1,7 +1,8 @@
 #include "ParameterText.h"
 
+#include "parameters/ParameterTable.h"
+
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <utility>
 
@@ -24,62 +25,27 @@ bool isEffectivelyZero (double v) noexcept
     return std::abs (v) < std::numeric_limits<double>::min();
 }
 
-bool containsAnyIgnoringCase (const juce::String& text, std::initializer_list<const char*> parts)
-{
-    for (auto* part : parts)
-        if (text.containsIgnoreCase (part))
-            return true;
-
-    return false;
-}
-
-bool isFrequencyId (const juce::String& id)
-{
-    return containsAnyIgnoringCase (id, { "Hz", "Freq", "Cutoff", "Tone", "Cross" })
-           && ! id.containsIgnoreCase ("Semitone");
-}
-
-bool isMillisecondId (const juce::String& id) { return id.endsWithIgnoreCase ("Ms"); }
-
-// As in textRuleFor, a frequency id is never counted in milliseconds.
-TimeUnit timeUnitFor (const juce::String& id)
-{
-    return ! isFrequencyId (id) && isMillisecondId (id) ? TimeUnit::milliseconds : TimeUnit::seconds;
-}
-
-bool isLevelId (const juce::String& id) { return containsAnyIgnoringCase (id, { "Db", "Gain", "Level" }); }
-
-bool isAmountId (const juce::String& id)
-{
-    return id == "drive" || containsAnyIgnoringCase (id, { "Amount", "Tilt", "Ceiling" });
-}
-
-bool isDegreeId (const juce::String& id) { return id.containsIgnoreCase ("Phase"); }
-
-bool isCentId (const juce::String& id) { return containsAnyIgnoringCase (id, { "Fine", "Detune" }); }
-
 bool isUnitRange (const juce::NormalisableRange<float>& range) { return range.start >= 0.0f && range.end <= 1.0f; }
 
-TextRule textRuleFor (const juce::String& id, const juce::String& displayName, const juce::NormalisableRange<float>& range)
+const params::Parameter* rowFor (const juce::String& parameterId) { return params::find (parameterId.toRawUTF8()); }
+
+// A parameter the table does not hold (a test's own) reads as a plain number, or as a
+// percentage when its range lies within 0 to 1.
+TextRule textRuleFor (const juce::String& parameterId, const juce::NormalisableRange<float>& range)
 {
-    if (isFrequencyId (id))
-        return TextRule::frequency;
-    if (isMillisecondId (id))
-        return TextRule::milliseconds;
-    if (containsAnyIgnoringCase (displayName, { "attack", "decay", "release" }) || id == "glideTime")
-        return TextRule::time;
-    if (isLevelId (id) || isAmountId (id))
-        return TextRule::decibels;
-    if (isDegreeId (id))
-        return TextRule::degrees;
-    if (id.containsIgnoreCase ("Semitone") || id == "patternRoot" || id == "arpOctaves")
-        return TextRule::plain;
-    if (isCentId (id))
-        return TextRule::cents;
-    if (isUnitRange (range))
-        return TextRule::percent;
-    return TextRule::twoDecimals;
+    if (const auto* row = rowFor (parameterId))
+        return row->text;
+    return isUnitRange (range) ? TextRule::percent : TextRule::twoDecimals;
 }
+
+params::Label labelFor (const juce::String& parameterId, const juce::NormalisableRange<float>& range)
+{
+    if (const auto* row = rowFor (parameterId))
+        return row->label;
+    return isUnitRange (range) ? params::Label::percent : params::Label::none;
+}
+
+TimeUnit timeUnitOf (TextRule rule) { return rule == TextRule::milliseconds ? TimeUnit::milliseconds : TimeUnit::seconds; }
 
 // Fixed decimals for 1 or more; the stream's general notation for 0, which rounds nothing away.
 // A value that shows as zero shows no sign: "-0.00" would read back as 0 and then show as "0.00".
@@ -177,7 +143,7 @@ double removeUnitSuffix (juce::String& text, TimeUnit unit)
     static const std::pair<juce::String, SuffixUnit> suffixes[] {
         { "khz", SuffixUnit::kilohertz }, { "ms", SuffixUnit::milliseconds },
         { "hz", SuffixUnit::none },       { "db", SuffixUnit::none },
-        { "cents", SuffixUnit::none },    { "secs", SuffixUnit::seconds },
+        { "st", SuffixUnit::none },       { "cents", SuffixUnit::none },    { "secs", SuffixUnit::seconds },
         { "sec", SuffixUnit::seconds },   { "s", SuffixUnit::seconds },
         { juce::String (juce::CharPointer_UTF8 ("\xc2\xa2")), SuffixUnit::none }, // cent sign
     };
@@ -308,7 +274,7 @@ std::optional<double> parseValueText (juce::String text, double minimum, double 
 
 std::optional<double> parseValueTextFor (const juce::String& parameterId, juce::String text, double minimum, double maximum)
 {
-    return parseWithTimeUnit (std::move (text), minimum, maximum, timeUnitFor (parameterId));
+    return parseWithTimeUnit (std::move (text), minimum, maximum, timeUnitOf (textRuleFor (parameterId, { 0.0f, 1.0f })));
 }
 
 namespace paramtext
@@ -321,10 +287,10 @@ juce::String truncateToLength (const juce::String& text, int maximumLength)
     return text;
 }
 
-juce::String formatFloatValue (const juce::String& parameterId, const juce::String& displayName,
+juce::String formatFloatValue (const juce::String& parameterId, const juce::String&,
                                const juce::NormalisableRange<float>& range, float value, int maximumLength)
 {
-    return formatValue (textRuleFor (parameterId, displayName, range), range, value, maximumLength);
+    return formatValue (textRuleFor (parameterId, range), range, value, maximumLength);
 }
 
 juce::String formatValue (params::Text rule, const juce::NormalisableRange<float>& range, float value, int maximumLength)
@@ -346,31 +312,19 @@ juce::String formatValue (params::Text rule, const juce::NormalisableRange<float
 
 juce::String unitLabelFor (const juce::String& parameterId, const juce::NormalisableRange<float>& range)
 {
-    if (isFrequencyId (parameterId))
-        return "Hz";
-    if (isLevelId (parameterId) || isAmountId (parameterId))
-        return "dB";
-    if (isMillisecondId (parameterId))
-        return "ms";
-    if (isDegreeId (parameterId))
-        return "deg";
-    if (parameterId.containsIgnoreCase ("Semitone") || parameterId == "patternRoot")
-        return "st";
-    if (isCentId (parameterId))
-        return "ct";
-    if (isUnitRange (range))
-        return "%";
-    return {};
+    return params::labelText (labelFor (parameterId, range));
 }
 
-juce::AudioParameterFloatAttributes floatAttrsFor (const juce::String& parameterId, const juce::String& displayName,
+namespace
+{
+juce::AudioParameterFloatAttributes attributesFor (TextRule rule, params::Label label, bool outputGain, bool meta,
                                                    const juce::NormalisableRange<float>& range)
 {
-    const auto timeUnit = timeUnitFor (parameterId);
+    const auto timeUnit = timeUnitOf (rule);
 
     auto attributes = juce::AudioParameterFloatAttributes()
-                          .withStringFromValueFunction ([parameterId, displayName, range] (float value, int maximumLength)
-                                                        { return formatFloatValue (parameterId, displayName, range, value, maximumLength); })
+                          .withStringFromValueFunction ([rule, range] (float value, int maximumLength)
+                                                        { return formatValue (rule, range, value, maximumLength); })
                           .withValueFromStringFunction ([range, timeUnit] (const juce::String& text)
                                                         {
                                                             if (const auto v = parseWithTimeUnit (text, range.start, range.end, timeUnit))
@@ -379,16 +333,31 @@ juce::AudioParameterFloatAttributes floatAttrsFor (const juce::String& parameter
                                                             return digitsOnlyValue (text);
                                                         });
 
-    if (parameterId == "outputGain")
+    if (outputGain)
         attributes = attributes.withCategory (juce::AudioProcessorParameter::outputGain);
 
-    if (parameterId.startsWith ("macro") && parameterId.endsWith ("Value"))
+    if (meta)
         attributes = attributes.withMeta (true);
 
-    if (const auto label = unitLabelFor (parameterId, range); label.isNotEmpty())
-        attributes = attributes.withLabel (label);
+    if (label != params::Label::none)
+        attributes = attributes.withLabel (params::labelText (label));
 
     return attributes;
+}
+} // namespace
+
+juce::AudioParameterFloatAttributes floatAttrsFor (const params::Parameter& row, const juce::NormalisableRange<float>& range)
+{
+    return attributesFor (row.text, row.label, row.outputGainCategory, row.meta, range);
+}
+
+juce::AudioParameterFloatAttributes floatAttrsFor (const juce::String& parameterId, const juce::String&,
+                                                   const juce::NormalisableRange<float>& range)
+{
+    if (const auto* row = rowFor (parameterId))
+        return floatAttrsFor (*row, range);
+
+    return attributesFor (textRuleFor (parameterId, range), labelFor (parameterId, range), false, false, range);
 }
 
 juce::AudioParameterChoiceAttributes choiceAttrsFor (const juce::StringArray& choices)

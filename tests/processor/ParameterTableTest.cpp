@@ -162,3 +162,25 @@ TEST (ParameterTable, FamilyMembersAreFoundByTheirNumbers)
     EXPECT_EQ (params::parameterForDestination (quarlow::dsp::destCutoff), &params::filterCutoff);
     EXPECT_EQ (params::parameterForDestination (quarlow::dsp::destPitch), nullptr);
 }
+
+// The filter envelope moves the cutoff by up to 48 semitones; hosts showed its amount in dB.
+TEST_F (ParameterTableTest, TheFilterEnvelopeAmountReadsInSemitones)
+{
+    auto& parameter = *processor.apvts.getParameter ("filterEnvAmount");
+    const auto& host = static_cast<juce::AudioProcessorParameter&> (parameter);
+    EXPECT_EQ (parameter.getLabel(), "st");
+
+    struct Row
+    {
+        float semitones;
+        const char* text;
+    };
+    for (const auto& row : { Row { 12.0f, "12.0 st" }, Row { -7.5f, "-7.50 st" }, Row { 0.0f, "0.00 st" }, Row { 48.0f, "48.0 st" } })
+    {
+        EXPECT_EQ (host.getText (parameter.convertTo0to1 (row.semitones), 0), row.text);
+        EXPECT_FLOAT_EQ (parameter.convertFrom0to1 (host.getValueForText (row.text)), row.semitones) << row.text;
+    }
+
+    for (const auto& typed : { "+12 st", "12st", "12 ST", "12" })
+        EXPECT_FLOAT_EQ (parameter.convertFrom0to1 (host.getValueForText (typed)), 12.0f) << typed;
+}

@@ -135,7 +135,8 @@ TEST (ParameterTextTest, UnitLabelFollowsTheIdAndRange)
         { modDepth, "" },       { noiseHpf, "" },
         { { "postEqTilt", "tilt", linear (-12.0f, 12.0f) }, "dB" },
         { { "limiterCeilingDb", "limiter ceiling", linear (-12.0f, 0.0f) }, "dB" },
-        { { "filterEnvAmount", "env amount", linear (-48.0f, 48.0f) }, "dB" },
+        // The envelope amount moves the cutoff by semitones; it was labelled "dB" until mended.
+        { { "filterEnvAmount", "env amount", linear (-48.0f, 48.0f) }, "st" },
     };
 
     for (const auto& row : rows)

@@ -35,7 +35,8 @@ TEST (FilterDriveCards, ValueTexts)
     };
     const Row rows[] = {
         { 999.4, cutoffText, "999 Hz" },          { 1234.0, cutoffText, "1.2 kHz" },      { 20000.0, cutoffText, "20.0 kHz" },
-        { 12.0, envelopeAmountText, "+12.0 dB" }, { 0.0, envelopeAmountText, "0.0 dB" }, { -3.46, envelopeAmountText, "-3.5 dB" },
+        // The envelope moves the cutoff by semitones (it read " dB" until the unit was mended).
+        { 12.0, envelopeAmountText, "+12.0 st" }, { 0.0, envelopeAmountText, "0.0 st" }, { -3.46, envelopeAmountText, "-3.5 st" },
     };
     for (const auto& r : rows)
         EXPECT_EQ (r.format (r.value), r.expected) << r.value;

@@ -22,9 +22,9 @@ juce::String cutoffText (double hz)
     return effect_formats::hertzOrKilohertz (hz);
 }
 
-juce::String envelopeAmountText (double db)
+juce::String envelopeAmountText (double semitones)
 {
-    return formatNumber (db, 1, true) + " dB";
+    return formatNumber (semitones, 1, true) + " st";
 }
 
 VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcessor& processor)

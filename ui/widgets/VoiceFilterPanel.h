@@ -47,5 +47,5 @@ private:
 
 // Value texts of the filter and drive cards.
 juce::String cutoffText (double hz);         // "999 Hz", "1.2 kHz"
-juce::String envelopeAmountText (double db); // "+12.0 dB", "0.0 dB", "-3.5 dB"
+juce::String envelopeAmountText (double semitones); // "+12.0 st", "0.0 st", "-3.5 st"
 } // namespace quarlow::ui::widgets
