@@ -110,7 +110,9 @@ void paintControlSurface (juce::Graphics& g, const juce::Rectangle<float>& r, co
 
     if (! s.enabled)
     {
-        g.setColour (juce::Colours::black.withAlpha (0.4f));
+        // Towards the ground, not to black: a black veil turned the light looks' controls into
+        // grey slabs that their disabled text could not be read on.
+        g.setColour (theme.colour (ColourRole::surfaceBase).withAlpha (0.4f));
         g.fillRoundedRectangle (r, radius);
     }
     else if (s.dimmed)

@@ -24,6 +24,9 @@ void publishTokensToTheme()
         { ColourRole::accentSelection, Token::accentSelection }, { ColourRole::accentModRing, Token::accentModRing },
         { ColourRole::accentEmber, Token::accentEmber },       { ColourRole::accentLive, Token::accentLive },
         { ColourRole::semanticWarn, Token::semanticWarn },     { ColourRole::semanticError, Token::semanticError },
+        // The modulation values and the lifted surface follow the theme: the default's near-white
+        // values vanished on the light cards, its dark teal hover on every light control.
+        { ColourRole::indicatorModulation, Token::indicatorModulation }, { ColourRole::surfaceLifted, Token::bgSurface3 },
     };
 
     auto theme = tessik::theme::makeDefaultTheme();

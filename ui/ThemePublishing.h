@@ -4,8 +4,8 @@
 
 namespace quarlow::ui
 {
-// Makes the widget library's active theme the built-in default with its colour roles taken from
-// the tokens (surface styles, shadows, surface.lifted and indicator.modulation stay the default's).
+// Makes the widget library's active theme the built-in default with every colour role taken from
+// the tokens (surface.lifted from bg.surface3); surface styles and shadows stay the default's.
 void publishTokensToTheme();
 
 // The tokens that a widget-library theme implies; the tokens it has nothing for keep their values.

@@ -21,8 +21,12 @@ void InlineChipReadout::setValueText (juce::String text)
 
 void InlineChipReadout::setValueColour (juce::Colour colour)
 {
-    valueColour = colour;
-    hasValueColour = true;
+    setValueColour ([colour] { return colour; });
+}
+
+void InlineChipReadout::setValueColour (std::function<juce::Colour()> colourOfValue)
+{
+    valueColour = std::move (colourOfValue);
     repaint();
 }
 
@@ -41,8 +45,9 @@ void InlineChipReadout::paint (juce::Graphics& g)
     spec.drawSurface = false;
     spec.kind = 2;
     spec.valueTextStyle = valueTextStyle;
-    spec.valueColour = valueColour;
-    spec.hasValueColour = hasValueColour;
+    spec.hasValueColour = static_cast<bool> (valueColour);
+    if (spec.hasValueColour)
+        spec.valueColour = valueColour();
     paintChip (g, getLocalBounds(), spec);
 }
 } // namespace tessik::widgets

@@ -167,6 +167,9 @@ void PerformanceControl::paint (juce::Graphics& g)
     const auto track = trackBounds();
     g.setColour (tessik::theme::activeColour (ColourRole::borderSubtle).withAlpha (0.45f));
     g.fillRoundedRectangle (track, 2.0f);
+    // The track's edge shows where the control moves, at 3 : 1 or more against the panel.
+    g.setColour (tessik::theme::activeColour (ColourRole::textMuted).withAlpha (0.72f));
+    g.drawRoundedRectangle (track.reduced (0.5f), 2.0f, 1.0f);
 
     paintBody (g);
 }
@@ -188,7 +191,7 @@ void PerformanceSlider::paintBody (juce::Graphics& g)
     const float filled = value * track.getHeight();
     if (filled <= 0.0f)
         return;
-    g.setColour (dragging ? tessik::theme::activeColour (ColourRole::accentLive) : tessik::theme::activeColour (ColourRole::accentDisplay).withAlpha (0.85f));
+    g.setColour (tessik::theme::activeColour (dragging ? ColourRole::accentLive : ColourRole::accentDisplay));
     g.fillRoundedRectangle (track.withTop (track.getBottom() - filled), 2.0f);
 }
 

@@ -1,4 +1,5 @@
 #include "PianoKeyboard.h"
+#include "PianoKeyColours.h"
 #include "tessik/theme/FocusRing.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
@@ -245,7 +246,7 @@ void PianoKeyboard::paint (juce::Graphics& g)
         return;
 
     const auto ringColour = tessik::theme::activeColour (ColourRole::accentPrimary).withAlpha (0.9f);
-    const auto whiteBase = tessik::theme::activeColour (ColourRole::textPrimary).withAlpha (0.92f).overlaidWith (tessik::theme::activeColour (ColourRole::surfaceRaised).withAlpha (0.06f));
+    const auto keys = pianoKeyColours (tessik::theme::activeTheme());
 
     for (int note = lowestNote; note < lowestNote + keyCount; ++note)
     {
@@ -256,11 +257,11 @@ void PianoKeyboard::paint (juce::Graphics& g)
         const bool on = lit[(size_t) note];
         const bool inScale = isInScale (note);
 
-        auto fill = inScale ? whiteBase : whiteBase.withAlpha (0.28f);
+        auto fill = inScale ? keys.whiteKey : keys.whiteKeyOutOfScale;
         if (note == hoverNote && ! on)
-            fill = fill.brighter (0.06f);
+            fill = fill.interpolatedWith (keys.blackKey, 0.06f);
         if (on)
-            fill = tessik::theme::activeColour (ColourRole::accentPrimary);
+            fill = keys.litKey;
         g.setColour (fill);
         g.fillRoundedRectangle (r, 2.0f);
 
@@ -287,14 +288,11 @@ void PianoKeyboard::paint (juce::Graphics& g)
             const int labelHeight = juce::jmin (juce::jmax (20, (int) (0.32f * r.getHeight())), keyHeight);
             const juce::Rectangle<int> box ((int) r.getX(), (int) r.getBottom() - labelHeight + 2, (int) r.getWidth(),
                                             juce::jmax (0, labelHeight - 4));
-            auto colour = on ? tessik::theme::activeColour (ColourRole::accentPrimaryText) : tessik::theme::activeColour (ColourRole::accentPrimary);
-            if (! on && ! inScale)
-                colour = colour.withAlpha (0.5f);
+            const auto colour = on ? keys.litLabel : inScale ? keys.label : keys.labelOutOfScale;
             tessik::type::drawText (g, 11, "C" + juce::String (note / 12 - 1), box, colour, juce::Justification::centred);
         }
     }
 
-    const auto blackBase = tessik::theme::activeColour (ColourRole::surfaceBase).darker (0.6f);
     for (int note = lowestNote; note < lowestNote + keyCount; ++note)
     {
         if (! isBlackKey (note))
@@ -304,11 +302,11 @@ void PianoKeyboard::paint (juce::Graphics& g)
                                         juce::jmax (blackHeightFactor * H - 2.0f, 0.0f));
         const bool on = lit[(size_t) note];
 
-        auto fill = isInScale (note) ? blackBase : blackBase.withAlpha (0.55f);
+        auto fill = isInScale (note) ? keys.blackKey : keys.blackKeyOutOfScale;
         if (note == hoverNote && ! on)
-            fill = fill.brighter (0.18f);
+            fill = fill.interpolatedWith (keys.whiteKey, 0.12f);
         if (on)
-            fill = tessik::theme::activeColour (ColourRole::accentPrimary);
+            fill = keys.litKey;
         g.setColour (fill);
         g.fillRoundedRectangle (r, 2.0f);
 

@@ -53,11 +53,13 @@ int ScrubField::paintLabelAndDots (juce::Graphics& g, juce::Rectangle<int> c, co
 void ScrubField::paintTrack (juce::Graphics& g, juce::Rectangle<float> track, juce::Rectangle<float> fill, juce::Point<float> thumb)
 {
     const auto& theme = tessik::theme::activeTheme();
-    g.setColour (theme.colour (ColourRole::borderSubtle).withAlpha (0.62f));
+    // Track and fill stand out from the card at 3 : 1 or more: the hairline colour at 62 % did not
+    // reach 2 : 1, nor the display accent at 74 % in the darkest looks.
+    g.setColour (theme.colour (ColourRole::textMuted).withAlpha (0.72f));
     g.fillRoundedRectangle (track, 1.0f);
 
     const bool lively = hovered || dragging;
-    const auto colour = theme.colour (isEnabled() ? ColourRole::accentDisplay : ColourRole::textDisabled).withAlpha (lively ? 0.92f : 0.74f);
+    const auto colour = theme.colour (isEnabled() ? ColourRole::accentDisplay : ColourRole::textDisabled);
     g.setColour (colour);
     g.fillRoundedRectangle (fill, 1.0f);
     const float radius = lively ? 5.0f : 4.0f;

@@ -44,6 +44,12 @@ void SourceChip::setSource (juce::String id, juce::String text, juce::String lon
     repaint();
 }
 
+void SourceChip::setColourSource (std::function<juce::Colour()> colourOfSource)
+{
+    colourSource = std::move (colourOfSource);
+    repaint();
+}
+
 void SourceChip::setDraggable (bool shouldBeDraggable)
 {
     if (draggable == shouldBeDraggable)
@@ -111,7 +117,7 @@ void SourceChip::mouseDrag (const juce::MouseEvent& e)
     dragging = true;
     juce::Component::SafePointer<SourceChip> safe (this);
     if (onHoverStart)
-        onHoverStart (sourceId, colour);
+        onHoverStart (sourceId, getColour());
     if (safe == nullptr)
         return;
     container->startDragging (source_drag::descriptionFor (sourceId), this, juce::ScaledImage (createDragImage(), 1.0), false,
@@ -167,6 +173,7 @@ juce::Image SourceChip::createDragImage() const
     const float labelWidth = tessik::type::font (13).getStringWidthFloat (label);
     const int width = juce::jlimit (72, 148, (int) std::ceil (labelWidth) + 56);
     const int c = width - 2;
+    const auto colour = getColour();
     const auto edge = colour.getAlpha() == 0 ? theme.colour (ColourRole::accentModRing) : colour;
 
     juce::Image image (juce::Image::ARGB, width, 34, true);
@@ -217,6 +224,7 @@ void SourceChip::paint (juce::Graphics& g)
     const auto& theme = tessik::theme::activeTheme();
     const auto bounds = getLocalBounds();
     const bool enabled = isEnabled();
+    const auto colour = getColour();
 
     quarlow::ui::SurfaceState state;
     state.hovered = hovered;

@@ -20,6 +20,10 @@ public:
     void setCompact (bool shouldBeCompact);
     void setOnActivate (std::function<void()> callback);
     void setHoverCallbacks (std::function<void (const juce::String&, juce::Colour)> onHoverStart, std::function<void()> onHoverEnd);
+    // Where the chip's colour comes from at each paint and drag, in place of the colour that
+    // setSource gives: the owner's theme colour of the source, so that it follows a theme change.
+    void setColourSource (std::function<juce::Colour()> colourOfSource);
+    juce::Colour getColour() const { return colourSource ? colourSource() : colour; }
 
     const juce::String& getSourceId() const noexcept { return sourceId; }
     bool isDraggable() const noexcept { return draggable; }
@@ -52,6 +56,7 @@ private:
     juce::String label;
     juce::String detail;
     juce::Colour colour { juce::Colours::transparentBlack };
+    std::function<juce::Colour()> colourSource;
     bool active = false;
     bool draggable = true;
     bool compact = false;

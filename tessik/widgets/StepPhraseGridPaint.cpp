@@ -90,8 +90,9 @@ void StepPhraseGrid::paintRows (juce::Graphics& g, const Geometry& geo) const
         const juce::Rectangle<float> nameBox (geo.noteColumn.getX(), r.getY(), geo.noteColumn.getWidth(), r.getHeight());
         const auto box = nameBox.getSmallestIntegerContainer();
         const auto text = noteName (note, pc == 0);
+        // The reference row is marked by its stripe and tint; its name is text.
         if (reference)
-            tessik::type::drawText (g, 13, text, box, tessik::theme::activeColour (ColourRole::accentLive), juce::Justification::centred);
+            tessik::type::drawText (g, 13, text, box, tessik::theme::activeColour (ColourRole::textPrimary), juce::Justification::centred);
         else if (pc == 0)
             tessik::type::drawText (g, 13, text, box, tessik::theme::activeColour (ColourRole::accentPrimary), juce::Justification::centred);
         else

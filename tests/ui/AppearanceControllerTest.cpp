@@ -297,7 +297,7 @@ TEST_F (AppearanceControllerTest, AThemePickedInOneEditorRecoloursEveryOther)
     EXPECT_EQ (second.controller.getState().themeName, "vorneBox");
     EXPECT_EQ (second.panel.getBody().themeBox.getSelectedId(), 6);
     EXPECT_EQ (second.label.findColour (juce::Label::textColourId), token (Token::textTertiary));
-    EXPECT_EQ (second.label.findColour (juce::Label::textColourId), juce::Colour (0xff7A6858));
+    EXPECT_EQ (second.label.findColour (juce::Label::textColourId), juce::Colour (0xff29221D));
     // Only the applying editor stores.
     EXPECT_EQ (first.settings.getValue ("themeName"), "vorneBox");
     EXPECT_FALSE (second.settings.containsKey ("themeName"));

@@ -40,15 +40,15 @@ struct TableRow
 const TableRow table[] = {
     { "bg.ground", { "14181C", "F6FAF9", "180A02", "FBF2E2", "030508", "F2F5FC", "010805", "F2F9F4", "080909", "F4F8F7", "EAD9BE", "F5EDD6" } },
     { "bg.surface", { "1D2126", "E3ECEB", "271402", "ECE2CC", "07112A", "E4EAF8", "031408", "E0EFE4", "151716", "E4EEE9", "CFBFA0", "E8DCCA" } },
-    { "bg.surface2", { "252A2F", "CDD9DA", "3A1D05", "DDD2BC", "0C1C3A", "D0D9EE", "06200F", "CAE3CE", "202422", "D0DFDA", "B8A888", "D5CEB8" } },
-    { "bg.surface3", { "2D3339", "CFDEE1", "3A1D05", "D6DDD3", "0C1C3A", "E3D7DE", "082A15", "D1DDE4", "2B312E", "D5DBE6", "B8A888", "D0DDE2" } },
+    { "bg.surface2", { "252A2F", "CDD9DA", "3A1D05", "DDD2BC", "0C1C3A", "D0D9EE", "06200F", "CAE3CE", "202422", "D0DFDA", "C8BA9C", "D5CEB8" } },
+    { "bg.surface3", { "2D3339", "CFDEE1", "3A1D05", "D6DDD3", "0C1C3A", "E3D7DE", "082A15", "D1DDE4", "2B312E", "D5DBE6", "C8BA9C", "D0DDE2" } },
     { "bg.panel", { "14181C", "FAFDFB", "0E0601", "FEF8EE", "020308", "F8FAFF", "000602", "F8FCF8", "050606", "FAFCFB", "EFE5CE", "FBF6EA" } },
     { "border.hair", { "59626B", "6A8289", "8A4818", "9A7050", "2A5A90", "7088B0", "246038", "6A9070", "64726B", "7A9890", "3C3830", "3C3830" } },
     { "border.focus", { "747D87", "4D6001", "FFCC44", "C04A08", "00E8FF", "0040C0", "44FF88", "0A5218", "A0F0E0", "3D8870", "203818", "203818" } },
-    { "text.primary", { "E6EBEF", "091515", "FFF4D8", "1A0C04", "EAF4FF", "080C18", "CCFFE0", "061008", "F0F4EF", "0A1210", "2A2420", "1E1C18" } },
-    { "text.secondary", { "A8B0B8", "293738", "EDBA7A", "4A2A10", "88B8D8", "283050", "66C888", "1C3820", "C5D0C8", "243830", "302820", "484038" } },
-    { "text.tertiary", { "7C858E", "4C5A5B", "C88840", "7A5030", "4A7898", "485070", "338855", "3C5A40", "95A29A", "466050", "7A6858", "706050" } },
-    { "text.disabled", { "3A424B", "848E91", "7A5C2E", "B89070", "2E4860", "8898B0", "224433", "88A888", "626C66", "8AA09A", "8A8070", "A09080" } },
+    { "text.primary", { "E6EBEF", "091515", "FFF4D8", "1A0C04", "EAF4FF", "080C18", "CCFFE0", "061008", "F0F4EF", "0A1210", "201A16", "1E1C18" } },
+    { "text.secondary", { "B2B9C1", "283637", "EDBA7A", "4A2A10", "88B8D8", "283050", "66C888", "1C3820", "C5D0C8", "243830", "2A221C", "352F29" } },
+    { "text.tertiary", { "B2B9BF", "293637", "D9A96F", "472C19", "8FADC4", "2E344C", "70B88D", "263C2A", "A9B4AD", "293A31", "29221D", "352F28" } },
+    { "text.disabled", { "81878E", "5A6567", "967C52", "775A44", "667C90", "596478", "5A826C", "556D56", "79827C", "596A66", "585046", "665C51" } },
     { "accent.primary", { "C8F500", "556A00", "E87020", "B44808", "3A9AFF", "1455A0", "33FF80", "1A6828", "7FE0C4", "287060", "3A5030", "5A6A50" } },
     { "accent.display", { "9ABB29", "3A4900", "BA5010", "8C3408", "1A74E0", "0A3878", "00CC55", "0D5020", "57B99F", "185248", "304020", "4A6035" } },
     { "accent.primaryText", { "ECFF7A", "04130F", "FFE5A0", "1A0C04", "C0E0FF", "080C18", "AAFFD0", "061008", "ECFFF8", "0A1210", "2A2420", "1E1C18" } },
@@ -56,7 +56,7 @@ const TableRow table[] = {
     { "accent.hero", { "D7FF38", "4D6001", "FFCC44", "C05828", "00F0C8", "1E68B8", "88FF44", "228030", "7FE0C4", "308870", "3C3830", "3C3830" } },
     { "accent.selection", { "1A2700", "D4E0C4", "4A1A04", "F8DEC0", "061440", "C8DCF8", "013018", "C0E8C8", "073029", "C0E8DE", "B0C8D0", "B0C8D0" } },
     { "accent.modRing", { "55B9FF", "296995", "FFCC44", "A04828", "00E8FF", "0080A8", "00DDFF", "007058", "7FA8E8", "4A7AC0", "263B44", "4E6268" } },
-    { "indicator.modulation", { "EBFCFC", "050E0D", "F5FAED", "0C0D06", "FFF4FE", "0F0A11", "EEFAFF", "050E10", "F2F9FF", "060D12", "EBFBFE", "050E0F" } },
+    { "indicator.modulation", { "EBFCFC", "050E0D", "F5FAED", "0C0D06", "FFF4FE", "0F0A11", "EEFAFF", "050E10", "F2F9FF", "060D12", "050E0F", "050E0F" } },
     { "accent.ember", { "FF7A19", "A04F1A", "E04010", "C04010", "FF9040", "B85010", "FFAA22", "906000", "DBB35E", "987000", "7A4520", "7A4520" } },
     { "accent.live", { "FF3C76", "A03B53", "E04018", "901808", "FF4488", "A81840", "FF4444", "880018", "E26D65", "B04810", "304A28", "4A6035" } },
     { "semantic.warn", { "FFB23E", "926218", "D4A020", "9A6000", "FFAA30", "9A6800", "FFCC00", "8A6000", "DBB35E", "907000", "604820", "705A30" } },
@@ -74,11 +74,11 @@ const TableRow table[] = {
     { "source.macro2", { "C56AC8", "823655", "D85C68", "8A2A38", "9040D8", "6020A0", "D050B0", "481080", "C888D0", "784080", "4A1870", "3A2858" } },
     { "source.macro3", { "D970A3", "834337", "E88090", "A03A50", "C040D0", "8030A0", "FFAA22", "783008", "D080A0", "88406A", "6A2030", "683618" } },
     { "source.macro4", { "D86880", "774700", "F0A088", "B85040", "E060A8", "A0207A", "FF6644", "80501C", "C09080", "785040", "1F4838", "1F4C38" } },
-    { "control.fill", { "0D2A2F", "CDD9DA", "3A1D05", "DDD2BC", "0C1C3A", "D0D9EE", "06200F", "CAE3CE", "202422", "D0DFDA", "B8A888", "D5CEB8" } },
+    { "control.fill", { "0D2A2F", "CDD9DA", "3A1D05", "DDD2BC", "0C1C3A", "D0D9EE", "06200F", "CAE3CE", "202422", "D0DFDA", "C8BA9C", "D5CEB8" } },
     { "control.fillActive", { "063C3F", "B2C9CB", "521E05", "C8B898", "0F2850", "B8CCE8", "092E18", "A8CEB0", "2B312E", "B8D0C8", "A0C0C8", "B0C8D0" } },
     { "control.border", { "5B8F9E", "59767E", "A85A20", "B08050", "2A5A8A", "7090C0", "1E6640", "5A8060", "708078", "688E88", "3C3830", "3C3830" } },
     { "control.borderHover", { "79A3B2", "355D6B", "CC7830", "8A5828", "3A78B8", "5078B0", "2A8855", "3A6848", "8BA099", "487870", "5A5448", "5A5448" } },
-    { "control.text", { "F7F5DD", "091515", "FFF4D8", "1A0C04", "EAF4FF", "080C18", "CCFFE0", "061008", "F0F4EF", "0A1210", "2A2420", "1E1C18" } },
+    { "control.text", { "F7F5DD", "091515", "FFF4D8", "1A0C04", "EAF4FF", "080C18", "CCFFE0", "061008", "F0F4EF", "0A1210", "201A16", "1E1C18" } },
     { "control.value", { "9ABB29", "3A4900", "D4A020", "8C3408", "00CCFF", "0A3878", "00CC55", "0D5020", "7FE0C4", "185248", "304020", "4A6035" } },
 };
 
@@ -176,7 +176,7 @@ TEST_F (BuiltInThemesTest, ContrastScalesTextLightnessTowardsTheSurface)
         juce::uint32 primary;
         juce::uint32 tertiary; // 0: not checked
     };
-    for (const auto& row : { Row { 1.2f, 0xFBFFFF, 0x929BA4 }, Row { 0.8f, 0xB9BEC2, 0 } })
+    for (const auto& row : { Row { 1.2f, 0xFBFFFF, 0xD4DBE2 }, Row { 0.8f, 0xB9BEC2, 0 } })
     {
         SCOPED_TRACE (row.contrast);
         applyBuiltInTheme ("dark", true);

@@ -81,15 +81,21 @@ protected:
     }
 };
 
-TEST_F (ControlSurface, DisabledControlsLieUnderABlackVeil)
+// The veil fades a disabled control towards the ground, in a light look too, where a black one
+// turned it into a grey slab.
+TEST_F (ControlSurface, DisabledControlsLieUnderAVeilOfTheGround)
 {
     auto off = enabled();
     off.enabled = false;
-    const auto plain = paint (enabled()).getPixelAt (50, 15);
-    const auto veiled = paint (off).getPixelAt (50, 15);
-    EXPECT_TRUE (coloursNear (veiled, juce::Colour ((juce::uint8) (plain.getRed() * 0.6f), (juce::uint8) (plain.getGreen() * 0.6f),
-                                                    (juce::uint8) (plain.getBlue() * 0.6f)),
-                              2));
+    for (const auto ground : { juce::Colour (0xff14181c), juce::Colour (0xfff6faf9) })
+    {
+        auto theme = tessik::theme::makeDefaultTheme();
+        theme.colours[tessik::theme::ColourRole::surfaceBase] = ground;
+        tessik::theme::activeTheme().assign (std::move (theme));
+        const auto plain = paint (enabled()).getPixelAt (50, 15);
+        const auto veiled = paint (off).getPixelAt (50, 15);
+        EXPECT_TRUE (coloursNear (veiled, plain.interpolatedWith (ground, 0.4f), 2)) << ground.toDisplayString (false);
+    }
 }
 
 TEST_F (ControlSurface, ActiveMarkShowsOnlyWhileEnabled)

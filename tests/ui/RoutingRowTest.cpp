@@ -75,24 +75,24 @@ TEST (RoutingRow, StateAlphasAndClearButtonFollowTheSlot)
         bool depthBar; // a source and a target 1 destination want their amount set on the bar
     };
     const std::vector<Case> cases {
-        { "defaults", [] (RowFixture&) {}, 0, false, 0.0f, "No route to clear", 0.56f, 0.46f, 0.3f, false },
-        { "mode only", [] (RowFixture& f) { f.set ("matrix1Mode", 1.0f); }, 0, true, 0.36f, "Clear preconfigured route", 0.56f, 0.46f, 0.66f, false },
-        { "source only", [] (RowFixture& f) { f.set ("mod1Source", (float) lfo); }, 1, true, 0.58f, "Clear incomplete route", 0.86f, 0.76f, 0.3f, false },
+        { "defaults", [] (RowFixture&) {}, 0, false, 0.0f, "No route to clear", 0.72f, 0.66f, 0.62f, false },
+        { "mode only", [] (RowFixture& f) { f.set ("matrix1Mode", 1.0f); }, 0, true, 0.36f, "Clear preconfigured route", 0.72f, 0.66f, 0.66f, false },
+        { "source only", [] (RowFixture& f) { f.set ("mod1Source", (float) lfo); }, 1, true, 0.58f, "Clear incomplete route", 0.86f, 0.76f, 0.62f, false },
         { "destination only", [] (RowFixture& f) { f.set ("mod1Target1Dest", (float) f.m.cutoff); }, 1, true, 0.58f,
-          "Clear incomplete route", 0.86f, 0.76f, 0.3f, false },
+          "Clear incomplete route", 0.86f, 0.76f, 0.62f, false },
         { "source and destination, no depth yet",
           [] (RowFixture& f) {
               f.set ("mod1Source", (float) lfo);
               f.set ("mod1Target1Dest", (float) f.m.cutoff);
           },
-          1, true, 0.58f, "Clear incomplete route", 0.86f, 0.76f, 0.3f, true },
+          1, true, 0.58f, "Clear incomplete route", 0.86f, 0.76f, 0.62f, true },
         { "depth below audible",
           [] (RowFixture& f) {
               f.set ("mod1Source", (float) lfo);
               f.set ("mod1Target1Dest", (float) f.m.cutoff);
               f.set ("mod1Target1Depth", 0.00005f);
           },
-          1, true, 0.58f, "Clear incomplete route", 0.86f, 0.76f, 0.3f, true },
+          1, true, 0.58f, "Clear incomplete route", 0.86f, 0.76f, 0.62f, true },
         { "route on target 3 only",
           [] (RowFixture& f) {
               f.set ("mod1Source", (float) lfo);

@@ -35,11 +35,10 @@ TEST_F (ThemeApplicationTest, PublishingMapsTokensOntoWidgetRoles)
                          { 10, Token::accentPrimary },  { 11, Token::accentDisplay }, { 12, Token::bgGround },
                          { 13, Token::accentBrand },    { 14, Token::accentModRing }, { 15, Token::accentSelection },
                          { 16, Token::accentModRing },  { 18, Token::accentEmber },   { 19, Token::accentLive },
-                         { 20, Token::semanticWarn },   { 21, Token::semanticError } };
+                         { 20, Token::semanticWarn },   { 21, Token::semanticError },  { 4, Token::bgSurface3 },
+                         { 17, Token::indicatorModulation } };
     for (const auto& row : rows)
         EXPECT_EQ (active.colour (static_cast<ColourRole> (row.role)), token (row.from)) << row.role;
-    for (auto kept : { ColourRole::surfaceLifted, ColourRole::indicatorModulation })
-        EXPECT_EQ (active.colour (kept), defaults.colour (kept));
     EXPECT_EQ (active.surface (tessik::theme::SurfaceRole::card).radius, defaults.surface (tessik::theme::SurfaceRole::card).radius);
 }
 

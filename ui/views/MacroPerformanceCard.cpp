@@ -279,13 +279,14 @@ void MacroPerformanceCard::paint (juce::Graphics& g)
     ring.threshold = 0.0001f;
     paintMacroRing (g, layout.valueArea.toFloat(), value, ring);
     type::drawText (g, 13, juce::String (juce::roundToInt (value * 100.0f)) + "%", layout.valueArea,
-                    token (assigned ? Token::textPrimary : Token::textDisabled), juce::Justification::centred);
+                    token (assigned ? Token::textPrimary : Token::textTertiary), juce::Justification::centred);
 
     for (size_t row = 0; row < shown.size(); ++row)
     {
         const auto& target = targets[(size_t) shown[row]];
         const auto parts = layoutMacroTargetRow (layout.targetRows[row]);
-        type::drawText (g, 5, depthText (target.depth), parts.value, colour.withMultipliedAlpha (0.92f), juce::Justification::centredRight);
+        // The depth bar carries the macro's colour; its number is text and reads as text.
+        type::drawText (g, 5, depthText (target.depth), parts.value, token (Token::textPrimary), juce::Justification::centredRight);
 
         const auto bar = paintedBar (parts.bar).toFloat();
         g.setColour (token (Token::textTertiary).withMultipliedAlpha (0.28f));
@@ -306,7 +307,7 @@ void MacroPerformanceCard::paint (juce::Graphics& g)
     }
 
     if (shown.empty())
-        type::drawText (g, 5, "NO TARGETS", layout.targetArea, token (Token::textDisabled), juce::Justification::centred);
+        type::drawText (g, 5, "NO TARGETS", layout.targetArea, token (Token::textTertiary), juce::Justification::centred);
 }
 
 void MacroPerformanceCard::resized()

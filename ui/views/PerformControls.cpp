@@ -191,7 +191,7 @@ void PerformControls::timerCallback()
 void PerformControls::paint (juce::Graphics& g)
 {
     using tessik::theme::ColourRole;
-    const auto headingColour = roleColour (ColourRole::textDisabled);
+    const auto headingColour = roleColour (ColourRole::textMuted);
     const std::pair<const char*, juce::Rectangle<int>> headings[] = {
         { "VOICE", layout.voiceHeading }, { "PHRASE", layout.phraseHeading }, { "PLAYBACK MODE", layout.modeHeading },
         { "KEY", layout.keyHeading },     { "ARP", layout.arpHeading },       { "ON RELEASE", layout.releaseHeading },

@@ -214,7 +214,7 @@ void PlayOverlay::buildPhraseControls()
 void PlayOverlay::paint (juce::Graphics& g)
 {
     // No frame of its own: the editor's background shows through; only the section labels.
-    const auto ink = token (Token::textDisabled);
+    const auto ink = token (Token::textTertiary);
     const std::pair<juce::Rectangle<int>, const char*> labels[] = {
         { previewLabel, "PREVIEW" }, { editModeLabel, "EDIT MODE" }, { phraseLabel, "PHRASE" },
         { retrigLabel, "RETRIG" },   { rootLabel, "ROOT" },

@@ -262,7 +262,7 @@ void PresetDetailPanel::paintAuditionStrip (juce::Graphics& g, juce::Rectangle<i
     const int controllerState = preview.getState();
     const bool possible = controllerState == 1 || controllerState == 2;
     if (! possible)
-        type::drawText (g, 5, "NO PREVIEW AVAILABLE", label, token (Token::textDisabled), juce::Justification::centredLeft);
+        type::drawText (g, 5, "NO PREVIEW AVAILABLE", label, token (Token::textTertiary), juce::Justification::centredLeft);
     else if (previewButton.getState() == 1)
         type::drawText (g, 5, "READY", label, token (Token::textSecondary), juce::Justification::centredLeft);
     else if (previewButton.getState() == 2)
@@ -312,7 +312,7 @@ void PresetDetailPanel::paintRoutes (juce::Graphics& g, juce::Rectangle<int> are
 {
     if (detail.routes.empty())
     {
-        type::drawText (g, 5, "NO ACTIVE MATRIX ROUTES", area.removeFromTop (juce::jmin (24, area.getHeight())), token (Token::textDisabled),
+        type::drawText (g, 5, "NO ACTIVE MATRIX ROUTES", area.removeFromTop (juce::jmin (24, area.getHeight())), token (Token::textTertiary),
                         juce::Justification::centredLeft);
         return;
     }

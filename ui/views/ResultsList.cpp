@@ -117,7 +117,10 @@ void ResultsList::paintRow (juce::Graphics& g, int index, juce::Rectangle<int> r
         chip.variant = SurfaceVariant::statusChip;
         chip.enabled = true;
         paintControlSurface (g, badge.toFloat(), chip);
-        type::drawText (g, 5, "CURRENT", badge.reduced (4), token (Token::accentLive), juce::Justification::centred);
+        // The badge's word is text: the live accent, as a text colour, fell below 4.5 : 1 on its chip.
+        type::drawText (g, 5, "CURRENT", badge.reduced (4), token (Token::textPrimary), juce::Justification::centred);
+        g.setColour (token (Token::accentLive));
+        g.fillRect (badge.getX() + 2, badge.getBottom() - 3, juce::jmax (0, badge.getWidth() - 4), 2);
     }
 
     const auto available = entry.available;

@@ -187,30 +187,36 @@ void RoutingRow::refresh()
 {
     const int s = indexOrZero (tree, id ("mod", "Source"));
     const auto& info = matrix::modSources[(size_t) juce::jlimit (0, 16, s)];
+    shownSource = info.index;
     sourceChip->setSource (info.id, info.shortLabel, info.label, s == 0);
     sourceChip->setDraggable (false);
 
     routeState = slotRouteState (tree, slot);
     complete = routeState == routeComplete;
     clearable = slotHasSettings (tree, slot);
-    accentColour = s != 0 ? matrix::sourceColour (info.index) : token (Token::textDisabled);
 
     const bool neutral = ! complete && indexOrZero (tree, id ("matrix", "Mode")) == 0 && indexOrZero (tree, id ("matrix", "Curve")) == 0;
     const bool partial = routeState == routeIncomplete;
-    sourceChip->setAlpha (complete ? 1.0f : partial ? 0.86f : 0.56f);
-    destinationDropdown->setAlpha (complete ? 1.0f : partial ? 0.76f : 0.46f);
+    // An unused slot steps back, but its texts stay readable as those of a disabled control.
+    sourceChip->setAlpha (complete ? 1.0f : partial ? 0.86f : 0.72f);
+    destinationDropdown->setAlpha (complete ? 1.0f : partial ? 0.76f : 0.66f);
     // A source and a destination chosen here still need their amount, and this bar is where it
     // is set: it shows from then on, also while a drag passes zero on its way through.
     const bool depthWanted = complete || (s > 0 && indexOrZero (tree, id ("mod", "Target1Dest")) > 0);
     depthBar.setVisible (depthWanted);
     depthBar.setAlpha (depthWanted ? 1.0f : 0.0f);
-    const float segmentAlpha = complete ? 1.0f : neutral ? 0.3f : 0.66f;
+    const float segmentAlpha = complete ? 1.0f : neutral ? 0.62f : 0.66f;
     for (auto* control : { modeControl.get(), curveControl.get() })
         if (control != nullptr)
             control->setAlpha (segmentAlpha);
 
     refreshClearButton();
     repaint();
+}
+
+juce::Colour RoutingRow::accent() const
+{
+    return shownSource != 0 ? matrix::sourceColour (shownSource) : token (Token::textDisabled);
 }
 
 void RoutingRow::refreshDepth()
@@ -377,6 +383,7 @@ void RoutingRow::paint (juce::Graphics& g)
     const auto columns = layoutRouteColumns (getLocalBounds());
     if (routeState != routeEmpty)
     {
+        const auto accentColour = accent();
         const auto warn = token (Token::semanticWarn);
         g.setColour (complete ? accentColour.withMultipliedAlpha (hovered ? 0.95f : 0.72f) : warn.withMultipliedAlpha (hovered ? 0.58f : 0.38f));
         g.fillRoundedRectangle ({ b.getX(), b.getY() + 1.0f, juce::jmin (3.0f, b.getWidth()), b.getHeight() - 2.0f }, 2.0f);

@@ -60,6 +60,9 @@ public:
     void resized() override;
 
 private:
+    // The colour of the slot's source, or the disabled text colour for none.
+    juce::Colour accent() const;
+
     class HoverRelay : public juce::MouseListener
     {
     public:
@@ -102,7 +105,7 @@ private:
     std::unique_ptr<HoverRelay> hoverRelay;
     std::unique_ptr<FocusRelay> focusRelay;
     std::unique_ptr<tessik::widgets::AsyncParamListener> parameterListener;
-    juce::Colour accentColour;
+    int shownSource = 0; // its colour is the theme's, read when the row paints
     int routeState = routeEmpty;
     bool complete = false;
     bool clearable = false;

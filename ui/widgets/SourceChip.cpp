@@ -12,6 +12,8 @@ SourceChip::SourceChip (juce::String id, juce::String text) : tessik::widgets::S
 {
     tessik::widgets::SourceChip::setSource (id, text, {}, colourFor (id), false);
     tessik::widgets::SourceChip::setOnActivate ([this] { activated(); });
+    // One source, one colour: the theme's at every paint, in every view and every editor.
+    setColourSource ([this] { return colourFor (getSourceId()); });
     setHoverCallbacks (
         [this] (const juce::String& draggedId, juce::Colour chipColour)
         {

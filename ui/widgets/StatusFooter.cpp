@@ -102,6 +102,8 @@ StatusFooter::StatusFooter (juce::AudioProcessorValueTreeState* tree)
     addAndMakeVisible (statusReadout);
     statusReadout.setLabel ("AUDIO");
     statusReadout.setTextStyle (10);
+    // Read when it paints: a colour set with the load kept the old theme's until the load moved.
+    statusReadout.setValueColour ([this] { return cpuLoad >= 70.0f ? token (Token::semanticWarn) : token (Token::textTertiary); });
     refreshReadout();
 
     const std::pair<int, const char*> chips[] { { 5, "" }, { 1, "" }, { 2, "Keytrack" }, { 3, "" }, { 4, "" } };
@@ -194,7 +196,6 @@ void StatusFooter::refreshReadout()
     const auto load = juce::String::formatted ("%.0f%%", (double) cpuLoad);
     statusReadout.setLabel ("CPU");
     statusReadout.setValueText (load);
-    statusReadout.setValueColour (cpuLoad >= 70.0f ? token (Token::semanticWarn) : token (Token::textTertiary));
     statusReadout.setTitle ("CPU load");
     const juce::String dot (juce::CharPointer_UTF8 (" \xc2\xb7 "));
     statusReadout.setHelpText ("Audio ON" + dot + sampleRateText (sampleRate) + dot + "CPU " + load);
