@@ -13,8 +13,6 @@
 
 namespace
 {
-constexpr int numEditorPages = 5;
-
 juce::ValueTree buildMidiLearnTree (const QuarlowAudioProcessor& processor)
 {
     juce::ValueTree learn ("MIDILEARN");
@@ -179,8 +177,9 @@ void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInByt
         presetSource = ui.getProperty ("presetSource", juce::String()).toString();
     }
     presetDirty.store (static_cast<bool> (ui.getProperty ("presetDirty", false)));
-    // Stored indices are clamped: a damaged state must not send the editor to a page it lacks.
-    activeView = juce::jlimit (0, numEditorPages - 1, static_cast<int> (ui.getProperty ("activeView", 0)));
+    // Kept as stored, so that a save writes back what was loaded; the editor opens the Sound page
+    // for an index that names none of its other pages.
+    activeView = static_cast<int> (ui.getProperty ("activeView", 0));
     canvasDisclosure = ui.getProperty ("canvasDisclosure", 0);
 
     readMacrosState (apvts.state);

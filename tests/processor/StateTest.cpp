@@ -182,7 +182,7 @@ TEST_F (State, DamagedStatesAreRejectedWhole)
     EXPECT_EQ (saveState (*processor), before);
 }
 
-TEST_F (State, StoredIndicesAreClampedAndBadMappingsSkipped)
+TEST_F (State, StoredPageIndexIsKeptAndBadMappingsSkipped)
 {
     auto tree = treeWith ({ { "drive", 5.0 } }, 3);
     juce::ValueTree ui ("UISTATE");
@@ -199,7 +199,11 @@ TEST_F (State, StoredIndicesAreClampedAndBadMappingsSkipped)
     tree.appendChild (learn, nullptr);
 
     loadState (*processor, packTree (tree));
-    EXPECT_EQ (processor->activeView, 4);
+    // The editor opens the Sound page for it; the state keeps what it stored.
+    EXPECT_EQ (processor->activeView, 99);
+    const auto bytes = saveState (*processor);
+    const auto saved = juce::ValueTree::fromXml (*juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize()));
+    EXPECT_EQ (static_cast<int> (saved.getChildWithName ("UISTATE").getProperty ("activeView")), 99);
     EXPECT_EQ (processor->getControllerMapping (5), -1);
     EXPECT_EQ (processor->getControllerMapping (7), processor->findParameterIndex ("drive"));
     EXPECT_TRUE (processor->resetPending.load());

@@ -67,6 +67,28 @@ TEST (Editor, OpensAtTheStoredScaleAndPage)
     }
 }
 
+TEST (Editor, AStatesPageOutsideThePagesOpensTheSoundPage)
+{
+    for (const int stored : { 7, 5, -1 })
+    {
+        SCOPED_TRACE (stored);
+        ScopedSettingsFolder folder;
+        QuarlowAudioProcessor processor;
+        {
+            QuarlowAudioProcessor saving;
+            saving.activeView = stored;
+            juce::MemoryBlock state;
+            saving.getStateInformation (state);
+            processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        }
+        EXPECT_EQ (processor.activeView, stored) << "kept as the state stored it";
+
+        Editor editor (processor);
+        EXPECT_EQ (editor.getActivePage(), quarlow::ui::pageSound);
+        EXPECT_EQ (editor.getWorkspace()->getCurrentPage(), quarlow::ui::pageSound);
+    }
+}
+
 TEST (Editor, ResizingSnapsToExactScalesAndKeepsTheOppositeEdge)
 {
     quarlow::ui::SnapScaleConstrainer constrainer;
