@@ -2,13 +2,16 @@
 #include "ComponentSearch.h"
 #include "MouseSimulation.h"
 #include "PresetBrowserTestSupport.h"
+#include "TempHome.h"
 #include "UiTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "support/StateBytes.h"
 #include "tessik/widgets/Toast.h"
 #include "ui/SettingsFile.h"
+#include "ui/Editor.h"
 #include "ui/TypeScale.h"
 #include "ui/views/BrowseViewImpl.h"
+#include "ui/views/UserPresetFiles.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -50,6 +53,14 @@ protected:
         const auto& results = model().results();
         for (size_t i = 0; i < results.size(); ++i)
             if (results[i]->xml == key)
+                return static_cast<int> (i);
+        return -1;
+    }
+
+    int categoryIndex (const juce::String& id)
+    {
+        for (size_t i = 0; i < model().categories().size(); ++i)
+            if (model().categories()[i].id == id)
                 return static_cast<int> (i);
         return -1;
     }
@@ -294,6 +305,64 @@ TEST_F (BrowserFixture, UnreadablePresetIsNotMarkedLoaded)
         EXPECT_EQ (shown.back()->getText(), "Could not read preset file");
         EXPECT_EQ (shown.back()->getTone(), tessik::widgets::Toast::Tone::warning);
     }
+}
+
+// A user's damaged preset files are shown for what they are, never dropped from the list, and
+// nothing of them reaches the sound.
+TEST_F (BrowserFixture, DamagedUserPresetsAreListedUnavailableAndRefuseToLoad)
+{
+    const auto good = folder.writePreset ("Good.xml", "displayName=\"Good\"");
+    const auto truncated = folder.child ("Truncated.xml");
+    truncated.replaceWithText ("<PARAMS displayName=\"Cut\"><PARAM id=\"drive\" val");
+    const auto empty = folder.child ("Empty.xml");
+    empty.create();
+    const auto latin1 = folder.child ("Latin1.xml");
+    const char latin1Bytes[] = "<PARAMS displayName=\"Caf\xe9\"/>";
+    latin1.replaceWithData (latin1Bytes, sizeof (latin1Bytes) - 1);
+    folder.child ("Folder.xml").createDirectory();
+    view->refreshPresets();
+
+    EXPECT_EQ (model().categories()[(size_t) categoryIndex (userCategoryId)].count, 4)
+        << "the three damaged files count; the folder is no file";
+    EXPECT_EQ (model().categories()[(size_t) categoryIndex (allCategoryId)].count, factoryCatalogue().getTotalPresetCount() + 4);
+
+    int asked = 0;
+    juce::String loadedKey;
+    view->confirmReplace = [&] (std::function<void()> proceed) { ++asked; proceed(); };
+    view->onPresetLoaded = [&] (const juce::String& key) { loadedKey = key; };
+
+    for (const auto& file : { truncated, empty, latin1 })
+    {
+        SCOPED_TRACE (file.getFileName());
+        for (const auto& category : { userCategoryId, allCategoryId })
+        {
+            impl().getRail().onSelect (categoryIndex (category));
+            selectKey (file.getFullPathName());
+            const auto* entry = detail().getEntry();
+            ASSERT_NE (entry, nullptr);
+            EXPECT_FALSE (entry->available);
+            EXPECT_EQ (entry->displayName, file.getFileNameWithoutExtension());
+            EXPECT_EQ (detail().getDetail().chips.back(), "UNAVAILABLE");
+            EXPECT_FALSE (detail().getLoadButton().isEnabled());
+            EXPECT_EQ (detail().getLoadButton().getTooltip(), "This preset file is unavailable.");
+            EXPECT_FALSE (detail().getPreviewButton().isEnabled()) << "no audition";
+            EXPECT_EQ (detail().getPreview().getState(), 0);
+
+            const auto before = quarlow::test::saveState (processor);
+            impl().loadPresetAt (model().getSelectedResult());
+            EXPECT_TRUE (view->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+            detail().getPreview().toggle();
+            EXPECT_EQ (asked, 0);
+            EXPECT_TRUE (loadedKey.isEmpty());
+            EXPECT_TRUE (quarlow::test::saveState (processor) == before);
+        }
+    }
+
+    selectKey (good.getFullPathName());
+    EXPECT_TRUE (detail().getLoadButton().isEnabled());
+    impl().loadPresetAt (model().getSelectedResult());
+    EXPECT_EQ (asked, 1);
+    EXPECT_EQ (loadedKey, good.getFullPathName());
 }
 
 TEST (PresetPreview, NoteFollowsTheFirstMatchingTag)
@@ -629,4 +698,51 @@ TEST_F (BrowserFixture, TextTypedJustBeforeTheBrowserClosesStaysInTheSearch)
     EXPECT_GT (model().results().size(), 0u);
     EXPECT_LT (model().results().size(), everything) << "the list shows what the field says";
     editorContent.removeChildComponent (view.get());
+}
+
+// For looking at it: QUARLOW_SNAPSHOT_DIR=folder writes the editor's browser on a damaged user
+// preset (USER selected), in the dark and the light look, at scales 1 and 1.5.
+TEST (BrowserSnapshots, WritesAnUnavailableUserPresetWhenAsked)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("QUARLOW_SNAPSHOT_DIR", {});
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QUARLOW_SNAPSHOT_DIR to write the snapshots";
+
+    for (const char* look : { "dark", "light" })
+    {
+        quarlow::test::TempHome home;
+        const auto user = quarlow::ui::views::defaultUserPresetFolder();
+        ASSERT_TRUE (user.createDirectory());
+        TemporaryFolder::writePresetIn (user, "Good Sub.xml", "displayName=\"Good Sub\" tags=\"Sub Bass, dark\"");
+        user.getChildFile ("Truncated.xml").replaceWithText ("<PARAMS displayName=\"Cut\"><PARAM id=\"drive\" val");
+        const auto settings = home.folder.getChildFile ("settings");
+        ASSERT_TRUE (settings.createDirectory());
+        ASSERT_TRUE (settings.getChildFile ("Quarlow.settings")
+                         .replaceWithText (juce::String ("<PROPERTIES><VALUE name=\"appearanceMode\" val=\"") + look + "\"/></PROPERTIES>"));
+
+        QuarlowAudioProcessor processor;
+        quarlow::ui::Editor editor (processor);
+        editor.showOverlay (quarlow::ui::Editor::overlayBrowser);
+        auto* view = dynamic_cast<BrowseView*> (editor.getOverlayComponent (quarlow::ui::Editor::overlayBrowser));
+        ASSERT_NE (view, nullptr);
+        auto& impl = view->getImpl();
+        for (size_t i = 0; i < impl.getModel().categories().size(); ++i)
+            if (impl.getModel().categories()[i].id == userCategoryId)
+                impl.getRail().onSelect (static_cast<int> (i));
+        const auto& results = impl.getModel().results();
+        for (size_t i = 0; i < results.size(); ++i)
+            if (results[i]->xml.endsWith ("Truncated.xml"))
+                impl.getResults().select (static_cast<int> (i));
+        ASSERT_NE (impl.getDetail().getEntry(), nullptr);
+        ASSERT_FALSE (impl.getDetail().getEntry()->available);
+
+        for (const float scale : { 1.0f, 1.5f })
+        {
+            const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
+            auto file = juce::File (folder).getChildFile (juce::String ("browser-unavailable-") + look + "-" + juce::String (scale, 1) + ".png");
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
+    }
 }

@@ -115,7 +115,7 @@ TEST (PresetBrowserModel, ConstructionReadsNoUserFileAndRescansReadOnlyChangedFi
     EXPECT_TRUE (resultNames (model).contains ("renamed and longer"));
 }
 
-TEST (PresetBrowserModel, UserFilesGiveNamesTagsAndNaturalOrderAndJunkIsLeftOut)
+TEST (PresetBrowserModel, UserFilesGiveNamesTagsAndNaturalOrderAndUnusableOnesAreListedUnavailable)
 {
     TemporaryFolder folder;
     folder.writePreset ("semi.xml", "displayName=\"Bass 10\" tags=\"Sub Bass; dark,,wide\"");
@@ -150,12 +150,19 @@ TEST (PresetBrowserModel, UserFilesGiveNamesTagsAndNaturalOrderAndJunkIsLeftOut)
     PresetBrowserModel model (factoryCatalogue(), nullptr, folder.get());
     model.refreshPresets();
 
+    // Files without a usable sound are listed under their stem, unavailable; "notes.txt" is no
+    // preset file at all.
     const auto& users = model.userPresets();
-    juce::StringArray names;
+    juce::StringArray names, unavailable;
     for (const auto& entry : users)
+    {
         names.add (entry.displayName);
-    EXPECT_EQ (names.joinIntoString ("|"), "Bass 2|Bass 10|Low|Stem Only");
-    EXPECT_EQ (model.skippedUserFileCount(), 6);
+        if (! entry.available)
+            unavailable.add (entry.displayName);
+    }
+    EXPECT_EQ (names.joinIntoString ("|"), "Bass 2|Bass 10|deep|garbage|huge|Low|Stem Only|theme|truncated|zero");
+    EXPECT_EQ (unavailable.joinIntoString ("|"), "deep|garbage|huge|theme|truncated|zero");
+    EXPECT_EQ (model.unavailableUserFileCount(), 6);
 
     const auto chipsOf = [&] (const juce::String& name) {
         for (const auto& entry : users)
@@ -165,8 +172,11 @@ TEST (PresetBrowserModel, UserFilesGiveNamesTagsAndNaturalOrderAndJunkIsLeftOut)
     };
     EXPECT_EQ (chipsOf ("Bass 10"), "SUB BASS|DARK|WIDE");
     EXPECT_EQ (chipsOf ("Bass 2"), "PLUCK|ACID");
-    EXPECT_EQ (users.back().xml, folder.child ("Stem Only.xml").getFullPathName());
-    EXPECT_TRUE (users.back().available);
+    for (const auto& name : unavailable)
+        EXPECT_EQ (chipsOf (name), "UNAVAILABLE") << name;
+    const auto& stemOnly = users[static_cast<size_t> (names.indexOf ("Stem Only"))];
+    EXPECT_EQ (stemOnly.xml, folder.child ("Stem Only.xml").getFullPathName());
+    EXPECT_TRUE (stemOnly.available);
 }
 
 TEST (PresetBrowserModel, SearchReadsTextsKeysFlowAndRoutes)

@@ -40,6 +40,8 @@ PlayOverlay::PlayOverlay (QuarlowAudioProcessor& p) : processor (p)
     grid.setShowBeatNumbers (true);
     grid.setSquareCells (false);
     grid.onStepChanged = [this] (int index, Step step) { stepEdited (index, step); };
+    grid.onEditGestureBegin = [this] { beginGridEdit(); };
+    grid.onEditGestureEnd = [this] { endGridEdit(); };
     grid.onPreviewNoteOn = [this] (int note, float velocity) { previewNote (note, velocity); };
     grid.onPreviewNoteOff = [this] (int note) {
         if (note == previewingNote)
@@ -79,6 +81,7 @@ PlayOverlay::~PlayOverlay()
     // Closing the editor ends only what this page started: its preview, the keys it holds, its
     // loop and its own bend and pressure. Host notes, the latch and a running sequence play on.
     stopTimer();
+    endGridEdit();
     processor.setPreviewLoopEnabled (false);
     releaseHeldNotes();
     returnControllersToRest (true);
@@ -266,6 +269,7 @@ void PlayOverlay::visibilityChanged()
         // The loop keeps running; what the page's own keys and controls hold is let go. A wheel
         // or pad at rest sends nothing: the editor opens on another page with this one hidden, and
         // a bend or pressure the host holds must not snap back to rest for that.
+        endGridEdit();
         releaseHeldNotes();
         returnControllersToRest (true);
         return;

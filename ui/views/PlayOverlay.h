@@ -71,6 +71,9 @@ private:
 
     // The pattern (PlayOverlayPattern.cpp).
     void stepEdited (int index, Step step);
+    // One press on the grid, down to up, is one undo step however many steps it writes.
+    void beginGridEdit();
+    void endGridEdit();
     void randomisePattern();
     void clearPatternWithConfirmation();
     void clearPatternNow();
@@ -132,6 +135,7 @@ private:
     bool lastPatternLock = false;
     bool lastHasNotes = false;
     bool updating = false;
+    bool gridEditOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlayOverlay)
 };

@@ -29,6 +29,19 @@ void PlayOverlay::stepEdited (int index, Step step)
     refreshEmptyState();
 }
 
+void PlayOverlay::beginGridEdit()
+{
+    if (std::exchange (gridEditOpen, true))
+        return;
+    processor.patternUndo.beginEdit ("Pattern edit");
+}
+
+void PlayOverlay::endGridEdit()
+{
+    if (std::exchange (gridEditOpen, false))
+        processor.patternUndo.endEdit();
+}
+
 bool PlayOverlay::hasNotes() const
 {
     for (int i = 0; i < grid.getStepCount(); ++i)
@@ -59,6 +72,8 @@ void PlayOverlay::randomisePattern()
 
     const auto phrase = makeRandomPhrase (random, grid.getStepCount(), space);
     {
+        // The whole phrase is one undo step.
+        const quarlow::ScopedPatternEdit edit (processor.patternUndo, "Random pattern");
         ScopedFlag raised (updating);
         for (int i = 0; i < (int) phrase.size(); ++i)
         {

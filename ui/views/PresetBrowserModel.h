@@ -60,7 +60,7 @@ public:
     std::vector<const Entry*> entriesForSelectedCategory() const;
 
     const std::vector<Entry>& userPresets() const noexcept { return library.entries(); }
-    int skippedUserFileCount() const noexcept { return library.skippedFileCount(); }
+    int unavailableUserFileCount() const noexcept { return library.unavailableFileCount(); }
     const UserPresetLibrary& userLibrary() const noexcept { return library; }
 
     // The search record of an entry of this model (factory ones derived on first need).

@@ -186,6 +186,10 @@ PresetDetail parsePresetDetail (const presets::PresetEntry* entry)
 {
     if (entry == nullptr)
         return {};
+    // An entry listed as unavailable (a damaged user file, a factory file not embedded) shows as
+    // such, whatever its file holds now.
+    if (! entry->available)
+        return parsePresetDetail (*entry, nullptr);
     const auto xml = loadPresetXmlForKey (entry->xml);
     return parsePresetDetail (*entry, xml.get());
 }

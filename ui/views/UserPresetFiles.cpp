@@ -62,11 +62,18 @@ std::unique_ptr<juce::XmlElement> readListableUserPreset (const juce::File& file
     return root;
 }
 
-std::optional<presets::PresetEntry> readUserPresetEntry (const juce::File& file)
+presets::PresetEntry unavailableUserPresetEntry (const juce::File& file)
+{
+    presets::PresetEntry entry;
+    entry.xml = file.getFullPathName();
+    entry.displayName = file.getFileNameWithoutExtension();
+    entry.available = false;
+    return entry;
+}
+
+presets::PresetEntry readUserPresetEntry (const juce::File& file)
 {
     const auto root = readListableUserPreset (file);
-    if (root == nullptr)
-        return std::nullopt;
-    return userPresetEntryFromXml (file, *root);
+    return root != nullptr ? userPresetEntryFromXml (file, *root) : unavailableUserPresetEntry (file);
 }
 } // namespace quarlow::ui::views

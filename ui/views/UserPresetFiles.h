@@ -3,7 +3,6 @@
 #include "processor/PresetEntry.h"
 
 #include <juce_core/juce_core.h>
-#include <optional>
 
 namespace quarlow::ui::views
 {
@@ -17,10 +16,14 @@ bool hasPresetFileExtension (const juce::File& file);
 // the root's displayName or the file's stem, description, tags and preview from the document.
 presets::PresetEntry userPresetEntryFromXml (const juce::File& file, const juce::XmlElement& root);
 
-// The entry of a user preset file, or nothing when the file is left out of the list: too large,
-// unreadable, not well-formed, or not a sound (root other than "PARAMS").
-std::optional<presets::PresetEntry> readUserPresetEntry (const juce::File& file);
+// The entry of a user preset file that holds no usable sound (too large, unreadable, not
+// well-formed, or a root other than "PARAMS"): listed under its file's stem and unavailable, so
+// the user sees it is there and it can be neither loaded nor auditioned.
+presets::PresetEntry unavailableUserPresetEntry (const juce::File& file);
 
-// The root of a user preset file when the browser lists it, else null (the rules above).
+// The entry of a user preset file: from the document when it holds a sound, else unavailable.
+presets::PresetEntry readUserPresetEntry (const juce::File& file);
+
+// The root of a user preset file when it holds a sound, else null (the rules above).
 std::unique_ptr<juce::XmlElement> readListableUserPreset (const juce::File& file);
 } // namespace quarlow::ui::views

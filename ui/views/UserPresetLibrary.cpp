@@ -15,12 +15,12 @@ UserPresetLibrary::CachedFile UserPresetLibrary::readFile (const juce::File& fil
     CachedFile cached;
     cached.size = size;
     cached.modified = modified;
-    if (const auto root = readListableUserPreset (file))
-    {
-        auto entry = std::make_shared<presets::PresetEntry> (userPresetEntryFromXml (file, *root));
-        cached.record = std::make_shared<const PresetSearchRecord> (makeSearchRecord (*entry, root.get()));
-        cached.entry = std::move (entry);
-    }
+    const auto root = readListableUserPreset (file);
+    auto entry = std::make_shared<presets::PresetEntry> (root != nullptr ? userPresetEntryFromXml (file, *root)
+                                                                         : unavailableUserPresetEntry (file));
+    // Without a document the record carries the "UNAVAILABLE" chip.
+    cached.record = std::make_shared<const PresetSearchRecord> (makeSearchRecord (*entry, root.get()));
+    cached.entry = std::move (entry);
     return cached;
 }
 
@@ -28,7 +28,7 @@ void UserPresetLibrary::rescan()
 {
     userPresets.clear();
     records.clear();
-    skipped = 0;
+    unavailable = 0;
     filesRead = 0;
 
     std::map<juce::String, CachedFile> seen;
@@ -47,13 +47,10 @@ void UserPresetLibrary::rescan()
             auto cached = found != cache.end() && found->second.size == size && found->second.modified == modified
                               ? found->second
                               : readFile (file, size, modified);
-            if (cached.entry == nullptr)
-                ++skipped;
-            else
-            {
-                listed.push_back (cached.entry);
-                records.push_back (cached.record);
-            }
+            if (! cached.entry->available)
+                ++unavailable;
+            listed.push_back (cached.entry);
+            records.push_back (cached.record);
             seen.emplace (path, std::move (cached));
         }
     }

@@ -9,8 +9,8 @@
 namespace quarlow::ui::views
 {
 // The user's preset files as the browser lists them, sorted by name. A file is read again only
-// when its size or modification time changed since the last scan; files left out (see
-// readUserPresetEntry) are counted.
+// when its size or modification time changed since the last scan. A file that holds no usable
+// sound is listed too, unavailable (see readUserPresetEntry), and counted.
 class UserPresetLibrary
 {
 public:
@@ -21,7 +21,7 @@ public:
     const juce::File& getFolder() const noexcept { return folder; }
     const std::vector<presets::PresetEntry>& entries() const noexcept { return userPresets; }
     const PresetSearchRecord& recordAt (size_t index) const { return *records[index]; }
-    int skippedFileCount() const noexcept { return skipped; }
+    int unavailableFileCount() const noexcept { return unavailable; }
     // Files read from disk by the last scan (the rest came from the cache).
     int filesReadByLastScan() const noexcept { return filesRead; }
 
@@ -30,7 +30,7 @@ private:
     {
         juce::int64 size = 0;
         juce::int64 modified = 0;
-        std::shared_ptr<const presets::PresetEntry> entry; // null: left out
+        std::shared_ptr<const presets::PresetEntry> entry;
         std::shared_ptr<const PresetSearchRecord> record;
     };
 
@@ -40,7 +40,7 @@ private:
     std::map<juce::String, CachedFile> cache;
     std::vector<presets::PresetEntry> userPresets;
     std::vector<std::shared_ptr<const PresetSearchRecord>> records;
-    int skipped = 0;
+    int unavailable = 0;
     int filesRead = 0;
 };
 } // namespace quarlow::ui::views
