@@ -213,6 +213,16 @@ void Editor::storeValue (const juce::String& key, const juce::var& value)
         return;
     settings->setValue (key, value);
     settings->saveIfNeeded();
+    reportSettingsWriteFailure();
+}
+
+void Editor::reportSettingsWriteFailure()
+{
+    // Once for the file, whichever part of the editor saved: a read-only file stays as the user
+    // made it, and the choices made now last only while the program runs.
+    if (settings != nullptr && settings->takeUnreportedWriteFailure())
+        tessik::widgets::Toast::show (*this, "Settings file is read-only: changes are not saved",
+                                      tessik::widgets::Toast::Tone::warning, 4000);
 }
 
 void Editor::applyContentTransform()
@@ -330,5 +340,6 @@ void Editor::timerCallback()
     footer->setSampleRate (processor.getSampleRate());
     footer->setCpuLoad (processor.cpuLoadPercent.load());
     refreshPresetDisplayIfChanged();
+    reportSettingsWriteFailure();
 }
 } // namespace quarlow::ui

@@ -161,6 +161,7 @@ private:
     void layoutContent();
     void storeDisplayScale();
     void storeValue (const juce::String& key, const juce::var& value);
+    void reportSettingsWriteFailure();
     void connectSettingsPanel();
     class UncoveredFocusTraverser;
     // True for a workspace control that the shown overlay hides, wholly or in part.

@@ -1,69 +1,19 @@
 #include "SettingsFile.h"
 
-#include "FileReplacement.h"
-#include "processor/GuardedXmlParser.h"
-#include "processor/StorableText.h"
+#include "RegularFileBytes.h"
+#include "SettingsDocument.h"
+#include "SettingsFileAccess.h"
 
-#include <limits>
 #include <map>
 #include <mutex>
-#include <optional>
+#include <utility>
 
 namespace quarlow::ui
 {
 namespace
 {
-// Keys and values of a settings document; a missing file reads as empty, an unreadable or damaged
-// one as nothing.
-std::optional<juce::StringPairArray> readSettingsDocument (const juce::File& file)
-{
-    // Keys are compared exactly: favourites are keyed by a preset's path, and two presets may
-    // differ only in the case of their file names.
-    juce::StringPairArray result (false);
-    if (! file.existsAsFile())
-        return result;
-
-    // Through the guard every other document takes: the framework's parser alone never returns
-    // from some damaged text, and recurses once per level of nesting.
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes) || bytes.getSize() > static_cast<size_t> (std::numeric_limits<int>::max()))
-        return std::nullopt;
-    auto root = xml::parseXmlBytes (static_cast<const char*> (bytes.getData()), static_cast<int> (bytes.getSize()));
-    if (root == nullptr || ! root->hasTagName ("PROPERTIES"))
-        return std::nullopt;
-
-    for (auto* element : root->getChildWithTagNameIterator ("VALUE"))
-    {
-        const auto name = element->getStringAttribute ("name");
-        if (name.isEmpty())
-            continue;
-        // Values that are XML themselves (the standalone shell's device set-up) are stored as
-        // a child element.
-        if (auto* child = element->getFirstChildElement())
-            result.set (name, child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
-        else
-            result.set (name, element->getStringAttribute ("val"));
-    }
-    return result;
-}
-
-bool writeSettingsDocument (const juce::File& file, const juce::StringPairArray& values)
-{
-    juce::XmlElement root ("PROPERTIES");
-    for (int i = 0; i < values.size(); ++i)
-    {
-        auto* element = root.createNewChildElement ("VALUE");
-        element->setAttribute ("name", quarlow::xml::storableText (values.getAllKeys()[i]));
-        element->setAttribute ("val", quarlow::xml::storableText (values.getAllValues()[i]));
-    }
-
-    if (! file.getParentDirectory().createDirectory())
-        return false;
-
-    // Written beside the file and renamed over it only when whole: a reader never sees half a
-    // file, and a full disk leaves the old one.
-    return replaceFileText (file, root.toString(), "\r\n");
-}
+// Far past any real settings file; a larger one is not read into memory.
+constexpr juce::int64 maxSettingsFileBytes = 256 * 1024 * 1024;
 
 juce::String lockNameFor (const juce::File& file)
 {
@@ -71,7 +21,55 @@ juce::String lockNameFor (const juce::File& file)
 }
 } // namespace
 
-SettingsStore::SettingsStore (const juce::File& f) : file (f), values (readSettingsDocument (f).value_or (juce::StringPairArray (false))) {}
+struct SettingsStore::Reading
+{
+    enum class Kind
+    {
+        missing,
+        document,
+        leftAlone // no regular file, or one that cannot be read
+    };
+
+    juce::File target;
+    Kind kind = Kind::missing;
+    SettingsDocument document;
+    juce::MemoryBlock bytes;
+    FileIdentity identity;
+
+    bool readWhole() const noexcept { return kind == Kind::document && ! document.damaged; }
+};
+
+SettingsStore::Reading SettingsStore::readFile()
+{
+    Reading reading;
+    reading.target = settings_file::linkTarget (file);
+    auto read = readRegularFile (reading.target, maxSettingsFileBytes);
+    if (read.status == FileReadStatus::missing)
+        return reading;
+
+    if (read.status != FileReadStatus::read || static_cast<juce::int64> (read.bytes.getSize()) > maxSettingsFileBytes)
+    {
+        reading.kind = Reading::Kind::leftAlone;
+        if (! std::exchange (leftAloneLogged, true))
+            juce::Logger::writeToLog ("Quarlow settings: " + file.getFullPathName()
+                                      + " is no regular file that can be read; settings start empty and are not saved there");
+        return reading;
+    }
+
+    reading.kind = Reading::Kind::document;
+    reading.document = parseSettingsDocument (read.bytes.getData(), read.bytes.getSize());
+    reading.bytes = std::move (read.bytes);
+    reading.identity = read.identity;
+    return reading;
+}
+
+SettingsStore::SettingsStore (const juce::File& f) : file (f)
+{
+    auto reading = readFile();
+    if (reading.readWhole())
+        knownFile = reading.identity;
+    values = std::move (reading.document.values);
+}
 
 SettingsStore::~SettingsStore()
 {
@@ -79,31 +77,32 @@ SettingsStore::~SettingsStore()
     saveIfNeeded();
 }
 
-bool SettingsStore::containsKey (const juce::String& key) const
-{
-    return values.getAllKeys().contains (key);
-}
+bool SettingsStore::containsKey (const juce::String& key) const { return values.contains (key); }
 
 juce::String SettingsStore::getValue (const juce::String& key, const juce::String& defaultValue) const
 {
-    return values.getValue (key, defaultValue);
+    const auto* value = values.find (key);
+    return value != nullptr ? *value : defaultValue;
 }
 
 double SettingsStore::getDoubleValue (const juce::String& key, double defaultValue) const
 {
-    return containsKey (key) ? values[key].getDoubleValue() : defaultValue;
+    const auto* value = values.find (key);
+    return value != nullptr ? value->getDoubleValue() : defaultValue;
 }
 
 int SettingsStore::getIntValue (const juce::String& key, int defaultValue) const
 {
-    return containsKey (key) ? values[key].getIntValue() : defaultValue;
+    const auto* value = values.find (key);
+    return value != nullptr ? value->getIntValue() : defaultValue;
 }
 
 bool SettingsStore::getBoolValue (const juce::String& key, bool defaultValue) const
 {
-    if (! containsKey (key))
+    const auto* value = values.find (key);
+    if (value == nullptr)
         return defaultValue;
-    const auto text = values[key].trim();
+    const auto text = value->trim();
     return text.getIntValue() != 0 || text.equalsIgnoreCase ("true");
 }
 
@@ -113,7 +112,7 @@ void SettingsStore::setValue (const juce::String& key, const juce::var& value)
         return;
 
     const auto text = value.toString();
-    if (containsKey (key) && values[key] == text)
+    if (const auto* stored = values.find (key); stored != nullptr && *stored == text)
         return;
 
     values.set (key, text);
@@ -134,25 +133,69 @@ bool SettingsStore::saveIfNeeded()
     return true;
 }
 
+bool SettingsStore::takeUnreportedWriteFailure() noexcept
+{
+    if (! writeRefused || writeRefusalReported)
+        return false;
+    writeRefusalReported = true;
+    return true;
+}
+
 bool SettingsStore::writeMerged()
 {
-    juce::InterProcessLock lock (lockNameFor (file));
+    const auto target = settings_file::linkTarget (file);
+    juce::InterProcessLock lock (lockNameFor (target));
     if (! lock.enter (2000))
         return false;
 
-    // What other writers stored since our load stays; only our own changes go over it. A file
-    // damaged since then (another writer's crash, a sync tool) has nothing to keep: what this
-    // store holds takes its place, rather than only the keys it changed.
-    auto merged = readSettingsDocument (file).value_or (values);
+    // Unchanged since this store read or wrote it: what it holds is the file plus its own changes.
+    if (knownFile.has_value() && settings_file::identityOf (target) == knownFile)
+        return writeValues (target, values, nullptr);
+
+    auto reading = readFile();
+    knownFile.reset();
+    if (reading.kind == Reading::Kind::leftAlone)
+        return false;
+
+    // What other writers stored since our load stays; only our own changes go over it. Of a file
+    // damaged since then (another writer's crash, a sync tool) what could be read stays, and
+    // what this store holds stands in for the rest, rather than only the keys it changed.
+    SettingsValues merged;
+    if (reading.document.damaged)
+    {
+        merged = values;
+        for (const auto& [key, value] : reading.document.values.entries())
+            merged.set (key, value);
+    }
+    else
+    {
+        merged = std::move (reading.document.values);
+    }
     for (const auto& key : changedKeys)
-        merged.set (key, values[key]);
+        merged.set (key, *values.find (key));
 
-    const bool written = writeSettingsDocument (file, merged);
-    if (written)
-        values = merged;
+    if (! writeValues (reading.target, merged, reading.document.damaged ? &reading.bytes : nullptr))
+        return false;
+    values = std::move (merged);
+    return true;
+}
 
-    lock.exit();
-    return written;
+bool SettingsStore::writeValues (const juce::File& target, const SettingsValues& toWrite, const juce::MemoryBlock* damagedBytes)
+{
+    FileIdentity written;
+    switch (settings_file::writeFile (target, settingsDocumentBytes (toWrite), damagedBytes, &written))
+    {
+        case settings_file::WriteResult::written:
+            knownFile = written;
+            return true;
+        case settings_file::WriteResult::notWritable:
+            writeRefused = true;
+            return false;
+        case settings_file::WriteResult::leftAlone:
+        case settings_file::WriteResult::failed:
+            break;
+    }
+    return false;
 }
 
 void SettingsStore::timerCallback()

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "RegularFileBytes.h"
+#include "SettingsValues.h"
+
 #include <juce_events/juce_events.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace quarlow::ui
@@ -12,6 +16,11 @@ namespace quarlow::ui
 // never writes this store's stale copy of a key it did not change: it re-reads the file under an
 // inter-process lock, applies only the keys set here since the last load, and replaces the file
 // atomically. Values are text ("1"/"0" for booleans, decimal numbers). Message thread only.
+//
+// What the user owns is never lost or taken over: a symbolic link is followed and its target
+// written; a path that holds no regular file (a pipe would block every open) is read as empty and
+// never written; a file this process may not write stays as it is; a damaged file gives what can
+// be read of it and is kept beside itself as "<name>.damaged" before a save replaces it.
 class SettingsStore : private juce::Timer
 {
 public:
@@ -34,9 +43,13 @@ public:
 
     bool needsToBeSaved() const noexcept { return ! changedKeys.empty(); }
 
-    // Writes when something changed. False when the write failed; the changes then stay pending
-    // and the next save (or the delayed one) tries again.
+    // Writes when something changed. False when the write failed or the file is left alone; the
+    // changes then stay pending and in effect, and the next save (or the delayed one) tries again.
     bool saveIfNeeded();
+
+    // True once, the first time it is asked after a save found the file not writable: the user
+    // is told once, not at every change that cannot be kept.
+    bool takeUnreportedWriteFailure() noexcept;
 
     // Milliseconds after the last unsaved change at which the store saves by itself.
     static constexpr int autoSaveDelayMs = 3000;
@@ -44,10 +57,19 @@ public:
 private:
     void timerCallback() override;
     bool writeMerged();
+    bool writeValues (const juce::File& target, const SettingsValues& toWrite, const juce::MemoryBlock* damagedBytes);
+    struct Reading;
+    Reading readFile();
 
     juce::File file;
-    juce::StringPairArray values;
+    SettingsValues values;
     std::set<juce::String> changedKeys;
+    // The file as this store last read it whole or wrote it: while it stands so, nobody else has
+    // written since, and a save need not read it again.
+    std::optional<FileIdentity> knownFile;
+    bool leftAloneLogged = false;
+    bool writeRefused = false;
+    bool writeRefusalReported = false;
 
     JUCE_DECLARE_NON_COPYABLE (SettingsStore)
 };

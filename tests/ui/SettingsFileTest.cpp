@@ -1,11 +1,18 @@
+#include "Deadline.h"
 #include "FileSizeLimit.h"
+#include "ForeignReadOnlyFile.h"
 #include "ScopedEnvironment.h"
+#include "processor/CatalogueTestSupport.h"
 #include "ui/SettingsFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <sys/stat.h>
+#include <cstring>
 
 namespace
 {
@@ -93,36 +100,85 @@ TEST_F (SettingsFileTest, TypedReadsTakeDefaultsForAbsentKeysAndZeroForText)
     EXPECT_EQ (store->getDoubleValue ("appearanceContrast", 1.0), 1.0);
 }
 
-TEST_F (SettingsFileTest, DamagedFileReadsAsDefaultsAndIsReplacedByTheNextSave)
+TEST_F (SettingsFileTest, ADamagedFileGivesWhatCanBeReadAndIsKeptBesideItBeforeASave)
 {
     ASSERT_TRUE (folder.createDirectory());
-    juce::String deep;
+    juce::MemoryOutputStream deep;
+    deep << "<PROPERTIES><VALUE name=\"themeName\" val=\"light\"/>";
     for (int i = 0; i < 100000; ++i)
         deep << "<a>";
+    const auto bytesOf = [] (const char* text) { return juce::MemoryBlock (text, std::strlen (text)); };
+
     struct Row
     {
         const char* what;
-        juce::String text;
+        juce::MemoryBlock bytes;
+        std::vector<std::pair<juce::String, juce::String>> read; // every key read, in order
     };
     const Row rows[] = {
-        { "cut off", "<PROPERTIES><VALUE name=\"themeName\" val=\"light\"/><VAL" },
+        { "cut off", bytesOf ("<PROPERTIES><VALUE name=\"themeName\" val=\"light\"/><VALUE name=\"fav_x\" val=\"1\"/><VAL"),
+          { { "themeName", "light" }, { "fav_x", "1" } } },
+        { "cut inside a value",
+          bytesOf ("<PROPERTIES><VALUE name=\"themeName\" val=\"light\"/><VALUE name=\"fav_x\" val=\"1<VALUE name=\"displayScale\" val=\"1.25\"/>"),
+          { { "themeName", "light" }, { "displayScale", "1.25" } } },
+        // One byte of another encoding costs only itself.
+        { "a Latin-1 byte in one value",
+          bytesOf ("<PROPERTIES><VALUE name=\"themeName\" val=\"light\"/><VALUE name=\"lastStateFile\" val=\"/home/me/Caf\xe9.state\"/>"
+                   "<VALUE name=\"fav_x\" val=\"1\"/></PROPERTIES>"),
+          { { "themeName", "light" }, { "lastStateFile", juce::CharPointer_UTF8 ("/home/me/Caf\xef\xbf\xbd.state") }, { "fav_x", "1" } } },
+        { "a Latin-1 byte and a cut", bytesOf ("<PROPERTIES><VALUE name=\"a\" val=\"\xe9\"/><VALUE name=\"b\" val=\"2\"/><VALUE na"),
+          { { "a", juce::CharPointer_UTF8 ("\xef\xbf\xbd") }, { "b", "2" } } },
         // The framework's parser alone never returns from this one, or overflows the stack.
-        { "processing instruction between text", "<PROPERTIES><VALUE name=\"themeName\" val=\"light\"/>x<?pi?>y</PROPERTIES>" },
-        { "nested past any stack", "<PROPERTIES><VALUE name=\"themeName\" val=\"light\"/>" + deep },
+        { "processing instruction between text", bytesOf ("<PROPERTIES><VALUE name=\"themeName\" val=\"light\"/>x<?pi?>y</PROPERTIES>"),
+          { { "themeName", "light" } } },
+        { "nested past any stack", deep.getMemoryBlock(), { { "themeName", "light" } } },
+        { "another document", bytesOf ("<theme name=\"dark\"/>"), {} },
+        { "no XML at all", bytesOf ("\x01\x02 settings? <VALUE"), {} },
+        { "a value that is XML itself",
+          bytesOf ("<PROPERTIES><VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"/></VALUE><VALUE name=\"x\" val=\"1\"/><"),
+          { { "audioSetup", "<DEVICESETUP deviceType=\"ALSA\"/>" }, { "x", "1" } } },
     };
 
     for (const auto& row : rows)
     {
-        ASSERT_TRUE (settingsFile().replaceWithText (row.text));
-        SettingsStore store (settingsFile());
-        EXPECT_EQ (store.getValue ("themeName", "dark"), "dark") << row.what;
-        EXPECT_FALSE (store.containsKey ("themeName")) << row.what;
+        SCOPED_TRACE (row.what);
+        ASSERT_TRUE (settingsFile().replaceWithData (row.bytes.getData(), row.bytes.getSize()));
+        settingsFile().getSiblingFile ("Quarlow.settings.damaged").deleteFile();
+        {
+            SettingsStore store (settingsFile());
+            for (const auto& [key, value] : row.read)
+                EXPECT_EQ (store.getValue (key, "<absent>"), value) << key;
+            store.setValue ("showTooltips", false);
+            ASSERT_TRUE (store.saveIfNeeded());
+        }
+
+        // The damaged bytes are kept as they were; the file holds what was read and the change.
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (settingsFile().getSiblingFile ("Quarlow.settings.damaged").loadFileAsData (kept));
+        EXPECT_TRUE (kept == row.bytes);
+        SettingsStore reread (settingsFile());
+        for (const auto& [key, value] : row.read)
+            EXPECT_EQ (reread.getValue (key, "<absent>"), value) << key;
+        EXPECT_EQ (reread.getValue ("showTooltips"), "0");
     }
 
-    auto store = openSettingsFile ("Quarlow", "settings");
-    store->setValue ("displayScale", 0.75);
-    ASSERT_TRUE (store->saveIfNeeded());
-    EXPECT_EQ (storedValue ("displayScale"), "0.75");
+    // A whole file keeps no copy; a later damage replaces the copy with the newest bytes.
+    settingsFile().getSiblingFile ("Quarlow.settings.damaged").deleteFile();
+    settingsFolder.write ({ { "themeName", "light" } });
+    {
+        SettingsStore store (settingsFile());
+        store.setValue ("fav_y", true);
+        ASSERT_TRUE (store.saveIfNeeded());
+    }
+    EXPECT_FALSE (settingsFile().getSiblingFile ("Quarlow.settings.damaged").exists());
+    for (const char* damage : { "<PROPERTIES><VALUE name=\"a\" val=\"1\"/><", "<PROPERTIES><VALUE name=\"b\" val=\"2\"/><" })
+    {
+        ASSERT_TRUE (settingsFile().replaceWithText (damage));
+        SettingsStore store (settingsFile());
+        store.setValue ("fav_z", juce::String (damage).length());
+        ASSERT_TRUE (store.saveIfNeeded());
+        EXPECT_EQ (settingsFile().getSiblingFile ("Quarlow.settings.damaged").loadFileAsString(), damage);
+    }
 }
 
 TEST_F (SettingsFileTest, AFileDamagedAfterTheLoadCostsNoKeyTheStoreStillHolds)
@@ -237,6 +293,173 @@ TEST_F (SettingsFileTest, ASaveThatDoesNotFitOnTheDiskKeepsTheFileAndStaysPendin
 
     ASSERT_TRUE (store->saveIfNeeded());
     EXPECT_EQ (storedValue ("fav_/home/me/presets/Bass 39.xml"), "1");
+}
+
+TEST_F (SettingsFileTest, WhatIsNoRegularFileIsReadAsEmptyLeftAloneAndLoggedOnce)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<void (const juce::File&)> make;
+        std::function<bool (const struct stat&)> isStillThere;
+    };
+    const Row rows[] = {
+        // An open of a pipe waits for a writer: the editor would never open.
+        { "a named pipe", [] (const juce::File& f) { ASSERT_EQ (::mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0); },
+          [] (const struct stat& info) { return S_ISFIFO (info.st_mode); } },
+        { "a folder", [] (const juce::File& f) { ASSERT_TRUE (f.createDirectory()); },
+          [] (const struct stat& info) { return S_ISDIR (info.st_mode); } },
+        { "a link to a device", [] (const juce::File& f) { ASSERT_EQ (::symlink ("/dev/zero", f.getFullPathName().toRawUTF8()), 0); },
+          [] (const struct stat& info) { return S_ISLNK (info.st_mode); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory());
+        row.make (settingsFile());
+        {
+            const quarlow::test::Deadline deadline (std::chrono::seconds (30), std::string ("a store on ") + row.what);
+            catalogue_test::CapturedLog log;
+            auto store = openSettingsFile ("Quarlow", "settings");
+            EXPECT_FALSE (store->containsKey ("themeName"));
+            for (const char* theme : { "light", "ocean" })
+            {
+                store->setValue ("themeName", theme);
+                EXPECT_FALSE (store->saveIfNeeded());
+                EXPECT_EQ (store->getValue ("themeName"), theme) << "in effect while the store lives";
+            }
+            EXPECT_FALSE (store->takeUnreportedWriteFailure()) << "not the user's file to warn about";
+            EXPECT_EQ (log.lines.size(), 1) << log.lines.joinIntoString ("\n");
+            EXPECT_TRUE (log.lines[0].contains (settingsFile().getFullPathName()));
+        }
+        struct stat info {};
+        ASSERT_EQ (::lstat (settingsFile().getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_TRUE (row.isStillThere (info));
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    }
+}
+
+TEST_F (SettingsFileTest, ALinkedFileIsWrittenThroughTheLink)
+{
+    struct Row
+    {
+        const char* what;
+        juce::String linkText;   // what the settings path links to
+        juce::String targetPath; // relative to the settings folder
+    };
+    const Row rows[] = {
+        { "absolute", folder.getChildFile ("dotfiles/Quarlow.settings").getFullPathName(), "dotfiles/Quarlow.settings" },
+        { "relative", "dotfiles/Quarlow.settings", "dotfiles/Quarlow.settings" },
+        { "a chain of links", "second.link", "dotfiles/Quarlow.settings" },
+        { "dangling: the save makes the target", "dotfiles/new/Quarlow.settings", "dotfiles/new/Quarlow.settings" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.getChildFile ("dotfiles").createDirectory());
+        const auto target = folder.getChildFile (row.targetPath);
+        const bool dangling = row.targetPath.contains ("new");
+        if (! dangling)
+        {
+            ASSERT_TRUE (target.replaceWithText ("<PROPERTIES><VALUE name=\"fav_x\" val=\"1\"/></PROPERTIES>"));
+        }
+        ASSERT_EQ (::symlink ("dotfiles/Quarlow.settings", folder.getChildFile ("second.link").getFullPathName().toRawUTF8()), 0);
+        ASSERT_EQ (::symlink (row.linkText.toRawUTF8(), settingsFile().getFullPathName().toRawUTF8()), 0);
+
+        {
+            auto store = openSettingsFile ("Quarlow", "settings");
+            EXPECT_EQ (store->getBoolValue ("fav_x"), ! dangling);
+            store->setValue ("themeName", "light");
+            ASSERT_TRUE (store->saveIfNeeded());
+        }
+
+        EXPECT_TRUE (settingsFile().isSymbolicLink()) << "the link stays a link";
+        EXPECT_EQ (settingsFile().getLinkedTarget().getFullPathName(),
+                   row.linkText.startsWithChar ('/') ? row.linkText : folder.getChildFile (row.linkText).getFullPathName());
+        SettingsStore reread (target);
+        EXPECT_EQ (reread.getValue ("themeName"), "light");
+        EXPECT_EQ (reread.getBoolValue ("fav_x"), ! dangling);
+    }
+}
+
+TEST_F (SettingsFileTest, AFileThatCannotBeWrittenStaysAsItIsAndIsReportedOnce)
+{
+    settingsFolder.write ({ { "themeName", "light" }, { "fav_x", "1" } });
+    juce::MemoryBlock before;
+    ASSERT_TRUE (settingsFile().loadFileAsData (before));
+    struct stat original {};
+    {
+        const quarlow::test::ForeignReadOnlyFile readOnly (settingsFile());
+        ASSERT_EQ (::stat (settingsFile().getFullPathName().toRawUTF8(), &original), 0);
+        if (! readOnly.ownedByAnother())
+            std::cout << "[ NOTE ] not run as root: the read-only file stays this user's own\n";
+
+        auto store = openSettingsFile ("Quarlow", "settings");
+        EXPECT_EQ (store->getValue ("themeName"), "light") << "read as usual";
+        EXPECT_FALSE (store->takeUnreportedWriteFailure()) << "nothing failed yet";
+        for (const char* page : { "1", "2", "3" })
+        {
+            store->setValue ("activePage", page);
+            EXPECT_FALSE (store->saveIfNeeded());
+            EXPECT_EQ (store->getValue ("activePage"), page);
+        }
+        EXPECT_TRUE (store->takeUnreportedWriteFailure());
+        EXPECT_FALSE (store->takeUnreportedWriteFailure()) << "told once";
+        EXPECT_TRUE (store->needsToBeSaved());
+    }
+
+    struct stat after {};
+    ASSERT_EQ (::lstat (settingsFile().getFullPathName().toRawUTF8(), &after), 0);
+    EXPECT_TRUE (S_ISREG (after.st_mode));
+    EXPECT_EQ (after.st_ino, original.st_ino) << "not replaced by another file";
+    EXPECT_EQ (after.st_uid, original.st_uid);
+    EXPECT_EQ (after.st_mode, original.st_mode);
+    juce::MemoryBlock now;
+    ASSERT_TRUE (settingsFile().loadFileAsData (now));
+    EXPECT_TRUE (now == before);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (SettingsFileTest, ASaveKeepsTheFilesOwnerAndPermissions)
+{
+    settingsFolder.write ({ { "fav_x", "1" } });
+    const auto path = settingsFile().getFullPathName().toRawUTF8();
+
+    // The user's own private file stays private.
+    ASSERT_EQ (::chmod (path, 0600), 0);
+    {
+        SettingsStore store (settingsFile());
+        store.setValue ("themeName", "light");
+        ASSERT_TRUE (store.saveIfNeeded());
+    }
+    struct stat info {};
+    ASSERT_EQ (::stat (path, &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
+    EXPECT_EQ (storedValue ("themeName"), "light");
+
+    // Another user's file this process may write (root's, here) keeps its owner: a replacement
+    // would take it from them.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the file to another owner";
+    ASSERT_EQ (::chown (path, quarlow::test::ForeignReadOnlyFile::nobody, quarlow::test::ForeignReadOnlyFile::nobody), 0);
+    ASSERT_EQ (::chmod (path, 0664), 0);
+    ASSERT_EQ (::stat (path, &info), 0);
+    const auto inode = info.st_ino;
+    {
+        SettingsStore store (settingsFile());
+        store.setValue ("themeName", "ocean");
+        ASSERT_TRUE (store.saveIfNeeded());
+    }
+    ASSERT_EQ (::stat (path, &info), 0);
+    EXPECT_EQ (info.st_uid, quarlow::test::ForeignReadOnlyFile::nobody);
+    EXPECT_EQ (info.st_mode & 0777, 0664u);
+    EXPECT_EQ (info.st_ino, inode);
+    EXPECT_EQ (storedValue ("themeName"), "ocean");
+    EXPECT_EQ (storedValue ("fav_x"), "1");
 }
 
 // Another process writing into the same file; run by SettingsFileTest below through this
