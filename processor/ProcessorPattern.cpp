@@ -7,6 +7,7 @@ int QuarlowAudioProcessor::getPatternLength() const noexcept { return quarlow::g
 
 void QuarlowAudioProcessor::setPatternLength (int steps)
 {
+    const quarlow::ScopedPatternEdit edit (patternUndo, "Pattern length");
     quarlow::setPatternLength (performState, steps);
     presetDirty.store (true);
 }
@@ -28,14 +29,23 @@ float QuarlowAudioProcessor::getPatternStepVelocity (int step) const noexcept
 
 void QuarlowAudioProcessor::setPatternStep (int step, int note, bool tie, bool accent, float velocity)
 {
+    const quarlow::ScopedPatternEdit edit (patternUndo, "Pattern step");
     quarlow::setPatternStep (performState, step, note, tie, accent, velocity);
     presetDirty.store (true);
 }
 
 void QuarlowAudioProcessor::clearPattern()
 {
+    const quarlow::ScopedPatternEdit edit (patternUndo, "Clear pattern");
     quarlow::clearPattern (performState);
     presetDirty.store (true);
+}
+
+void QuarlowAudioProcessor::patternRestoredByUndo()
+{
+    // The page shows the pattern as a preset load leaves it: it reads it again on this message.
+    presetDirty.store (true);
+    patternChangeBroadcaster.sendChangeMessage();
 }
 
 int QuarlowAudioProcessor::getCurrentPatternStep() const noexcept { return quarlow::getCurrentPatternStep (performState); }

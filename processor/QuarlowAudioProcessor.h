@@ -10,6 +10,7 @@
 #include "RealtimeContract.h"
 #include "SpscRing.h"
 #include "UiEvent.h"
+#include "PatternUndo.h"
 #include "UndoSteps.h"
 #include "dsp/SynthEngine.h"
 
@@ -208,6 +209,10 @@ public:
     std::atomic<bool> latchNotes { false };
     std::atomic<bool> patternLock { false };
     std::atomic<bool>& previewLoop = performState.previewLoop;
+    // The pattern's edits as steps of the undo history: each call of setPatternStep,
+    // setPatternLength or clearPattern is one, and a ScopedPatternEdit gathers the writes of one
+    // user action (RANDOM's phrase, one drag over the grid) into one.
+    quarlow::PatternUndo patternUndo { performState, undoSteps, [this] { patternRestoredByUndo(); } };
 
     std::atomic<float> cpuLoadPercent { 0.0f };
     // The tempo the host reported for the latest block, 0 when it reported none. Published by the
@@ -257,6 +262,7 @@ private:
     void updateCpuLoad (juce::int64 startTicks, int numSamples) noexcept;
 
     void pushUiEvent (UiEventType type, int note, float value) noexcept;
+    void patternRestoredByUndo();
     juce::ValueTree createStateTree();
     void writeControllerValuesNotYetHeard (juce::ValueTree& tree) const;
     // Puts the pattern, its root and its division as they are now into a preset about to load.

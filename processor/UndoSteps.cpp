@@ -74,4 +74,20 @@ void UndoSteps::leaveAction()
     if (outerActionBeganStep && openGestures == 0)
         history.beginNewTransaction();
 }
+
+void UndoSteps::recordAction (std::unique_ptr<juce::UndoableAction> action, const juce::String& name)
+{
+    if (! onMessageThread() || action == nullptr)
+        return;
+    if (openActions > 0)
+    {
+        history.perform (action.release());
+        return;
+    }
+    recordPendingEdits();
+    history.beginNewTransaction (name);
+    history.perform (action.release());
+    // Parameter edits after it begin their own step, gesture or not.
+    history.beginNewTransaction();
+}
 } // namespace quarlow

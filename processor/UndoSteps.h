@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <memory>
 #include <vector>
 
 namespace quarlow
@@ -27,6 +28,12 @@ public:
     // nothing happens.
     void enterAction (bool beginsStep, const juce::String& name);
     void leaveAction();
+
+    // Records an edit made outside the parameter tree (the pattern) as a step of its own, after
+    // the parameter edits made before it; inside an open action it joins that action's step. The
+    // edit is already made: the action's first perform must change nothing. Message thread;
+    // elsewhere the action is dropped.
+    void recordAction (std::unique_ptr<juce::UndoableAction> action, const juce::String& name);
 
 private:
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}

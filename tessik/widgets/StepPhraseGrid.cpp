@@ -408,6 +408,8 @@ void StepPhraseGrid::applyCommonRule (int b, juce::Point<float> position, const 
 //==============================================================================
 void StepPhraseGrid::mouseDown (const juce::MouseEvent& event)
 {
+    if (onEditGestureBegin)
+        onEditGestureBegin();
     const auto geo = geometry();
     const auto pos = event.position;
     const int y = (int) pos.y;
@@ -434,6 +436,8 @@ void StepPhraseGrid::mouseUp (const juce::MouseEvent&)
         storeEditedStep (pendingRemovalStep, emptyStep);
     stopPreview();
     velocityDragStep = pendingRemovalStep = runHead = lastGestureStep = -1;
+    if (onEditGestureEnd)
+        onEditGestureEnd();
 }
 
 void StepPhraseGrid::updateHover (juce::Point<float> position)

@@ -49,6 +49,10 @@ public:
     std::function<void (int index, Step step)> onStepChanged;
     std::function<void (int note, float velocity)> onPreviewNoteOn;
     std::function<void (int note)> onPreviewNoteOff;
+    // Around every press, from the button going down (before any step changes) to it coming up
+    // (after the last): the steps changed in between are one edit of the user's.
+    std::function<void()> onEditGestureBegin;
+    std::function<void()> onEditGestureEnd;
 
     void setNoteRange (int baseNote, int rows);
     void setStepCount (int count);

@@ -58,7 +58,7 @@ TEST_F (Audition, GivesBackTheUserSoundWithItsUndoDirtyFlagNameAndSource)
     const auto before = saveState (*processor);
     const auto descriptions = undoDescriptions();
     const int actionsInTransaction = processor->undoManager.getNumActionsInCurrentTransaction();
-    ASSERT_EQ (descriptions.size(), 3) << "the macro's move is a step of its own";
+    ASSERT_EQ (descriptions.size(), 4) << "the macro's move and the pattern's step are steps of their own";
 
     const auto xml = candidate();
     const int token = processor->beginAudition (*xml);
@@ -86,6 +86,8 @@ TEST_F (Audition, GivesBackTheUserSoundWithItsUndoDirtyFlagNameAndSource)
     expectTreeMatchesParameters();
 
     // The history still works on the live sound.
+    ASSERT_TRUE (processor->undoManager.undo());
+    EXPECT_EQ (processor->getPatternStepNote (3), -1);
     ASSERT_TRUE (processor->undoManager.undo());
     ASSERT_TRUE (processor->undoManager.undo());
     ASSERT_TRUE (processor->undoManager.undo());

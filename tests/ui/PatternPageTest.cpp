@@ -5,18 +5,23 @@
 #include "ValueControlTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "processor/ScaleQuantiser.h"
+#include "support/UndoHistory.h"
 #include "tessik/widgets/ConfirmDialog.h"
 #include "tessik/widgets/DialogContent.h"
 #include "ui/Editor.h"
 #include "ui/MainPage.h"
+#include "ui/WorkflowActions.h"
 #include "ui/views/NoteNameText.h"
 #include "ui/views/PatternBeatGrouping.h"
 #include "ui/views/PatternPageLayout.h"
 #include "ui/views/PlayOverlay.h"
 #include "ui/views/WorkspacePages.h"
 
+#include <functional>
 #include <memory>
 #include <set>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -605,3 +610,154 @@ TEST_F (PatternPage, PreviewLoopAndLockReachTheProcessor)
     EXPECT_GT (processor.apvts.getRawParameterValue ("seqRetrigger")->load(), 0.5f);
 }
 } // namespace
+
+namespace
+{
+// The pattern as the processor plays it and as the grid shows it, step by step.
+struct ShownPattern
+{
+    int length = 0;
+    std::vector<std::tuple<int, int, float>> played;
+    std::vector<std::tuple<int, bool, bool, float>> shown;
+
+    bool operator== (const ShownPattern& other) const
+    {
+        return length == other.length && played == other.played && shown == other.shown;
+    }
+};
+
+ShownPattern shownPattern (const QuarlowAudioProcessor& processor, const PlayOverlay& page)
+{
+    ShownPattern pattern;
+    pattern.length = processor.getPatternLength();
+    auto& grid = const_cast<PlayOverlay&> (page).getGrid();
+    for (int i = 0; i < 128; ++i)
+    {
+        pattern.played.emplace_back (processor.getPatternStepNote (i), processor.getPatternStepFlags (i),
+                                     processor.getPatternStepVelocity (i));
+        const auto step = grid.getStep (i);
+        pattern.shown.emplace_back (step.note, step.tie, step.accent, step.velocity);
+    }
+    return pattern;
+}
+
+int rowOf (tessik::widgets::StepPhraseGrid& grid, int note)
+{
+    for (int row = 0; row < grid.getRows(); ++row)
+        if (grid.noteAtRow (row) == note)
+            return row;
+    return -1;
+}
+} // namespace
+
+// Every edit the page makes is one step of the editor's undo: undone, the pattern the processor
+// plays and the grid shows is the one before it, step by step; redone, the one after.
+TEST_F (PatternPage, EachPatternActionIsUndoneAndRedoneWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (PlayOverlay&)> act;
+    };
+    const auto clickCell = [this] (PlayOverlay& shown, const char* tool, int step, int note) {
+        auto& grid = shown.getGrid();
+        click (tool);
+        ASSERT_EQ (grid.getEditMode(), juce::StringArray ({ "NOTE", "TIE", "ACCENT", "ERASE" }).indexOf (tool));
+        quarlow::test::MouseDriver (grid).click (grid.cellCentre (step, rowOf (grid, note)));
+    };
+    const Case cases[] = {
+        { "a note written", [&] (PlayOverlay& shown) { clickCell (shown, "NOTE", 1, 43); } },
+        { "a note erased", [&] (PlayOverlay& shown) { clickCell (shown, "ERASE", 0, 40); } },
+        { "a tie", [&] (PlayOverlay& shown) { clickCell (shown, "TIE", 4, 40); } },
+        { "an accent", [&] (PlayOverlay& shown) { clickCell (shown, "ACCENT", 8, 45); } },
+        { "a velocity dragged", [this] (PlayOverlay& shown) {
+              auto& grid = shown.getGrid();
+              click ("NOTE");
+              const auto at = grid.cellCentre (0, rowOf (grid, 40));
+              quarlow::test::MouseDriver mouse (grid);
+              mouse.down (at);
+              for (float dy : { 6.0f, 14.0f, 30.0f })
+                  mouse.drag (at.translated (0.0f, -dy));
+              mouse.up (at.translated (0.0f, -30.0f));
+          } },
+        { "RANDOM", [this] (PlayOverlay& shown) {
+              shown.getRandom().setSeed (7);
+              click ("RANDOM");
+          } },
+        { "CLEAR, confirmed", [this] (PlayOverlay&) {
+              click ("CLEAR");
+              ASSERT_EQ (tessik::widgets::ConfirmDialog::numOpen(), 1);
+              findButton (parent, "Clear")->triggerClick();
+              quarlow::test::pumpMessagesUntil ([] { return tessik::widgets::ConfirmDialog::numOpen() == 0; }, 200);
+              quarlow::test::pumpMessagesUntil ([&] { return processor.getPatternStepNote (0) < 0; }, 200);
+          } },
+        { "the bar count", [] (PlayOverlay& shown) { shown.getBarsBox().setSelectedId (4, juce::sendNotificationSync); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor.clearPattern();
+        processor.setPatternLength (32);
+        for (int step : { 0, 4, 8, 12 })
+            processor.setPatternStep (step, step == 8 ? 45 : 40, false, false, 0.8f);
+        processor.setPatternStep (5, 40, false, false, 0.8f);
+        auto& overlay = openPage();
+        processor.undoManager.clearUndoHistory();
+        quarlow::ui::WorkflowActions workflow (processor);
+
+        const auto before = shownPattern (processor, overlay);
+        c.act (overlay);
+        const auto after = shownPattern (processor, overlay);
+        ASSERT_FALSE (after == before);
+
+        ASSERT_TRUE (workflow.undo());
+        EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == before; }, 500));
+        EXPECT_FALSE (workflow.canUndo()) << "one action, one step";
+
+        ASSERT_TRUE (workflow.redo());
+        EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == after; }, 500));
+        ASSERT_TRUE (workflow.undo());
+        EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == before; }, 500));
+    }
+}
+
+// The fault users met: Ctrl+Z after RANDOM took back an older, unseen parameter change instead.
+TEST_F (PatternPage, AMixedHistoryIsUndoneInTheOrderMade)
+{
+    for (int step = 0; step < 16; step += 2)
+        writeNote (step, 41);
+    auto& overlay = openPage();
+    processor.undoManager.clearUndoHistory();
+    quarlow::ui::WorkflowActions workflow (processor);
+    const auto modeOf = [this] { return processor.apvts.getRawParameterValue ("performMode")->load(); };
+    const auto cutoffOf = [this] { return processor.apvts.getRawParameterValue ("filterCutoff")->load(); };
+    const float mode = modeOf(), cutoff = cutoffOf();
+
+    const auto written = shownPattern (processor, overlay);
+    quarlow::test::gesture (processor, "performMode", { 1.0f });
+    click ("RANDOM");
+    const auto randomised = shownPattern (processor, overlay);
+    ASSERT_FALSE (randomised == written);
+    quarlow::test::gesture (processor, "filterCutoff", { 900.0f });
+
+    ASSERT_TRUE (workflow.undo());
+    EXPECT_EQ (cutoffOf(), cutoff);
+    EXPECT_EQ (modeOf(), 1.0f);
+    EXPECT_TRUE (shownPattern (processor, overlay) == randomised);
+
+    ASSERT_TRUE (workflow.undo());
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == written; }, 500));
+    EXPECT_EQ (modeOf(), 1.0f) << "the older playback mode change stays until its own turn";
+
+    ASSERT_TRUE (workflow.undo());
+    EXPECT_EQ (modeOf(), mode);
+    EXPECT_TRUE (shownPattern (processor, overlay) == written);
+    EXPECT_FALSE (workflow.canUndo());
+
+    ASSERT_TRUE (workflow.redo());
+    ASSERT_TRUE (workflow.redo());
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == randomised; }, 500));
+    ASSERT_TRUE (workflow.redo());
+    EXPECT_NEAR (cutoffOf(), 900.0f, 1.0f);
+}

@@ -331,3 +331,61 @@ TEST_F (EditorWindowTest, TabScrollsTheSettingsToTheFocusedControl)
         EXPECT_GE (reached, 10);
     }
 }
+
+namespace
+{
+// A click as the window receives it from the system: the pointer moves there, presses, lets go.
+void clickThroughWindow (juce::Component& window, juce::Component& target)
+{
+    auto* peer = window.getPeer();
+    const auto at = window.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+    static juce::int64 time = 1000;
+    for (const auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, time += 40);
+    pumpMessagesUntil ([] { return false; }, 10);
+}
+
+std::vector<int> patternNotes (const QuarlowAudioProcessor& processor)
+{
+    std::vector<int> notes;
+    for (int i = 0; i < 128; ++i)
+        notes.push_back (processor.getPatternStepNote (i));
+    return notes;
+}
+} // namespace
+
+// The musician's own steps: RANDOM over a written pattern, then CLEAR, each taken back by Ctrl+Z
+// before the older change of Perform's playback mode, and brought back by Ctrl+Y.
+TEST_F (EditorWindowTest, CtrlZTakesBackRandomAndClearBeforeAnOlderEdit)
+{
+    for (int step = 0; step < 16; step += 2)
+        processor.setPatternStep (step, 43, false, false, 0.8f);
+    processor.undoManager.clearUndoHistory();
+    const float mode = processor.apvts.getRawParameterValue ("performMode")->load();
+    quarlow::test::gesture (processor, "performMode", { 2.0f });
+    editor->showPage (quarlow::ui::pagePattern);
+    auto* page = editor->getWorkspace()->getPage (quarlow::ui::pagePattern);
+    const auto written = patternNotes (processor);
+
+    clickThroughWindow (window, *quarlow::test::findButton (*page, "RANDOM"));
+    const auto randomised = patternNotes (processor);
+    ASSERT_NE (randomised, written);
+    press (ctrl ('z'));
+    EXPECT_EQ (patternNotes (processor), written);
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("performMode")->load(), 2.0f);
+    press (ctrl ('y'));
+    EXPECT_EQ (patternNotes (processor), randomised);
+
+    clickThroughWindow (window, *quarlow::test::findButton (*page, "CLEAR"));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return tessik::widgets::ConfirmDialog::numOpen() == 1; }, 2000));
+    clickThroughWindow (window, *quarlow::test::findButton (window, "Clear"));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return processor.getPatternStepNote (0) < 0 && tessik::widgets::ConfirmDialog::numOpen() == 0; }, 2000));
+    press (ctrl ('z'));
+    EXPECT_EQ (patternNotes (processor), randomised);
+    press (ctrl ('z'));
+    EXPECT_EQ (patternNotes (processor), written);
+    press (ctrl ('z'));
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("performMode")->load(), mode);
+    EXPECT_EQ (patternNotes (processor), written);
+}

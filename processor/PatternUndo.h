@@ -1,0 +1,48 @@
+#pragma once
+
+#include "PatternSnapshot.h"
+#include "UndoSteps.h"
+
+#include <functional>
+
+namespace quarlow
+{
+// Puts the pattern's edits into the processor's undo history, beside the parameters' steps and in
+// the order they were made: an edit made without an open edit scope is a step of its own, and
+// everything written while a scope is open (RANDOM's whole phrase, one drag over the grid) is one
+// step, taken when the outermost scope ends. Message thread; an edit made elsewhere (a test, a
+// host's thread) is made but not recorded.
+class PatternUndo
+{
+public:
+    // onRestored runs after an undo or redo has put steps back.
+    PatternUndo (PerformState& state, UndoSteps& steps, std::function<void()> onRestored);
+
+    void beginEdit (const juce::String& name);
+    void endEdit();
+
+private:
+    PerformState& state;
+    UndoSteps& steps;
+    std::function<void()> onRestored;
+    int openEdits = 0;
+    juce::String editName;
+    PatternSnapshot before;
+
+    JUCE_DECLARE_NON_COPYABLE (PatternUndo)
+};
+
+// One pattern edit scope for the life of this object.
+class ScopedPatternEdit
+{
+public:
+    ScopedPatternEdit (PatternUndo& undo, const juce::String& name) : patternUndo (undo) { patternUndo.beginEdit (name); }
+    ~ScopedPatternEdit() { patternUndo.endEdit(); }
+
+    ScopedPatternEdit (const ScopedPatternEdit&) = delete;
+    ScopedPatternEdit& operator= (const ScopedPatternEdit&) = delete;
+
+private:
+    PatternUndo& patternUndo;
+};
+} // namespace quarlow
