@@ -91,11 +91,7 @@ void ResultsList::paintRow (juce::Graphics& g, int index, juce::Rectangle<int> r
     state.hovered = index == hovered;
     state.selected = isSelected;
     state.focused = isSelected && showsFocus();
-    // An unavailable preset is dimmed in the look's own ground rather than greyed with the
-    // disabled wash: that wash is dark in every look and would leave its name unreadable in a
-    // light one, and the row stays selectable to show why it cannot load.
-    state.enabled = true;
-    state.dimmed = ! entry.available;
+    state.enabled = entry.available;
     state.latched = loaded && ! isSelected;
     paintControlSurface (g, juce::Rectangle<int> (x, y + 4, rw, rh - 8).toFloat(), state);
 
