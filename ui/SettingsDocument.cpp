@@ -1,5 +1,6 @@
 #include "SettingsDocument.h"
 
+#include "PlainSettingsReader.h"
 #include "Utf8Repair.h"
 #include "processor/GuardedXmlParser.h"
 #include "processor/StorableText.h"
@@ -94,6 +95,13 @@ SettingsDocument parseSettingsDocument (const void* data, size_t size)
 
     const auto* text = static_cast<const char*> (data);
     const bool isUtf8 = juce::CharPointer_UTF8::isValidString (text, static_cast<int> (size));
+    // The form the program writes is read without a tree; anything else takes the full parser.
+    if (isUtf8)
+        if (auto plain = readPlainSettingsDocument (text, size))
+        {
+            document.values = std::move (*plain);
+            return document;
+        }
     if (isUtf8 && readWholeDocument (xml::parseXmlBytes (text, static_cast<int> (size)).get(), document.values))
         return document;
 

@@ -3,6 +3,9 @@
 #include "ForeignReadOnlyFile.h"
 #include "ScopedEnvironment.h"
 #include "processor/CatalogueTestSupport.h"
+#include "processor/GuardedXmlParser.h"
+#include "ui/PlainSettingsReader.h"
+#include "ui/SettingsDocument.h"
 #include "ui/SettingsFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -460,6 +463,70 @@ TEST_F (SettingsFileTest, ASaveKeepsTheFilesOwnerAndPermissions)
     EXPECT_EQ (info.st_ino, inode);
     EXPECT_EQ (storedValue ("themeName"), "ocean");
     EXPECT_EQ (storedValue ("fav_x"), "1");
+}
+
+// The one-pass reader of the written form must read exactly what the full parser reads, and leave
+// every other document to it.
+TEST (SettingsDocument, ThePlainReaderReadsWhatTheFullParserReadsOrLeavesItToIt)
+{
+    const auto fullRead = [] (const juce::String& text) {
+        std::vector<std::pair<juce::String, juce::String>> read;
+        if (auto root = quarlow::xml::parseXmlText (text))
+            for (auto* element : root->getChildWithTagNameIterator ("VALUE"))
+                if (element->getStringAttribute ("name").isNotEmpty())
+                    read.emplace_back (element->getStringAttribute ("name"), element->getStringAttribute ("val"));
+        return read;
+    };
+    struct Row
+    {
+        const char* text;
+        bool plain; // read by the one-pass reader
+    };
+    const Row rows[] = {
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES>\r\n  <VALUE name=\"a\" val=\"1\"/>\r\n</PROPERTIES>\r\n", true },
+        { "<PROPERTIES/>", true },
+        { "\xef\xbb\xbf<PROPERTIES><VALUE name='q' val='it&apos;s &quot;x&quot; &amp; &lt;y&gt;'/></PROPERTIES>", true },
+        { "<PROPERTIES><VALUE val=\"&#233;&#xe9;&#10;&#1;\" name=\"fav_/p/Caf\xc3\xa9.xml\"  /></PROPERTIES>", true },
+        { "<PROPERTIES><VALUE name=\"\" val=\"x\"/><VALUE name=\"b\"/><VALUE name=\"c\" val=\"\" other=\"1\"/></PROPERTIES>", true },
+        { "<PROPERTIES>\n\t<VALUE\n name = \"a\"\n val = \"2\" />\n</PROPERTIES>\n", true },
+        { "<PROPERTIES><VALUE name=\"a\" val=\"1\"/><VALUE name=\"a\" val=\"2\"/></PROPERTIES>", true },
+        // Left to the full parser.
+        { "<PROPERTIES><!-- note --><VALUE name=\"a\" val=\"1\"/></PROPERTIES>", false },
+        { "<PROPERTIES><VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"/></VALUE></PROPERTIES>", false },
+        { "<PROPERTIES><VALUE name=\"a\" val=\"tab\there\"/></PROPERTIES>", false },
+        { "<PROPERTIES><VALUE name=\"a\" val=\"&nbsp;\"/></PROPERTIES>", false },
+        { "<PROPERTIES><VALUE name=\"a\" val=\"&#0;\"/></PROPERTIES>", false },
+        { "<PROPERTIES><VALUE name=\"a\" name=\"b\" val=\"1\"/></PROPERTIES>", false },
+        { "<PROPERTIES><VALUE name=\"a\"val=\"1\"/></PROPERTIES>", false },
+        { "<PROPERTIES><VALUE name=\"a\" val=\"1\"/>", false },
+        { "<PROPERTIES><VALUE name=\"a\" val=\"1\"/></PROPERTIES>junk", false },
+        { "<OTHER><VALUE name=\"a\" val=\"1\"/></OTHER>", false },
+        { "<!DOCTYPE x><PROPERTIES/>", false },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.text);
+        const auto plain = quarlow::ui::readPlainSettingsDocument (row.text, std::strlen (row.text));
+        ASSERT_EQ (plain.has_value(), row.plain);
+        if (! plain.has_value())
+            continue;
+        // Read by both: the same keys and values (a key written twice: the last one counts).
+        quarlow::ui::SettingsValues expected;
+        for (const auto& [key, value] : fullRead (juce::String::fromUTF8 (row.text)))
+            expected.set (key, value);
+        EXPECT_EQ (plain->entries(), expected.entries());
+    }
+
+    // Whatever the program writes, it reads back in one pass.
+    quarlow::ui::SettingsValues written;
+    const juce::juce_wchar odd[] = { 'x', 0x01, 0x09, '\n', '&', '<', '"', '\'', 0xe9, 0xfffe, 0x1f600, 0 };
+    written.set ("fav_/home/me/Caf" + juce::String::charToString (0xe9) + ".xml", "1");
+    written.set ("themeJson", juce::String (juce::CharPointer_UTF32 (odd)));
+    written.set ("empty", "");
+    const auto bytes = quarlow::ui::settingsDocumentBytes (written);
+    const auto read = quarlow::ui::readPlainSettingsDocument (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    ASSERT_TRUE (read.has_value());
+    EXPECT_EQ (read->entries(), written.entries());
 }
 
 // Another process writing into the same file; run by SettingsFileTest below through this
