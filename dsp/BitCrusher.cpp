@@ -1,4 +1,5 @@
 #include "BitCrusher.h"
+#include "ParameterLimits.h"
 #include "EngineClones.h"
 
 #include <algorithm>
@@ -29,11 +30,11 @@ void BitCrusher::update (const Settings& s) noexcept
         reset();
     enabled = s.enabled;
 
-    bits = std::clamp (s.bits, 4.0f, 16.0f);
-    rate = std::clamp (s.rateHz, 100.0f, 96000.0f);
-    jitter = std::clamp (s.jitter, 0.0f, 1.0f);
+    bits = std::clamp (s.bits, lowest (params::crushBits), highest (params::crushBits));
+    rate = std::clamp (s.rateHz, lowest (params::crushRateHz), highest (params::crushRateHz));
+    jitter = std::clamp (s.jitter, lowest (params::crushJitter), highest (params::crushJitter));
     dither = s.dither;
-    mix = std::clamp (s.mix, 0.0f, 1.0f);
+    mix = std::clamp (s.mix, lowest (params::crushMix), highest (params::crushMix));
 
     stepsPerUnit = std::exp2 (bits - 1.0f);
     phaseIncrement = static_cast<float> (rate / sampleRate);

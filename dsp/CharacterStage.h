@@ -9,7 +9,7 @@ namespace quarlow::dsp
 {
 // A gentle asymmetric saturation: (tanh(k (x + b)) - tanh(k b)) cosh^2(k b) / k, which is zero
 // at zero with slope 1 there, anti-aliased through its antiderivative. Set once per block from
-// the "character" amount; has no rate of its own.
+// the character amount (params::character); has no rate of its own.
 class CharacterStage
 {
 public:

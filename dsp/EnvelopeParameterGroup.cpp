@@ -18,6 +18,16 @@ void EnvelopeParameterGroup::bind (const VoiceParameterSource& source, const juc
     release = source.getRawParameterValue (prefix + "Release");
 }
 
+void EnvelopeParameterGroup::bind (const VoiceParameterSource& source, const params::Parameter& attackRow,
+                                   const params::Parameter& decayRow, const params::Parameter& sustainRow,
+                                   const params::Parameter& releaseRow)
+{
+    attack = source.getRawParameterValue (attackRow.id);
+    decay = source.getRawParameterValue (decayRow.id);
+    sustain = source.getRawParameterValue (sustainRow.id);
+    release = source.getRawParameterValue (releaseRow.id);
+}
+
 juce::ADSR::Parameters EnvelopeParameterGroup::read() const noexcept
 {
     return { readOrZero (attack), readOrZero (decay), readOrZero (sustain), readOrZero (release) };

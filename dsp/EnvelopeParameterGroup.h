@@ -2,6 +2,8 @@
 
 #include "VoiceParameterSource.h"
 
+#include "parameters/ParameterFacts.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <atomic>
 
@@ -13,6 +15,10 @@ class EnvelopeParameterGroup
 {
 public:
     void bind (const VoiceParameterSource& source, const juce::String& prefix);
+
+    // The same, for the four rows of the parameter table given.
+    void bind (const VoiceParameterSource& source, const params::Parameter& attackRow, const params::Parameter& decayRow,
+               const params::Parameter& sustainRow, const params::Parameter& releaseRow);
 
     // The present raw values; a parameter that was not found reads as 0.
     juce::ADSR::Parameters read() const noexcept;

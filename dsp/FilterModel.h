@@ -1,10 +1,12 @@
 #pragma once
 
+#include "parameters/ChoiceLists.h"
+
 #include <cstdint>
 
 namespace quarlow::dsp
 {
-// The voice filter's models, in the order of the "filterModel" choice.
+// The voice filter's models, in the order of the filter model choice (params::filterModel).
 enum class FilterModel : std::int32_t
 {
     ladder = 0,
@@ -12,4 +14,6 @@ enum class FilterModel : std::int32_t
     state = 2,
     phase = 3
 };
+
+static_assert (params::choiceTexts (params::List::filterModel).size == static_cast<int> (FilterModel::phase) + 1);
 } // namespace quarlow::dsp

@@ -1,6 +1,7 @@
 #include "MasterFxChain.h"
 #include "EngineClones.h"
 #include "DspMath.h"
+#include "ParameterLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,28 +34,28 @@ bool sidesMatch (float a, float b) noexcept
 void MasterFxChain::bindParameters (juce::AudioProcessorValueTreeState& tree)
 {
     auto& p = parameters;
-    p.delayEnable = tree.getRawParameterValue ("delayEnable");
-    p.delayPingPong = tree.getRawParameterValue ("delayPingPong");
-    p.delayTimeMs = tree.getRawParameterValue ("delayTimeMs");
-    p.delayFeedback = tree.getRawParameterValue ("delayFeedback");
-    p.delayTone = tree.getRawParameterValue ("delayTone");
-    p.delayMix = tree.getRawParameterValue ("delayMix");
-    p.reverbEnable = tree.getRawParameterValue ("reverbEnable");
-    p.reverbPredelayMs = tree.getRawParameterValue ("reverbPredelayMs");
-    p.reverbBandwidth = tree.getRawParameterValue ("reverbBandwidth");
-    p.reverbDecay = tree.getRawParameterValue ("reverbDecay");
-    p.reverbDamping = tree.getRawParameterValue ("reverbDamping");
-    p.reverbMix = tree.getRawParameterValue ("reverbMix");
-    p.crushEnable = tree.getRawParameterValue ("crushEnable");
-    p.crushBits = tree.getRawParameterValue ("crushBits");
-    p.crushRateHz = tree.getRawParameterValue ("crushRateHz");
-    p.crushJitter = tree.getRawParameterValue ("crushJitter");
-    p.crushDither = tree.getRawParameterValue ("crushDither");
-    p.crushMix = tree.getRawParameterValue ("crushMix");
-    p.outputGain = tree.getRawParameterValue ("outputGain");
-    p.limiterEnable = tree.getRawParameterValue ("limiterEnable");
-    p.limiterCeilingDb = tree.getRawParameterValue ("limiterCeilingDb");
-    p.limiterReleaseMs = tree.getRawParameterValue ("limiterReleaseMs");
+    p.delayEnable = tree.getRawParameterValue (params::delayEnable.id);
+    p.delayPingPong = tree.getRawParameterValue (params::delayPingPong.id);
+    p.delayTimeMs = tree.getRawParameterValue (params::delayTimeMs.id);
+    p.delayFeedback = tree.getRawParameterValue (params::delayFeedback.id);
+    p.delayTone = tree.getRawParameterValue (params::delayTone.id);
+    p.delayMix = tree.getRawParameterValue (params::delayMix.id);
+    p.reverbEnable = tree.getRawParameterValue (params::reverbEnable.id);
+    p.reverbPredelayMs = tree.getRawParameterValue (params::reverbPredelayMs.id);
+    p.reverbBandwidth = tree.getRawParameterValue (params::reverbBandwidth.id);
+    p.reverbDecay = tree.getRawParameterValue (params::reverbDecay.id);
+    p.reverbDamping = tree.getRawParameterValue (params::reverbDamping.id);
+    p.reverbMix = tree.getRawParameterValue (params::reverbMix.id);
+    p.crushEnable = tree.getRawParameterValue (params::crushEnable.id);
+    p.crushBits = tree.getRawParameterValue (params::crushBits.id);
+    p.crushRateHz = tree.getRawParameterValue (params::crushRateHz.id);
+    p.crushJitter = tree.getRawParameterValue (params::crushJitter.id);
+    p.crushDither = tree.getRawParameterValue (params::crushDither.id);
+    p.crushMix = tree.getRawParameterValue (params::crushMix.id);
+    p.outputGain = tree.getRawParameterValue (params::outputGain.id);
+    p.limiterEnable = tree.getRawParameterValue (params::limiterEnable.id);
+    p.limiterCeilingDb = tree.getRawParameterValue (params::limiterCeilingDb.id);
+    p.limiterReleaseMs = tree.getRawParameterValue (params::limiterReleaseMs.id);
 }
 
 void MasterFxChain::prepare (double sampleRate)
@@ -79,35 +80,35 @@ void MasterFxChain::updateParameters() noexcept
     const auto& p = parameters;
 
     StereoDelay::Settings d;
-    d.enabled = isOn (read (p.delayEnable, 0.0f));
-    d.pingPong = isOn (read (p.delayPingPong, 0.0f));
-    d.timeMs = read (p.delayTimeMs, 250.0f);
-    d.feedback = read (p.delayFeedback, 0.4f);
-    d.toneHz = read (p.delayTone, 6000.0f);
-    d.mix = read (p.delayMix, 0.3f);
+    d.enabled = isOn (read (p.delayEnable, standard (params::delayEnable)));
+    d.pingPong = isOn (read (p.delayPingPong, standard (params::delayPingPong)));
+    d.timeMs = read (p.delayTimeMs, standard (params::delayTimeMs));
+    d.feedback = read (p.delayFeedback, standard (params::delayFeedback));
+    d.toneHz = read (p.delayTone, standard (params::delayTone));
+    d.mix = read (p.delayMix, standard (params::delayMix));
     delay.update (d);
 
     PlateReverb::Settings r;
-    r.enabled = isOn (read (p.reverbEnable, 0.0f));
-    r.preDelayMs = read (p.reverbPredelayMs, 10.0f);
-    r.bandwidth = read (p.reverbBandwidth, 0.7f);
-    r.decay = read (p.reverbDecay, 0.6f);
-    r.damping = read (p.reverbDamping, 0.4f);
-    r.mix = read (p.reverbMix, 0.25f);
+    r.enabled = isOn (read (p.reverbEnable, standard (params::reverbEnable)));
+    r.preDelayMs = read (p.reverbPredelayMs, standard (params::reverbPredelayMs));
+    r.bandwidth = read (p.reverbBandwidth, standard (params::reverbBandwidth));
+    r.decay = read (p.reverbDecay, standard (params::reverbDecay));
+    r.damping = read (p.reverbDamping, standard (params::reverbDamping));
+    r.mix = read (p.reverbMix, standard (params::reverbMix));
     reverb.update (r);
 
     BitCrusher::Settings c;
-    c.enabled = isOn (read (p.crushEnable, 0.0f));
-    c.bits = read (p.crushBits, 12.0f);
-    c.rateHz = read (p.crushRateHz, 22050.0f);
-    c.jitter = read (p.crushJitter, 0.0f);
-    c.dither = isOn (read (p.crushDither, 0.0f));
-    c.mix = read (p.crushMix, 0.5f);
+    c.enabled = isOn (read (p.crushEnable, standard (params::crushEnable)));
+    c.bits = read (p.crushBits, standard (params::crushBits));
+    c.rateHz = read (p.crushRateHz, standard (params::crushRateHz));
+    c.jitter = read (p.crushJitter, standard (params::crushJitter));
+    c.dither = isOn (read (p.crushDither, standard (params::crushDither)));
+    c.mix = read (p.crushMix, standard (params::crushMix));
     crusher.update (c);
 
-    limiter.update (isOn (read (p.limiterEnable, 1.0f)),
-                    read (p.limiterCeilingDb, OutputLimiter::defaultCeilingDb),
-                    read (p.limiterReleaseMs, OutputLimiter::defaultReleaseMs));
+    limiter.update (isOn (read (p.limiterEnable, standard (params::limiterEnable))),
+                    read (p.limiterCeilingDb, standard (params::limiterCeilingDb)),
+                    read (p.limiterReleaseMs, standard (params::limiterReleaseMs)));
 }
 
 void MasterFxChain::process (juce::AudioBuffer<float>& buffer) noexcept
@@ -119,7 +120,7 @@ void MasterFxChain::process (juce::AudioBuffer<float>& buffer) noexcept
     // Reverb and delay tails fade through the subnormal range; keep them from costing a fortune.
     juce::ScopedNoDenormals noDenormals;
 
-    const float target = decibelsToGainWithFloor (read (parameters.outputGain, -6.0f));
+    const float target = decibelsToGainWithFloor (read (parameters.outputGain, standard (params::outputGain)));
     if (! outputGainKnown)
         outputGain = target;
 

@@ -32,15 +32,13 @@ void ModMatrix::bind (const VoiceParameterSource& source)
     for (int n = 0; n < numSlots; ++n)
     {
         auto& p = slotPointers[(std::size_t) n];
-        const juce::String slot (n + 1);
-        p.source = source.getRawParameterValue ("mod" + slot + "Source");
-        p.mode = source.getRawParameterValue ("matrix" + slot + "Mode");
-        p.curve = source.getRawParameterValue ("matrix" + slot + "Curve");
+        p.source = source.getRawParameterValue (params::modSource (n + 1).id);
+        p.mode = source.getRawParameterValue (params::matrixMode (n + 1).id);
+        p.curve = source.getRawParameterValue (params::matrixCurve (n + 1).id);
         for (int k = 0; k < numTargets; ++k)
         {
-            const auto target = "mod" + slot + "Target" + juce::String (k + 1);
-            p.destinations[(std::size_t) k] = source.getRawParameterValue (target + "Dest");
-            p.depths[(std::size_t) k] = source.getRawParameterValue (target + "Depth");
+            p.destinations[(std::size_t) k] = source.getRawParameterValue (params::modTargetDest (n + 1, k + 1).id);
+            p.depths[(std::size_t) k] = source.getRawParameterValue (params::modTargetDepth (n + 1, k + 1).id);
         }
     }
 
@@ -49,9 +47,8 @@ void ModMatrix::bind (const VoiceParameterSource& source)
         auto& p = macroPointers[(std::size_t) m];
         for (int k = 0; k < numTargets; ++k)
         {
-            const auto target = "macro" + juce::String (m + 1) + "Target" + juce::String (k + 1);
-            p.destinations[(std::size_t) k] = source.getRawParameterValue (target + "Dest");
-            p.depths[(std::size_t) k] = source.getRawParameterValue (target + "Depth");
+            p.destinations[(std::size_t) k] = source.getRawParameterValue (params::macroTargetDest (m + 1, k + 1).id);
+            p.depths[(std::size_t) k] = source.getRawParameterValue (params::macroTargetDepth (m + 1, k + 1).id);
         }
     }
 }

@@ -3,6 +3,8 @@
 #include "ModMatrixTypes.h"
 #include "VoiceParameterSource.h"
 
+#include "parameters/ParameterTable.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -49,9 +51,9 @@ struct ModMatrixResult
 class ModMatrix
 {
 public:
-    static constexpr int numSlots = 8;
-    static constexpr int numMacroRoutes = 4;
-    static constexpr int numTargets = 8;
+    static constexpr int numSlots = params::numMatrixSlots;
+    static constexpr int numMacroRoutes = params::numMacros;
+    static constexpr int numTargets = params::numTargets;
 
     struct Target
     {

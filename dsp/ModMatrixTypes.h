@@ -1,7 +1,7 @@
 #pragma once
 
 // ModSource and ModDestination: the choice indices of the matrix parameters.
-#include "parameters/ModulationChoices.h"
+#include "parameters/ChoiceLists.h"
 
 namespace quarlow::dsp
 {
@@ -19,6 +19,9 @@ enum MatrixCurve : int
     curveLinear = 0,
     curveExponential = 1
 };
+
+static_assert (params::choiceTexts (params::List::matrixMode).size == matrixAbsolute + 1);
+static_assert (params::choiceTexts (params::List::matrixCurve).size == curveExponential + 1);
 
 constexpr int numEnvelopeTimeDestinations = 16; // 35..50
 

@@ -14,9 +14,9 @@ void OutputLimiter::prepare (double newSampleRate) noexcept
 void OutputLimiter::update (bool shouldBeEnabled, float newCeilingDb, float newReleaseMs) noexcept
 {
     enabled = shouldBeEnabled;
-    ceilingDb = std::clamp (std::isfinite (newCeilingDb) ? newCeilingDb : defaultCeilingDb, -12.0f, 0.0f);
+    ceilingDb = std::clamp (std::isfinite (newCeilingDb) ? newCeilingDb : defaultCeilingDb, lowest (params::limiterCeilingDb), highest (params::limiterCeilingDb));
     ceilingGain = std::pow (10.0f, ceilingDb / 20.0f);
-    releaseMs = std::clamp (std::isfinite (newReleaseMs) ? newReleaseMs : defaultReleaseMs, 10.0f, 500.0f);
+    releaseMs = std::clamp (std::isfinite (newReleaseMs) ? newReleaseMs : defaultReleaseMs, lowest (params::limiterReleaseMs), highest (params::limiterReleaseMs));
     recomputeRelease();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterLimits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,8 +13,8 @@ namespace quarlow::dsp
 class OutputLimiter
 {
 public:
-    static constexpr float defaultCeilingDb = -0.3f;
-    static constexpr float defaultReleaseMs = 80.0f;
+    static constexpr float defaultCeilingDb = standard (params::limiterCeilingDb);
+    static constexpr float defaultReleaseMs = standard (params::limiterReleaseMs);
 
     OutputLimiter() noexcept { recomputeRelease(); }
 

@@ -1,4 +1,5 @@
 #include "PlateReverb.h"
+#include "ParameterLimits.h"
 #include "EngineClones.h"
 #include "DspMath.h"
 #include "FlushTinyLanes.h"
@@ -125,10 +126,10 @@ void PlateReverb::update (const Settings& s) noexcept
                                                              : 0.0);
     preDelaySamples = static_cast<int> (sampleRate * std::clamp (static_cast<double> (s.preDelayMs) * 0.001, 0.0, longest));
 
-    bandwidth = std::clamp (s.bandwidth, 0.0f, 1.0f);
-    decay = std::clamp (s.decay, 0.0f, 0.95f);
-    damping = std::clamp (s.damping, 0.0f, 1.0f);
-    mix = std::clamp (s.mix, 0.0f, 1.0f);
+    bandwidth = std::clamp (s.bandwidth, lowest (params::reverbBandwidth), highest (params::reverbBandwidth));
+    decay = std::clamp (s.decay, lowest (params::reverbDecay), highest (params::reverbDecay));
+    damping = std::clamp (s.damping, lowest (params::reverbDamping), highest (params::reverbDamping));
+    mix = std::clamp (s.mix, lowest (params::reverbMix), highest (params::reverbMix));
     recomputeCoefficients();
     accesses[preDelayRead].offset = preDelayLine.start + static_cast<std::uint32_t> (preDelaySamples);
 }

@@ -1,6 +1,7 @@
 #include "StereoDelay.h"
 #include "EngineClones.h"
 #include "DspMath.h"
+#include "ParameterLimits.h"
 #include "TanhTableLanes.h"
 
 #include <algorithm>
@@ -79,16 +80,16 @@ void StereoDelay::update (const Settings& s) noexcept
         snapToTarget = false;
     }
 
-    feedback = std::clamp (s.feedback, 0.0f, 0.95f);
+    feedback = std::clamp (s.feedback, lowest (params::delayFeedback), highest (params::delayFeedback));
 
-    const float newTone = std::clamp (s.toneHz, 200.0f, 20000.0f);
+    const float newTone = std::clamp (s.toneHz, lowest (params::delayTone), highest (params::delayTone));
     if (std::abs (newTone - tone) >= 0.001f)
     {
         tone = newTone;
         recomputeFilterCoefficients();
     }
 
-    mix = std::clamp (s.mix, 0.0f, 1.0f);
+    mix = std::clamp (s.mix, lowest (params::delayMix), highest (params::delayMix));
 }
 
 void StereoDelay::applyTime (double seconds) noexcept

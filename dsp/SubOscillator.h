@@ -20,7 +20,7 @@ public:
         pd = 1 // any non-zero mode plays the wave
     };
 
-    // Frequency ratio to the note for the "subOctave" index (0..4 for -2..+2 octaves),
+    // Frequency ratio to the note for the sub octave choice (params::subOctave: 0..4 for -2..+2 octaves),
     // semitones and cents.
     static float pitchRatio (int octaveIndex, float semitones, float fineCents) noexcept;
 

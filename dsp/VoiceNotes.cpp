@@ -10,7 +10,7 @@ namespace
 {
 using P = VoiceParam;
 
-// "octave" choices -2..+2 are indices 0..4; without the parameter nothing is added.
+// The octave choices -2..+2 (params::octave) are indices 0..4; without the parameter nothing is added.
 int octaveShift (const VoiceParameters& parameters) noexcept
 {
     return parameters.isBound (P::octave) ? 12 * (parameters.choice (P::octave) - 2) : 0;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "parameters/ParameterTable.h"
+
 #include <array>
 
 namespace quarlow::dsp
 {
-// The voice's single parameters, in the order it binds them. One list feeds both the index
-// names and the id texts, so the two cannot drift apart.
+// The voice's single parameters, in the order it binds them: the names of the parameter
+// table's rows in their voice slots (checked below, at compile time).
 #define QUARLOW_VOICE_PARAMETERS(X)                                                                          \
     X (phaseMode) X (mode) X (detuneMode) X (stereoWidth) X (osc1Wave) X (osc2Wave) X (subWave) X (subMode)    \
     X (subOctave) X (subSemitone) X (subFine) X (syncOsc1) X (syncOsc2) X (oscRelation) X (driveMode)         \
@@ -32,11 +34,20 @@ enum class VoiceParam : int
 };
 
 constexpr int numVoiceParameters = static_cast<int> (VoiceParam::count);
-static_assert (numVoiceParameters == 91);
+static_assert (numVoiceParameters == params::numVoiceSlots);
 
-inline constexpr std::array<const char*, numVoiceParameters> voiceParameterIds {
-#define QUARLOW_VOICE_PARAMETER_ID(name) #name,
-    QUARLOW_VOICE_PARAMETERS (QUARLOW_VOICE_PARAMETER_ID)
-#undef QUARLOW_VOICE_PARAMETER_ID
-};
+// Each name binds the table's row of that name, in the slot the row gives.
+#define QUARLOW_VOICE_PARAMETER_SLOT(name) \
+    static_assert (static_cast<int> (VoiceParam::name) == params::name.voiceSlot, "the voice binds " #name " where the table says");
+QUARLOW_VOICE_PARAMETERS (QUARLOW_VOICE_PARAMETER_SLOT)
+#undef QUARLOW_VOICE_PARAMETER_SLOT
+
+// The ids the voice binds, slot by slot.
+inline constexpr auto voiceParameterIds = []
+{
+    std::array<const char*, numVoiceParameters> ids {};
+    for (std::size_t slot = 0; slot < ids.size(); ++slot)
+        ids[slot] = params::row (params::voiceBindingOrder[slot]).id;
+    return ids;
+}();
 } // namespace quarlow::dsp

@@ -10,17 +10,17 @@ void VoiceParameters::bindSingles (const VoiceParameterSource& source)
 
 void VoiceParameters::bindEnvelopesAndLfo (const VoiceParameterSource& source)
 {
-    ampEnvelope.bind (source, "amp");
-    filterEnvelope.bind (source, "filter");
-    osc1DcwEnvelope.bind (source, "osc1Dcw");
-    osc2DcwEnvelope.bind (source, "osc2Dcw");
-    const char* stageNames[] = { "filterAttack", "filterDecay", "filterSustain", "filterRelease" };
+    ampEnvelope.bind (source, params::ampAttack, params::ampDecay, params::ampSustain, params::ampRelease);
+    filterEnvelope.bind (source, params::filterAttack, params::filterDecay, params::filterSustain, params::filterRelease);
+    osc1DcwEnvelope.bind (source, params::osc1DcwAttack, params::osc1DcwDecay, params::osc1DcwSustain, params::osc1DcwRelease);
+    osc2DcwEnvelope.bind (source, params::osc2DcwAttack, params::osc2DcwDecay, params::osc2DcwSustain, params::osc2DcwRelease);
+    const params::Parameter* stages[] = { &params::filterAttack, &params::filterDecay, &params::filterSustain, &params::filterRelease };
     for (std::size_t i = 0; i < filterEnvelopeTimes.size(); ++i)
-        filterEnvelopeTimes[i] = source.getRawParameterValue (stageNames[i]);
+        filterEnvelopeTimes[i] = source.getRawParameterValue (stages[i]->id);
 
-    lfo1Shape = source.getRawParameterValue ("lfo1Shape");
-    lfo1Sync = source.getRawParameterValue ("lfo1Sync");
-    lfo1RateRange = source.getParameterRange ("lfo1Rate", lfo1RateRange);
+    lfo1Shape = source.getRawParameterValue (params::lfo1Shape.id);
+    lfo1Sync = source.getRawParameterValue (params::lfo1Sync.id);
+    lfo1RateRange = source.getParameterRange (params::lfo1Rate.id, lfo1RateRange);
 }
 
 juce::ADSR::Parameters VoiceParameters::readGroup (const EnvelopeParameterGroup& group) noexcept

@@ -55,7 +55,7 @@ public:
     EnvelopeParameterGroup ampEnvelope, filterEnvelope, osc1DcwEnvelope, osc2DcwEnvelope;
 
     // The rate knob's range: the synced LFO picks its division from the knob's position in it.
-    juce::NormalisableRange<float> lfo1RateRange { 0.05f, 20.0f, 0.0f, 1.0f };
+    juce::NormalisableRange<float> lfo1RateRange { params::lfo1Rate.start, params::lfo1Rate.end, 0.0f, 1.0f };
 
 private:
     std::array<std::atomic<float>*, numVoiceParameters> pointers {};
