@@ -3,7 +3,8 @@
 from the table of sounds in sounds.py and the output levels in levels.py.
 
 Run from anywhere:  python3 tools/presets/make_presets.py
-The output depends only on the tables, so running it twice gives the same bytes.
+The output depends only on the tables, so running it twice gives the same bytes. With --check it
+writes nothing and fails when a stored preset is not what the tables give.
 """
 
 import os
@@ -219,12 +220,28 @@ def check_table():
         raise ValueError("levels for unknown sounds: %s" % ", ".join(sorted(unknown)))
 
 
+def check_presets(forced_ids):
+    """Whether the stored presets are exactly what the tables give; names the ones that are not."""
+    expected = {file_name(sound["name"]): preset_xml(sound, forced_ids) for sound in SOUNDS}
+    stored = {name for name in os.listdir(PRESET_DIR) if name.endswith(".xml")}
+    differing = sorted(stored - set(expected)) + sorted(set(expected) - stored)
+    for name in sorted(stored & set(expected)):
+        with open(os.path.join(PRESET_DIR, name), encoding="utf-8", newline="") as f:
+            if f.read() != expected[name]:
+                differing.append(name)
+    for name in differing:
+        print("not as the tables give it: resources/presets/%s" % name)
+    return not differing
+
+
 def main():
     check_table()
     init = SOUNDS[0]
     # Whatever the init sound sets is written into every preset too, so that a sound never
     # depends on having been loaded over the init sound or over the plain defaults.
     forced_ids = {pid for pid, _ in stored_values(init, set())}
+    if sys.argv[1:] == ["--check"]:
+        sys.exit(0 if check_presets(forced_ids) else 1)
     os.makedirs(PRESET_DIR, exist_ok=True)
     written = set()
     for sound in SOUNDS:
