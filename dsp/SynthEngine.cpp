@@ -39,10 +39,15 @@ void SynthEngine::renderVoice (juce::AudioBuffer<float>& buffer, int startSample
     voice.render (buffer, startSample, numSamples);
 }
 
-float SynthEngine::processMasterEffects (juce::AudioBuffer<float>& buffer, double sampleRate) noexcept
+void SynthEngine::renderMasterEffects (juce::AudioBuffer<float>& buffer) noexcept
 {
     masterEffects.updateParameters();
     masterEffects.process (buffer);
+}
+
+float SynthEngine::processMasterEffects (juce::AudioBuffer<float>& buffer, double sampleRate) noexcept
+{
+    renderMasterEffects (buffer);
     scope.push (buffer);
     return meter.update (buffer, sampleRate);
 }

@@ -27,7 +27,10 @@ public:
 
     // Audio thread.
     void renderVoice (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
+    // The master effects, then the scope and the meter take the block.
     float processMasterEffects (juce::AudioBuffer<float>& buffer, double sampleRate) noexcept;
+    // The master effects alone: the sound without the displays (the benchmark's engine case).
+    void renderMasterEffects (juce::AudioBuffer<float>& buffer) noexcept;
     void noteOn (int note, float velocity, bool legato) noexcept { voice.noteOn (note, velocity, legato); }
     void noteOff() noexcept { voice.noteOff(); }
     int getCurrentNote() const noexcept { return voice.getCurrentNote(); }
