@@ -146,10 +146,10 @@ void Voice::prepare (double sampleRate, int maxBlockSize)
     updateMatrixSnapshot();
     smoothers.jumpToTargets();
 
-    lastRateKnob = -1.0f;
-    lfoInputsValid = false;
-    lastNoiseHighPass = -1.0f;
-    lastFeedbackTone = -1.0f;
+    caches.lastRateKnob = -1.0f;
+    caches.lfoInputsValid = false;
+    caches.lastNoiseHighPass = -1.0f;
+    caches.lastFeedbackTone = -1.0f;
     updateLfoRate (smoothers.current (VoiceSmoothers::lfo1Rate),
                    smoothers.current (VoiceSmoothers::lfo1Rate),
                    smoothers.current (VoiceSmoothers::lfo1Phase));
@@ -366,21 +366,21 @@ void Voice::exchangeSetsAndClearNext() noexcept
 void Voice::updateLfoRate (float modulatedRate, float knobRate, float phaseOffsetDegrees) noexcept
 {
     // The range conversion costs a power; the knob rarely moves.
-    if (knobRate != lastRateKnob)
+    if (knobRate != caches.lastRateKnob)
     {
-        lastRateKnob = knobRate;
-        lastRateKnobPosition = std::clamp (parameters.lfo1RateRange.convertTo0to1 (knobRate), 0.0f, 1.0f);
+        caches.lastRateKnob = knobRate;
+        caches.lastRateKnobPosition = std::clamp (parameters.lfo1RateRange.convertTo0to1 (knobRate), 0.0f, 1.0f);
     }
 
     // The update is a pure function of these inputs and the tempo: a repeat changes nothing.
-    const LfoInputs inputs { modulatedRate, lastRateKnobPosition, phaseOffsetDegrees, lfo.getTempo(),
+    const VoiceValueCaches::LfoInputs inputs { modulatedRate, caches.lastRateKnobPosition, phaseOffsetDegrees, lfo.getTempo(),
                              parameters.lfoShapeChoice(), parameters.lfoSyncChoice() };
-    if (lfoInputsValid && inputs == lastLfoInputs)
+    if (caches.lfoInputsValid && inputs == caches.lastLfoInputs)
         return;
-    lastLfoInputs = inputs;
-    lfoInputsValid = true;
+    caches.lastLfoInputs = inputs;
+    caches.lfoInputsValid = true;
 
-    lfo.update (modulatedRate, lastRateKnobPosition, phaseOffsetDegrees, inputs.shape, inputs.sync);
+    lfo.update (modulatedRate, caches.lastRateKnobPosition, phaseOffsetDegrees, inputs.shape, inputs.sync);
 }
 
 void Voice::restartLfo() noexcept

@@ -18,6 +18,7 @@
 #include "PostEq.h"
 #include "RoutingSwitch.h"
 #include "SubOscillator.h"
+#include "VoiceCaches.h"
 #include "VoiceControlGroups.h"
 #include "VoiceFilter.h"
 #include "VoiceParameterSource.h"
@@ -91,7 +92,7 @@ public:
     // LFO's value always, as if something moved all the time, and a silent oscillator or a
     // character stage switched off steps on every sample rather than later. The sound must
     // not change.
-    void setControlReuseForTesting (bool shouldReuse) noexcept { controlReuse = shouldReuse; }
+    void setControlReuseForTesting (bool shouldReuse) noexcept { flags.controlReuse = shouldReuse; }
 
     // Test seam: plants a value in the feedback path's state, as a fault anywhere in the voice
     // would, so that the recovery from non-finite samples can be exercised.
@@ -167,6 +168,42 @@ private:
     void renderControlSamples (int numSamples, float* upLeft, float* upRight) noexcept;
     template <bool resting>
     __attribute__ ((always_inline)) void renderControlSample (int i, float* upLeft, float* upRight) noexcept;
+    // The steps of a control sample, in order (see VoiceControlSample.cpp).
+    struct ControlInputs
+    {
+        float filterEnv, amp, wheel, aftertouch, dcwA, dcwB, rateKnob, lfoDepth, lfoValue, smoothRandom;
+    };
+    template <bool resting>
+    __attribute__ ((always_inline)) ControlInputs readControlInputs (int i) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void takeModulation (int i, const ControlInputs& inputs) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void setOscillatorPitches (int i) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void setOscillatorShapes (int i) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void setDriveControls (int i) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void setFilterControls (int i, float filterEnv) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void setEffectControls (int i) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void setAmpAndLfoOffsets (int i, const ControlInputs& inputs) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void renderPostNoise (int i) noexcept;
+    // Whether a group's settings are worked out on sample i: on the chunk's first, and on every
+    // sample while the group moves; never in the lean form.
+    template <bool resting>
+    __attribute__ ((always_inline)) bool refreshes (VoiceControlGroup group, int i) const noexcept
+    {
+        return ! resting && (i == 0 || flags.groupMoving[(std::size_t) group]);
+    }
+    // A loop smoother's next value; a resting one gives its target without stepping.
+    template <bool resting>
+    __attribute__ ((always_inline)) float smoothedControl (VoiceSmoothers::Linear id) noexcept
+    {
+        return resting || flags.loopSmoothersResting ? smoothers[id].getTargetValue() : smoothers.next (id);
+    }
     // The amplitude envelope's value of sample i after velocity and curve.
     float curvedAmp (int i) const noexcept
     {
@@ -193,11 +230,11 @@ private:
     // Only the filters that run take the filter settings: the set waiting for a drive-position
     // fade takes them when it begins, and the right side, while the sides agree, takes the left
     // one's filter when they part. A voice working everything out tells every filter.
-    bool rightFiltersRun() const noexcept { return ! controlReuse || ! sidesLockstep; }
-    bool nextFilterSetRuns() const noexcept { return ! controlReuse || drivePosition.remaining >= 1; }
+    bool rightFiltersRun() const noexcept { return ! flags.controlReuse || ! flags.sidesLockstep; }
+    bool nextFilterSetRuns() const noexcept { return ! flags.controlReuse || drivePosition.remaining >= 1; }
     void runPendingMultiband() noexcept;
     // The two sub-samples of host sample hostIndex; shaped: the character stages run (see
-    // characterDeferred).
+    // flags.characterDeferred).
     template <bool shaped>
     void renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept;
     void leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept;
@@ -237,6 +274,16 @@ private:
     template <std::size_t numSides>
     void filterAndDrive (FilterDriveSet& set, int position, const SideValues& u, SideValues& out) noexcept;
     int renderPostStage (int numSamples, bool tail) noexcept;
+    // The steps of the post stage, in order (see VoiceAudioPath.cpp).
+    struct MonoLowStep;
+    __attribute__ ((always_inline)) float nextFadedGain (int i) noexcept;
+    __attribute__ ((always_inline)) int renderTailPostStage (int numSamples, MonoLowStep& monoLow) noexcept;
+    __attribute__ ((always_inline)) void renderPostSample (MonoLowStep& monoLow, float* outLeft, float* outRight, int i, float l,
+                                                          float r) noexcept;
+    __attribute__ ((always_inline)) void applyAmpGains (int numSamples) noexcept;
+    __attribute__ ((always_inline)) bool postStageIsMono (int numSamples) const noexcept;
+    __attribute__ ((always_inline)) void renderMonoPostStage (int numSamples, MonoLowStep& monoLow) noexcept;
+    __attribute__ ((always_inline)) void renderStereoPostStage (int numSamples, MonoLowStep& monoLow) noexcept;
     void pushTailParameters() noexcept;
     void publishLiveValues() noexcept;
     void pushModFxAndPostEq (float rate, float depth, float notchHz) noexcept;
@@ -253,22 +300,14 @@ private:
     OnePoleHighPass monoLowHighPass;
     std::array<NoiseGenerator, 2> noise;
     std::array<std::array<CharacterStage, 2>, 3> characterStages;
-    // With the first two stages off and no routing fade all chunk, each only passes its input and keeps the last
-    // one: that waits here, for each stage and side (a side in lockstep takes the other's
-    // state when it leaves).
-    bool characterDeferred = false;
+    // The last input of each of the first two stages and side while they wait
+    // (flags.characterDeferred); a side in lockstep takes the other's when it leaves.
     std::array<std::array<float, 2>, 2> characterInputs {};
     std::array<OnePoleHighPass, 2> postNoiseHighPasses;
     std::array<OnePoleHighPass, 2> preNoiseHighPasses;
     // Within a chunk's control loop, white noise steps both sides at once here (the objects
     // above hold the states again after it).
     WhiteNoiseLanes noiseLanes;
-    bool noiseInLanes = false;
-    // Neither noise share is heard all chunk (both at zero gain, their group at rest): the
-    // generators and high-passes wait where they are instead of stepping unheard. Decided on
-    // the chunk's first sample, the same way whether or not the controls are reused.
-    bool noiseGroupResting = false;
-    bool noiseSilent = false;
     std::array<MultibandDrive, 2> multibandDrives;
     std::array<ModFx, 2> modFx;
     std::array<PostEq, 2> postEqs;
@@ -338,56 +377,11 @@ private:
     // Per-chunk and per-sample values.
     bool ringMode = false, detuneInHertz = false, clone = false, autoMakeup = false;
     bool modFxOn = false, postEqOn = false, multibandOn = false;
-    // Switched off with every smoother of theirs at rest: nothing in the chunk can change them,
-    // so the per-sample pushes are skipped.
-    bool multibandIdle = false, effectsIdle = false;
-    // Source pairs whose right member was in the left one's state at the start of the chunk and
-    // has had the same inputs since: only the left one runs, the right one catches up later.
-    bool osc1Lockstep = false, osc2Lockstep = false, subLockstep = false;
-    // The same for everything after the sources (character, DC blocker, filter, drive,
-    // feedback, multiband drive): while both sides agree in state and get the same inputs, the
-    // left side is rendered for both.
-    bool sidesLockstep = false;
-    // Whether sidesGetTheSameInputs can only answer as it did on the chunk's first sample: the
-    // groups that write its inputs rest, and no source pair has left lockstep since.
-    bool sideInputsHeld = false;
     int modFxModeChoice = 0;
     std::array<int, 3> multibandModeChoices {};
     SubSampleControls controls;
-    float lastRateKnob = -1.0f, lastRateKnobPosition = 0.0f;
-    struct LfoInputs
-    {
-        float rate, knobPosition, phaseOffset, tempo;
-        int shape, sync;
-        bool operator== (const LfoInputs& o) const noexcept
-        {
-            return rate == o.rate && knobPosition == o.knobPosition && phaseOffset == o.phaseOffset && tempo == o.tempo
-                   && shape == o.shape && sync == o.sync;
-        }
-    };
-    LfoInputs lastLfoInputs {};
-    bool lfoInputsValid = false;
-    float lastFeedbackTone = -1.0f;
-    float lastNoiseHighPass = -1.0f;
-    // exp2 only when its input moves: the settled glide pitch and the sub's ratio.
-    float pitchCacheNote = -1000.0f, pitchCacheHz = 0.0f;
-    // What the control loop last handed the shapers and filters, whose setters are idempotent:
-    // a repeat is skipped. NaN forces the first push.
-    float pushedDrive = std::numeric_limits<float>::quiet_NaN();
-    // cutoff, reso, mix, notch, stereo; each is pushed on its own, so each starts as NaN.
-    static constexpr float unpushed = std::numeric_limits<float>::quiet_NaN();
-    std::array<float, 5> pushedFilterControls { unpushed, unpushed, unpushed, unpushed, unpushed };
-    std::array<float, 9> pushedMultiband { std::numeric_limits<float>::quiet_NaN() }; // mix, crossovers, amounts, modes
-    DriveMode multibandMainMode = DriveMode::soft; // the main drive's mode the band modes last followed
-    std::array<float, 5> pushedModFx { std::numeric_limits<float>::quiet_NaN() };     // mode, rate, depth, feedback, mix
-    std::array<float, 3> pushedPostEq { std::numeric_limits<float>::quiet_NaN() };    // tilt, notch frequency, notch depth
-    float makeupDrive = std::numeric_limits<float>::quiet_NaN(), makeupGain = 1.0f;
-    DriveMode makeupMode = DriveMode::soft;
-    bool beatPhaseRouted = false;
-    std::uint32_t heldModSources = 0; // a bit per ModSource that holds still over this chunk
     float beatPhaseOfSample = 0.0f, liveFilterEnvelope = 0.0f;
-    // The control groups' settings as last worked out (see VoiceControlGroups.h), and which
-    // groups move in this chunk and so are worked out on every sample.
+    // The control groups' settings as last worked out (see VoiceControlGroups.h).
     struct GroupSettings
     {
         float bendRatio = 1.0f, beat = 0.0f, detuneHz = 0.0f, hertzSpread = 0.0f;
@@ -404,27 +398,14 @@ private:
         float postNoiseGain = 0.0f;
     };
     GroupSettings held;
-    std::array<bool, numVoiceControlGroups> groupMoving {};
-    bool controlReuse = true;
-    bool matrixMoving = true;     // some route's source moves: the clone copies are redone
-    bool cutoffRouteOnly = false; // of the filter group, only the cutoff destination moves
-    bool lfoHeard = true;         // a slot listens to the LFO: its value is needed every sample
-    bool lfoControlsHeld = false; // rate, phase and rate routes rest: one LFO update a chunk does
-    bool lfoOffsetRoutesHeld = false; // no route on the LFO's rate or depth moves this chunk
-    bool lfoOffsetsHeld = false;      // ... and none sets them: the offsets stand all chunk
-    bool controlsResting = false;     // no group, route, LFO control or controller moves this chunk
-    bool loopSmoothersResting = false; // the controllers' and the LFO's smoothers rest this chunk
+    // What the voice decides about each chunk, and what it keeps to skip work: every shortcut
+    // and the invariant that keeps it exact is listed in VoiceCaches.h.
+    VoiceChunkFlags flags;
+    VoiceValueCaches caches;
     int lastControlIndex = 0;
     int lastSampleOfChunk = 0; // where the chunk really ends: sooner when the note dies away in it
     int ampCurve = 0;
     bool reeseLock = false;
-    // exp2 of the cutoff modulation only when it moves.
-    float cutoffCacheSemitones = 0.0f, cutoffCacheFactor = 1.0f;
-    // exp2 of the detune only when it or the spread moves; NaN forces the first.
-    float detuneRatioOctaves = std::numeric_limits<float>::quiet_NaN(), detuneRatioSpread = 0.0f;
-    float detuneRatioA = 1.0f, detuneRatioB = 1.0f;
-    int subRatioOctave = -1;
-    float subRatioSemitone = 0.0f, subRatioFine = 0.0f, subRatio = 1.0f;
 
     // Performance inputs.
     float pitchBendSemitones = 0.0f;

@@ -65,20 +65,20 @@ QUARLOW_ENGINE_CLONES void Voice::renderSubSamplePair (float* upLeft, float* upR
     // Osc 2 leaves once its frequencies differ; with sync on, one pair can only skip its right
     // member while the other does too (each right oscillator listens to the other). The inputs
     // hold over both sub-samples, so this is decided once for both.
-    if (osc2Lockstep && ! sameBits (oscillators[osc2Left].frequency, oscillators[osc2Right].frequency))
-        leaveSourceLockstep (osc2Lockstep, osc2Left);
-    if (osc1Lockstep != osc2Lockstep && (oscillators[osc1Left].syncEnabled || oscillators[osc2Left].syncEnabled))
-        leaveSourceLockstep (osc1Lockstep ? osc1Lockstep : osc2Lockstep, osc1Lockstep ? osc1Left : osc2Left);
+    if (flags.osc2Lockstep && ! sameBits (oscillators[osc2Left].frequency, oscillators[osc2Right].frequency))
+        leaveSourceLockstep (flags.osc2Lockstep, osc2Left);
+    if (flags.osc1Lockstep != flags.osc2Lockstep && (oscillators[osc1Left].syncEnabled || oscillators[osc2Left].syncEnabled))
+        leaveSourceLockstep (flags.osc1Lockstep ? flags.osc1Lockstep : flags.osc2Lockstep, flags.osc1Lockstep ? osc1Left : osc2Left);
 
     // The two sides; one for both while they agree (their inputs, too, hold over the pair).
     // Nothing the sources do decides it, nor changes the sides' states. The source gains, the
     // noise and feedback shares and the phase spreads are only written by their groups'
     // refreshes: while those rest, the first sample's answer stands all chunk.
-    if (sidesLockstep && ! (sideInputsHeld && hostIndex > 0) && ! sidesGetTheSameInputs())
+    if (flags.sidesLockstep && ! (flags.sideInputsHeld && hostIndex > 0) && ! sidesGetTheSameInputs())
         leaveSideLockstep();
     if (hostIndex == 0)
-        sideInputsHeld = controlReuse && ! groupMoving[controlLevels] && ! groupMoving[controlNoise] && ! groupMoving[controlFeedback]
-                         && (! groupMoving[controlFilter] || cutoffRouteOnly);
+        flags.sideInputsHeld = flags.controlReuse && ! flags.groupMoving[controlLevels] && ! flags.groupMoving[controlNoise] && ! flags.groupMoving[controlFeedback]
+                         && (! flags.groupMoving[controlFilter] || flags.cutoffRouteOnly);
 
     // The sources of both sub-samples first: nothing they do depends on what follows them.
     SourcePair sources;
@@ -149,7 +149,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
             }
         };
         side (oscillators[osc1Left], oscillators[osc2Left], o1L, o2L);
-        if (! osc1Lockstep)
+        if (! flags.osc1Lockstep)
             side (oscillators[osc1Right], oscillators[osc2Right], o1R, o2R);
     }
     else if (sync1)
@@ -165,10 +165,10 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
         for (std::size_t k = 0; k < 2; ++k)
         {
             source (oscillators[osc1Left], heard1, o1L[k], levels1[k]);
-            if (! osc1Lockstep)
+            if (! flags.osc1Lockstep)
                 source (oscillators[osc1Right], heard1, o1R[k], levels1[k]);
             source (oscillators[osc2Left], heard2, o2L[k], levels2[k]);
-            if (! osc2Lockstep)
+            if (! flags.osc2Lockstep)
                 source (oscillators[osc2Right], heard2, o2R[k], levels2[k]);
         }
     }
@@ -183,16 +183,16 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
                 catchUpSkipped (index);
                 oscillators[(std::size_t) index].renderPair (values, levels);
             }
-            else if (controlReuse)
+            else if (flags.controlReuse)
                 skipLater (index, levels[1]);
             else
                 oscillators[(std::size_t) index].skipPair (levels);
         };
         source (osc1Left, heard1, o1L);
-        if (! osc1Lockstep)
+        if (! flags.osc1Lockstep)
             source (osc1Right, heard1, o1R);
         source (osc2Left, heard2, o2L);
-        if (! osc2Lockstep)
+        if (! flags.osc2Lockstep)
             source (osc2Right, heard2, o2R);
     }
     // The subs get the same inputs always.
@@ -200,18 +200,18 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     if (c.subGain != 0.0f)
     {
         subs[left].renderPair (subL);
-        if (! subLockstep)
+        if (! flags.subLockstep)
             subs[right].renderPair (subR);
         for (std::size_t k = 0; k < 2; ++k)
         {
             subL[k] *= c.subGain;
-            subR[k] = subLockstep ? subL[k] : subR[k] * c.subGain;
+            subR[k] = flags.subLockstep ? subL[k] : subR[k] * c.subGain;
         }
     }
     else
     {
         subs[left].skipPair();
-        if (! subLockstep)
+        if (! flags.subLockstep)
             subs[right].skipPair();
     }
 
@@ -231,11 +231,11 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
                 out.mix[k][side] = g1 * o1[k] + g2 * o2[k];
     };
     mixSide (left, o1L, o2L);
-    if (sidesLockstep)
+    if (flags.sidesLockstep)
         return;
-    if (osc1Lockstep)
+    if (flags.osc1Lockstep)
         o1R = o1L;
-    if (osc2Lockstep)
+    if (flags.osc2Lockstep)
         o2R = o2L;
     mixSide (right, o1R, o2R);
 }
@@ -248,11 +248,11 @@ inline void Voice::renderSideSample (float* upLeft, float* upRight, int index, c
     // The pre-filter noise share; its generators and high-passes run on both sides
     // always while noise is heard, so that they carry on unchanged whatever the sides do.
     float noiseL, noiseR;
-    if (noiseSilent)
+    if (flags.noiseSilent)
     {
         noiseL = noiseR = -0.0f; // times a zero gain, added: leaves every value as it is
     }
-    else if (noiseInLanes)
+    else if (flags.noiseInLanes)
     {
         const auto values = noiseLanes.next (WhiteNoiseLanes::pre);
         noiseL = values[0];
@@ -300,7 +300,7 @@ inline void Voice::renderSideSample (float* upLeft, float* upRight, int index, c
     }
 
     SideValues out {};
-    if (sidesLockstep)
+    if (flags.sidesLockstep)
     {
         renderSides<1, shaped> ({ mix[left], 0.0f }, { noiseL, 0.0f }, { sub[left], 0.0f }, shares, out);
         out[right] = out[left];
@@ -411,7 +411,7 @@ QUARLOW_ENGINE_CLONES void Voice::runPendingMultiband() noexcept
         for (int i = begin; i < end; ++i)
             upRight[i] += postRight[i];
     }
-    else if (sidesLockstep) // the right side takes the left one's driven samples
+    else if (flags.sidesLockstep) // the right side takes the left one's driven samples
     {
         multibandLeft.processInPlace (upLeft + begin, end - begin);
         for (int i = begin; i < end; ++i)
@@ -451,7 +451,7 @@ bool Voice::sidesGetTheSameInputs() const noexcept
     // and so do the fed-back terms, which the two sides add in different orders. The filters'
     // phase spreads are opposite: equal only at zero.
     const auto& c = controls;
-    return (osc1Lockstep || c.osc1Gain == 0.0f) && (osc2Lockstep || c.osc2Gain == 0.0f) && (subLockstep || c.subGain == 0.0f)
+    return (flags.osc1Lockstep || c.osc1Gain == 0.0f) && (flags.osc2Lockstep || c.osc2Gain == 0.0f) && (flags.subLockstep || c.subGain == 0.0f)
            && c.preNoiseGain == 0.0f && c.feedbackGain == 0.0f
            && sets[0].filters[left].getPhaseSpread() == sets[0].filters[right].getPhaseSpread()
            && sets[1].filters[left].getPhaseSpread() == sets[1].filters[right].getPhaseSpread();
@@ -480,7 +480,7 @@ void Voice::leaveSideLockstep() noexcept
         set.drives[right] = set.drives[left];
     }
     multibandDrives[right] = multibandDrives[left];
-    sidesLockstep = false;
+    flags.sidesLockstep = false;
 }
 
 __attribute__ ((always_inline)) inline void Voice::skipLater (int index, float secondDcwLevel) noexcept
@@ -510,7 +510,7 @@ void Voice::settleCharacterInputs() noexcept
 {
     // A stage switched off only keeps its last input: one call with it leaves the state the
     // chunk's calls would have.
-    if (characterDeferred)
+    if (flags.characterDeferred)
         for (std::size_t stage = 0; stage < 2; ++stage)
             for (std::size_t side = 0; side < 2; ++side)
                 characterStages[stage][side].process (characterInputs[stage][side]);
@@ -521,170 +521,216 @@ void Voice::leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept
     catchUpSkipped (leftIndex);
     oscillators[(std::size_t) leftIndex + 1].copyStateFrom (oscillators[(std::size_t) leftIndex]);
     lockstep = false;
-    sideInputsHeld = false; // a source's lockstep is one of the sides' inputs
+    flags.sideInputsHeld = false; // a source's lockstep is one of the sides' inputs
 }
 
 void Voice::finishLockstep() noexcept
 {
-    if (sidesLockstep)
+    if (flags.sidesLockstep)
         leaveSideLockstep();
-    if (osc1Lockstep)
-        leaveSourceLockstep (osc1Lockstep, osc1Left);
-    if (osc2Lockstep)
-        leaveSourceLockstep (osc2Lockstep, osc2Left);
-    if (subLockstep)
+    if (flags.osc1Lockstep)
+        leaveSourceLockstep (flags.osc1Lockstep, osc1Left);
+    if (flags.osc2Lockstep)
+        leaveSourceLockstep (flags.osc2Lockstep, osc2Left);
+    if (flags.subLockstep)
         subs[right] = subs[left];
-    subLockstep = false;
+    flags.subLockstep = false;
 }
 
+// The mono low end of the post stage: the side signal loses what lies below the mono-low
+// frequency. Controls at rest give the same values all chunk (a resting smoother's next value is
+// its target): they are taken once, and the cutoff set once, outside the sample loops.
+struct Voice::MonoLowStep
+{
+    VoiceSmoothers& smoothers;
+    OnePoleHighPass& highPass;
+    bool resting = false;
+    float restingEnabled = 0.0f;
+
+    MonoLowStep (VoiceSmoothers& s, OnePoleHighPass& h, bool controlReuse) noexcept : smoothers (s), highPass (h)
+    {
+        resting = controlReuse && ! smoothers[S::monoLowEnabled].isSmoothing() && ! smoothers[S::monoLowFreq].isSmoothing();
+        if (resting)
+            restingEnabled = next();
+    }
+
+    __attribute__ ((always_inline)) float next() noexcept
+    {
+        const float enabled = smoothers.next (S::monoLowEnabled);
+        const float monoLowFreq = smoothers.next (S::monoLowFreq);
+        if (monoLowFreq != highPass.cutoff)
+            highPass.setCutoff (monoLowFreq);
+        return enabled;
+    }
+
+    // The switch's value for this sample; knownResting: the caller has checked resting.
+    template <bool knownResting>
+    __attribute__ ((always_inline)) float enabled() noexcept
+    {
+        if constexpr (knownResting)
+            return restingEnabled;
+        else
+            return resting ? restingEnabled : next();
+    }
+
+    // Writes sample i of both sides through the given high-pass (the member, or a copy in a local).
+    template <bool knownResting>
+    __attribute__ ((always_inline)) void apply (OnePoleHighPass& hp, float* left, float* right, int i, float l, float r) noexcept
+    {
+        const float on = enabled<knownResting>();
+        const float mid = (l + r) * 0.5f;
+        const float side = (l - r) * 0.5f;
+        const float highSide = hp.process (side);
+        const float newSide = (highSide - side) * on + side;
+        left[i] = mid + newSide;
+        right[i] = mid - newSide;
+    }
+};
+
+// After the control loop and the decimator: the amplitude, the post-filter noise, the effects, the
+// equaliser, the last character stage, the DC blockers and the mono low end, at the host rate.
+// Returns how far the chunk went: a tail ends where it dies away.
 QUARLOW_ENGINE_CLONES int Voice::renderPostStage (int numSamples, bool tail) noexcept
+{
+    MonoLowStep monoLow (smoothers, monoLowHighPass, flags.controlReuse);
+    if (tail)
+        return renderTailPostStage (numSamples, monoLow);
+
+    applyAmpGains (numSamples);
+    if (postStageIsMono (numSamples))
+        renderMonoPostStage (numSamples, monoLow);
+    else
+        renderStereoPostStage (numSamples, monoLow);
+    return numSamples;
+}
+
+// The amplitude gain of sample i, faded in after a reset.
+inline float Voice::nextFadedGain (int i) noexcept
+{
+    float gain = ampGains[(std::size_t) i];
+    if (fadeRemaining > 0)
+    {
+        const float t = 1.0f - static_cast<float> (fadeRemaining) / static_cast<float> (fadeLength);
+        gain *= (3.0f - 2.0f * t) * t * t;
+        --fadeRemaining;
+    }
+    return gain;
+}
+
+// The effects, the equaliser, the last character stage and the DC blocker, side by side, and
+// the mono low end: sample by sample.
+inline void Voice::renderPostSample (MonoLowStep& monoLow, float* outLeft, float* outRight, int i, float l, float r) noexcept
+{
+    l = modFx[left].process (l);
+    r = modFx[right].process (r);
+    l = postEqs[left].process (l);
+    r = postEqs[right].process (r);
+    l = characterStages[2][left].process (l);
+    r = characterStages[2][right].process (r);
+    l = outputDcBlockers[left].process (l);
+    r = outputDcBlockers[right].process (r);
+    monoLow.apply<false> (monoLowHighPass, outLeft, outRight, i, l, r);
+}
+
+// After the note: the effects ring out, taking their settings sample by sample, until their tail
+// has died away, where the chunk ends.
+inline int Voice::renderTailPostStage (int numSamples, MonoLowStep& monoLow) noexcept
+{
+    float* scratchLeft = scratch.getWritePointer (0);
+    float* scratchRight = scratch.getWritePointer (1);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float gain = nextFadedGain (i);
+        pushTailParameters();
+
+        renderPostSample (monoLow, scratchLeft, scratchRight, i, (postNoiseLeft[(std::size_t) i] + scratchLeft[i]) * gain,
+                          (postNoiseRight[(std::size_t) i] + scratchRight[i]) * gain);
+
+        if (! hasEffectTail()) // the tail has died away: the chunk ends here
+            return i + 1;
+    }
+    return numSamples;
+}
+
+// The decimated voice and the post-filter noise, times the amplitude.
+inline void Voice::applyAmpGains (int numSamples) noexcept
+{
+    float* scratchLeft = scratch.getWritePointer (0);
+    float* scratchRight = scratch.getWritePointer (1);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float gain = nextFadedGain (i);
+        scratchLeft[i] = (postNoiseLeft[(std::size_t) i] + scratchLeft[i]) * gain;
+        scratchRight[i] = (postNoiseRight[(std::size_t) i] + scratchRight[i]) * gain;
+    }
+}
+
+// A mono sound gives both sides the same samples: where the stages after it are in the same
+// state on both sides and the effects pass them through, the right side's samples are the left
+// one's to the bit, so the left side is worked out for both.
+inline bool Voice::postStageIsMono (int numSamples) const noexcept
+{
+    const auto passes = [] (const ModFx& fx, const PostEq& eq) noexcept
+    { return ! fx.isEnabled() && fx.getTailLevel() == 0.0f && ! eq.isEnabled(); };
+    return passes (modFx[left], postEqs[left]) && passes (modFx[right], postEqs[right])
+           && characterStages[2][left].hasSameStateAs (characterStages[2][right])
+           && outputDcBlockers[left].hasSameStateAs (outputDcBlockers[right])
+           && std::memcmp (scratch.getReadPointer (0), scratch.getReadPointer (1), sizeof (float) * (std::size_t) numSamples) == 0;
+}
+
+inline void Voice::renderMonoPostStage (int numSamples, MonoLowStep& monoLow) noexcept
 {
     float* scratchLeft = scratch.getWritePointer (0);
     float* scratchRight = scratch.getWritePointer (1);
 
-    const auto nextGain = [this] (int i) noexcept QUARLOW_INLINE_LAMBDA
+    // The stage runs over the chunk first (switched off, it only keeps the last input); the DC
+    // blocker's state is held in a local, which the stores into the chunk cannot alias.
+    characterStages[2][left].processBlock (scratchLeft, numSamples);
+    auto dc = outputDcBlockers[left];
+
+    // Alike sides leave no side signal: a mono-low high-pass at rest stays at rest on it and
+    // passes nothing, so only its settings move (a non-finite sample resets the voice either way).
+    if (monoLowHighPass.x1 == 0.0f && monoLowHighPass.y1 == 0.0f)
     {
-        float gain = ampGains[(std::size_t) i];
-        if (fadeRemaining > 0)
-        {
-            const float t = 1.0f - static_cast<float> (fadeRemaining) / static_cast<float> (fadeLength);
-            gain *= (3.0f - 2.0f * t) * t * t;
-            --fadeRemaining;
-        }
-        return gain;
-    };
-
-    // The mono-low controls at rest give the same values all chunk (a resting smoother's next
-    // value is its target): taken once, and the cutoff set once, outside the sample loops.
-    const bool monoLowResting = controlReuse && ! smoothers[S::monoLowEnabled].isSmoothing() && ! smoothers[S::monoLowFreq].isSmoothing();
-    const auto nextMonoLow = [this] () noexcept QUARLOW_INLINE_LAMBDA
-    {
-        const float enabled = smoothers.next (S::monoLowEnabled);
-        const float monoLowFreq = smoothers.next (S::monoLowFreq);
-        if (monoLowFreq != monoLowHighPass.cutoff)
-            monoLowHighPass.setCutoff (monoLowFreq);
-        return enabled;
-    };
-    const float restingEnabled = monoLowResting ? nextMonoLow() : 0.0f;
-    const auto monoLowEnabled = [monoLowResting, restingEnabled, &nextMonoLow] (auto resting) noexcept QUARLOW_INLINE_LAMBDA
-    {
-        if constexpr (decltype (resting)::value)
-            return restingEnabled;
-        else
-            return monoLowResting ? restingEnabled : nextMonoLow();
-    };
-
-    // Mono low end: the side signal loses what lies below the mono-low frequency.
-    const auto monoLowWith = [scratchLeft, scratchRight, &monoLowEnabled] (auto resting, OnePoleHighPass& highPass, int i, float l,
-                                                                             float r) noexcept QUARLOW_INLINE_LAMBDA
-    {
-        const float enabled = monoLowEnabled (resting);
-        const float mid = (l + r) * 0.5f;
-        const float side = (l - r) * 0.5f;
-        const float highSide = highPass.process (side);
-        const float newSide = (highSide - side) * enabled + side;
-
-        scratchLeft[i] = mid + newSide;
-        scratchRight[i] = mid - newSide;
-    };
-
-    const auto monoLow = [this, &monoLowWith] (int i, float l, float r) noexcept QUARLOW_INLINE_LAMBDA
-    { monoLowWith (std::false_type {}, monoLowHighPass, i, l, r); };
-
-    // The effects, the equaliser, the last character stage and the DC blocker, side by side.
-    const auto bothSides = [this, &monoLow] (int i, float l, float r) noexcept QUARLOW_INLINE_LAMBDA
-    {
-        l = modFx[left].process (l);
-        r = modFx[right].process (r);
-        l = postEqs[left].process (l);
-        r = postEqs[right].process (r);
-        l = characterStages[2][left].process (l);
-        r = characterStages[2][right].process (r);
-        l = outputDcBlockers[left].process (l);
-        r = outputDcBlockers[right].process (r);
-        monoLow (i, l, r);
-    };
-
-    if (tail) // the effects take their settings sample by sample
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float gain = nextGain (i);
-            pushTailParameters();
-
-            bothSides (i, (postNoiseLeft[(std::size_t) i] + scratchLeft[i]) * gain,
-                       (postNoiseRight[(std::size_t) i] + scratchRight[i]) * gain);
-
-            if (! hasEffectTail()) // the tail has died away: the chunk ends here
-                return i + 1;
-        }
-        return numSamples;
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float gain = nextGain (i);
-        scratchLeft[i] = (postNoiseLeft[(std::size_t) i] + scratchLeft[i]) * gain;
-        scratchRight[i] = (postNoiseRight[(std::size_t) i] + scratchRight[i]) * gain;
-    }
-
-    // A mono sound gives both sides the same samples: where the stages after it are in the
-    // same state on both sides and the effects pass them through, the right side's samples are
-    // the left one's to the bit, so the left side is worked out for both.
-    const auto passes = [] (const ModFx& fx, const PostEq& eq) noexcept
-    { return ! fx.isEnabled() && fx.getTailLevel() == 0.0f && ! eq.isEnabled(); };
-    const bool mono = passes (modFx[left], postEqs[left]) && passes (modFx[right], postEqs[right])
-                      && characterStages[2][left].hasSameStateAs (characterStages[2][right])
-                      && outputDcBlockers[left].hasSameStateAs (outputDcBlockers[right])
-                      && std::memcmp (scratchLeft, scratchRight, sizeof (float) * (std::size_t) numSamples) == 0;
-    if (mono)
-    {
-        // The stage runs over the chunk first (switched off, it only keeps the last input); the DC
-        // blocker's state is held in a local, which the stores into the chunk cannot alias.
-        characterStages[2][left].processBlock (scratchLeft, numSamples);
-        auto dc = outputDcBlockers[left];
-
-        // Alike sides leave no side signal: a mono-low high-pass at rest stays at rest on it and
-        // passes nothing, so only its settings move (a non-finite sample resets the voice
-        // either way).
-        if (monoLowHighPass.x1 == 0.0f && monoLowHighPass.y1 == 0.0f)
-        {
-            const auto run = [&] (auto resting) noexcept QUARLOW_INLINE_LAMBDA
-            {
-                for (int i = 0; i < numSamples; ++i)
-                {
-                    const float l = dc.process (scratchLeft[i]);
-                    const float enabled = monoLowEnabled (resting);
-                    const float mid = (l + l) * 0.5f;
-                    const float newSide = 0.0f * enabled + 0.0f; // (high-passed side - side) * enabled + side
-                    scratchLeft[i] = mid + newSide;
-                    scratchRight[i] = mid - newSide;
-                }
-            };
-            if (monoLowResting)
-                run (std::true_type {});
-            else
-                run (std::false_type {});
-            monoLowHighPass.x1 = monoLowHighPass.y1 = 0.0f;
-        }
-        else
+        const auto run = [&] (auto knownResting) noexcept QUARLOW_INLINE_LAMBDA
         {
             for (int i = 0; i < numSamples; ++i)
             {
                 const float l = dc.process (scratchLeft[i]);
-                monoLow (i, l, l);
+                const float enabled = monoLow.enabled<decltype (knownResting)::value>();
+                const float mid = (l + l) * 0.5f;
+                const float newSide = 0.0f * enabled + 0.0f; // (high-passed side - side) * enabled + side
+                scratchLeft[i] = mid + newSide;
+                scratchRight[i] = mid - newSide;
             }
-        }
-        outputDcBlockers[left] = dc;
-        characterStages[2][right] = characterStages[2][left];
-        outputDcBlockers[right] = dc;
-        return numSamples;
+        };
+        if (monoLow.resting)
+            run (std::true_type {});
+        else
+            run (std::false_type {});
+        monoLowHighPass.x1 = monoLowHighPass.y1 = 0.0f;
     }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float l = dc.process (scratchLeft[i]);
+            monoLow.apply<false> (monoLowHighPass, scratchLeft, scratchRight, i, l, l);
+        }
+    }
+    outputDcBlockers[left] = dc;
+    characterStages[2][right] = characterStages[2][left];
+    outputDcBlockers[right] = dc;
+}
 
-    // Every stage before the mono-low step is causal and has each side to itself: each runs over
-    // the whole chunk in turn, in place, with its state held in locals, rather than all of them
-    // taking turns sample by sample. The DC blockers, a few instructions each, run in the
-    // mono-low step's loop instead of a pass of their own.
+// Every stage before the mono-low step is causal and has each side to itself: each runs over the
+// whole chunk in turn, in place, with its state held in locals, rather than all of them taking
+// turns sample by sample. The DC blockers, a few instructions each, run in the mono-low step's
+// loop instead of a pass of their own.
+inline void Voice::renderStereoPostStage (int numSamples, MonoLowStep& monoLow) noexcept
+{
+    float* scratchLeft = scratch.getWritePointer (0);
+    float* scratchRight = scratch.getWritePointer (1);
     ModFx::processBlockPair (modFx[left], modFx[right], scratchLeft, scratchRight, numSamples);
     for (const auto side : { left, right })
     {
@@ -697,21 +743,21 @@ QUARLOW_ENGINE_CLONES int Voice::renderPostStage (int numSamples, bool tail) noe
     // while its settings stay put all chunk.
     auto dcLeft = outputDcBlockers[left];
     auto dcRight = outputDcBlockers[right];
-    if (monoLowResting)
+    if (monoLow.resting)
     {
         auto highPass = monoLowHighPass;
         for (int i = 0; i < numSamples; ++i)
-            monoLowWith (std::true_type {}, highPass, i, dcLeft.process (scratchLeft[i]), dcRight.process (scratchRight[i]));
+            monoLow.apply<true> (highPass, scratchLeft, scratchRight, i, dcLeft.process (scratchLeft[i]), dcRight.process (scratchRight[i]));
         monoLowHighPass = highPass;
     }
     else
     {
         for (int i = 0; i < numSamples; ++i)
-            monoLow (i, dcLeft.process (scratchLeft[i]), dcRight.process (scratchRight[i]));
+            monoLow.apply<false> (monoLowHighPass, scratchLeft, scratchRight, i, dcLeft.process (scratchLeft[i]),
+                                  dcRight.process (scratchRight[i]));
     }
     outputDcBlockers[left] = dcLeft;
     outputDcBlockers[right] = dcRight;
-    return numSamples;
 }
 
 bool Voice::addToOutput (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept

@@ -47,15 +47,15 @@ void Voice::refreshPitchControls() noexcept
         // A bend or semitone route moves the group on every sample while detune and spread
         // stand: their two exp2 only when they move.
         const float octaves = detuneCents / 1200.0f;
-        if (octaves != detuneRatioOctaves || s != detuneRatioSpread)
+        if (octaves != caches.detuneRatioOctaves || s != caches.detuneRatioSpread)
         {
-            detuneRatioOctaves = octaves;
-            detuneRatioSpread = s;
-            detuneRatioA = octaves == 0.0f ? 1.0f : std::exp2 (octaves);
-            detuneRatioB = octaves == 0.0f ? 1.0f : std::exp2 (s * octaves);
+            caches.detuneRatioOctaves = octaves;
+            caches.detuneRatioSpread = s;
+            caches.detuneRatioA = octaves == 0.0f ? 1.0f : std::exp2 (octaves);
+            caches.detuneRatioB = octaves == 0.0f ? 1.0f : std::exp2 (s * octaves);
         }
-        held.ratioA = detuneRatioA;
-        held.ratioB = detuneRatioB;
+        held.ratioA = caches.detuneRatioA;
+        held.ratioB = caches.detuneRatioB;
     }
 
     // Semitone ratios.
@@ -185,16 +185,16 @@ void Voice::pushMultiband (bool refresh) noexcept
     }
     if (! multibandOn)
     {
-        pushedMultiband.fill (std::numeric_limits<float>::quiet_NaN()); // switched on again, it takes every value
+        caches.pushedMultiband.fill (std::numeric_limits<float>::quiet_NaN()); // switched on again, it takes every value
         return;
     }
 
     // The band modes follow the main drive's mode, which may change within the chunk; with it
     // unchanged since the chunk's last push, nothing pushed below has moved.
     const auto mainMode = currentSet().drives[left].getMode();
-    if (! refresh && mainMode == multibandMainMode)
+    if (! refresh && mainMode == caches.multibandMainMode)
         return;
-    multibandMainMode = mainMode;
+    caches.multibandMainMode = mainMode;
     const int modes[3] = { static_cast<int> (MultibandDrive::resolveBandMode (multibandModeChoices[0], mainMode)),
                            static_cast<int> (MultibandDrive::resolveBandMode (multibandModeChoices[1], mainMode)),
                            static_cast<int> (MultibandDrive::resolveBandMode (multibandModeChoices[2], mainMode)) };
@@ -202,9 +202,9 @@ void Voice::pushMultiband (bool refresh) noexcept
     const auto& amounts = held.bandAmounts;
     const std::array<float, 9> values { held.multibandMix, held.lowCross, held.highCross, amounts[0], amounts[1], amounts[2],
                                         static_cast<float> (modes[0]), static_cast<float> (modes[1]), static_cast<float> (modes[2]) };
-    if (values == pushedMultiband)
+    if (values == caches.pushedMultiband)
         return;
-    pushedMultiband = values;
+    caches.pushedMultiband = values;
     runPendingMultiband(); // the samples so far, with the settings they had
     for (auto& unit : multibandDrives)
     {
@@ -235,12 +235,12 @@ void Voice::refreshNoiseControls() noexcept
     const float gain = m.isSet (destNoiseLevel) ? gainOfDecibels (90.0f * m.set (destNoiseLevel) - 90.0f) : smoothers.next (S::noiseLevel);
     const float noiseGain = std::min (gain * decibelFactor (m.sum (destNoiseLevel)), maxModulatedGain);
     const float highPass = smoothers.next (S::noiseHpf);
-    if (highPass != lastNoiseHighPass)
+    if (highPass != caches.lastNoiseHighPass)
     {
-        lastNoiseHighPass = highPass;
+        caches.lastNoiseHighPass = highPass;
         for (auto* hp : { &postNoiseHighPasses[0], &postNoiseHighPasses[1], &preNoiseHighPasses[0], &preNoiseHighPasses[1] })
             hp->setCutoff (highPass);
-        if (noiseInLanes)
+        if (flags.noiseInLanes)
             noiseLanes.loadCoefficients (postNoiseHighPasses, preNoiseHighPasses);
     }
     held.postNoiseGain = noiseGain * routing;
@@ -253,9 +253,9 @@ void Voice::refreshFeedbackControls() noexcept
     const float amount = (m.isSet (destFeedback) ? m.set (destFeedback) : smoothers.next (S::feedbackAmount)) + m.sum (destFeedback);
     controls.feedbackGain = std::clamp (amount, 0.0f, 1.0f) * 0.35f;
     const float tone = smoothers.next (S::feedbackTone);
-    if (tone != lastFeedbackTone)
+    if (tone != caches.lastFeedbackTone)
     {
-        lastFeedbackTone = tone;
+        caches.lastFeedbackTone = tone;
         controls.toneCoefficient = static_cast<float> (1.0 - std::exp (-twoPi * static_cast<double> (tone) / oversampledRate));
     }
 }

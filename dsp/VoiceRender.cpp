@@ -84,10 +84,10 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
     characterStages[2][left].setup (0.55f * c, 0.16f * c);
     characterStages[2][right].setup (0.55f * c, 0.16f * c);
     // Routing fades only start between chunks: a chunk without one renders its sides steady.
-    characterDeferred = controlReuse && ! subRouting.isFading() && ! feedbackPosition.isFading() && drivePosition.remaining < 1;
+    flags.characterDeferred = flags.controlReuse && ! subRouting.isFading() && ! feedbackPosition.isFading() && drivePosition.remaining < 1;
     for (const auto& stages : { &characterStages[0], &characterStages[1] })
         for (const auto& stage : *stages)
-            characterDeferred = characterDeferred && ! stage.isEnabled();
+            flags.characterDeferred = flags.characterDeferred && ! stage.isEnabled();
 
     scratch.clear (0, numSamples);
 
@@ -103,25 +103,25 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
         // sample when a slot listens to it.
         for (int macro = 0; macro < 4; ++macro)
             sourceValues[(std::size_t) (sourceMacro1 + macro)] = macroValues[(std::size_t) macro];
-        beatPhaseRouted = false;
+        flags.beatPhaseRouted = false;
         for (int slot = 0; slot < ModMatrix::numSlots; ++slot)
-            beatPhaseRouted = beatPhaseRouted
+            flags.beatPhaseRouted = flags.beatPhaseRouted
                               || (matrix.getSlot (slot).source == sourceBeatPhase && matrix.getSlot (slot).numActiveTargets > 0);
 
         // The sources that hold still over the chunk: note values, block-latched macros, and
         // the controllers while their smoothers rest.
         const auto bit = [] (int source) noexcept { return std::uint32_t { 1 } << source; };
-        heldModSources = bit (sourceOff) | bit (sourceVelocity) | bit (sourceKey) | bit (sourceNoteRandom)
+        flags.heldModSources = bit (sourceOff) | bit (sourceVelocity) | bit (sourceKey) | bit (sourceNoteRandom)
                          | bit (sourceMacro1) | bit (sourceMacro2) | bit (sourceMacro3) | bit (sourceMacro4);
         if (! smoothers[S::modWheel].isSmoothing())
-            heldModSources |= bit (sourceModWheel);
+            flags.heldModSources |= bit (sourceModWheel);
         if (! smoothers[S::pressure].isSmoothing())
-            heldModSources |= bit (sourceAftertouch);
+            flags.heldModSources |= bit (sourceAftertouch);
 
-        osc1Lockstep = oscillators[osc1Left].hasSameStateAs (oscillators[osc1Right]);
-        osc2Lockstep = oscillators[osc2Left].hasSameStateAs (oscillators[osc2Right]);
-        subLockstep = subs[left].hasSameStateAs (subs[right]);
-        sidesLockstep = sidePathsMatch();
+        flags.osc1Lockstep = oscillators[osc1Left].hasSameStateAs (oscillators[osc1Right]);
+        flags.osc2Lockstep = oscillators[osc2Left].hasSameStateAs (oscillators[osc2Right]);
+        flags.subLockstep = subs[left].hasSameStateAs (subs[right]);
+        flags.sidesLockstep = sidePathsMatch();
 
         const auto resting = [this] (std::initializer_list<S::Linear> linearIds, std::initializer_list<S::Ratio> ratioIds) noexcept
         {
@@ -133,30 +133,30 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
                     return false;
             return true;
         };
-        multibandIdle = ! multibandOn
+        flags.multibandIdle = ! multibandOn
                         && resting ({ S::mbdMix, S::mbdLowAmount, S::mbdMidAmount, S::mbdHighAmount }, { S::mbdLowCross, S::mbdHighCross });
-        if (multibandIdle)
+        if (flags.multibandIdle)
         {
             for (auto& unit : multibandDrives)
                 unit.setEnabled (false);
-            pushedMultiband.fill (std::numeric_limits<float>::quiet_NaN());
+            caches.pushedMultiband.fill (std::numeric_limits<float>::quiet_NaN());
         }
-        effectsIdle = ! modFxOn && ! postEqOn
+        flags.effectsIdle = ! modFxOn && ! postEqOn
                       && resting ({ S::modFxRate, S::modFxDepth, S::modFxFeedback, S::modFxMix, S::postEqTilt, S::postEqNotchDepth },
                                   { S::postEqNotchHz });
-        if (effectsIdle)
+        if (flags.effectsIdle)
         {
             for (auto& fx : modFx)
                 fx.setEnabled (false);
-            pushedModFx.fill (std::numeric_limits<float>::quiet_NaN());
+            caches.pushedModFx.fill (std::numeric_limits<float>::quiet_NaN());
             for (auto& eq : postEqs)
                 eq.setEnabled (false);
-            pushedPostEq.fill (std::numeric_limits<float>::quiet_NaN());
+            caches.pushedPostEq.fill (std::numeric_limits<float>::quiet_NaN());
         }
 
         beginControlChunk (numSamples);
-        noiseInLanes = noise[left].colour == NoiseGenerator::white && noise[right].colour == NoiseGenerator::white;
-        if (noiseInLanes)
+        flags.noiseInLanes = noise[left].colour == NoiseGenerator::white && noise[right].colour == NoiseGenerator::white;
+        if (flags.noiseInLanes)
             noiseLanes.load (noise, postNoiseHighPasses, preNoiseHighPasses);
         // The chunk ends where the note has died away.
         numSamples = ampEnvelope.render (ampEnvelopeValues.data(), numSamples, true);
@@ -174,9 +174,9 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
         for (auto& set : sets)
             for (auto& filter : set.filters)
                 filter.flushTinyStates();
-        if (noiseInLanes)
+        if (flags.noiseInLanes)
             noiseLanes.store (noise, postNoiseHighPasses, preNoiseHighPasses);
-        noiseInLanes = false;
+        flags.noiseInLanes = false;
         catchUpAllSkipped();
         if (numSamples > 0)
             settleCharacterInputs();
@@ -228,11 +228,11 @@ void Voice::pushModFxAndPostEq (float rate, float depth, float notchHz) noexcept
     const std::array<float, 5> fxValues { static_cast<float> (modFxModeChoice), rate, depth, feedback, mix };
     if (! modFxOn)
     {
-        pushedModFx.fill (std::numeric_limits<float>::quiet_NaN());
+        caches.pushedModFx.fill (std::numeric_limits<float>::quiet_NaN());
     }
-    else if (fxValues != pushedModFx)
+    else if (fxValues != caches.pushedModFx)
     {
-        pushedModFx = fxValues;
+        caches.pushedModFx = fxValues;
         for (auto& fx : modFx)
         {
             fx.setMode (modFxModeChoice);
@@ -250,11 +250,11 @@ void Voice::pushModFxAndPostEq (float rate, float depth, float notchHz) noexcept
     const std::array<float, 3> eqValues { tilt, notchHz, notchDepth };
     if (! postEqOn)
     {
-        pushedPostEq.fill (std::numeric_limits<float>::quiet_NaN());
+        caches.pushedPostEq.fill (std::numeric_limits<float>::quiet_NaN());
     }
-    else if (eqValues != pushedPostEq)
+    else if (eqValues != caches.pushedPostEq)
     {
-        pushedPostEq = eqValues;
+        caches.pushedPostEq = eqValues;
         for (auto& eq : postEqs)
         {
             eq.setTilt (tilt);
