@@ -4,7 +4,7 @@
 // less the clock's own cost.
 //
 //   taskset -c 3 build/bench/host/quarlow_host_bench [--rounds 7] [--seconds 10] [--factory]
-//       [--plays 3] [--lv2 URI]
+//       [--plays 3] [--lv2 URI] [--vst3 BUNDLE]
 //
 // Cases: the bench's bass line (two bars of sixteenths with rests and ties) on A1 as written and
 // transposed to E1, and one E1 held for the whole run; each synth plays its own initial sound.
@@ -37,29 +37,34 @@ struct Options
     bool lines = true;
     int plays = 3;
     std::string lv2 = "http://synthv1.sourceforge.net/lv2";
+    std::string vst3; // the built bundle when empty
 };
+
+Options options; // as parsed from the command line
 
 Options parse (int argc, char** argv)
 {
-    Options options;
+    Options parsed;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
         const auto value = [&] { return i + 1 < argc ? std::string (argv[++i]) : std::string(); };
         if (arg == "--rounds")
-            options.rounds = std::max (1, std::atoi (value().c_str()));
+            parsed.rounds = std::max (1, std::atoi (value().c_str()));
         else if (arg == "--seconds")
-            options.seconds = std::max (0.1, std::atof (value().c_str()));
+            parsed.seconds = std::max (0.1, std::atof (value().c_str()));
         else if (arg == "--factory")
-            options.factory = true;
+            parsed.factory = true;
         else if (arg == "--factory-only")
-            options.factory = true, options.lines = false;
+            parsed.factory = true, parsed.lines = false;
         else if (arg == "--plays")
-            options.plays = std::max (1, std::atoi (value().c_str()));
+            parsed.plays = std::max (1, std::atoi (value().c_str()));
         else if (arg == "--lv2")
-            options.lv2 = value();
+            parsed.lv2 = value();
+        else if (arg == "--vst3")
+            parsed.vst3 = value();
     }
-    return options;
+    return parsed;
 }
 
 // A line's events, block by block.
@@ -119,6 +124,8 @@ double tailRatio (const LineTimes& times)
 
 juce::File vst3Bundle()
 {
+    if (! options.vst3.empty())
+        return juce::File (options.vst3);
     // <bundle>/Contents/x86_64-linux/Quarlow.so
     return juce::File (QUARLOW_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
 }
@@ -132,7 +139,7 @@ std::unique_ptr<HostedInstrument> loadQuarlow()
     return synth;
 }
 
-std::unique_ptr<HostedInstrument> loadLv2 (const Options& options)
+std::unique_ptr<HostedInstrument> loadLv2()
 {
     std::string error;
     auto synth = Lv2Instrument::load (options.lv2, hostRate, blockSize, error);
@@ -147,12 +154,12 @@ struct LineCase
     BlockEvents line;
 };
 
-void compareLines (const Options& options, int numBlocks)
+void compareLines (int numBlocks)
 {
     const std::vector<LineCase> cases { { "bass line on E1", bassLine (-5, numBlocks) },
                                         { "bass line on A1", bassLine (0, numBlocks) },
                                         { "held E1", heldNote (28, numBlocks) } };
-    const std::vector<std::function<std::unique_ptr<HostedInstrument>()>> loaders { loadQuarlow, [&] { return loadLv2 (options); } };
+    const std::vector<std::function<std::unique_ptr<HostedInstrument>()>> loaders { loadQuarlow, loadLv2 };
     std::string names[2];
 
     // plays[case][synth]
@@ -199,7 +206,7 @@ void compareLines (const Options& options, int numBlocks)
     }
 }
 
-void factoryPrograms (const Options& options, int numBlocks)
+void factoryPrograms (int numBlocks)
 {
     const auto line = bassLine (0, numBlocks);
     auto probe = Vst3Instrument::load (vst3Bundle(), hostRate, blockSize, *std::make_unique<std::string>());
@@ -258,12 +265,12 @@ void factoryPrograms (const Options& options, int numBlocks)
 int main (int argc, char** argv)
 {
     setenv ("QT_QPA_PLATFORM", "offscreen", 0); // the LV2 plug-in may start a GUI toolkit
-    const auto options = parse (argc, argv);
+    options = parse (argc, argv);
     juce::ScopedJuceInitialiser_GUI framework;
     const int numBlocks = static_cast<int> (hostRate * options.seconds) / blockSize;
     if (options.lines)
-        compareLines (options, numBlocks);
+        compareLines (numBlocks);
     if (options.factory)
-        factoryPrograms (options, numBlocks);
+        factoryPrograms (numBlocks);
     return 0;
 }
