@@ -1,12 +1,17 @@
 // Renders every page and overlay of the editor at each checked scale to PNG files:
 //
-//   quarlow_screenshots [folder] [--view NAME] [--scale S]
+//   quarlow_screenshots [folder] [--view NAME] [--scale S] [--theme NAME] [--mode dark|light]
 //
 // folder defaults to ./screenshots; --view and --scale keep only the named view (e.g. "sound",
-// "browser") or scale. Run under a display (scripts/with-display.sh). Settings go to a temporary
-// folder, so the pictures show the default theme whatever the user chose.
+// "browser") or scale. --theme picks a built-in theme by the name the settings file stores as
+// "themeName" (dark, candyShell, phaseMatrix, puttyTerminal, graphiteBloom, vorneBox) and --mode its
+// variant; without them the pictures show the dark variant of "dark". Run under a display
+// (scripts/with-display.sh). Settings go to a temporary folder, so the user's own choices never
+// show.
 #include "EditorViews.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "ui/BuiltInThemes.h"
+#include "ui/SettingsFile.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -18,6 +23,8 @@ struct Options
     juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile ("screenshots");
     juce::String view;
     float scale = 0.0f;
+    juce::String theme { "dark" };
+    juce::String mode { "dark" };
 };
 
 bool parse (int argc, char** argv, Options& options)
@@ -25,13 +32,17 @@ bool parse (int argc, char** argv, Options& options)
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg (argv[i]);
-        if ((arg == "--view" || arg == "--scale") && i + 1 < argc)
+        if ((arg == "--view" || arg == "--scale" || arg == "--theme" || arg == "--mode") && i + 1 < argc)
         {
             const juce::String value (argv[++i]);
             if (arg == "--view")
                 options.view = value;
-            else
+            else if (arg == "--scale")
                 options.scale = value.getFloatValue();
+            else if (arg == "--theme")
+                options.theme = value;
+            else
+                options.mode = value;
         }
         else if (! arg.startsWith ("-"))
         {
@@ -42,11 +53,21 @@ bool parse (int argc, char** argv, Options& options)
             return false;
         }
     }
-    return true;
+    return quarlow::ui::findBuiltInTheme (options.theme) != nullptr && (options.mode == "dark" || options.mode == "light");
+}
+
+// The editor opens with the look that the settings name, as it does for a user.
+void storeLook (const Options& options)
+{
+    auto settings = quarlow::ui::openSettingsFile ("Quarlow", "settings");
+    settings->setValue ("themeName", options.theme);
+    settings->setValue ("appearanceMode", options.mode);
+    settings->saveIfNeeded();
 }
 
 int run (const Options& options)
 {
+    storeLook (options);
     QuarlowAudioProcessor processor;
     processor.prepareToPlay (48000.0, 256);
     auto editor = std::make_unique<quarlow::ui::Editor> (processor);
@@ -87,7 +108,11 @@ int main (int argc, char** argv)
     Options options;
     if (! parse (argc, argv, options))
     {
-        std::cerr << "usage: quarlow_screenshots [folder] [--view NAME] [--scale S]\n";
+        std::cerr << "usage: quarlow_screenshots [folder] [--view NAME] [--scale S] [--theme NAME] [--mode dark|light]\n"
+                  << "themes:";
+        for (const auto& theme : quarlow::ui::builtInThemes)
+            std::cerr << " " << theme.id;
+        std::cerr << "\n";
         return 2;
     }
 
