@@ -33,7 +33,35 @@ void shiftToken (Token t, float brightness)
 {
     setToken (t, shifted (token (t), brightness));
 }
+
+// Process-wide as the tokens are; message thread only.
+struct LastAdjustment
+{
+    TokenColours before, after;
+    bool made = false;
+};
+
+LastAdjustment& lastAdjustment()
+{
+    static LastAdjustment last;
+    return last;
+}
 } // namespace
+
+TokenColours currentTokenColours()
+{
+    TokenColours colours;
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = token (static_cast<Token> (i));
+    return colours;
+}
+
+TokenColours tokenColoursBeforeAdjustment()
+{
+    const auto& last = lastAdjustment();
+    const auto now = currentTokenColours();
+    return last.made && last.after == now ? last.before : now;
+}
 
 float textContrastFactor (float contrast, juce::Colour textPrimary, juce::Colour surface)
 {
@@ -55,8 +83,11 @@ float textContrastFactor (float contrast, juce::Colour textPrimary, juce::Colour
 
 void applyAppearanceAdjustments (float b, float c)
 {
+    auto& last = lastAdjustment();
+    last.made = false;
     if (b > -0.0001f && b < 0.0001f && c > 0.9999f && c < 1.0001f)
         return;
+    last.before = currentTokenColours();
 
     const auto surface = shifted (token (Token::bgSurface), b);
     const float k = textContrastFactor (c, token (Token::textPrimary), surface);
@@ -72,5 +103,7 @@ void applyAppearanceAdjustments (float b, float c)
     shiftToken (Token::borderHair, b);
 
     deriveControlSurfaceTokens();
+    last.after = currentTokenColours();
+    last.made = true;
 }
 } // namespace quarlow::ui

@@ -1,5 +1,5 @@
 #include "CustomThemeTemplate.h"
-#include "ThemeTokens.h"
+#include "AppearanceAdjustments.h"
 
 namespace quarlow::ui
 {
@@ -9,13 +9,13 @@ juce::String customThemeTemplate()
     juce::var document (root);
     root->setProperty ("name", "Custom");
 
+    // The theme's own colours: imported, the file gets the brightness and contrast once.
+    const auto colours = tokenColoursBeforeAdjustment();
     for (int i = 0; i < static_cast<int> (Token::count); ++i)
     {
         const auto t = static_cast<Token> (i);
         const juce::String name (tokenName (t));
         const auto section = name.upToFirstOccurrenceOf (".", false, false);
-        if (section == "indicator")
-            continue;
 
         auto sectionValue = root->getProperty (section);
         if (sectionValue.getDynamicObject() == nullptr)
@@ -23,7 +23,7 @@ juce::String customThemeTemplate()
             sectionValue = new juce::DynamicObject();
             root->setProperty (section, sectionValue);
         }
-        const auto rgb = token (t).getARGB() & 0x00ffffffu;
+        const auto rgb = colours[(size_t) i].getARGB() & 0x00ffffffu;
         sectionValue.getDynamicObject()->setProperty (name.fromFirstOccurrenceOf (".", false, false),
                                                       "#" + juce::String::toHexString ((int) rgb).paddedLeft ('0', 6));
     }

@@ -4,8 +4,10 @@
 
 namespace quarlow::ui
 {
-// A token theme file of the current colours on one line: "name" "Custom", then the sections
-// in token order (no "indicator"), each colour "#rrggbb" without its alpha.
+// A token theme file of the current theme's colours, before brightness and contrast, on one line:
+// "name" "Custom", then every section the importer reads and the derived control colours, in
+// token order, each colour "#rrggbb" without its alpha. Imported unchanged, it gives the same
+// colours.
 juce::String customThemeTemplate();
 
 constexpr const char* customThemeTemplateFileName = "custom-theme-template.json";

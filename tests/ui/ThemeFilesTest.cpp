@@ -207,7 +207,7 @@ TEST_F (ThemeFilesTest, TemplateIsOneLineOfTheCurrentColoursAndReadsBackToThem)
     const auto text = customThemeTemplate();
     EXPECT_FALSE (text.containsAnyOf ("\r\n"));
     EXPECT_TRUE (text.startsWith ("{\"name\": \"Custom\", \"bg\": {\"ground\": \"#f2f5fc\""));
-    EXPECT_FALSE (text.contains ("indicator"));
+    EXPECT_TRUE (text.contains ("\"indicator\": {\"modulation\": \"#0f0a11\"}"));
 
     const auto json = juce::JSON::parse (text);
     auto* root = json.getDynamicObject();
@@ -215,7 +215,7 @@ TEST_F (ThemeFilesTest, TemplateIsOneLineOfTheCurrentColoursAndReadsBackToThem)
     juce::StringArray sections;
     for (const auto& member : root->getProperties())
         sections.add (member.name.toString());
-    EXPECT_EQ (sections.joinIntoString (","), "name,bg,border,text,accent,semantic,source,control");
+    EXPECT_EQ (sections.joinIntoString (","), "name,bg,border,text,accent,indicator,semantic,source,control");
 
     juce::StringArray controlKeys;
     for (const auto& member : json["control"].getDynamicObject()->getProperties())
@@ -230,9 +230,8 @@ TEST_F (ThemeFilesTest, TemplateIsOneLineOfTheCurrentColoursAndReadsBackToThem)
                "buttonBgActive,buttonBorder,buttonMark");
     EXPECT_EQ (json["control"]["valueBg"].toString(), "#d0d9ee"); // alpha dropped
 
-    // Read back: the same colours (the file carries no indicator, which takes the default).
-    auto expected = currentTokenSet();
-    expected[18] = juce::Colour (0xffEBFCFC);
+    // Read back: the same colours, the indicator's too.
+    const auto expected = currentTokenSet();
     applyBuiltInTheme ("vorneBox", true);
     ASSERT_TRUE (applyThemeText (text).applied);
     EXPECT_EQ (currentTokenSet(), expected);
