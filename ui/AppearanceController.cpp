@@ -3,6 +3,7 @@
 #include "BuiltInThemes.h"
 #include "CustomThemeTemplate.h"
 #include "DesktopDarkMode.h"
+#include "LookAndFeel.h"
 #include "ThemeFileText.h"
 #include "ThemePublishing.h"
 #include "ThemeRefresh.h"
@@ -225,10 +226,17 @@ void AppearanceController::storeThemeSelection (const juce::String& themeName, c
         panel->showThemeName (themeName);
 }
 
-void AppearanceController::refreshAfterApplication()
+void AppearanceController::repaintInTheTokensColours()
 {
+    if (auto* lookAndFeel = dynamic_cast<LookAndFeel*> (&editor.getLookAndFeel()))
+        lookAndFeel->takeColoursFromTokens();
     refreshThemedTree (content);
     editor.repaint();
+}
+
+void AppearanceController::refreshAfterApplication()
+{
+    repaintInTheTokensColours();
     // The tokens are shared: every other open editor takes over the state and re-colours its
     // labels, text editors and frames, or they keep the old theme's colours beside new surfaces.
     for (auto* other : std::vector<AppearanceController*> (openControllers()))
@@ -240,8 +248,7 @@ void AppearanceController::follow (const AppearanceState& leader)
 {
     state = leader;
     showStateOnPanel();
-    refreshThemedTree (content);
-    editor.repaint();
+    repaintInTheTokensColours();
 }
 
 void AppearanceController::showStateOnPanel()

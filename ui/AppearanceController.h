@@ -57,6 +57,9 @@ public:
     void storeThemeSelection (const juce::String& themeName, const juce::String& themeJson);
 
 private:
+    // The editor's look-and-feel colours, its labels, text fields and frames re-coloured from the
+    // tokens, and all of it repainted.
+    void repaintInTheTokensColours();
     void refreshAfterApplication();
     void follow (const AppearanceState& leader);
     void showStateOnPanel();

@@ -23,6 +23,11 @@ bool isCompactChoice (const juce::ComboBox& box)
 
 LookAndFeel::LookAndFeel()
 {
+    takeColoursFromTokens();
+}
+
+void LookAndFeel::takeColoursFromTokens()
+{
     const auto transparent = juce::Colours::transparentBlack;
     const auto textPrimary = token (Token::textPrimary);
     const auto textSecondary = token (Token::textSecondary);

@@ -17,6 +17,10 @@ public:
     // Registers the framework colours from the tokens as they are now.
     LookAndFeel();
 
+    // Registers them again from the tokens; every theme application calls it, or scroll bars,
+    // menus, tooltips and text fields kept the colours of the look the editor opened with.
+    void takeColoursFromTokens();
+
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;

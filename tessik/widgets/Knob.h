@@ -88,6 +88,8 @@ public:
     void setDepthCallbacks (DepthGetter getter, std::function<void()> begin, DepthSetter setter, std::function<void()> end);
     void setModulationOverlayProvider (std::function<std::vector<ModulationOverlay>()> provider);
     void setSourceDotProvider (std::function<std::vector<SourceDot>()> provider);
+    // The source dots it draws now: none unless it is modulated.
+    std::vector<SourceDot> getSourceDots() const { return modulated && sourceDotProvider ? sourceDotProvider() : std::vector<SourceDot>(); }
     void setOnSourceDropped (std::function<bool (int)> callback);
     void setContextMenuExtension (std::function<void (juce::PopupMenu&)> extension);
     void setRoutingMode (int source, juce::Colour colour, DepthGetter getter, std::function<void()> begin, DepthSetter setter,

@@ -208,7 +208,7 @@ void Knob::paintCaption (juce::Graphics& g, juce::Rectangle<int> row, int style)
     const auto& theme = tessik::theme::activeTheme();
     const auto muted = theme.colour (ColourRole::textMuted);
 
-    auto dots = modulated && sourceDotProvider ? sourceDotProvider() : std::vector<SourceDot>();
+    auto dots = getSourceDots();
     if (dots.empty())
     {
         tessik::type::drawText (g, style, caption, row, muted, juce::Justification::centred);

@@ -1,0 +1,103 @@
+// Themes picked the way a user picks them, with a second editor open beside the first: each pick
+// reaches both editors at once, every time, and every source colour and the footer's readout are
+// the theme's.
+#include "EditorOnDesktop.h"
+#include "ui/ComponentSearch.h"
+#include "ui/BuiltInThemes.h"
+#include "ui/ThemeTokens.h"
+#include "ui/matrix/ModSources.h"
+#include "ui/matrix/RouteOperations.h"
+#include "ui/views/MatrixSlotInspector.h"
+#include "ui/widgets/RoutingRow.h"
+#include "ui/widgets/SourceChip.h"
+#include "ui/widgets/StatusFooter.h"
+#include "tessik/widgets/InlineChipReadout.h"
+#include "tessik/widgets/Knob.h"
+
+namespace
+{
+using quarlow::ui::Token;
+using quarlow::ui::token;
+
+class ThemeSwitchOnScreen : public quarlow::test::EditorOnDesktop
+{
+protected:
+    // Clicks the theme box, then the item in the menu that opens (a window of its own on the
+    // desktop), as a hand does.
+    bool pickTheme (const char* displayName)
+    {
+        auto& box = editor->getSettingsPanel().getBody().themeBox;
+        user.click (box);
+        juce::Component* menu = nullptr;
+        juce::Component* item = nullptr;
+        const auto found = [&]
+        {
+            menu = juce::Component::getCurrentlyModalComponent();
+            item = menu != nullptr ? quarlow::test::WindowUser::findMenuItem (*menu, displayName) : nullptr;
+            return item != nullptr;
+        };
+        if (! quarlow::test::pumpMessagesUntil (found, 3000))
+            return false;
+        // A menu takes no release in its first quarter second: the one that opened it.
+        user.settle (300);
+        quarlow::test::WindowUser menuUser { *menu };
+        menuUser.moveTo (*item, item->getLocalBounds().toFloat().getCentre());
+        user.settle (60);
+        menuUser.click (*item);
+        user.settle (60);
+        return true;
+    }
+
+    // Every source colour that an editor shows, with where it was found.
+    static void expectSourceColoursOfTheTheme (quarlow::ui::Editor& e, const juce::String& look)
+    {
+        for (auto* chip : quarlow::test::findAll<quarlow::ui::widgets::SourceChip> (e))
+            EXPECT_EQ (chip->getColour(), quarlow::ui::widgets::SourceChip::colourFor (chip->getSourceId()))
+                << look << ": chip " << chip->getSourceId();
+        for (auto* chip : quarlow::test::findAll<quarlow::ui::widgets::SourceChip> (e.getFooter()))
+            if (const auto* row = quarlow::ui::matrix::findModSource (chip->getSourceId()))
+                EXPECT_EQ (chip->getColour(), quarlow::ui::matrix::sourceColour (row->index)) << look << ": footer " << row->id;
+        for (auto* knob : quarlow::test::findAll<tessik::widgets::Knob> (e))
+            for (const auto& dot : knob->getSourceDots())
+                EXPECT_EQ (dot.colour, quarlow::ui::matrix::sourceColour (dot.source)) << look << ": dot on " << knob->getLabel();
+        for (auto* readout : quarlow::test::findAll<tessik::widgets::InlineChipReadout> (e.getFooter()))
+            EXPECT_EQ (readout->getValueColour(), token (Token::textTertiary)) << look << ": CPU readout";
+    }
+};
+} // namespace
+
+TEST_F (ThemeSwitchOnScreen, EveryPickReachesEveryOpenEditorWithTheThemesSourceColours)
+{
+    // Routes from four sources, so that rows, the inspector and knob dots have colours to show.
+    for (int source : { 1, 5, 6, 13 })
+        quarlow::ui::matrix::assignRoute (processor, source, 2);
+
+    QuarlowAudioProcessor otherProcessor;
+    quarlow::ui::Editor other (otherProcessor);
+    other.setSize (editor->getWidth(), editor->getHeight());
+    editor->showOverlay (quarlow::ui::Editor::overlaySettings);
+    user.settle (100);
+
+    for (const char* mode : { "DARK", "LIGHT" })
+    {
+        // The mode tab, clicked.
+        for (auto& tab : editor->getSettingsPanel().getBody().modeTabs)
+            if (tab.getButtonText().equalsIgnoreCase (mode))
+                user.click (tab);
+        const bool dark = juce::String (mode) == "DARK";
+        // Every theme in turn: each picked right after another.
+        for (const auto& theme : quarlow::ui::builtInThemes)
+            {
+                const auto look = juce::String (theme.displayName) + " " + mode;
+                ASSERT_TRUE (pickTheme (theme.displayName)) << look << ": no menu item";
+                user.settle (60);
+                const auto& expected = dark ? theme.dark : theme.light;
+                EXPECT_EQ (token (Token::bgGround), juce::Colour (0xff000000u | expected[0])) << look;
+                EXPECT_EQ (editor->getAppearance().themeName, theme.id) << look;
+                EXPECT_EQ (other.getAppearance().themeName, theme.id) << look;
+                EXPECT_EQ (other.getSettingsPanel().getBody().themeBox.getText(), theme.displayName) << look;
+                expectSourceColoursOfTheTheme (*editor, look);
+                expectSourceColoursOfTheTheme (other, look);
+            }
+    }
+}
