@@ -265,3 +265,11 @@ bool QuarlowAudioProcessor::isMidiLearnArmedFor (const juce::String& parameterId
     const int index = findParameterIndex (parameterId);
     return index >= 0 && index == midiLearn.armedSlot();
 }
+
+juce::String QuarlowAudioProcessor::getMidiLearnArmedParameterId() const
+{
+    const int index = midiLearn.armedSlot();
+    if (index < 0 || index >= (int) rangedParameters.size() || rangedParameters[(size_t) index] == nullptr)
+        return {};
+    return rangedParameters[(size_t) index]->getParameterID();
+}

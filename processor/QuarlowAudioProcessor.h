@@ -94,6 +94,9 @@ public:
     int beginMidiLearn (const juce::String& parameterId);
     void cancelMidiLearn();
     bool isMidiLearnArmedFor (const juce::String& parameterId) const;
+    // The id of the parameter armed for learning, empty while none is: what the editor's
+    // controls show, read once for all of them.
+    juce::String getMidiLearnArmedParameterId() const;
     int findParameterIndex (const juce::String& parameterId) const;
     int getControllerMapping (int controller) const noexcept { return midiLearn.getMapping (controller); }
     // What the 30 Hz timer does: passes values that learnt controllers set to the host.

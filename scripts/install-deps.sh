@@ -10,7 +10,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config
     juce-modules-source juce-tools
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev libgl-dev
-    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+    libx11-dev libxtst-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
     libogg-dev libvorbis-dev libflac-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth matchbox-window-manager

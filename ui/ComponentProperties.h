@@ -13,4 +13,8 @@ extern const juce::Identifier editorBackground;   // "quarlow.theme.editor.bg"
 extern const juce::Identifier editorOutline;      // "quarlow.theme.editor.outline"
 extern const juce::Identifier editorFocus;        // "quarlow.theme.editor.focus"
 extern const juce::Identifier editorText;         // "quarlow.theme.editor.text"
+extern const juce::Identifier cardName;           // "quarlow.card.name": the card's name, which the source menus put before a control's caption
+
+// Names the card (or the control) for the menus that list wired controls.
+void setCardName (juce::Component& component, const juce::String& name);
 } // namespace quarlow::ui::properties

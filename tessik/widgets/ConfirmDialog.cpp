@@ -132,11 +132,8 @@ public:
         cancelButton.onClick = [this] { cancel(); };
     }
 
-    void focusInitialControl()
-    {
-        if (cancelButton.isShowing())
-            cancelButton.grabKeyboardFocus();
-    }
+    // The safe answer has the focus: Return or Space right after opening loses nothing.
+    juce::Component& initialFocusTarget() { return cancelButton; }
 
     // Each outcome may delete this content (through the panel's dismissal): nothing touches a
     // member after the dismissal.

@@ -11,7 +11,7 @@ namespace tessik::widgets
 // Covers a parent with a floating panel that hosts one dialog content, and keeps itself in the
 // process-wide list of open dialogs of its kind until the panel is dismissed, when it deletes
 // itself. Content must provide: setPanel (FloatingPanel*), isResolved(), cancel(), abandon()
-// (forget every callback) and focusInitialControl().
+// (forget every callback) and initialFocusTarget() (the control that has the focus at first).
 template <typename Content>
 class DialogOwner : public juce::Component
 {
@@ -26,6 +26,7 @@ public:
         panel->setPreferredContentSize (preferredWidth, preferredHeight);
         panel->setSlideDirection (4);
         panel->setPanelTitle (panelTitle);
+        panel->setInitialFocus (&content->initialFocusTarget());
         addChildComponent (*panel);
         openDialogs().push_back (this);
     }
@@ -99,7 +100,6 @@ private:
             delete this;
         };
         panel->show();
-        content->focusInitialControl();
     }
 
     std::unique_ptr<FloatingPanel> panel;

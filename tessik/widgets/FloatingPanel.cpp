@@ -87,6 +87,7 @@ FloatingPanel::FloatingPanel()
 
 FloatingPanel::~FloatingPanel()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     if (isCurrentlyModal (false))
         exitModalState (0);
     juce::Desktop::getInstance().getAnimator().cancelAnimation (this, false);
@@ -197,6 +198,14 @@ void FloatingPanel::show()
     shown = true;
     fillParent();
     previousFocus = juce::Component::getCurrentlyFocusedComponent();
+    // A menu whose item opened the panel may hold the system's focus for the moment: the window
+    // then remembers which of its components had it.
+    if (previousFocus == nullptr)
+        if (auto* peer = getPeer())
+            if (auto* last = peer->getLastFocusedSubcomponent(); last != &peer->getComponent())
+                previousFocus = last;
+    lastFocusInside = nullptr;
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 
     setVisible (true);
     toFront (isInWindow());
@@ -219,12 +228,41 @@ void FloatingPanel::show()
     const bool inWindow = isInWindow();
     enterModalState (inWindow);
     if (inWindow)
+        focusInside();
+}
+
+void FloatingPanel::focusInside()
+{
+    for (auto* target : { lastFocusInside.getComponent(), initialFocus.getComponent(), content, static_cast<juce::Component*> (this) })
+        if (target != nullptr && holds (target) && target->isShowing() && target->getWantsKeyboardFocus())
+        {
+            target->grabKeyboardFocus();
+            return;
+        }
+}
+
+// The focus may leave the panel without a key: the window gives it back to what had it before
+// the system's focus went to a menu, or code behind the panel takes it. While the panel is the
+// topmost modal component of its window, the focus comes straight back.
+void FloatingPanel::globalFocusChanged (juce::Component* focused)
+{
+    if (! shown || focused == nullptr)
+        return;
+    if (holds (focused))
     {
-        if (content != nullptr)
-            content->grabKeyboardFocus();
-        else
-            grabKeyboardFocus();
+        if (focused != this)
+        {
+            lastFocusInside = focused;
+            return;
+        }
+        if (lastFocusInside == nullptr && (initialFocus == nullptr || initialFocus.getComponent() == this))
+            return; // the panel itself was asked to hold it
     }
+    else if (focused->getTopLevelComponent() != getTopLevelComponent() || ! isCurrentlyModal (true))
+    {
+        return; // another window, or a menu or panel opened above this one
+    }
+    focusInside();
 }
 
 void FloatingPanel::dismiss()
@@ -232,6 +270,8 @@ void FloatingPanel::dismiss()
     if (! shown)
         return;
     shown = false;
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    lastFocusInside = nullptr;
     if (isCurrentlyModal (false))
         exitModalState (0);
 
@@ -264,14 +304,38 @@ void FloatingPanel::inputAttemptWhenModal()
         dismiss();
 }
 
+// Keys that the panel's own controls leave end here: passed on, they would reach the window's
+// shortcuts (undo, pages) and whatever control behind the panel still holds the focus.
 bool FloatingPanel::keyPressed (const juce::KeyPress& key)
 {
-    if (dismissOnEscape && key == juce::KeyPress::escapeKey)
+    if (! shown)
+        return false;
+    if (key == juce::KeyPress::escapeKey)
     {
-        dismiss();
+        if (dismissOnEscape)
+            dismiss();
         return true;
     }
-    return false;
+
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (key.isKeyCode (juce::KeyPress::tabKey) && ! key.getModifiers().isCtrlDown() && ! key.getModifiers().isAltDown())
+    {
+        if (holds (focused))
+            focused->moveKeyboardFocusToSibling (! key.getModifiers().isShiftDown());
+        else
+            focusInside();
+        return true;
+    }
+    // Space operates the focused button, as Return does.
+    if (key.isKeyCode (juce::KeyPress::spaceKey) && ! key.getModifiers().isAnyModifierKeyDown())
+        if (auto* button = dynamic_cast<juce::Button*> (focused); button != nullptr && holds (button) && button->isEnabled())
+            button->triggerClick();
+    return true;
+}
+
+bool FloatingPanel::keyStateChanged (bool)
+{
+    return shown;
 }
 
 std::unique_ptr<juce::ComponentTraverser> FloatingPanel::createKeyboardFocusTraverser()

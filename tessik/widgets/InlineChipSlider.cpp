@@ -60,6 +60,23 @@ void InlineChipSlider::setTextStyle (tessik::type::TextStyle style)
     repaint();
 }
 
+void InlineChipSlider::setDragsAcrossWidth (bool across)
+{
+    dragsAcrossWidth = across;
+    setSliderStyle (across ? juce::Slider::LinearHorizontal : juce::Slider::LinearVertical);
+    setVelocityBasedMode (! across);
+    setSliderSnapsToMousePosition (false);
+    setMouseCursor (across ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::UpDownResizeCursor);
+    resized();
+}
+
+void InlineChipSlider::resized()
+{
+    juce::Slider::resized();
+    if (dragsAcrossWidth)
+        setMouseDragSensitivity (juce::jmax (1, getWidth()));
+}
+
 ChipPaintSpec InlineChipSlider::paintSpec() const
 {
     ChipPaintSpec spec;
@@ -103,6 +120,7 @@ void InlineChipSlider::mouseDown (const juce::MouseEvent& e)
     pressed = true;
     repaint();
     sliderDragRunning = isEnabled() && getMaximum() > getMinimum();
+    const juce::ScopedValueSetter<bool> holdValue (pressing, true);
     juce::Slider::mouseDown (e);
 }
 
@@ -125,8 +143,11 @@ double InlineChipSlider::snapValue (double attemptedValue, juce::Slider::DragMod
     // Over a range of few steps (a choice such as the octave) the framework drops the velocity
     // drag for one that puts the value under the pointer, so a mere click on the chip would set
     // whatever step lies there. The chip moves from its own value instead: a step for every
-    // stepPixels dragged up or down, nothing for a click.
-    if (dragMode != juce::Slider::absoluteDrag || getInterval() <= 0.0)
+    // stepPixels dragged up or down, nothing for a click. The framework's press runs a drag step
+    // of its own: whatever the range, a press keeps the value exactly.
+    if (pressing)
+        return getValue();
+    if (dragMode != juce::Slider::absoluteDrag || getInterval() <= 0.0 || dragsAcrossWidth)
         return juce::Slider::snapValue (attemptedValue, dragMode);
     constexpr float stepPixels = 12.0f;
     const auto steps = static_cast<int> ((pressY - pointerY) / stepPixels);

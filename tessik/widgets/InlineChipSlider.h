@@ -11,8 +11,9 @@
 
 namespace tessik::widgets
 {
-// A value chip: dragged vertically, typed into on double-click once attached to a parameter.
-// Every write that is not a drag is one host gesture.
+// A value chip: dragged vertically (or, set so, across its width), typed into on double-click
+// once attached to a parameter. A press that does not move leaves the value. Every write that is
+// not a drag is one host gesture.
 class InlineChipSlider : public juce::Slider
 {
 public:
@@ -30,6 +31,9 @@ public:
     void setValueFormatter (std::function<juce::String (double)> formatter);
     void setTextParser (std::function<std::optional<double> (const juce::String&)> parser);
     void setTextStyle (tessik::type::TextStyle style);
+    // A horizontal drag as wide as the chip then covers the whole range, from where the value
+    // is (it does not jump to the pointer), under a left-right pointer.
+    void setDragsAcrossWidth (bool across);
 
     juce::TextEditor* getInlineEditor() const noexcept { return inlineEditor.get(); }
     // What the chip hands to the painter now.
@@ -42,6 +46,7 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     double snapValue (double attemptedValue, juce::Slider::DragMode dragMode) override;
+    void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
     void paint (juce::Graphics& g) override;
 
@@ -60,6 +65,8 @@ private:
     // few steps moves from there (see snapValue).
     double valueAtPress = 0.0;
     float pressY = 0.0f, pointerY = 0.0f;
+    bool pressing = false;          // inside the framework's press, which runs one drag step of its own
+    bool dragsAcrossWidth = false;
     std::unique_ptr<SliderParameterBinding> attachment;
     juce::String boundParameterId; // decides the unit typed text is read in
     InlineValueEditorSlot inlineEditor; // destroyed before the attachment

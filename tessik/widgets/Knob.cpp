@@ -86,6 +86,16 @@ int Knob::sourceFromDescription (const juce::var& description)
 
 void Knob::updateTooltip()
 {
+    juce::SettableTooltipClient::setTooltip (composeTooltip());
+}
+
+juce::String Knob::getTooltip()
+{
+    return composeTooltip();
+}
+
+juce::String Knob::composeTooltip()
+{
     juce::String status;
     if (routingMode)
         status = "Routing mode - drag to set depth, Esc to exit";
@@ -96,11 +106,14 @@ void Knob::updateTooltip()
     auto tip = baseTooltip;
     if (status.isNotEmpty())
         tip += (tip.isNotEmpty() ? "\n" : "") + status;
-    juce::SettableTooltipClient::setTooltip (tip);
+    return tip;
 }
 
 double Knob::snapValue (double attemptedValue, DragMode dragMode)
 {
+    // A press that has not moved yet keeps the value exactly: detents pull a drag only.
+    if (pressing)
+        return getValue();
     const double v = dragMode == notDragging ? attemptedValue : knob_detents::apply (detents, attemptedValue, fine);
     return juce::Slider::snapValue (v, dragMode);
 }
@@ -173,6 +186,7 @@ void Knob::mouseDown (const juce::MouseEvent& e)
     dragAnchorProportion = dragRawProportion = valueToProportionOfLength (getValue());
     dragAnchor = dragLastPoint = e.position;
     valueDragging = isEnabled() && getMaximum() > getMinimum();
+    const juce::ScopedValueSetter<bool> holdValue (pressing, true);
     juce::Slider::mouseDown (e);
 }
 

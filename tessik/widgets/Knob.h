@@ -64,6 +64,8 @@ public:
     void setDetents (std::vector<Detent> newDetents);
     const std::vector<Detent>& getDetents() const noexcept { return detents; }
     void setTooltip (const juce::String& newTooltip) override;
+    // Composed when asked: the routes it names are those of this moment, whatever changed them.
+    juce::String getTooltip() override;
 
     static Geometry geometryFor (int size) { return knob_geometry::forSize (size); }
     static Geometry scaledGeometry (int size, float d) { return knob_geometry::scaled (size, d); }
@@ -134,6 +136,7 @@ private:
     void modulationRemovedFromMenu() override { markModulated (false); }
 
     void updateTooltip();
+    juce::String composeTooltip();
     void beginInlineEdit();
     void commitTypedText (int ticket, const juce::String& text);
     void markModulated (bool shouldBeModulated);
@@ -190,6 +193,7 @@ private:
     // The value drag: proportion and point it is measured from (moved when Shift changes), and
     // the proportion before detents.
     bool valueDragging = false;
+    bool pressing = false; // inside the framework's press, which runs one drag step of its own
     double dragAnchorProportion = 0.0;
     juce::Point<float> dragAnchor;
     juce::Point<float> dragLastPoint;

@@ -238,11 +238,10 @@ void Knob::timerCallback()
     pulsePhase -= std::floor (pulsePhase);
 
     if (flashing && juce::Time::getMillisecondCounter() > flashEnd)
-    {
         flashing = false;
-        if (! midiLearnActive)
-            stopTimer();
-    }
     repaint();
+    // The first tick with nothing left to pulse is the last.
+    if (! flashing && ! midiLearnActive)
+        stopTimer();
 }
 } // namespace tessik::widgets

@@ -51,13 +51,13 @@ void Knob::paint (juce::Graphics& g)
     if (! enabled)
         g.beginTransparencyLayer (0.35f);
 
-    if (flashing && juce::Time::getMillisecondCounter() > flashEnd)
-        flashing = false;
+    // The timer ends the flash; painted after its end and before that tick, it shows no more.
+    const bool flashShowing = flashing && juce::Time::getMillisecondCounter() <= flashEnd;
 
     const auto modColour = modulationColour();
     const auto highlight = sourceHighlightColour.getAlpha() == 0 ? modColour : sourceHighlightColour;
 
-    if (sourceHighlightOn && ! dropHover && ! flashing)
+    if (sourceHighlightOn && ! dropHover && ! flashShowing)
     {
         g.setColour (highlight.withAlpha (0.34f));
         g.drawEllipse (ring.getX() + 0.5f, ring.getY() + 0.5f, juce::jmax (R - 1.0f, 0.0f), juce::jmax (R - 1.0f, 0.0f),
@@ -73,9 +73,9 @@ void Knob::paint (juce::Graphics& g)
         g.fillEllipse (squareAt ({ ring.getCentreX(), ring.getY() + t + 1.0f }, 5.0f));
     }
 
-    if ((modulated || flashing) && ! dropHover)
+    if ((modulated || flashShowing) && ! dropHover)
     {
-        g.setColour (flashing ? modColour.withAlpha (pulse) : theme.colour (ColourRole::indicatorModulation).withAlpha (0.34f));
+        g.setColour (flashShowing ? modColour.withAlpha (pulse) : theme.colour (ColourRole::indicatorModulation).withAlpha (0.34f));
         g.drawEllipse (ring, 0.58f * S);
     }
 

@@ -1,6 +1,7 @@
 #include "NamePromptDialog.h"
 #include "DialogContent.h"
 #include "DialogOwner.h"
+#include "NamePromptLayout.h"
 #include "TextEditorStyle.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
@@ -80,12 +81,8 @@ public:
 
     ~NamePromptContent() override { field.removeListener (this); }
 
-    void focusInitialControl()
-    {
-        if (field.isShowing())
-            field.grabKeyboardFocus();
-        field.selectAll();
-    }
+    // The field selects its whole text whenever it takes the focus: typing replaces the name.
+    juce::Component& initialFocusTarget() { return field; }
 
     // Accepts the name; a blank one leaves the dialog open.
     void confirm() override
@@ -117,19 +114,10 @@ public:
 
     void resized() override
     {
-        auto area = inner();
-        const int W = area.getWidth();
-        auto buttons = area.removeFromBottom (juce::jmin (area.getHeight(), 44));
-        auto top = inner();
-        top.removeFromTop (juce::jmin (top.getHeight(), 32));
-        if (config.message.isNotEmpty())
-            top.removeFromTop (juce::jmin (top.getHeight(), 24));
-        top.removeFromTop (juce::jmin (top.getHeight(), 12));
-        field.setBounds (top.withHeight (juce::jmin (top.getHeight(), 48)));
-
-        confirmButton.setBounds (buttons.removeFromRight (juce::jmin (W, 104)));
-        buttons.removeFromRight (juce::jmin (8, buttons.getWidth()));
-        cancelButton.setBounds (buttons.removeFromRight (juce::jmin (104, buttons.getWidth())));
+        const auto parts = name_prompt_layout::layout (getLocalBounds(), config.message.isNotEmpty());
+        field.setBounds (parts.field);
+        confirmButton.setBounds (parts.confirm);
+        cancelButton.setBounds (parts.cancel);
     }
 
     void paint (juce::Graphics& g) override
@@ -166,8 +154,9 @@ namespace NamePromptDialog
 void show (juce::Component& parent, Config config, std::function<void (juce::String)> onAccept, std::function<void()> onCancel)
 {
     const auto panelTitle = config.panelTitle;
+    const int height = name_prompt_layout::contentHeight (config.message.isNotEmpty());
     auto content = std::make_unique<NamePromptContent> (std::move (config), std::move (onAccept), std::move (onCancel));
-    NamePromptOwner::open (parent, std::move (content), 420, 180, panelTitle);
+    NamePromptOwner::open (parent, std::move (content), 420, height, panelTitle);
 }
 
 int numOpen()

@@ -154,6 +154,16 @@ void ScrubField::PulseTimer::timerCallback()
 
 void ScrubField::updateTooltip()
 {
+    setTooltip (composeTooltip());
+}
+
+juce::String ScrubField::getTooltip()
+{
+    return composeTooltip();
+}
+
+juce::String ScrubField::composeTooltip()
+{
     juce::String status;
     if (describe)
         if (auto text = describe(); text.isNotEmpty())
@@ -162,7 +172,7 @@ void ScrubField::updateTooltip()
     auto tip = description;
     if (status.isNotEmpty())
         tip += (tip.isNotEmpty() ? "\n" : "") + status;
-    setTooltip (tip);
+    return tip;
 }
 
 int ScrubField::sourceFromDescription (const juce::var& desc)
@@ -176,9 +186,14 @@ void ScrubField::followShift (const juce::MouseEvent& e)
         setVelocityModeParameters (e.mods.isShiftDown() ? 0.1 : 1.0, 1, 0.0, false, juce::ModifierKeys::ctrlAltCommandModifiers);
 }
 
+bool ScrubField::isOnValueText (juce::Point<int> position) const
+{
+    return ! valueTextBounds.isEmpty() && grownOrEmpty (valueTextBounds, 0, 4).contains (position);
+}
+
 void ScrubField::mouseMove (const juce::MouseEvent& e)
 {
-    if (! editing && grownOrEmpty (valueTextBounds, 0, 4).contains (e.getPosition()) && ! valueTextBounds.isEmpty())
+    if (! editing && isOnValueText (e.getPosition()))
         setMouseCursor (juce::MouseCursor::IBeamCursor);
     else
         setMouseCursor (kind == 4 ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::UpDownResizeCursor);
@@ -199,8 +214,25 @@ void ScrubField::mouseExit (const juce::MouseEvent& e)
     juce::Slider::mouseExit (e);
 }
 
+double ScrubField::snapValue (double attemptedValue, DragMode dragMode)
+{
+    // The framework's press runs a drag step towards where its own layout puts the pointer, which
+    // is not where the track is painted: a press keeps the value, the field moves it itself.
+    if (pressing)
+        return getValue();
+    return juce::Slider::snapValue (attemptedValue, dragMode);
+}
+
+void ScrubField::followTrack (juce::Point<float> position)
+{
+    if (track.isEmpty())
+        return;
+    setValue (proportionOfLengthToValue (scrub_track::proportionAt (track, position)), juce::sendNotificationSync);
+}
+
 void ScrubField::mouseDown (const juce::MouseEvent& e)
 {
+    pressOnTrack = pressOnValueText = false;
     if (e.mods.isPopupMenu())
     {
         showContextMenu();
@@ -220,27 +252,48 @@ void ScrubField::mouseDown (const juce::MouseEvent& e)
         repaint();
     }
     sliderDragRunning = isEnabled() && getMaximum() > getMinimum();
-    juce::Slider::mouseDown (e);
+    {
+        const juce::ScopedValueSetter<bool> holdValue (pressing, true);
+        juce::Slider::mouseDown (e); // begins the drag and its host gesture
+    }
+    if (usesTrack() && sliderDragRunning && ! editing)
+    {
+        pressOnValueText = isOnValueText (e.getPosition());
+        pressOnTrack = ! pressOnValueText && scrub_track::isOnTrack (track, e.position, 5.0f);
+        if (pressOnTrack)
+            followTrack (e.position);
+    }
 }
 
 void ScrubField::mouseDrag (const juce::MouseEvent& e)
 {
     if (! editing)
         followShift (e);
-    juce::Slider::mouseDrag (e);
+    if (! usesTrack())
+    {
+        juce::Slider::mouseDrag (e);
+        return;
+    }
+    // From the value or the label the thumb follows once the pointer has really moved.
+    if (sliderDragRunning && ! editing && (pressOnTrack || e.mouseWasDraggedSinceMouseDown()))
+        followTrack (e.position);
 }
 
 void ScrubField::mouseUp (const juce::MouseEvent& e)
 {
+    const bool openTyping = pressOnValueText && ! e.mouseWasDraggedSinceMouseDown() && ! editing;
     dragging = false;
     sliderDragRunning = false;
+    pressOnTrack = pressOnValueText = false;
     repaint();
     juce::Slider::mouseUp (e);
+    if (openTyping)
+        enterEditMode();
 }
 
 void ScrubField::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (! valueTextBounds.isEmpty() && grownOrEmpty (valueTextBounds, 0, 4).contains (e.getPosition()))
+    if (isOnValueText (e.getPosition()))
         enterEditMode();
     else
         setValueAsGesture (*this, getDoubleClickReturnValue(), sliderDragRunning); // the second press began a scrub

@@ -2,6 +2,7 @@
 
 #include "FrameTimer.h"
 #include "InlineValueEditorSlot.h"
+#include "ScrubTrack.h"
 #include "SliderParameterBinding.h"
 #include "ValueControlMenu.h"
 
@@ -16,7 +17,9 @@ namespace tessik::widgets
 {
 // The compact numeric field: a label and a value in a small themed box, changed by scrubbing
 // (Shift for a tenfold finer rate), by typing in place or from its context menu. Kinds 4 and 5
-// add a horizontal or vertical track whose thumb jumps to the pointer. It takes dropped
+// add a horizontal or vertical track: a press on it puts the thumb under the pointer, a drag
+// follows it (the value under the pointer is the value the track shows there), and a click on
+// their value text opens typing. A press alone on the value or the label moves nothing. It takes dropped
 // modulation sources 1 to 7 and pulses a ring while MIDI learn is armed. Every write that is not
 // a drag is one host gesture. Message thread only.
 class ScrubField : public juce::Slider, public ValueControlMenu, public juce::DragAndDropTarget
@@ -62,6 +65,8 @@ public:
     bool isHovered() const noexcept { return hovered; }
     bool isDragging() const noexcept { return dragging; }
     juce::Rectangle<int> getValueTextBounds() const noexcept { return valueTextBounds; }
+    // The track as last painted (kinds 4 and 5; empty otherwise).
+    scrub_track::Line getTrack() const noexcept { return track; }
     juce::Justification getValueJustification() const noexcept { return valueJustification; }
     juce::TextEditor* getInlineEditor() const noexcept { return inlineEditor.get(); }
 
@@ -76,6 +81,9 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     bool keyPressed (const juce::KeyPress& key) override;
+    // Composed when asked: the routes it names are those of this moment, whatever changed them.
+    juce::String getTooltip() override;
+    double snapValue (double attemptedValue, DragMode dragMode) override;
     void paint (juce::Graphics& g) override;
     void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;
@@ -98,8 +106,11 @@ private:
     };
 
     bool usesTrack() const noexcept { return kind == 4 || kind == 5; }
+    bool isOnValueText (juce::Point<int> position) const;
+    void followTrack (juce::Point<float> position);
     void followShift (const juce::MouseEvent& e);
     void updateTooltip();
+    juce::String composeTooltip();
     void enterEditMode();
     void commitTypedText (int ticket, const juce::String& text);
     void closeEditor();
@@ -120,6 +131,9 @@ private:
     bool hovered = false;
     bool dragging = false;
     bool sliderDragRunning = false; // the framework's press began a drag (and its gesture)
+    bool pressing = false;          // inside the framework's press, which runs one drag step of its own
+    bool pressOnTrack = false;      // the press put the thumb under the pointer
+    bool pressOnValueText = false;  // a click there opens typing (kinds 4 and 5)
     bool editing = false;
     bool acceptsDrops = false;
     bool dropHover = false;
@@ -133,6 +147,7 @@ private:
     std::function<void (int)> onSourceDropped;
     std::function<std::vector<SourceDot>()> sourceDotProvider;
     juce::Rectangle<int> valueTextBounds;
+    scrub_track::Line track;
     juce::Justification valueJustification { juce::Justification::centred };
     InlineValueEditorSlot inlineEditor;
     std::unique_ptr<SliderParameterBinding> attachment;

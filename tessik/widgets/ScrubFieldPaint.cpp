@@ -73,6 +73,7 @@ void ScrubField::paint (juce::Graphics& g)
     const int x = local.getX(), y = local.getY(), w = local.getWidth(), h = local.getHeight();
 
     valueTextBounds = {};
+    track = {};
 
     if (kind != 5 && ! editing)
     {
@@ -188,6 +189,7 @@ void ScrubField::paint (juce::Graphics& g)
                 const float q = l + k * (float) p;
                 const float from = bipolar ? juce::jmin (q, l + k / 2.0f) : l;
                 const float to = bipolar ? juce::jmax (q, l + k / 2.0f) : q;
+                track = { { l, m }, { l + k, m } };
                 paintTrack (g, { l, m - 1.0f, k, 2.0f }, { from, m - 1.0f, to - from, 2.0f }, { q, m });
             }
             break;
@@ -218,6 +220,7 @@ void ScrubField::paint (juce::Graphics& g)
             const float q = z + k - k * (float) p;
             const float from = bipolar ? juce::jmin (q, z + k / 2.0f) : q;
             const float to = bipolar ? juce::jmax (q, z + k / 2.0f) : z + k;
+            track = { { n, z + k }, { n, z } };
             paintTrack (g, { n - 1.0f, z, 2.0f, k }, { n - 1.0f, from, 2.0f, to - from }, { n, q });
             break;
         }

@@ -219,6 +219,17 @@ void SourceChip::paintGripDots (juce::Graphics& g, juce::Rectangle<float> b, juc
             g.fillRect (x0 + 7.0f * (float) column, y0 + 7.0f * (float) row, 3.0f, 3.0f);
 }
 
+// The surface draws the focus ring: it comes and goes with the focus.
+void SourceChip::focusGained (FocusChangeType)
+{
+    repaint();
+}
+
+void SourceChip::focusLost (FocusChangeType)
+{
+    repaint();
+}
+
 void SourceChip::paint (juce::Graphics& g)
 {
     const auto& theme = tessik::theme::activeTheme();

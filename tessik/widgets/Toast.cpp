@@ -17,15 +17,24 @@ Toast::Toast (juce::String t, Tone to, int duration) : text (std::move (t)), ton
 
 juce::Component::SafePointer<Toast> Toast::show (juce::Component& parent, juce::String text, Tone tone, int durationMs)
 {
+    auto& animator = juce::Desktop::getInstance().getAnimator();
     for (auto* child : parent.getChildren())
-        if (dynamic_cast<Toast*> (child) != nullptr)
-            child->setBounds (child->getBounds().translated (0, -stackStep));
+        if (auto* older = dynamic_cast<Toast*> (child))
+        {
+            const auto raised = older->getBounds().translated (0, -stackStep);
+            // A toast still fading in is animated towards where it was put: it goes on fading in
+            // towards its new place, or the animation would take it back down.
+            if (animator.isAnimating (older) && ! older->fading)
+                animator.animateComponent (older, raised, 1.0f, fadeMs, false, 1.0, 1.0);
+            else
+                older->setBounds (raised);
+        }
 
     auto* toast = new Toast (std::move (text), tone, durationMs);
     parent.addAndMakeVisible (toast);
     toast->setBounds (parent.getWidth() / 2 - width / 2, parent.getHeight() - 72, width, height);
     toast->setAlpha (0.0f);
-    juce::Desktop::getInstance().getAnimator().fadeIn (toast, fadeMs);
+    animator.fadeIn (toast, fadeMs);
 
     juce::Component::SafePointer<Toast> safe (toast);
     juce::Timer::callAfterDelay (toast->durationMs + fadeMs, [safe]

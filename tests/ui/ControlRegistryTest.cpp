@@ -1,6 +1,8 @@
 #include "MatrixTestSupport.h"
 #include "RepaintSpy.h"
 #include "ValueControlTestSupport.h"
+#include "ScopedEnvironment.h"
+#include "ui/Editor.h"
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/ScrubField.h"
 #include "ui/ThemeTokens.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -422,5 +425,30 @@ TEST (ControlRegistry, DraggedSourcesLightOnlyControlsThatTakeThem)
         EXPECT_FALSE (knob.isSourceHighlighted());
         EXPECT_FALSE (field.isSourceHighlighted());
     }
+}
+} // namespace
+
+namespace
+{
+// A source chip's "Assign" menu lists every wired control of the editor: captions repeat from
+// card to card (SHAPE, LEVEL, PW, the envelopes' A, D, S and R), so each carries its card's name.
+TEST (ControlRegistry, TheEditorsSourceMenuTellsEveryDestinationApart)
+{
+    quarlow::test::ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    quarlow::ui::Editor editor (processor);
+    const auto list = quarlow::ui::matrix::wiredDestinations (editor.getControlRegistry());
+    ASSERT_GT (list.size(), 40u);
+
+    std::map<juce::String, int> destinationOf;
+    for (const auto& item : list)
+    {
+        SCOPED_TRACE (item.label);
+        const auto [at, added] = destinationOf.emplace (item.label, item.destination);
+        EXPECT_TRUE (added || at->second == item.destination) << "two destinations under one name";
+    }
+    for (const char* expected : { "OSCILLATOR A \xc2\xb7 SHAPE", "OSCILLATOR B \xc2\xb7 SHAPE", "SUB \xc2\xb7 LEVEL", "NOISE \xc2\xb7 LEVEL",
+                                  "AMP ENV \xc2\xb7 A", "FILTER ENV \xc2\xb7 R", "DCW ENV OSC B \xc2\xb7 S", "FILTER \xc2\xb7 CUTOFF" })
+        EXPECT_EQ (destinationOf.count (juce::String (juce::CharPointer_UTF8 (expected))), 1u) << expected;
 }
 } // namespace

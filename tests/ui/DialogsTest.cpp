@@ -360,4 +360,35 @@ TEST_F (NamePromptFixture, EscapeInTheFieldAndTheCancelButtonCancel)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return NamePromptDialog::numOpen() == 0; }));
     EXPECT_EQ (events, juce::StringArray ({ "accept [Init]" }));
 }
+
+// The prompt as the editor opens it (a title and a message) and without a message, in the parents
+// of the three display scales: the field and the buttons keep apart.
+TEST_F (NamePromptFixture, TheFieldAndTheButtonsNeverOverlap)
+{
+    for (const bool withMessage : { true, false })
+        for (const auto size : { juce::Point<int> (1026, 678), juce::Point<int> (1368, 904), juce::Point<int> (2052, 1356) })
+        {
+            SCOPED_TRACE (juce::String (withMessage ? "message, " : "") + size.toString());
+            parent.setSize (size.x, size.y);
+            NamePromptDialog::Config c;
+            c.title = "Save preset";
+            c.message = withMessage ? "Name your preset" : "";
+            c.initialText = "init clean";
+            NamePromptDialog::show (parent, c, [] (juce::String) {});
+            auto* editor = findAll<juce::TextEditor> (parent).back();
+            auto* content = editor->getParentComponent();
+            const auto field = editor->getBounds();
+            for (const char* label : { "Save", "Cancel" })
+            {
+                const auto button = findButton (*content, label)->getBounds();
+                EXPECT_FALSE (button.intersects (field)) << label << " at " << button.toString() << " over the field at " << field.toString();
+                EXPECT_GE (button.getY() - field.getBottom(), 12);
+                EXPECT_TRUE (content->getLocalBounds().contains (button));
+            }
+            EXPECT_EQ (field.getHeight(), 48);
+            EXPECT_GE (field.getY(), withMessage ? 16 + 32 + 24 : 16 + 32);
+            for (auto* panel : findAll<FloatingPanel> (parent))
+                panel->dismiss();
+        }
+}
 } // namespace

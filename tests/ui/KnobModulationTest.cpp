@@ -521,3 +521,23 @@ TEST (KnobPulse, TheFlashLastsASecondAndOutlivesDisarming)
     EXPECT_GE (juce::Time::getMillisecondCounter() - start, 1000u);
 }
 } // namespace
+
+namespace
+{
+// Painted after the flash's end and before the timer's next tick, the knob still lets the timer
+// see the flash end: the timer stops on that tick instead of running on for good.
+TEST (KnobPulse, ThePulseTimerStopsOnTheFirstTickWithNothingToShowWhateverPaintedBefore)
+{
+    Knob knob (1, false, false);
+    knob.setModulated (true);
+    knob.flash();
+    ASSERT_TRUE (knob.isTimerRunning());
+    // The flash's second passes with no message handled, so no tick comes before the paint.
+    const auto end = juce::Time::getMillisecondCounter() + 1000;
+    while (juce::Time::getMillisecondCounter() <= end + 2)
+        juce::Thread::yield();
+    quarlow::test::paintComponent (knob);
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return ! knob.isTimerRunning(); }, 500)) << "the flash timer runs on";
+    EXPECT_FALSE (knob.isFlashing());
+}
+} // namespace

@@ -394,12 +394,18 @@ TEST (MatrixWiring, RevealGoesToTheRegistryTheControlWasWiredInto)
     ControlRegistry::withdraw (other);
 }
 
-TEST (MatrixWiring, MidiLearnTogglesFromTheIndicator)
+// The indicator shows what the processor holds: the toggle arms or cancels there, and a learnt
+// controller, a cancel or another control armed turns the indicator off at the next refresh.
+TEST (MatrixWiring, MidiLearnShowsExactlyWhileTheProcessorIsArmedForTheControl)
 {
     WiredRate w;
     auto& p = w.processor;
     p.setRateAndBufferSizeDetails (48000.0, 64);
     p.prepareToPlay (48000.0, 64);
+    auto other = std::make_unique<WiringProbeKnob> (0, false, false);
+    other->attachToParameter (p.apvts, "filterCutoff");
+    quarlow::ui::matrix::wireKnob (*other, p, "filterCutoff", quarlow::dsp::destinationIndexForParameterId ("filterCutoff"));
+    const auto refresh = [&] { quarlow::ui::matrix::refreshModulationIndicators (p, w.registry); };
 
     w.knob->onMidiLearnToggle(); // arm
     EXPECT_TRUE (p.isMidiLearnArmedFor ("modFxRate"));
@@ -408,20 +414,53 @@ TEST (MatrixWiring, MidiLearnTogglesFromTheIndicator)
     EXPECT_FALSE (p.isMidiLearnArmedFor ("modFxRate"));
     EXPECT_FALSE (w.knob->isMidiLearnActive());
 
-    w.knob->onMidiLearnToggle(); // arm, then a controller arrives
+    // Arming another control disarms this one, at once.
+    w.knob->onMidiLearnToggle();
+    other->onMidiLearnToggle();
+    EXPECT_FALSE (w.knob->isMidiLearnActive());
+    EXPECT_TRUE (other->isMidiLearnActive());
+    EXPECT_EQ (p.getMidiLearnArmedParameterId(), "filterCutoff");
+
+    // A controller arrives: learnt, nothing armed, no indicator.
     juce::AudioBuffer<float> buffer (2, 64);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, 100), 0);
     p.processBlock (buffer, midi);
-    EXPECT_FALSE (p.isMidiLearnArmedFor ("modFxRate"));
-    EXPECT_TRUE (w.knob->isMidiLearnActive()); // learned: the indicator stays until the user turns it off
-
-    w.knob->onMidiLearnToggle(); // turns it off, arms nothing
+    EXPECT_TRUE (p.getMidiLearnArmedParameterId().isEmpty());
+    refresh();
+    EXPECT_FALSE (other->isMidiLearnActive());
     EXPECT_FALSE (w.knob->isMidiLearnActive());
-    EXPECT_FALSE (p.isMidiLearnArmedFor ("modFxRate"));
-    w.knob->onMidiLearnToggle(); // and the next toggle arms again
+
+    // Cancelled elsewhere (the processor alone): the indicator follows too.
+    w.knob->onMidiLearnToggle();
+    p.cancelMidiLearn();
+    refresh();
+    EXPECT_FALSE (w.knob->isMidiLearnActive());
+    w.knob->onMidiLearnToggle(); // the next toggle arms again
     EXPECT_TRUE (p.isMidiLearnArmedFor ("modFxRate"));
+    other.reset();
     p.releaseResources();
+}
+
+// The tooltip names the routes as they are now, whatever changed them: a route added to a knob
+// that a macro already modulates, a depth set from the Matrix page.
+TEST (MatrixWiring, TheModulationTooltipFollowsEveryChangeOfTheRoutes)
+{
+    WiredRate w;
+    auto& p = w.processor;
+    w.knob->setTooltip ("Mod FX rate");
+    const auto macroDest = [&] (int target) { return "macro1Target" + juce::String (target) + "Dest"; };
+    setPlain (p, macroDest (1), (float) w.destination);
+    quarlow::ui::matrix::refreshModulationIndicators (p, w.registry);
+    ASSERT_TRUE (w.knob->isModulated());
+    EXPECT_EQ (w.knob->getTooltip(), "Mod FX rate");
+
+    quarlow::ui::matrix::assignRoute (p, 5, w.destination);
+    EXPECT_TRUE (w.knob->getTooltip().contains ("LFO 1")) << w.knob->getTooltip();
+    EXPECT_TRUE (w.knob->getTooltip().contains ("+35%")) << w.knob->getTooltip();
+
+    setPlain (p, depthId (quarlow::ui::matrix::findRouteSlot (p, 5, w.destination), 1), -0.65f);
+    EXPECT_TRUE (w.knob->getTooltip().contains ("-65%")) << w.knob->getTooltip();
 }
 
 TEST (MatrixWiring, ModulateFromTheMenuAddsTheRoute)

@@ -94,23 +94,27 @@ void ControlRegistry::setOnSelectedSlotChanged (std::function<void (int)> handle
         slotChangedHandler (selectedSlot);
 }
 
-void ControlRegistry::add (std::vector<Entry>& entries, juce::Component& control, int destination)
+void ControlRegistry::add (std::vector<Entry>& entries, juce::Component& control, int destination, const juce::String& parameterId)
 {
     prune (entries);
     for (auto& entry : entries)
         if (entry.component.getComponent() == &control)
         {
             entry.destination = destination;
+            entry.parameterId = parameterId;
             return;
         }
-    entries.push_back ({ &control, destination, 0 });
+    entries.push_back ({ &control, destination, parameterId, 0 });
 }
 
-void ControlRegistry::registerKnob (tessik::widgets::Knob& knob, int destination) { add (knobs, knob, destination); }
-
-void ControlRegistry::registerScrubField (tessik::widgets::ScrubField& field, int destination)
+void ControlRegistry::registerKnob (tessik::widgets::Knob& knob, int destination, const juce::String& parameterId)
 {
-    add (scrubFields, field, destination);
+    add (knobs, knob, destination, parameterId);
+}
+
+void ControlRegistry::registerScrubField (tessik::widgets::ScrubField& field, int destination, const juce::String& parameterId)
+{
+    add (scrubFields, field, destination, parameterId);
 }
 
 void ControlRegistry::prune (std::vector<Entry>& entries)

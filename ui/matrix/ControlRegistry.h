@@ -22,11 +22,12 @@ namespace quarlow::ui::matrix
 class ControlRegistry
 {
 public:
-    // One wired control: a weak reference and its destination.
+    // One wired control: a weak reference, its destination and its parameter.
     struct Entry
     {
         juce::Component::SafePointer<juce::Component> component;
         int destination = 0;
+        juce::String parameterId; // what MIDI learn arms for the control
         // What the control last drew of its routes (DestinationModulation::drawn).
         std::uint64_t drawnRoutes = 0;
     };
@@ -74,9 +75,9 @@ public:
     int getRoutingSource() const noexcept { return routingSource; }
     void setRoutingSource (int source) noexcept { routingSource = source > 0 ? source : 0; }
 
-    // Registering a control again only replaces its destination.
-    void registerKnob (tessik::widgets::Knob& knob, int destination);
-    void registerScrubField (tessik::widgets::ScrubField& field, int destination);
+    // Registering a control again only replaces its destination and parameter.
+    void registerKnob (tessik::widgets::Knob& knob, int destination, const juce::String& parameterId = {});
+    void registerScrubField (tessik::widgets::ScrubField& field, int destination, const juce::String& parameterId = {});
 
     // Drops entries whose control is gone or whose destination is 0 or less; the rest keep order.
     void pruneKnobs();
@@ -97,7 +98,7 @@ public:
 
 private:
     static void prune (std::vector<Entry>& entries);
-    static void add (std::vector<Entry>& entries, juce::Component& control, int destination);
+    static void add (std::vector<Entry>& entries, juce::Component& control, int destination, const juce::String& parameterId);
 
     juce::AudioProcessorParameter* routingGesture = nullptr;
     std::function<void (int)> slotChangedHandler;

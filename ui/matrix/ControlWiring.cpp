@@ -2,6 +2,7 @@
 
 #include "ControlRegistry.h"
 #include "ModSources.h"
+#include "ModulationIndicators.h"
 #include "ModulationReadout.h"
 #include "RouteOperations.h"
 #include "dsp/ModDestinationTable.h"
@@ -83,8 +84,8 @@ void installDepthCallbacks (Control& control, QuarlowAudioProcessor& processor, 
         [edit] { edit->finish(); });
 }
 
-// The indicator says what the user asked for: on, the toggle cancels (when still armed for this
-// parameter) and turns it off; off, it arms learning and turns it on.
+// The processor's learn slot decides: armed for this parameter, the toggle cancels; otherwise it
+// arms this one (which disarms any other). Every control then shows what the processor holds.
 template <typename Control>
 std::function<void()> midiLearnToggle (Control& control, QuarlowAudioProcessor& processor, const juce::String& parameterId)
 {
@@ -95,15 +96,13 @@ std::function<void()> midiLearnToggle (Control& control, QuarlowAudioProcessor& 
         auto* c = safe.getComponent();
         if (c == nullptr)
             return;
-        if (c->isMidiLearnActive())
-        {
-            if (p->isMidiLearnArmedFor (parameterId))
-                p->cancelMidiLearn();
-            c->setMidiLearnActive (false);
-            return;
-        }
-        p->beginMidiLearn (parameterId);
-        c->setMidiLearnActive (true);
+        if (p->isMidiLearnArmedFor (parameterId))
+            p->cancelMidiLearn();
+        else
+            p->beginMidiLearn (parameterId);
+        syncMidiLearnIndicators (*p, ControlRegistry::forComponent (c));
+        if (const bool armed = p->isMidiLearnArmedFor (parameterId); c->isMidiLearnActive() != armed)
+            c->setMidiLearnActive (armed); // a control wired outside the registry shows it too
     };
 }
 
@@ -138,7 +137,7 @@ void wireKnob (tessik::widgets::Knob& knob, QuarlowAudioProcessor& processor, co
 {
     auto& registry = ControlRegistry::instance();
     registry.pruneKnobs();
-    registry.registerKnob (knob, destination);
+    registry.registerKnob (knob, destination, parameterId);
 
     auto* p = &processor;
     knob.setModulated (findSlotForDestination (processor, destination) > 0);
@@ -153,7 +152,7 @@ void wireScrubField (tessik::widgets::ScrubField& field, QuarlowAudioProcessor& 
 {
     auto& registry = ControlRegistry::instance();
     registry.pruneScrubFields();
-    registry.registerScrubField (field, destination);
+    registry.registerScrubField (field, destination, parameterId);
 
     auto* p = &processor;
     field.setOnSourceDropped ([p, destination] (int source) { assignRoute (*p, source, destination); });

@@ -128,10 +128,24 @@ void refreshModulationIndicators (QuarlowAudioProcessor& processor, ControlRegis
     refreshModulationIndicators (processor, RouteParameters (processor.apvts), registry);
 }
 
-void refreshModulationIndicators (QuarlowAudioProcessor& processor, const RouteParameters& parameters, ControlRegistry& registry)
+void syncMidiLearnIndicators (const QuarlowAudioProcessor& processor, ControlRegistry& registry)
 {
     registry.pruneKnobs();
     registry.pruneScrubFields();
+    const auto armed = processor.getMidiLearnArmedParameterId();
+    const auto shows = [&armed] (const ControlRegistry::Entry& entry) { return armed.isNotEmpty() && entry.parameterId == armed; };
+    for (auto& entry : registry.knobs)
+        if (auto* knob = dynamic_cast<tessik::widgets::Knob*> (entry.component.getComponent()))
+            knob->setMidiLearnActive (shows (entry));
+    for (auto& entry : registry.scrubFields)
+        if (auto* field = dynamic_cast<tessik::widgets::ScrubField*> (entry.component.getComponent());
+            field != nullptr && field->isMidiLearnActive() != shows (entry))
+            field->setMidiLearnActive (shows (entry));
+}
+
+void refreshModulationIndicators (QuarlowAudioProcessor& processor, const RouteParameters& parameters, ControlRegistry& registry)
+{
+    syncMidiLearnIndicators (processor, registry);
     if (registry.knobs.empty() && registry.scrubFields.empty())
         return;
     const auto modulation = DestinationModulation::read (processor, parameters);

@@ -50,6 +50,10 @@ struct DestinationModulation
 void refreshModulationIndicators (QuarlowAudioProcessor& processor, ControlRegistry& registry);
 void refreshModulationIndicators (QuarlowAudioProcessor& processor, const RouteParameters& parameters, ControlRegistry& registry);
 
+// Every wired control of the registry shows MIDI learn exactly while the processor is armed for
+// its parameter: a learnt controller, a cancel and the arming of another control all end it.
+void syncMidiLearnIndicators (const QuarlowAudioProcessor& processor, ControlRegistry& registry);
+
 // Every wired control of the registry that would take a drop of the source lights in its colour:
 // every knob, and the scrub fields for sources 1 to 7, the only ones they accept.
 void highlightDropTargets (ControlRegistry& registry, int source, juce::Colour colour);

@@ -5,9 +5,22 @@
 #include "RouteOperations.h"
 #include "RoutingMode.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "ui/ComponentProperties.h"
 
 namespace quarlow::ui::matrix
 {
+namespace
+{
+// The name of the card that holds the control (the control may carry one of its own).
+juce::String cardNameOf (const juce::Component& control)
+{
+    for (auto* c = &control; c != nullptr; c = c->getParentComponent())
+        if (const auto* name = c->getProperties().getVarPointer (properties::cardName))
+            return name->toString();
+    return {};
+}
+} // namespace
+
 std::vector<WiredDestination> wiredDestinations (ControlRegistry& registry)
 {
     registry.pruneKnobs();
@@ -17,9 +30,13 @@ std::vector<WiredDestination> wiredDestinations (ControlRegistry& registry)
         for (const auto& entry : *entries)
         {
             const int n = (int) list.size() + 1;
+            // Captions repeat from card to card (SHAPE, LEVEL, the envelopes' A, D, S and R): the
+            // card's name goes before them, as the Matrix page's destination names carry theirs.
             auto label = entry.component->getTitle();
             if (label.isEmpty())
                 label = "Destination " + juce::String (n);
+            else if (const auto card = cardNameOf (*entry.component); card.isNotEmpty())
+                label = card + juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 ")) + label;
             list.push_back ({ entry.destination, label });
         }
     return list;

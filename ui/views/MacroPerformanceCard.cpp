@@ -2,6 +2,7 @@
 
 #include "MacroCardLayout.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "tessik/theme/FocusRing.h"
 #include "ui/Icons.h"
 #include "ui/ThemeTokens.h"
 #include "ui/TypeScale.h"
@@ -308,6 +309,19 @@ void MacroPerformanceCard::paint (juce::Graphics& g)
 
     if (shown.empty())
         type::drawText (g, 5, "NO TARGETS", layout.targetArea, token (Token::textTertiary), juce::Justification::centred);
+
+    tessik::theme::paintFocusRingIfFocused (g, bounds, *this, 0, 2.0f);
+}
+
+// The card is a Tab stop: its ring comes and goes with the focus.
+void MacroPerformanceCard::focusGained (FocusChangeType)
+{
+    repaint();
+}
+
+void MacroPerformanceCard::focusLost (FocusChangeType)
+{
+    repaint();
 }
 
 void MacroPerformanceCard::resized()

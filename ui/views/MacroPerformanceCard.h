@@ -42,6 +42,8 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     juce::MouseCursor getMouseCursor() override;
     void paint (juce::Graphics& g) override;
+    void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
     void resized() override;
 
 private:

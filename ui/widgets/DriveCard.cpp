@@ -5,6 +5,7 @@
 #include "EffectValueFormats.h"
 
 #include "dsp/ModDestinationTable.h"
+#include "ui/ComponentProperties.h"
 #include "ui/HierarchyTier.h"
 #include "ui/matrix/ControlWiring.h"
 
@@ -14,6 +15,7 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProc
     : tessik::widgets::BypassablePanel ("DRIVE"), processor (p), apvts (tree)
 {
     setHierarchyTier (*this, HierarchyTier::secondary);
+    properties::setCardName (*this, "DRIVE");
     setBypassedText ("OFF");
     // There is no drive switch: the chip takes the parallel mix to 0 and back to its last level.
     enableChip = installEnableControl (apvts, "driveMix", "Drive enable", "Enable drive.", 24,

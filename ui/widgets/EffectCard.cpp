@@ -1,6 +1,7 @@
 #include "EffectCard.h"
 
 #include "dsp/ModDestinationTable.h"
+#include "ui/ComponentProperties.h"
 #include "ui/matrix/ControlWiring.h"
 
 namespace quarlow::ui::widgets
@@ -13,6 +14,7 @@ constexpr int enableChipSize = 24;
 EffectCard::EffectCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcessor& processor, const EffectCardSpec& spec)
     : tessik::widgets::BypassablePanel (spec.title), parameters (tree), layoutSpec (spec.layout)
 {
+    properties::setCardName (*this, spec.title);
     enableChip = installEnableControl (parameters, spec.enable.parameterId, spec.enable.title, spec.enable.help, enableChipSize);
     for (const auto& row : spec.dropdowns)
         addDropdown (row);

@@ -4,6 +4,7 @@
 #include "FlexLayout.h"
 
 #include "dsp/ModDestinationTable.h"
+#include "ui/ComponentProperties.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/HierarchyTier.h"
 #include "ui/ThemeTokens.h"
@@ -29,6 +30,11 @@ EnvelopesPanel::EnvelopesPanel (juce::AudioProcessorValueTreeState& tree, Quarlo
                                                   AdsrRow::phaseDistortion, "OSC A phase distortion");
     osc2DcwCard = std::make_unique<EnvelopeCard> (processor, "osc2DcwAttack", "osc2DcwDecay", "osc2DcwSustain", "osc2DcwRelease",
                                                   AdsrRow::phaseDistortion, "OSC B phase distortion");
+    // Named as the envelopes' headings read, so that each A, D, S and R can be told apart.
+    properties::setCardName (*ampCard, "AMP ENV");
+    properties::setCardName (*filterCard, "FILTER ENV");
+    properties::setCardName (*osc1DcwCard, "DCW ENV OSC A");
+    properties::setCardName (*osc2DcwCard, "DCW ENV OSC B");
     addAndMakeVisible (*ampCard);
     addAndMakeVisible (*filterCard);
     addChildComponent (*osc1DcwCard);
@@ -40,6 +46,7 @@ EnvelopesPanel::EnvelopesPanel (juce::AudioProcessorValueTreeState& tree, Quarlo
     velocityField->setDescription (juce::String::fromUTF8 ("Velocity sensitivity \u2014 how strongly key velocity scales amp envelope depth. "
                                                            "0% = fixed level, 100% = full velocity."));
     velocityField->attachToParameter (tree, "velToAmpEnv");
+    properties::setCardName (*velocityField, "AMP ENV");
     matrix::wireScrubField (*velocityField, processor, "velToAmpEnv", dsp::destinationIndexForParameterId ("velToAmpEnv"));
     addAndMakeVisible (*velocityField);
 

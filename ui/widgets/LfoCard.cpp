@@ -7,6 +7,7 @@
 
 #include "dsp/LfoSyncDivisions.h"
 #include "dsp/ModDestinationTable.h"
+#include "ui/ComponentProperties.h"
 #include "processor/ParameterText.h"
 #include "ui/HierarchyTier.h"
 #include "ui/ParameterAccess.h"
@@ -65,6 +66,7 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcesso
     title = std::make_unique<tessik::widgets::SectionTitle> ("LFO 1");
     addAndMakeVisible (*title);
     setTitle ("LFO 1 panel");
+    properties::setCardName (*this, "LFO 1");
 
     previewStrip = std::make_unique<LfoPreviewStrip> (apvts);
     addAndMakeVisible (*previewStrip);

@@ -6,6 +6,7 @@
 #include "tessik/theme/FocusRing.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/widgets/Toast.h"
+#include "ui/ComponentProperties.h"
 #include "ui/HierarchyTier.h"
 #include "ui/Icons.h"
 #include "ui/ParameterAccess.h"
@@ -106,6 +107,7 @@ OscCard::OscCard (QuarlowAudioProcessor& p, int n)
     title = std::make_unique<tessik::widgets::SectionTitle> ("Oscillator " + letter);
     addAndMakeVisible (*title);
     setTitle ("Oscillator " + letter + " panel");
+    properties::setCardName (*this, "OSCILLATOR " + letter);
 
     copyButton = std::make_unique<tessik::widgets::CommandButton> ("Copy from " + other, 0);
     copyButton->setIcon (icons::painter (icons::IconId::copy, 1), 16);

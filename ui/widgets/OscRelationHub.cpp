@@ -2,6 +2,7 @@
 
 #include "processor/QuarlowAudioProcessor.h"
 #include "processor/ScopedUndoStep.h"
+#include "ui/ComponentProperties.h"
 #include "ui/FormatNumber.h"
 #include "ui/ThemeTokens.h"
 #include "ui/matrix/ControlWiring.h"
@@ -46,6 +47,7 @@ void writeChoice (juce::AudioProcessorValueTreeState& tree, const juce::String& 
 OscRelationHub::OscRelationHub (QuarlowAudioProcessor& p) : apvts (p.apvts), processor (p)
 {
     setTitle (hubTitle);
+    properties::setCardName (*this, "OSCILLATORS");
     const auto makeChip = [this] (const char* text, const char* tooltip, int index)
     {
         auto chip = std::make_unique<tessik::widgets::ChipButton> (text, 0);

@@ -3,6 +3,7 @@
 
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/type/TypeScale.h"
+#include "ui/ComponentProperties.h"
 #include "ui/HierarchyTier.h"
 #include "ui/ParameterAccess.h"
 #include "ui/ThemeTokens.h"
@@ -37,6 +38,7 @@ PoweredSourceCard::PoweredSourceCard (QuarlowAudioProcessor& p, const Texts& tex
 {
     setHierarchyTier (*this, HierarchyTier::primary);
     setTitle (texts.accessibleTitle);
+    properties::setCardName (*this, texts.title);
 
     title.setText (texts.title, juce::dontSendNotification);
     title.setJustificationType (juce::Justification::centredLeft);

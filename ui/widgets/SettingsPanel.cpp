@@ -105,8 +105,9 @@ SettingsPanel::Body::Body (tessik::svg_icon::IconPainter folderIcon)
     contrast.setValueFormatter (contrastText);
     contrast.setTitle ("Contrast");
     contrast.setTooltip ("Scales text-vs-surface contrast (perceptual OKLab L). Double-click to reset.");
+    // Their pointer promises a sideways drag: the chip's width covers the whole range.
     for (auto* slider : { &brightness, &contrast })
-        slider->setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
+        slider->setDragsAcrossWidth (true);
 
     describeButton (resetButton, "Reset brightness and contrast", "Reset brightness and contrast to defaults",
                     "Reset brightness and contrast to their theme defaults.");

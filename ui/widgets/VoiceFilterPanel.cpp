@@ -6,6 +6,7 @@
 #include "FlexLayout.h"
 
 #include "dsp/ModDestinationTable.h"
+#include "ui/ComponentProperties.h"
 #include "ui/FormatNumber.h"
 #include "ui/HierarchyTier.h"
 #include "ui/matrix/ControlWiring.h"
@@ -33,6 +34,7 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& tree, Qu
     setBypassedText ("OFF");
     setHierarchyTier (*this, HierarchyTier::primary);
     setTitle ("Voice filter panel");
+    properties::setCardName (*this, "FILTER");
 
     responseStrip = std::make_unique<FilterResponseStrip> (apvts);
     responseStrip->setShowEnvelopeCurve (true);

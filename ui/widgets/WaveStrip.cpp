@@ -1,6 +1,7 @@
 #include "ui/widgets/WaveStrip.h"
 
 #include "processor/WaveInfo.h"
+#include "tessik/theme/FocusRing.h"
 
 namespace quarlow::ui::widgets
 {
@@ -47,6 +48,8 @@ void WaveStrip::refreshSelection()
     const auto current = waveParameter != nullptr ? currentIndex() : -1;
     for (int i = 0; i < 10; ++i)
         cells[(size_t) i]->setToggleState (i == current, juce::dontSendNotification);
+    if (hasKeyboardFocus (false))
+        repaint(); // the focus ring follows the selected wave
 }
 
 void WaveStrip::selectWave (int index)
@@ -80,6 +83,28 @@ void WaveStrip::resized()
             cells[(size_t) (row * 5 + column)]->setBounds (area.getSmallestIntegerContainer().getIntersection (
                 area.toNearestInt()));
         }
+}
+
+// With the focus on the strip itself the arrow keys step the wave: the ring marks the selected
+// cell, the one they move from.
+void WaveStrip::paintOverChildren (juce::Graphics& g)
+{
+    if (! hasKeyboardFocus (false))
+        return;
+    const int current = currentIndex();
+    if (current < 0 || current >= (int) cells.size())
+        return;
+    tessik::theme::paintFocusRing (g, cells[(size_t) current]->getBounds().toFloat(), 0, 4.0f);
+}
+
+void WaveStrip::focusGained (FocusChangeType)
+{
+    repaint();
+}
+
+void WaveStrip::focusLost (FocusChangeType)
+{
+    repaint();
 }
 
 bool WaveStrip::keyPressed (const juce::KeyPress& key)

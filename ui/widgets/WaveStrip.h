@@ -25,6 +25,9 @@ public:
 
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
     void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
 
 private:

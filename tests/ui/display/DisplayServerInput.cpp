@@ -1,0 +1,251 @@
+// The display server's headers define names (None, Bool, Status...) that clash with the
+// framework's and the tests': this file includes them alone, outside the batches.
+#include "DisplayServerInput.h"
+
+#include "ui/UiTestSupport.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+// The server's headers name its event types as macros that the framework uses as class names.
+#undef KeyPress
+#undef KeyRelease
+
+namespace quarlow::test
+{
+namespace
+{
+constexpr int arrivalTimeoutMs = 1000;
+constexpr int holdMs = 60;
+constexpr int extendedKeyFlag = 0x10000000; // the framework's mark on keys outside Latin-1 (X11 build)
+
+// The framework's key code of a key symbol, as its X11 key table makes it.
+int keyCodeFor (unsigned long keysym)
+{
+    if ((keysym & 0xff00) != 0xff00)
+        return (int) keysym;
+    const int low = (int) (keysym & 0xff);
+    const bool plain = keysym == XK_Tab || keysym == XK_Return || keysym == XK_Escape || keysym == XK_BackSpace;
+    return plain ? low : (low | extendedKeyFlag);
+}
+
+// The key symbol of a framework key code (the reverse of keyCodeFor).
+unsigned long keysymFor (int keyCode)
+{
+    if ((keyCode & extendedKeyFlag) != 0)
+        return 0xff00ul | (unsigned long) (keyCode & 0xff);
+    if (keyCode == juce::KeyPress::tabKey || keyCode == juce::KeyPress::returnKey || keyCode == juce::KeyPress::escapeKey
+        || keyCode == juce::KeyPress::backspaceKey)
+        return 0xff00ul | (unsigned long) keyCode;
+    return (unsigned long) keyCode;
+}
+
+juce::ModifierKeys::Flags buttonFlag (int button)
+{
+    switch (button)
+    {
+        case 2: return juce::ModifierKeys::middleButtonModifier;
+        case 3: return juce::ModifierKeys::rightButtonModifier;
+        default: return juce::ModifierKeys::leftButtonModifier;
+    }
+}
+
+// Hears where the program last saw the pointer.
+struct PointerWatch : juce::MouseListener
+{
+    void mouseMove (const juce::MouseEvent& e) override { seen = e.getScreenPosition(); }
+    void mouseDrag (const juce::MouseEvent& e) override { seen = e.getScreenPosition(); }
+    void mouseDown (const juce::MouseEvent& e) override { seen = e.getScreenPosition(); }
+    void mouseUp (const juce::MouseEvent& e) override { seen = e.getScreenPosition(); }
+    void mouseEnter (const juce::MouseEvent& e) override { seen = e.getScreenPosition(); }
+    juce::Point<int> seen { -1, -1 };
+};
+} // namespace
+
+struct DisplayServerInput::Connection
+{
+    Display* display = nullptr;
+    bool testExtension = false;
+    juce::Point<int> pointer { -1, -1 };
+    PointerWatch watch;
+
+    Connection()
+    {
+        display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return;
+        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+        testExtension = XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor) != 0;
+        juce::Desktop::getInstance().addGlobalMouseListener (&watch);
+    }
+
+    ~Connection()
+    {
+        juce::Desktop::getInstance().removeGlobalMouseListener (&watch);
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    // The server has made the events: they are on their way to the program.
+    void sent() const { XSync (display, False); }
+};
+
+DisplayServerInput::DisplayServerInput() : connection (std::make_unique<Connection>()) {}
+
+DisplayServerInput::~DisplayServerInput()
+{
+    // Nothing stays held for the next test.
+    if (isAvailable())
+    {
+        for (int button = 1; button <= 3; ++button)
+            if (juce::ModifierKeys::currentModifiers.getRawFlags() & buttonFlag (button))
+                release (button);
+    }
+}
+
+bool DisplayServerInput::isAvailable() const noexcept
+{
+    return connection->display != nullptr && connection->testExtension;
+}
+
+void DisplayServerInput::moveTo (juce::Point<int> p)
+{
+    if (! isAvailable())
+        return;
+    const bool already = connection->pointer == p;
+    XTestFakeMotionEvent (connection->display, -1, p.x, p.y, CurrentTime);
+    connection->sent();
+    connection->pointer = p;
+    // A move to where the pointer is makes no event; one over no window of the program reaches
+    // nothing: neither is waited for long.
+    if (! already)
+        pumpMessagesUntil ([this, p] { return connection->watch.seen == p; }, 200);
+}
+
+void DisplayServerInput::press (int button)
+{
+    if (! isAvailable())
+        return;
+    XTestFakeButtonEvent (connection->display, (unsigned int) button, True, CurrentTime);
+    connection->sent();
+    const auto flag = buttonFlag (button);
+    pumpMessagesUntil ([flag] { return (juce::ModifierKeys::currentModifiers.getRawFlags() & flag) != 0; }, arrivalTimeoutMs);
+}
+
+void DisplayServerInput::release (int button)
+{
+    if (! isAvailable())
+        return;
+    XTestFakeButtonEvent (connection->display, (unsigned int) button, False, CurrentTime);
+    connection->sent();
+    const auto flag = buttonFlag (button);
+    pumpMessagesUntil ([flag] { return (juce::ModifierKeys::currentModifiers.getRawFlags() & flag) == 0; }, arrivalTimeoutMs);
+}
+
+void DisplayServerInput::click (juce::Point<int> p, int button)
+{
+    moveTo (p);
+    press (button);
+    // A person's click holds the button for a moment: a popup menu, which looks at the buttons
+    // on a timer, sees it down and then up.
+    pumpMessagesFor (holdMs);
+    release (button);
+}
+
+void DisplayServerInput::doubleClick (juce::Point<int> p)
+{
+    moveTo (p);
+    for (int i = 0; i < 2; ++i)
+    {
+        press();
+        release();
+    }
+}
+
+void DisplayServerInput::drag (juce::Point<int> from, juce::Point<int> to, int steps)
+{
+    moveTo (from);
+    press();
+    steps = juce::jmax (1, steps);
+    for (int i = 1; i <= steps; ++i)
+        moveTo (from + (to - from) * i / steps);
+    release();
+}
+
+juce::Point<int> DisplayServerInput::centreOf (const juce::Component& component)
+{
+    return component.localPointToGlobal (component.getLocalBounds().getCentre());
+}
+
+juce::Point<int> DisplayServerInput::onScreen (const juce::Component& component, juce::Point<int> local)
+{
+    return component.localPointToGlobal (local);
+}
+
+void DisplayServerInput::keyEvent (unsigned long keysym, bool down)
+{
+    const auto keycode = XKeysymToKeycode (connection->display, (KeySym) keysym);
+    if (keycode == 0)
+        return;
+    XTestFakeKeyEvent (connection->display, keycode, down ? True : False, CurrentTime);
+    connection->sent();
+    const int code = keyCodeFor (keysym);
+    pumpMessagesUntil ([code, down] { return juce::KeyPress::isKeyCurrentlyDown (code) == down; }, arrivalTimeoutMs);
+}
+
+void DisplayServerInput::key (int keyCode, juce::ModifierKeys modifiers)
+{
+    if (! isAvailable())
+        return;
+    const bool shift = modifiers.isShiftDown(), ctrl = modifiers.isCtrlDown();
+    if (ctrl)
+        keyEvent (XK_Control_L, true);
+    if (shift)
+        keyEvent (XK_Shift_L, true);
+    const auto keysym = keysymFor (keyCode);
+    keyEvent (keysym, true);
+    keyEvent (keysym, false);
+    if (shift)
+        keyEvent (XK_Shift_L, false);
+    if (ctrl)
+        keyEvent (XK_Control_L, false);
+}
+
+void DisplayServerInput::type (const juce::String& text)
+{
+    for (auto c : text)
+    {
+        const bool upper = juce::CharacterFunctions::isUpperCase (c);
+        key ((int) (upper ? juce::CharacterFunctions::toLowerCase (c) : c),
+             upper ? juce::ModifierKeys (juce::ModifierKeys::shiftModifier) : juce::ModifierKeys());
+    }
+}
+
+juce::Image DisplayServerInput::grab (juce::Rectangle<int> area)
+{
+    if (connection->display == nullptr || area.isEmpty())
+        return {};
+    auto* display = connection->display;
+    XImage* pixels = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(), (unsigned int) area.getWidth(),
+                                (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
+    if (pixels == nullptr)
+        return {};
+    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    {
+        const juce::Image::BitmapData out (image, juce::Image::BitmapData::writeOnly);
+        const bool direct = pixels->bits_per_pixel == 32 && pixels->red_mask == 0xff0000 && pixels->green_mask == 0xff00
+                            && pixels->blue_mask == 0xff;
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto p = direct ? reinterpret_cast<const juce::uint32*> (pixels->data + y * pixels->bytes_per_line)[x]
+                                      : (juce::uint32) XGetPixel (pixels, x, y);
+                out.setPixelColour (x, y, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff), (juce::uint8) (p & 0xff)));
+            }
+    }
+    XDestroyImage (pixels);
+    return image;
+}
+} // namespace quarlow::test

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace quarlow::test
+{
+// Mouse and keys as a person gives them: the display server's test extension makes the events,
+// and the server sends them to whichever window it would for real input (the window under the
+// pointer, the one with the system's focus), focus changes and all. Each call returns once the
+// program has handled the event (or after a short time when it never reaches the program, as
+// a key while no window of the program has the focus). It also reads back what the screen
+// shows. Message thread only; one at a time per process.
+class DisplayServerInput
+{
+public:
+    DisplayServerInput();
+    ~DisplayServerInput();
+
+    // False without a display, or when the display has no test extension.
+    bool isAvailable() const noexcept;
+
+    // Screen positions in the framework's coordinates (the virtual display has no scaling).
+    void moveTo (juce::Point<int> screenPosition);
+    void press (int button = 1);
+    void release (int button = 1);
+    void click (juce::Point<int> screenPosition, int button = 1);
+    void doubleClick (juce::Point<int> screenPosition);
+    // Press, move there in steps, release.
+    void drag (juce::Point<int> from, juce::Point<int> to, int steps = 8);
+
+    // The middle of a component's area on screen, and a point of it given in its own coordinates.
+    static juce::Point<int> centreOf (const juce::Component& component);
+    static juce::Point<int> onScreen (const juce::Component& component, juce::Point<int> local);
+    void clickOn (const juce::Component& component) { click (centreOf (component)); }
+
+    // A key by its framework key code (letters, digits, space, KeyPress::returnKey, tabKey,
+    // escapeKey, the arrow keys...), with Shift and Ctrl held as the modifiers say.
+    void key (int keyCode, juce::ModifierKeys modifiers = {});
+    // Each character typed on its own key, upper case with Shift.
+    void type (const juce::String& text);
+
+    // What the screen shows in that area now.
+    juce::Image grab (juce::Rectangle<int> screenArea);
+
+private:
+    struct Connection;
+    void keyEvent (unsigned long keysym, bool down);
+    std::unique_ptr<Connection> connection;
+};
+} // namespace quarlow::test

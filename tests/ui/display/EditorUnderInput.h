@@ -1,0 +1,108 @@
+#pragma once
+
+// The editor in a host window on the virtual display, driven by the display server's own input
+// (DisplayServerInput): clicks, drags and keys reach it as a person's do, focus changes included.
+#include "ui/display/DisplayServerInput.h"
+#include "ui/ComponentSearch.h"
+#include "ui/FocusedWindow.h"
+#include "ui/ScopedEnvironment.h"
+#include "ui/TempHome.h"
+#include "ui/UiTestSupport.h"
+#include "ui/ValueControlTestSupport.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/Editor.h"
+#include "ui/views/WorkspaceHost.h"
+
+#include <memory>
+
+namespace quarlow::test
+{
+class EditorUnderInput : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
+        if (! input.isAvailable())
+            GTEST_SKIP() << "the display has no test extension for input";
+        openEditor();
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        editor.reset();
+        window.removeFromDesktop();
+        pumpMessagesFor (20);
+    }
+
+    void openEditor (float scale = 1.0f)
+    {
+        editor.reset();
+        editor = std::make_unique<ui::Editor> (processor);
+        editor->setDisplayScale (scale);
+        window.addAndMakeVisible (*editor);
+        ASSERT_TRUE (showFocusedWindow (window, 1600, 1000)) << "the editor window never got the keyboard focus (no window manager?)";
+        editor->setTopLeftPosition (0, 0);
+        editor->getWorkspace()->focusCurrentPage();
+        pumpMessagesFor (30);
+    }
+
+    // The item of an open popup menu that reads this text, or null.
+    static juce::Component* menuItem (const juce::String& text)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        std::function<juce::Component* (juce::Component&)> find = [&] (juce::Component& c) -> juce::Component*
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (! child->isVisible())
+                    continue;
+                if (auto* handler = child->getAccessibilityHandler();
+                    handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text)
+                    return child;
+                if (auto* found = find (*child))
+                    return found;
+            }
+            return nullptr;
+        };
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* top = desktop.getComponent (i); top != nullptr && top->isVisible())
+                if (auto* found = find (*top))
+                    return found;
+        return nullptr;
+    }
+
+    static bool anyMenuOpen()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* top = desktop.getComponent (i); top != nullptr && top->isVisible())
+                if (auto* handler = top->getAccessibilityHandler(); handler != nullptr && handler->getRole() == juce::AccessibilityRole::popupMenu)
+                    return true;
+        return false;
+    }
+
+    // Clicks the item once its menu shows; false when it never does.
+    bool clickMenuItem (const juce::String& text)
+    {
+        juce::Component* item = nullptr;
+        if (! pumpMessagesUntil ([&] { return (item = menuItem (text)) != nullptr && item->isShowing(); }, 2000))
+            return false;
+        // A menu takes no release in its first quarter second (the one of the press that opened it).
+        pumpMessagesFor (300);
+        input.moveTo (DisplayServerInput::centreOf (*item));
+        pumpMessagesFor (60); // the menu lights the item under the pointer on its timer
+        input.clickOn (*item);
+        return true;
+    }
+
+    ScopedSettingsFolder folder;
+    TempHome home;
+    QuarlowAudioProcessor processor;
+    juce::Component window;
+    std::unique_ptr<ui::Editor> editor;
+    DisplayServerInput input;
+};
+} // namespace quarlow::test

@@ -1,0 +1,313 @@
+// The editor's dialogs own the keyboard from the moment they open, however they were opened: a
+// name typed into the save prompt is the name saved, and no key, shortcut or click reaches the
+// controls behind a dialog. Input comes from the display server, as a person's does. Skipped
+// without a display.
+#include "ui/display/EditorUnderInput.h"
+#include "support/UndoHistory.h"
+#include "dsp/ModDestinationTable.h"
+#include "ui/Header.h"
+#include "ui/WorkflowActions.h"
+#include "ui/matrix/RouteOperations.h"
+#include "tessik/widgets/ConfirmDialog.h"
+#include "tessik/widgets/FloatingPanel.h"
+#include "tessik/widgets/NamePromptDialog.h"
+#include "tessik/widgets/PresetNavigator.h"
+
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace
+{
+using quarlow::test::pumpMessagesFor;
+using quarlow::test::pumpMessagesUntil;
+namespace ConfirmDialog = tessik::widgets::ConfirmDialog;
+namespace NamePromptDialog = tessik::widgets::NamePromptDialog;
+
+int openDialogs() { return ConfirmDialog::numOpen() + NamePromptDialog::numOpen(); }
+
+// What lies behind a dialog and must not change while it is open.
+struct Behind
+{
+    std::vector<float> parameters;
+    int page = 0;
+    int overlay = 0;
+    juce::StringArray undo, redo;
+
+    static Behind of (QuarlowAudioProcessor& processor, quarlow::ui::Editor& editor)
+    {
+        quarlow::test::recordEdits (processor);
+        Behind b;
+        for (auto* parameter : processor.getParameters())
+            b.parameters.push_back (parameter->getValue());
+        b.page = (int) editor.getActivePage();
+        b.overlay = (int) editor.getOverlay();
+        b.undo = processor.undoManager.getUndoDescriptions();
+        b.redo = processor.undoManager.getRedoDescriptions();
+        return b;
+    }
+
+    bool operator== (const Behind& other) const
+    {
+        return parameters == other.parameters && page == other.page && overlay == other.overlay && undo == other.undo
+               && redo == other.redo;
+    }
+};
+
+juce::Array<juce::File> userPresetFiles()
+{
+    return quarlow::ui::WorkflowActions::userPresetFolder().findChildFiles (juce::File::findFiles, false, "*.xml");
+}
+
+class ModalPanelInput : public quarlow::test::EditorUnderInput
+{
+protected:
+    void SetUp() override
+    {
+        EditorUnderInput::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // A route the musician made: an undo that removes it unseen is the worst of the faults.
+        quarlow::ui::matrix::assignRoute (processor, 5, quarlow::dsp::destinationIndexForParameterId ("filterCutoff"));
+        quarlow::test::recordEdits (processor);
+    }
+
+    juce::Button& manageButton() { return editor->getHeader().getManageButton(); }
+    juce::Button& menuButton() { return editor->getHeader().getMenuButton(); }
+
+    // Waits until the dialogs are gone and nothing else is modal (no menu left open over them).
+    bool allClosed()
+    {
+        return pumpMessagesUntil ([] { return openDialogs() == 0 && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; },
+                                  2000);
+    }
+
+    void expectSavedExactly (const juce::String& name)
+    {
+        const auto files = userPresetFiles();
+        ASSERT_EQ (files.size(), 1) << "files saved: " << files.size();
+        EXPECT_EQ (files[0].getFileName(), name + ".xml");
+        const auto xml = juce::XmlDocument::parse (files[0]);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getStringAttribute ("displayName"), name);
+    }
+};
+
+TEST_F (ModalPanelInput, SaveAsChosenFromTheManageMenuSavesExactlyTheTypedName)
+{
+    struct Path
+    {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Path paths[] = {
+        { "menu item clicked",
+          [this]
+          {
+              input.clickOn (manageButton());
+              ASSERT_TRUE (clickMenuItem ("Save preset as..."));
+          } },
+        { "menu item chosen with the keys",
+          [this]
+          {
+              manageButton().grabKeyboardFocus();
+              input.key (juce::KeyPress::spaceKey);
+              ASSERT_TRUE (pumpMessagesUntil ([] { return menuItem ("Save preset as...") != nullptr; }));
+              for (int i = 0; i < 5; ++i) // Browse, Load init, Randomise, Save preset, Save preset as
+                  input.key (juce::KeyPress::downKey);
+              input.key (juce::KeyPress::returnKey);
+          } },
+    };
+    for (const auto& path : paths)
+    {
+        SCOPED_TRACE (path.name);
+        quarlow::ui::WorkflowActions::userPresetFolder().deleteRecursively();
+        const auto before = Behind::of (processor, *editor);
+
+        path.open();
+        ASSERT_TRUE (pumpMessagesUntil ([] { return NamePromptDialog::numOpen() == 1; }));
+        input.type ("Hosts Test Bass");
+        input.key (juce::KeyPress::returnKey);
+
+        EXPECT_TRUE (allClosed()) << "a dialog or a menu is left open";
+        expectSavedExactly ("Hosts Test Bass");
+        EXPECT_EQ (processor.getPresetName(), "Hosts Test Bass");
+        EXPECT_TRUE (Behind::of (processor, *editor) == before) << "the sound, the routes, the page or the undo history changed";
+        EXPECT_FALSE (anyMenuOpen());
+        // The focus is back where it was.
+        EXPECT_TRUE (manageButton().hasKeyboardFocus (false));
+    }
+}
+
+TEST_F (ModalPanelInput, SaveAsFromTheUnsavedChangesDialogSavesTheTypedNameThenLoads)
+{
+    quarlow::test::gesture (processor, "filterReso", { 0.7f }); // an edit to lose
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return processor.presetDirty.load(); }));
+    const int position = editor->getPresetActions().getNavigatorIndex();
+
+    input.clickOn (editor->getHeader().getNavigator().getNextButton());
+    ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 1; }));
+    auto* saveAs = quarlow::test::findButton (*editor, "Save As");
+    ASSERT_NE (saveAs, nullptr);
+    pumpMessagesFor (30);
+    input.clickOn (*saveAs);
+    ASSERT_TRUE (pumpMessagesUntil ([] { return NamePromptDialog::numOpen() == 1 && ConfirmDialog::numOpen() == 0; }));
+    input.type ("Hosts Test Bass");
+    input.key (juce::KeyPress::returnKey);
+
+    EXPECT_TRUE (allClosed());
+    expectSavedExactly ("Hosts Test Bass");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->getPresetActions().getNavigatorIndex() == position + 1; }))
+        << "the load that waited for the answer never ran";
+}
+
+TEST_F (ModalPanelInput, RenamingInTheHeaderTakesExactlyTheTypedName)
+{
+    const auto before = Behind::of (processor, *editor);
+    auto& navigator = editor->getHeader().getNavigator();
+    input.click (quarlow::test::DisplayServerInput::onScreen (navigator, navigator.nameArea().getCentre()));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr; }));
+    input.type ("Hosts Test Bass");
+    input.key (juce::KeyPress::returnKey);
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return processor.getPresetName() == "Hosts Test Bass"; })) << processor.getPresetName();
+    EXPECT_TRUE (allClosed());
+    EXPECT_TRUE (userPresetFiles().isEmpty());
+    auto after = Behind::of (processor, *editor);
+    EXPECT_TRUE (after == before);
+}
+
+// Every dialog the editor opens, each opened the way the musician opens it, with the focus on a
+// header button behind it; each key then changes nothing behind the dialog.
+TEST_F (ModalPanelInput, KeysPressedInAnyDialogChangeNothingBehindIt)
+{
+    struct Dialog
+    {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Dialog dialogs[] = {
+        { "name prompt",
+          [this]
+          {
+              input.clickOn (manageButton());
+              ASSERT_TRUE (clickMenuItem ("Save preset as..."));
+          } },
+        { "load init preset",
+          [this]
+          {
+              input.clickOn (manageButton());
+              ASSERT_TRUE (clickMenuItem ("Load init preset..."));
+          } },
+        { "unsaved changes",
+          [this]
+          {
+              quarlow::test::gesture (processor, "filterReso", { 0.65f });
+              ASSERT_TRUE (pumpMessagesUntil ([this] { return processor.presetDirty.load(); }));
+              input.clickOn (editor->getHeader().getNavigator().getNextButton());
+          } },
+        { "replace preset",
+          [this]
+          {
+              processor.setPresetName ("Taken");
+              quarlow::ui::WorkflowActions::userPresetFolder().createDirectory();
+              quarlow::ui::WorkflowActions::userPresetFolder().getChildFile ("Taken.xml").replaceWithText ("<PRESET displayName=\"Taken\"/>");
+              input.clickOn (manageButton());
+              ASSERT_TRUE (clickMenuItem ("Save preset"));
+          } },
+        { "clear pattern",
+          [this]
+          {
+              processor.setPatternStep (0, 48, false, false, 0.8f); // something to clear
+              editor->showPage (quarlow::ui::pagePattern);
+              pumpMessagesFor (60);
+              auto* clear = quarlow::test::findButton (*editor->getWorkspace()->getPage (quarlow::ui::pagePattern), "CLEAR");
+              ASSERT_NE (clear, nullptr);
+              pumpMessagesFor (30);
+              input.clickOn (*clear);
+          } },
+    };
+    struct Key
+    {
+        const char* name;
+        std::function<void (quarlow::test::DisplayServerInput&)> press;
+    };
+    const Key keys[] = {
+        { "Space", [] (auto& in) { in.key (juce::KeyPress::spaceKey); } },
+        { "Return", [] (auto& in) { in.key (juce::KeyPress::returnKey); } },
+        { "Escape", [] (auto& in) { in.key (juce::KeyPress::escapeKey); } },
+        { "Ctrl+Z", [] (auto& in) { in.key ('z', juce::ModifierKeys::ctrlModifier); } },
+        { "Ctrl+Y", [] (auto& in) { in.key ('y', juce::ModifierKeys::ctrlModifier); } },
+        { "Ctrl+S", [] (auto& in) { in.key ('s', juce::ModifierKeys::ctrlModifier); } },
+        { "letters", [] (auto& in) { in.type ("asdq"); } },
+        { "Tab", [] (auto& in) { in.key (juce::KeyPress::tabKey); in.key (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier); } },
+    };
+
+    for (const auto& dialog : dialogs)
+        for (const auto& key : keys)
+        {
+            SCOPED_TRACE (juce::String (dialog.name) + ", " + key.name);
+            editor->showPage (quarlow::ui::pageSound);
+            // The worst place for the focus: the menu button, whose menu starts with Undo.
+            menuButton().grabKeyboardFocus();
+            pumpMessagesFor (10);
+            dialog.open();
+            ASSERT_TRUE (pumpMessagesUntil ([] { return openDialogs() == 1; })) << "the dialog never opened";
+            pumpMessagesFor (30);
+            const auto before = Behind::of (processor, *editor);
+
+            key.press (input);
+            pumpMessagesFor (30);
+
+            EXPECT_FALSE (anyMenuOpen()) << "a menu opened behind the dialog";
+            EXPECT_LE (openDialogs(), 1) << "another dialog opened";
+            const auto after = Behind::of (processor, *editor);
+            EXPECT_TRUE (after.parameters == before.parameters) << "the sound or the routes changed";
+            EXPECT_EQ (after.page, before.page);
+            EXPECT_EQ (after.overlay, before.overlay);
+            EXPECT_TRUE (after.undo == before.undo && after.redo == before.redo) << "the undo history changed";
+
+            juce::PopupMenu::dismissAllActiveMenus();
+            while (openDialogs() > 0)
+            {
+                const int open = openDialogs();
+                input.key (juce::KeyPress::escapeKey);
+                if (! pumpMessagesUntil ([open] { return openDialogs() < open; }))
+                    break;
+            }
+            ASSERT_EQ (openDialogs(), 0) << "Escape does not close the dialog";
+            quarlow::ui::WorkflowActions::userPresetFolder().deleteRecursively();
+        }
+}
+
+// A click on a control behind an open dialog reaches nothing but the dialog, which it closes as a
+// cancel; Tab goes round the dialog's own controls only.
+TEST_F (ModalPanelInput, ClicksAndTabStayWithTheDialog)
+{
+    input.clickOn (manageButton());
+    ASSERT_TRUE (clickMenuItem ("Load init preset..."));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 1; }));
+    pumpMessagesFor (30);
+
+    std::vector<juce::Component*> visited;
+    for (int i = 0; i < 7; ++i)
+    {
+        input.key (juce::KeyPress::tabKey);
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_NE (focused, nullptr);
+        EXPECT_NE (focused->findParentComponentOfClass<tessik::widgets::FloatingPanel>(), nullptr)
+            << "Tab left the dialog for " << focused->getTitle();
+        visited.push_back (focused);
+    }
+    // (With the sound edited it asks about the unsaved changes: the dialog, its three buttons and
+    // its checkbox.) Tab goes round them and comes back.
+    const std::set<juce::Component*> distinct (visited.begin(), visited.end());
+    EXPECT_EQ (distinct.size(), 5u);
+    EXPECT_EQ (visited[0], visited[5]);
+
+    const auto before = Behind::of (processor, *editor);
+    input.clickOn (manageButton());
+    EXPECT_TRUE (allClosed());
+    EXPECT_FALSE (anyMenuOpen()) << "the click reached the button behind the dialog";
+    EXPECT_TRUE (Behind::of (processor, *editor) == before);
+}
+} // namespace
