@@ -22,12 +22,11 @@ juce::Component::SafePointer<Toast> Toast::show (juce::Component& parent, juce::
         if (auto* older = dynamic_cast<Toast*> (child))
         {
             const auto raised = older->getBounds().translated (0, -stackStep);
-            // A toast still fading in is animated towards where it was put: it goes on fading in
-            // towards its new place, or the animation would take it back down.
+            older->setBounds (raised);
+            // A toast still fading in is animated towards where it was put: its fade goes on at
+            // its new place, or the animation would take it back down.
             if (animator.isAnimating (older) && ! older->fading)
                 animator.animateComponent (older, raised, 1.0f, fadeMs, false, 1.0, 1.0);
-            else
-                older->setBounds (raised);
         }
 
     auto* toast = new Toast (std::move (text), tone, durationMs);

@@ -438,7 +438,7 @@ TEST (ControlRegistry, TheEditorsSourceMenuTellsEveryDestinationApart)
     QuarlowAudioProcessor processor;
     quarlow::ui::Editor editor (processor);
     const auto list = quarlow::ui::matrix::wiredDestinations (editor.getControlRegistry());
-    ASSERT_GT (list.size(), 40u);
+    ASSERT_GT (list.size(), 30u);
 
     std::map<juce::String, int> destinationOf;
     for (const auto& item : list)

@@ -65,7 +65,8 @@ TEST_F (PanelFixture, ShowsModalOverItsParentAndDismissesOnceOnEscapeOrAClickOut
     EXPECT_TRUE (panel.isCurrentlyModal());
     EXPECT_EQ (panel.getBounds(), parent.getLocalBounds());
 
-    EXPECT_FALSE (panel.keyPressed (juce::KeyPress ('a')));
+    // While shown it keeps every key: passed on, a key would reach the window's shortcuts.
+    EXPECT_TRUE (panel.keyPressed (juce::KeyPress ('a')));
     const auto popup = panel.getPanelBounds();
     panel.mouseDown (quarlow::test::mouseEventAt (panel, popup.getCentre().toFloat()));
     EXPECT_TRUE (panel.isShown());
@@ -77,6 +78,7 @@ TEST_F (PanelFixture, ShowsModalOverItsParentAndDismissesOnceOnEscapeOrAClickOut
     EXPECT_EQ (dismissals, 1);
     panel.dismiss();
     EXPECT_EQ (dismissals, 1);
+    EXPECT_FALSE (panel.keyPressed (juce::KeyPress ('a'))) << "a closed panel keeps no key";
 
     // The callback is taken at each dismissal: set again for the next show.
     panel.onDismiss = [this] { ++dismissals; };
@@ -88,7 +90,7 @@ TEST_F (PanelFixture, ShowsModalOverItsParentAndDismissesOnceOnEscapeOrAClickOut
     panel.setDismissOnEscape (false);
     panel.setDismissOnClickOutside (false);
     panel.show();
-    EXPECT_FALSE (panel.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_TRUE (panel.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     panel.mouseDown (quarlow::test::mouseEventAt (panel, { 5.0f, 5.0f }));
     panel.inputAttemptWhenModal();
     EXPECT_TRUE (panel.isShown());

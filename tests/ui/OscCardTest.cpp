@@ -51,7 +51,8 @@ TEST_F (CardFixture, TitlesSyncAndPulseWidthOnlyForPulseWaves)
     EXPECT_EQ (a->getSyncToggle(), nullptr);
     ASSERT_NE (b->getSyncToggle(), nullptr);
     EXPECT_EQ (a->getDcwView().getBounds(), juce::Rectangle<int> (16, 40, 296, 92));
-    EXPECT_EQ (a->getWaveStrip().getBounds(), juce::Rectangle<int> (16, 140, 296, 36));
+    EXPECT_EQ (a->getWaveStrip().getBounds(), juce::Rectangle<int> (16, 140, 296, 36).expanded (WaveStrip::focusMargin));
+    EXPECT_EQ (a->getWaveStrip().getCell (0).getBounds().getPosition() + a->getWaveStrip().getPosition(), juce::Point<int> (16, 140));
 
     for (int wave = 0; wave < 10; ++wave)
     {

@@ -143,7 +143,8 @@ struct StripFixture : ::testing::Test
 {
     QuarlowAudioProcessor processor;
     WaveStrip strip { processor.apvts, 1 };
-    StripFixture() { strip.setSize (296, 36); }
+    // The card's room for the strip, with the strip's margin for its focus ring around it.
+    StripFixture() { strip.setSize (296 + 2 * WaveStrip::focusMargin, 36 + 2 * WaveStrip::focusMargin); }
 };
 
 TEST_F (StripFixture, KeysAndWheelStepWithWrapAround)
@@ -244,10 +245,12 @@ TEST_F (StripFixture, TwoRowsOfFiveEqualCellsAndTitles)
     const auto a = strip.getCell (0).getBounds();
     const auto b = strip.getCell (4).getBounds();
     const auto c = strip.getCell (5).getBounds();
-    EXPECT_EQ (a.getY(), 0);
+    const int m = WaveStrip::focusMargin;
+    EXPECT_EQ (a.getY(), m);
+    EXPECT_EQ (a.getX(), m);
     EXPECT_EQ (a.getHeight(), 14);
-    EXPECT_EQ (c.getY(), 22);
-    EXPECT_EQ (b.getRight(), 296);
+    EXPECT_EQ (c.getY(), 22 + m);
+    EXPECT_EQ (b.getRight(), 296 + m);
     EXPECT_NEAR (a.getWidth(), (296 - 32) / 5.0, 1.0);
     EXPECT_EQ (c.getX(), a.getX());
 }

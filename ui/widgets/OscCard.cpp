@@ -380,7 +380,8 @@ void OscCard::resized()
     title->setBounds (header.withWidth (juce::jmin (titleWidth, header.getWidth())));
 
     dcwView->setBounds (layout.rects[OscCardLayout::waveView]);
-    waveStrip->setBounds (layout.rects[OscCardLayout::waveStrip]);
+    // The strip draws its focus ring in a margin around its cells.
+    waveStrip->setBounds (layout.rects[OscCardLayout::waveStrip].expanded (WaveStrip::focusMargin));
     const auto shapeArea = layout.rects[OscCardLayout::shapeBox];
     shapeKnob->setBounds (shapeArea.withSizeKeepingCentre (juce::jmin (104, shapeArea.getWidth()), juce::jmin (108, shapeArea.getHeight())));
     const auto levelArea = layout.rects[OscCardLayout::levelBox];

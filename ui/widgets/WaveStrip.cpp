@@ -72,7 +72,7 @@ void WaveStrip::resized()
 {
     if (getWidth() <= 0 || getHeight() <= 0)
         return;
-    const auto bounds = getLocalBounds().toFloat();
+    const auto bounds = getLocalBounds().reduced (focusMargin).toFloat();
     const auto rowHeight = (bounds.getHeight() - 8.0f) / 2.0f;
     const auto cellWidth = (bounds.getWidth() - 4.0f * 8.0f) / 5.0f;
     for (int row = 0; row < 2; ++row)
@@ -94,7 +94,8 @@ void WaveStrip::paintOverChildren (juce::Graphics& g)
     const int current = currentIndex();
     if (current < 0 || current >= (int) cells.size())
         return;
-    tessik::theme::paintFocusRing (g, cells[(size_t) current]->getBounds().toFloat(), 0, 4.0f);
+    // Outside the cell: a selected cell's own outline is drawn in the focus colour.
+    tessik::theme::paintFocusRing (g, cells[(size_t) current]->getBounds().expanded (focusMargin - 1).toFloat(), 0, 5.0f);
 }
 
 void WaveStrip::focusGained (FocusChangeType)

@@ -15,6 +15,10 @@ public:
     WaveStrip (juce::AudioProcessorValueTreeState& tree, int oscIndex);
     ~WaveStrip() override;
 
+    // Room around the cells for the focus ring, which marks the selected wave while the strip has
+    // the focus (the arrow keys then step it).
+    static constexpr int focusMargin = 4;
+
     // Moves the selection by -1 or +1, wrapping around the ten waves.
     void stepWave (int delta);
     // Writes the wave in one host gesture; nothing when it is already selected.

@@ -228,6 +228,11 @@ juce::Image DisplayServerInput::grab (juce::Rectangle<int> area)
     if (connection->display == nullptr || area.isEmpty())
         return {};
     auto* display = connection->display;
+    // Only what lies on the screen can be read back.
+    const juce::Rectangle<int> screen (0, 0, DisplayWidth (display, DefaultScreen (display)), DisplayHeight (display, DefaultScreen (display)));
+    area = area.getIntersection (screen);
+    if (area.isEmpty())
+        return {};
     XImage* pixels = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(), (unsigned int) area.getWidth(),
                                 (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
     if (pixels == nullptr)

@@ -41,7 +41,7 @@ public:
     // Each character typed on its own key, upper case with Shift.
     void type (const juce::String& text);
 
-    // What the screen shows in that area now.
+    // What the screen shows in that area now (the part of it on the screen).
     juce::Image grab (juce::Rectangle<int> screenArea);
 
 private:

@@ -46,6 +46,9 @@ protected:
         ASSERT_TRUE (showFocusedWindow (window, 1600, 1000)) << "the editor window never got the keyboard focus (no window manager?)";
         editor->setTopLeftPosition (0, 0);
         editor->getWorkspace()->focusCurrentPage();
+        // The virtual display's OpenGL is a CPU rasteriser, which the editor lets go of: from
+        // then on the screen shows what it paints, and can be read back.
+        pumpMessagesUntil ([this] { return editor->hasStartedOpenGL() && ! editor->isPaintingThroughOpenGL(); }, 5000);
         pumpMessagesFor (30);
     }
 

@@ -110,6 +110,8 @@ TEST_F (ModalPanelInput, SaveAsChosenFromTheManageMenuSavesExactlyTheTypedName)
         { "menu item chosen with the keys",
           [this]
           {
+              // The pointer away from where the menu opens: it would light the item under it.
+              input.moveTo (quarlow::test::DisplayServerInput::onScreen (*editor, { 8, editor->getHeight() - 8 }));
               manageButton().grabKeyboardFocus();
               input.key (juce::KeyPress::spaceKey);
               ASSERT_TRUE (pumpMessagesUntil ([] { return menuItem ("Save preset as...") != nullptr; }));
