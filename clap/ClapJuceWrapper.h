@@ -56,8 +56,9 @@ public:
 
     // The largest block the processor is prepared for; longer host blocks are processed in parts.
     static constexpr std::uint32_t maxProcessorBlock = 8192;
-    // MIDI of one block: room for thousands of events, reserved at activation.
-    static constexpr int midiReserveBytes = 32768;
+    // MIDI of one part of a block, reserved at activation: room for thousands of events, and for
+    // the longest system exclusive message taken. A part with more is played in pieces.
+    static constexpr int midiReserveBytes = 65536 + 1024;
     // A state larger than this is not a state of ours; reading stops there.
     static constexpr std::size_t maxStateBytes = 64u * 1024u * 1024u;
 
@@ -86,7 +87,10 @@ private:
     void processEvent (const clap_event_header_t* event, std::uint32_t offset) noexcept;
     void processNoteEvent (const clap_event_header_t& event, int samplePosition) noexcept;
     void processMidiEvent (const clap_event_header_t& event, int samplePosition) noexcept;
-    bool addMidi (const std::uint8_t* bytes, int size, int samplePosition) noexcept;
+    // Adds one message at samplePosition of the current part. Where the buffer is full, plays
+    // what it holds up to that position first (which moves the position to the new part's start).
+    bool addMidi (const std::uint8_t* bytes, int size, int& samplePosition) noexcept;
+    bool playMidiSoFar (int& samplePosition) noexcept;
     void renderPart (const clap_process_t& process, std::uint32_t start, std::uint32_t length) noexcept;
     void pushProducedMidi (const clap_output_events_t* out, std::uint32_t start) noexcept;
 
@@ -188,6 +192,11 @@ private:
 
     juce::MidiBuffer midiBuffer;
     std::size_t midiCapacityBytes = 0; // reserved at activation
+    // The block being processed (only during process) and the samples of its current part that
+    // midiBuffer's positions count from.
+    const clap_process_t* currentProcess = nullptr;
+    std::uint32_t partStart = 0;
+    std::uint32_t partEnd = 0;
     HeldKeyTracker heldKeys;
     // Keys let go since the latest note-on: the one voice may still be sounding the release of
     // one of them, so a choke of such a key silences it; a choke of any other key leaves it.

@@ -36,33 +36,36 @@ clap_process_status ClapJuceWrapper::process (const clap_process_t* processData)
         transport.store (p.transport, rate);
 
     // Normally one part, the whole block; a block longer than the processor was prepared for is
-    // processed in parts, each with its own events and its own share of the time line.
-    for (std::uint32_t start = 0; start < frames;)
+    // processed in parts, each with its own events and its own share of the time line. A part
+    // whose MIDI fills the buffer is cut short where it overflows (playMidiSoFar).
+    currentProcess = &p;
+    for (std::uint32_t start = 0; start < frames; start = partEnd)
     {
-        const std::uint32_t length = std::min (frames - start, std::max<std::uint32_t> (1, preparedBlockSize));
-        const std::uint32_t end = start + length;
-        transport.store (p.transport, rate, start);
+        partStart = start;
+        partEnd = start + std::min (frames - start, std::max<std::uint32_t> (1, preparedBlockSize));
+        transport.store (p.transport, rate, partStart);
 
         for (; next < numEvents; ++next)
         {
             const auto* event = in->get (in, next);
-            if (event != nullptr && event->time >= end)
+            if (event != nullptr && event->time >= partEnd)
                 break;
-            processEvent (event, start);
+            processEvent (event, partStart);
         }
 
-        renderPart (p, start, length);
-        pushProducedMidi (p.out_events, start);
+        renderPart (p, partStart, partEnd - partStart);
+        pushProducedMidi (p.out_events, partStart);
         midiBuffer.clear();
-        start = end;
     }
 
     // Events at or past the end of the block: their values take effect now, their MIDI plays at
     // the start of the next block, ahead of that block's own events (at its own offset past the
     // end, a note-on would follow a note-off that the next block starts with, and stick).
+    partStart = partEnd = frames;
     for (; next < numEvents; ++next)
         if (const auto* event = in->get (in, next))
             processEvent (event, event->time);
+    currentProcess = nullptr;
 
     return CLAP_PROCESS_CONTINUE;
 }
@@ -107,6 +110,36 @@ void ClapJuceWrapper::renderPart (const clap_process_t& p, std::uint32_t start, 
         audio.clear();
     else
         processor->processBlock (audio, midiBuffer);
+}
+
+bool ClapJuceWrapper::playMidiSoFar (int& position) noexcept
+{
+    // Only the processor can take what the buffer holds; inactive, it has no buffers to play into.
+    if (! isActive())
+        return false;
+
+    if (currentProcess != nullptr)
+    {
+        // Up to the sample of the message that did not fit; the rest of the part follows from
+        // there, with its share of the time line.
+        const auto length = static_cast<std::uint32_t> (juce::jlimit<std::int64_t> (0, partEnd - partStart, position));
+        renderPart (*currentProcess, partStart, length);
+        pushProducedMidi (currentProcess->out_events, partStart);
+        partStart += length;
+        position -= static_cast<int> (length);
+        transport.store (currentProcess->transport, getActiveSampleRate(), partStart);
+    }
+    else
+    {
+        // A flush has no audio: the processor takes the messages in a block of no samples.
+        float unused = 0.0f;
+        float* channels[] { &unused, &unused };
+        juce::AudioBuffer<float> audio (channels, 2, 0);
+        if (! processor->isSuspended())
+            processor->processBlock (audio, midiBuffer);
+    }
+    midiBuffer.clear();
+    return true;
 }
 
 void ClapJuceWrapper::pushProducedMidi (const clap_output_events_t* out, std::uint32_t start) noexcept
@@ -166,9 +199,12 @@ void ClapJuceWrapper::processNoteEvent (const clap_event_header_t& event, int po
     const std::int32_t noteIdFilter = key == -1 ? note.note_id : -1;
     const auto keepReleased = [this] (int c, int k) { releasedKeys.noteOn (c, k, heldKeys.noteIdOf (c, k)); };
 
-    const auto noteOff = [this, position] (int c, int k, std::uint8_t velocity) {
+    // A key counts as released only once its note-off is in the buffer. The position is shared:
+    // when the buffer fills up part way through a wildcard, it is played up to here and the
+    // remaining note-offs follow at the same sample.
+    const auto noteOff = [this, &position] (int c, int k, std::uint8_t velocity) {
         const std::uint8_t bytes[] { statusByte (0x80, c), static_cast<std::uint8_t> (k), velocity };
-        addMidi (bytes, 3, position);
+        return addMidi (bytes, 3, position);
     };
 
     switch (event.type)
@@ -195,14 +231,16 @@ void ClapJuceWrapper::processNoteEvent (const clap_event_header_t& event, int po
                 // The wildcard: release every key the host holds on the matching channels (or
                 // only the note of the given id).
                 heldKeys.releaseMatching (channelFilter, -1, [&] (int c, int k) {
-                    noteOff (c, k, velocity);
+                    if (! noteOff (c, k, velocity))
+                        return false;
                     keepReleased (c, k);
+                    return true;
                 }, noteIdFilter);
             }
             else if (key >= 0 && key <= 127)
             {
-                noteOff (channel, key, velocity);
-                heldKeys.releaseMatching (channelFilter, key, keepReleased);
+                if (noteOff (channel, key, velocity))
+                    heldKeys.releaseMatching (channelFilter, key, keepReleased);
             }
             return;
         }
@@ -215,8 +253,8 @@ void ClapJuceWrapper::processNoteEvent (const clap_event_header_t& event, int po
             // takes all-sound-off as the end of the whole performance, latch and pattern too).
             bool matched = key == -1 && note.channel < 0 && noteIdFilter < 0;
             heldKeys.releaseMatching (channelFilter, key, [&] (int c, int k) {
-                noteOff (c, k, 0);
                 matched = true;
+                return noteOff (c, k, 0);
             }, noteIdFilter);
             releasedKeys.releaseMatching (channelFilter, key, [&matched] (int, int) { matched = true; }, noteIdFilter);
             // With nothing left held, whatever still sounds is what the choke meant: silence it at
@@ -274,12 +312,14 @@ void ClapJuceWrapper::processMidiEvent (const clap_event_header_t& event, int po
         addMidi (sysex.buffer, static_cast<int> (sysex.size), position);
 }
 
-bool ClapJuceWrapper::addMidi (const std::uint8_t* bytes, int size, int position) noexcept
+bool ClapJuceWrapper::addMidi (const std::uint8_t* bytes, int size, int& position) noexcept
 {
     // Each entry takes its bytes plus a position and a length. The buffer was reserved at
-    // activation; an event that would make it grow is dropped rather than allocate here.
+    // activation and must not grow here: when it is full, what it holds is played first and the
+    // message goes into the emptied buffer, so no event is lost however many a block carries.
     const auto needed = static_cast<size_t> (size) + sizeof (std::int32_t) + sizeof (std::uint16_t);
-    if (static_cast<size_t> (midiBuffer.data.size()) + needed > midiCapacityBytes)
+    const auto fits = [&] { return static_cast<size_t> (midiBuffer.data.size()) + needed <= midiCapacityBytes; };
+    if (! fits() && ! (playMidiSoFar (position) && fits()))
         return false;
     return midiBuffer.addEvent (bytes, size, position);
 }

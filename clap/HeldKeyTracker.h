@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 // The keys the host has started and not yet ended, per MIDI channel, so that the host's wildcard
 // note-off (key -1) and its chokes can be turned into note-offs for the keys actually held. Each
@@ -26,7 +27,8 @@ public:
 
     // For every held key that matches (-1 matches every channel, every key or every note id),
     // channels then keys in ascending order: calls release (channel, key), the key still held
-    // during the call, then forgets the key.
+    // during the call, then forgets the key. A release that answers false (its note-off could
+    // not be delivered) leaves the key held.
     template <typename Release>
     void releaseMatching (int channel, int key, Release&& release, std::int32_t noteId = -1) noexcept
     {
@@ -38,7 +40,15 @@ public:
             {
                 if ((key >= 0 && k != key) || ! isHeld (c, k) || (noteId >= 0 && noteIdOf (c, k) != noteId))
                     continue;
-                release (c, k);
+                if constexpr (std::is_same_v<std::invoke_result_t<Release&, int, int>, bool>)
+                {
+                    if (! release (c, k))
+                        continue;
+                }
+                else
+                {
+                    release (c, k);
+                }
                 noteOff (c, k);
             }
         }

@@ -182,6 +182,16 @@ TEST (HeldKeyTracker, ReleasesWhatMatchesTheWildcards)
     EXPECT_FALSE (keys.anyHeld());
 }
 
+TEST (HeldKeyTracker, AKeyWhoseNoteOffWasNotDeliveredStaysHeld)
+{
+    HeldKeyTracker keys;
+    keys.noteOn (0, 40);
+    keys.noteOn (0, 47);
+    keys.releaseMatching (-1, -1, [] (int, int k) { return k == 40; });
+    EXPECT_FALSE (keys.isHeld (0, 40));
+    EXPECT_TRUE (keys.isHeld (0, 47));
+}
+
 TEST (StateStreams, WriteAllLoopsOverShortWritesAndStopsOnNothingOrError)
 {
     juce::MemoryBlock block;
