@@ -3,6 +3,10 @@
 #include "ClapDescriptor.h"
 #include "EditorWrapperComponent.h"
 #include "EmbeddedWindowErrors.h"
+#include "processor/PlaybackReadiness.h"
+#include "processor/SampleRateLimit.h"
+
+#include <sstream>
 
 ClapJuceWrapper::ClapJuceWrapper (const clap_host_t* host, std::unique_ptr<juce::AudioProcessor> processorToWrap)
     : clap::helpers::Plugin (&quarlowClapDescriptor, host),
@@ -45,15 +49,39 @@ bool ClapJuceWrapper::init() noexcept
 
 bool ClapJuceWrapper::activate (double rate, std::uint32_t, std::uint32_t maxFrames) noexcept
 {
+    // Refused before anything is prepared: at rates far above the highest, the processor's delay
+    // lines alone would take gigabytes and preparing them minutes.
+    if (! quarlow::isPlayableSampleRate (rate))
+    {
+        log (CLAP_LOG_ERROR, "Quarlow does not play at a sample rate of " + formatSampleRate (rate) + " Hz; the highest it plays at is "
+                                 + formatSampleRate (quarlow::highestSampleRate) + " Hz");
+        return false;
+    }
+
     const int latencyBefore = processor->getLatencySamples();
 
     // A host may announce blocks of up to 2^31 - 1 frames; the processor's buffers are sized for
     // a sensible block and longer host blocks are processed in parts of that size.
     preparedBlockSize = juce::jlimit<std::uint32_t> (1, maxProcessorBlock, maxFrames);
     processor->setRateAndBufferSizeDetails (rate, static_cast<int> (preparedBlockSize));
-    processor->prepareToPlay (rate, static_cast<int> (preparedBlockSize));
+    bool prepared = true;
+    try
+    {
+        processor->prepareToPlay (rate, static_cast<int> (preparedBlockSize));
+        midiBuffer.ensureSize (static_cast<size_t> (midiReserveBytes));
+    }
+    catch (const std::exception&)
+    {
+        prepared = false;
+    }
+    if (const auto* readiness = dynamic_cast<const quarlow::PlaybackReadiness*> (processor.get()))
+        prepared = prepared && readiness->isReadyToPlay();
+    if (! prepared)
+    {
+        log (CLAP_LOG_ERROR, "Quarlow could not get the memory to play at " + formatSampleRate (rate) + " Hz");
+        return false;
+    }
 
-    midiBuffer.ensureSize (static_cast<size_t> (midiReserveBytes));
     midiBuffer.clear();
     midiCapacityBytes = static_cast<size_t> (midiReserveBytes);
     heldKeys.clear();
@@ -84,6 +112,13 @@ void ClapJuceWrapper::reset() noexcept
     heldKeys.clear();
     releasedKeys.clear();
     processor->reset();
+}
+
+std::string ClapJuceWrapper::formatSampleRate (double rate)
+{
+    std::ostringstream stream;
+    stream << rate;
+    return stream.str();
 }
 
 //==============================================================================

@@ -77,6 +77,7 @@ private:
     bool init() noexcept override;
     bool activate (double rate, std::uint32_t minFrames, std::uint32_t maxFrames) noexcept override;
     void deactivate() noexcept override {}
+    static std::string formatSampleRate (double rate);
     bool startProcessing() noexcept override { return true; }
     void stopProcessing() noexcept override {}
     void reset() noexcept override;

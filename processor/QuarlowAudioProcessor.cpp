@@ -1,8 +1,11 @@
 #include "QuarlowAudioProcessor.h"
 #include "ParameterLayout.h"
 #include "EditorFactory.h"
+#include "SampleRateLimit.h"
 
 #include <cmath>
+#include <new>
+#include <utility>
 
 QuarlowAudioProcessor::QuarlowAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo(), true)),
@@ -63,11 +66,37 @@ const juce::String QuarlowAudioProcessor::getName() const { return "Quarlow"; }
 
 void QuarlowAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    // Called between blocks only: the audio thread is not in processBlock meanwhile.
+    readyToPlay.store (false, std::memory_order_release);
+    if (! quarlow::isPlayableSampleRate (sampleRate))
+    {
+        refusePreparation ("Quarlow does not play at a sample rate of " + juce::String (sampleRate) + " Hz (the highest is "
+                           + juce::String (quarlow::highestSampleRate, 0) + " Hz): its output stays silent.");
+        return;
+    }
+    try
+    {
+        engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    }
+    catch (const std::bad_alloc&)
+    {
+        refusePreparation ("Quarlow could not get the memory to play at " + juce::String (sampleRate) + " Hz in blocks of "
+                           + juce::String (maximumExpectedSamplesPerBlock) + " samples: its output stays silent.");
+        return;
+    }
     engine.reset();
     setLatencySamples (engine.getLatencySamples());
     heldNotes.clear();
     quarlow::preparePerformState (performState, sampleRate);
+    refusalReported = false;
+    readyToPlay.store (true, std::memory_order_release);
+}
+
+void QuarlowAudioProcessor::refusePreparation (const juce::String& reason)
+{
+    if (std::exchange (refusalReported, true))
+        return;
+    juce::Logger::writeToLog (reason);
 }
 
 QuarlowAudioProcessor::BlockTempo QuarlowAudioProcessor::readBlockTempo() const noexcept
@@ -100,6 +129,9 @@ void QuarlowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     if (! buffer.hasBeenCleared())
         buffer.clear();
+    // Unprepared, or refused at this rate: the engine's buffers do not fit what it would render.
+    if (! readyToPlay.load (std::memory_order_acquire))
+        return;
 
     if (resetPending.exchange (false))
         resetPerformance();

@@ -6,6 +6,7 @@
 #include "PerformEvent.h"
 #include "PerformParameters.h"
 #include "PerformState.h"
+#include "PlaybackReadiness.h"
 #include "RawParameterValueAccess.h"
 #include "RealtimeContract.h"
 #include "SpscRing.h"
@@ -24,6 +25,7 @@
 // The one audio processor that the standalone program, the VST3 module and the CLAP module create.
 class QuarlowAudioProcessor : public juce::AudioProcessor,
                               public quarlow::RawParameterValueAccess,
+                              public quarlow::PlaybackReadiness,
                               private juce::Timer
 {
 public:
@@ -42,7 +44,10 @@ public:
 
     //==============================================================================
     const juce::String getName() const override;
+    // At a rate it does not run at (quarlow::isPlayableSampleRate), or where the buffers for one
+    // cannot be had, the processor stays silent until the next preparation, and says so once.
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    bool isReadyToPlay() const noexcept override { return readyToPlay.load (std::memory_order_acquire); }
     void releaseResources() override {}
     // Silences everything at the start of the next block: voice, held notes, performance state
     // and effect tails. Safe from the audio thread.
@@ -263,6 +268,7 @@ private:
                            bool splitAtKeys) noexcept;
     void dispatchPerformEvent (const PerformEvent& event) noexcept;
     void updateCpuLoad (juce::int64 startTicks, int numSamples) noexcept;
+    void refusePreparation (const juce::String& reason);
 
     void pushUiEvent (UiEventType type, int note, float value) noexcept;
     void patternRestoredByUndo();
@@ -309,6 +315,10 @@ private:
     // Unlatching must stop the latched notes even when the event queue is full.
     std::atomic<bool> latchReleasePending { false };
     bool wasPerformActive = false;
+    // The latest preparation succeeded: the engine's buffers fit the rate and the block size.
+    std::atomic<bool> readyToPlay { false };
+    // A refused preparation was reported; the next success allows the next report.
+    bool refusalReported = false;
 
     juce::CriticalSection presetLock;
     juce::String presetName, presetSource;

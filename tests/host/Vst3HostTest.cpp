@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -203,5 +204,36 @@ TEST_F (Vst3Host, ArpeggioOfAKeyInsideABlockStartsAtTheKeyWhateverTheBlockSize)
         const auto arpeggio = render (true, block);
         EXPECT_EQ (firstAudible (arpeggio), straight) << "block size " << block;
         EXPECT_TRUE (arpeggio == reference) << "block size " << block << " renders other samples";
+    }
+}
+
+TEST_F (Vst3Host, RatesItDoesNotPlayAtGiveSilenceAndNoAbort)
+{
+    // The host hands back the plug-in's own MIDI in the buffer: each block gets a fresh one.
+    const auto loudestOfANote = [] (juce::AudioPluginInstance& instance) {
+        float loudest = 0.0f;
+        for (int b = 0; b < 4; ++b)
+        {
+            juce::AudioBuffer<float> buffer (2, 512);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            if (b == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 45, 1.0f), 0);
+            instance.processBlock (buffer, midi);
+            loudest = std::max (loudest, buffer.getMagnitude (0, 512));
+        }
+        return loudest;
+    };
+    for (const double rate : { 0.0, std::numeric_limits<double>::quiet_NaN(), 1.0e7, 1.0e10 })
+    {
+        auto instance = loadQuarlow (48000.0, 512);
+        ASSERT_NE (instance, nullptr);
+        instance->prepareToPlay (rate, 512);
+        EXPECT_EQ (loudestOfANote (*instance), 0.0f) << rate;
+        instance->releaseResources();
+
+        instance->prepareToPlay (48000.0, 512);
+        EXPECT_GT (loudestOfANote (*instance), 1.0e-3f) << rate;
+        instance->releaseResources();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/ResourceLookup.h"
+#include "support/CapturedLog.h"
 
 #include <juce_core/juce_core.h>
 #include <map>
@@ -8,20 +9,7 @@
 
 namespace catalogue_test
 {
-// Collects every line written through juce::Logger while it lives.
-class CapturedLog final : public juce::Logger
-{
-public:
-    CapturedLog() : previous (juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger (this); }
-    ~CapturedLog() override { juce::Logger::setCurrentLogger (previous); }
-
-    void logMessage (const juce::String& message) override { lines.add (message); }
-
-    juce::StringArray lines;
-
-private:
-    juce::Logger* previous;
-};
+using CapturedLog = quarlow::test::CapturedLog;
 
 // A stand-in for the embedded resources: resource name -> bytes.
 class FixtureResources

@@ -20,4 +20,19 @@ public:
 private:
     std::size_t startCount;
 };
+
+// While alive, any allocation of more than the given number of bytes made by the current thread
+// fails with std::bad_alloc, as it would on a machine out of memory.
+class AllocationLimit
+{
+public:
+    explicit AllocationLimit (std::size_t largestBytes);
+    ~AllocationLimit();
+
+    AllocationLimit (const AllocationLimit&) = delete;
+    AllocationLimit& operator= (const AllocationLimit&) = delete;
+
+private:
+    std::size_t previous;
+};
 } // namespace quarlow::test
