@@ -3,6 +3,7 @@
 
 #include "StateStreams.h"
 #include "processor/BinaryStateXml.h"
+#include "processor/CheckedStateLoad.h"
 
 bool ClapJuceWrapper::stateSave (const clap_ostream_t* stream) noexcept
 {
@@ -23,7 +24,8 @@ bool ClapJuceWrapper::stateLoad (const clap_istream_t* stream) noexcept
     stateBlock.reset();
 
     const bool complete = state_streams::readAll (*stream, stateBlock, maxStateBytes);
-    if (! complete || stateBlock.getSize() == 0 || ! isStateOfThisProcessor (stateBlock))
+    auto* checked = dynamic_cast<quarlow::CheckedStateLoad*> (processor.get());
+    if (! complete || stateBlock.getSize() == 0 || (checked == nullptr && ! isStateOfThisProcessor (stateBlock)))
     {
         stateBlock.reset();
         return false;
@@ -32,18 +34,25 @@ bool ClapJuceWrapper::stateLoad (const clap_istream_t* stream) noexcept
     // The values arrive from the host: the processor's notifications of them are not sent back as
     // parameter events. The host is told to read the new values instead.
     const auto previous = hostValueThread.exchange (juce::Thread::getCurrentThreadId());
-    processor->setStateInformation (stateBlock.getData(), static_cast<int> (stateBlock.getSize()));
+    const auto* data = stateBlock.getData();
+    const auto size = static_cast<int> (stateBlock.getSize());
+    bool loaded = true;
+    if (checked != nullptr)
+        loaded = checked->loadStateInformation (data, size);
+    else
+        processor->setStateInformation (data, size);
     hostValueThread.store (previous);
     stateBlock.reset();
 
-    queueForMainThread (taskRescanValues);
-    return true;
+    if (loaded)
+        queueForMainThread (taskRescanValues);
+    return loaded;
 }
 
 bool ClapJuceWrapper::isStateOfThisProcessor (const juce::MemoryBlock& candidate)
 {
-    // The processor silently ignores bytes it cannot read, so the host would hear "loaded" for
-    // a damaged or foreign state. The bytes must hold the framework's binary XML with the same
+    // A processor that cannot say whether it loaded a state silently ignores bytes it cannot
+    // read, so the host would hear "loaded" for a damaged or foreign state. The bytes must hold the framework's binary XML with the same
     // root element as the processor's own state. Read through the guard the processor's own load
     // takes: the framework's parser alone never returns from some damaged text, and recurses
     // once per level of nesting.

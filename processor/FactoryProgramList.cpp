@@ -10,4 +10,10 @@ std::vector<PresetEntry> availablePresets (const Catalogue& catalogue)
             programs.push_back (*entry);
     return programs;
 }
+
+const std::vector<PresetEntry>& factoryPrograms()
+{
+    static const std::vector<PresetEntry> programs = availablePresets (Catalogue {});
+    return programs;
+}
 } // namespace quarlow::presets

@@ -9,22 +9,29 @@ namespace quarlow::xml
 {
 namespace
 {
+bool hasRepeatedAttribute (const juce::XmlElement& element)
+{
+    // Elements carry a handful of attributes: comparing each pair costs less than collecting the
+    // names, which allocates for every element of a state.
+    const int count = element.getNumAttributes();
+    for (int i = 1; i < count; ++i)
+        for (int j = 0; j < i; ++j)
+            if (element.getAttributeName (i) == element.getAttributeName (j))
+                return true;
+    return false;
+}
+
 // The framework's parser keeps every copy of an attribute written twice in one element. Read
 // back, the first copy counts; a value tree made from it keeps both, answers with the first and
 // writes the last, so a damaged state would save something other than what it played. Only the
 // first copy is kept, as every reader sees it.
 void keepFirstOfRepeatedAttributes (juce::XmlElement& element)
 {
-    const int count = element.getNumAttributes();
-    juce::StringArray names;
-    bool repeated = false;
-    for (int i = 0; i < count && ! repeated; ++i)
-        repeated = ! names.addIfNotAlreadyThere (element.getAttributeName (i), false);
-
-    if (repeated)
+    if (hasRepeatedAttribute (element))
     {
+        const int count = element.getNumAttributes();
+        juce::StringArray names;
         std::vector<std::pair<juce::String, juce::String>> firsts;
-        names.clearQuick();
         for (int i = 0; i < count; ++i)
             if (names.addIfNotAlreadyThere (element.getAttributeName (i), false))
                 firsts.emplace_back (element.getAttributeName (i), element.getAttributeValue (i));

@@ -10,7 +10,7 @@ void QuarlowAudioProcessor::swapParameterTree (const juce::ValueTree& tree)
     // parameters, taking their values from the new tree, find them held and write nothing into
     // either tree (a write there would be an undoable action).
     const quarlow::ScopedAtomicFlag restoring (restoringState);
-    const quarlow::StoredParameterValues stored (tree, apvts);
+    const quarlow::StoredParameterValues stored (tree, parameterIds, rawParameterValues);
     stored.storeRawValues();
     apvts.state = tree;
     pushRawValuesToParameters();

@@ -245,10 +245,7 @@ void QuarlowAudioProcessor::resetPerformance() noexcept
 //==============================================================================
 int QuarlowAudioProcessor::findParameterIndex (const juce::String& parameterId) const
 {
-    for (size_t i = 0; i < rangedParameters.size(); ++i)
-        if (rangedParameters[i] != nullptr && rangedParameters[i]->getParameterID() == parameterId)
-            return static_cast<int> (i);
-    return -1;
+    return parameterIds.find (parameterId);
 }
 
 int QuarlowAudioProcessor::beginMidiLearn (const juce::String& parameterId)

@@ -44,7 +44,7 @@ bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
     midiLearn.discardPending();
     {
         const quarlow::ScopedAtomicFlag restoring (restoringState);
-        const quarlow::StoredParameterValues stored (tree, apvts);
+        const quarlow::StoredParameterValues stored (tree, parameterIds, rawParameterValues);
         apvts.replaceState (tree);
         pushRawValuesToParameters();
         stored.restore (apvts);

@@ -6,18 +6,11 @@
 namespace
 {
 constexpr const char* initPresetFile = "init_clean.xml";
-
-// Rebuilt for every query from the embedded manifest: program calls are rare and never on
-// the audio thread.
-std::vector<quarlow::presets::PresetEntry> buildProgramList()
-{
-    return quarlow::presets::availablePresets (quarlow::presets::Catalogue {});
-}
 } // namespace
 
 int QuarlowAudioProcessor::getNumPrograms()
 {
-    return std::max (1, static_cast<int> (buildProgramList().size()));
+    return std::max (1, static_cast<int> (quarlow::presets::factoryPrograms().size()));
 }
 
 int QuarlowAudioProcessor::getCurrentProgram()
@@ -27,7 +20,7 @@ int QuarlowAudioProcessor::getCurrentProgram()
 
 const juce::String QuarlowAudioProcessor::getProgramName (int index)
 {
-    const auto programs = buildProgramList();
+    const auto& programs = quarlow::presets::factoryPrograms();
     if (programs.empty())
         return "Init";
     if (index < 0 || static_cast<size_t> (index) >= programs.size())
@@ -37,7 +30,7 @@ const juce::String QuarlowAudioProcessor::getProgramName (int index)
 
 void QuarlowAudioProcessor::setCurrentProgram (int index)
 {
-    const auto programs = buildProgramList();
+    const auto& programs = quarlow::presets::factoryPrograms();
     if (programs.empty())
     {
         currentProgram = 0;
@@ -63,9 +56,13 @@ void QuarlowAudioProcessor::loadInitPreset()
         return;
 
     applyPresetXml (*xml, false);
+    // The file loaded, so its entry (if the manifest lists it) is among the available programs.
     juce::String name = "init clean";
-    const quarlow::presets::Catalogue catalogue;
-    if (const auto* entry = catalogue.findByXml (initPresetFile))
-        name = entry->displayName;
+    for (const auto& program : quarlow::presets::factoryPrograms())
+        if (program.xml == initPresetFile)
+        {
+            name = program.displayName;
+            break;
+        }
     setPresetNameAndSource (name, juce::String ("factory:") + initPresetFile);
 }

@@ -5,6 +5,7 @@
 #include "QuarlowAudioProcessor.h"
 #include "ScopedAtomicFlag.h"
 #include "StateChildren.h"
+#include "StateIdentifiers.h"
 #include "StateMigration.h"
 #include "StorableText.h"
 #include "StoredParameterValues.h"
@@ -137,18 +138,23 @@ void QuarlowAudioProcessor::writeStateInformation (juce::MemoryBlock& destData)
 
 void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    loadStateInformation (data, sizeInBytes);
+}
+
+bool QuarlowAudioProcessor::loadStateInformation (const void* data, int sizeInBytes)
+{
     if (data == nullptr || sizeInBytes <= 0)
-        return;
+        return false;
     const auto xml = quarlow::readXmlFromBinaryState (data, sizeInBytes);
     // Something that is not this synth's sound changes nothing. Compared exactly: the framework's
     // tag check ignores case, and a root of another case would rename the parameter tree itself,
     // after which no preset matches it.
     if (xml == nullptr || xml->getTagName() != apvts.state.getType().toString())
-        return;
+        return false;
 
     auto tree = juce::ValueTree::fromXml (*xml);
     if (! tree.isValid())
-        return;
+        return false;
 
     // A loaded state replaces whatever an audition lent; giving the user's sound back afterwards
     // would undo the host's load.
@@ -160,27 +166,27 @@ void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInByt
     undoManager.clearUndoHistory();
 
     midiLearn.clearMappings();
-    for (const auto& map : apvts.state.getChildWithName ("MIDILEARN"))
+    for (const auto& map : apvts.state.getChildWithName (quarlow::state_ids::midiLearn))
     {
-        if (! map.hasType ("MAP"))
+        if (! map.hasType (quarlow::state_ids::map))
             continue;
-        const int cc = map.getProperty ("cc", -1);
-        const int index = findParameterIndex (map.getProperty ("param").toString());
+        const int cc = map.getProperty (quarlow::state_ids::cc, -1);
+        const int index = parameterIds.find (map.getProperty (quarlow::state_ids::mappedParam));
         if (cc >= 0 && cc < quarlow::MidiLearnMap::numControllers && index >= 0)
             midiLearn.setMapping (cc, index);
     }
 
-    const auto ui = apvts.state.getChildWithName ("UISTATE");
+    const auto ui = apvts.state.getChildWithName (quarlow::state_ids::uiState);
     {
         const juce::ScopedLock nameLock (presetLock);
-        presetName = ui.getProperty ("presetName", juce::String()).toString();
-        presetSource = ui.getProperty ("presetSource", juce::String()).toString();
+        presetName = ui.getProperty (quarlow::state_ids::presetName, juce::String()).toString();
+        presetSource = ui.getProperty (quarlow::state_ids::presetSource, juce::String()).toString();
     }
-    presetDirty.store (static_cast<bool> (ui.getProperty ("presetDirty", false)));
+    presetDirty.store (static_cast<bool> (ui.getProperty (quarlow::state_ids::presetDirty, false)));
     // Kept as stored, so that a save writes back what was loaded; the editor opens the Sound page
     // for an index that names none of its other pages.
-    activeView = static_cast<int> (ui.getProperty ("activeView", 0));
-    canvasDisclosure = ui.getProperty ("canvasDisclosure", 0);
+    activeView = static_cast<int> (ui.getProperty (quarlow::state_ids::activeView, 0));
+    canvasDisclosure = ui.getProperty (quarlow::state_ids::canvasDisclosure, 0);
 
     readMacrosState (apvts.state);
     takeMacroValuesFromParameters();
@@ -190,6 +196,7 @@ void QuarlowAudioProcessor::setStateInformation (const void* data, int sizeInByt
     patternChangeBroadcaster.sendChangeMessage();
 
     resetPending.store (true);
+    return true;
 }
 
 void QuarlowAudioProcessor::takeMacroValuesFromParameters()
@@ -260,40 +267,45 @@ void QuarlowAudioProcessor::sanitiseParameterState (juce::ValueTree& tree)
     const auto defaultOf = [] (const juce::RangedAudioParameter& parameter)
     { return parameter.getNormalisableRange().convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue())); };
 
+    // Each child is matched to its parameter through the id index; the parameters it names are
+    // marked for the pass below.
+    std::vector<bool> mentioned (rangedParameters.size(), false);
     for (auto child : tree)
     {
-        if (! child.hasProperty ("id"))
+        const auto* id = child.getPropertyPointer (quarlow::state_ids::id);
+        const int index = id != nullptr ? parameterIds.find (*id) : -1;
+        if (index < 0)
             continue;
-        auto* parameter = apvts.getParameter (child.getProperty ("id").toString());
-        if (parameter == nullptr)
-            continue;
+        const auto& parameter = *rangedParameters[static_cast<size_t> (index)];
+        mentioned[static_cast<size_t> (index)] = true;
 
-        const auto& range = parameter->getNormalisableRange();
+        const auto& range = parameter.getNormalisableRange();
         // An entry without its value counts as absent: it takes the default, as an absent one does
         // below, rather than whatever the parameter held before (which the next save would miss).
-        if (! child.hasProperty ("value"))
+        const auto* value = child.getPropertyPointer (quarlow::state_ids::value);
+        if (value == nullptr)
         {
-            child.setProperty ("value", defaultOf (*parameter), nullptr);
+            child.setProperty (quarlow::state_ids::value, defaultOf (parameter), nullptr);
             continue;
         }
-        const float stored = child.getProperty ("value");
+        const float stored = *value;
         if (std::isfinite (stored))
         {
             // The range's own snapping, or whole steps of its interval.
             const float clean = range.snapToLegalValue (juce::jlimit (range.start, range.end, stored));
             if (! nearlyEqual (clean, stored))
-                child.setProperty ("value", clean, nullptr);
+                child.setProperty (quarlow::state_ids::value, clean, nullptr);
         }
         else
         {
-            child.setProperty ("value", defaultOf (*parameter), nullptr);
+            child.setProperty (quarlow::state_ids::value, defaultOf (parameter), nullptr);
         }
     }
 
     // A parameter the stored sound does not mention takes its default, so a sound never depends
     // on whatever was loaded before it.
-    for (auto* parameter : rangedParameters)
-        if (parameter != nullptr && ! quarlow::presets::findStateParam (tree, parameter->getParameterID()).isValid())
+    for (size_t i = 0; i < rangedParameters.size(); ++i)
+        if (auto* parameter = rangedParameters[i]; parameter != nullptr && ! mentioned[i])
             quarlow::presets::addStateParam (tree, parameter->getParameterID(),
                                              parameter->convertFrom0to1 (parameter->getDefaultValue()));
 }
@@ -304,7 +316,7 @@ void QuarlowAudioProcessor::replaceParameterTree (const juce::ValueTree& tree)
     // before the replacement, so that a controller that moves during it still reaches the host.
     midiLearn.discardPending();
     const quarlow::ScopedAtomicFlag restoring (restoringState);
-    const quarlow::StoredParameterValues stored (tree, apvts);
+    const quarlow::StoredParameterValues stored (tree, parameterIds, rawParameterValues);
     apvts.replaceState (tree);
     pushRawValuesToParameters();
     stored.restore (apvts);

@@ -19,6 +19,7 @@ QuarlowAudioProcessor::QuarlowAudioProcessor()
         rawParameterValues.push_back (ranged != nullptr ? apvts.getRawParameterValue (ranged->getParameterID())
                                                         : nullptr);
     }
+    parameterIds = quarlow::ParameterIdIndex (rangedParameters);
     tempoParameterValue = apvts.getRawParameterValue ("lfoSyncBpm");
     legatoParameterValue = apvts.getRawParameterValue ("legato");
     performModeParameterValue = apvts.getRawParameterValue ("performMode");

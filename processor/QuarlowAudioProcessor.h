@@ -1,8 +1,10 @@
 #pragma once
 
+#include "CheckedStateLoad.h"
 #include "HeldNoteStack.h"
 #include "MacroTypes.h"
 #include "MidiLearnMap.h"
+#include "ParameterIdIndex.h"
 #include "PerformEvent.h"
 #include "PerformParameters.h"
 #include "PerformState.h"
@@ -26,6 +28,7 @@
 class QuarlowAudioProcessor : public juce::AudioProcessor,
                               public quarlow::RawParameterValueAccess,
                               public quarlow::PlaybackReadiness,
+                              public quarlow::CheckedStateLoad,
                               private juce::Timer
 {
 public:
@@ -71,6 +74,7 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    bool loadStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     // Message thread: copies the newest scope samples, returns how many.
@@ -234,6 +238,8 @@ public:
     // Parallel to getParameters(): entry i is parameter i and the address of its raw value.
     const std::vector<juce::RangedAudioParameter*>& getRangedParameters() const noexcept { return rangedParameters; }
     const std::vector<std::atomic<float>*>& getRawParameterValues() const noexcept { return rawParameterValues; }
+    // The indices of those lists by parameter id.
+    const quarlow::ParameterIdIndex& getParameterIds() const noexcept { return parameterIds; }
     std::atomic<float>* getRawValueOfParameter (int index) const noexcept override
     {
         return index >= 0 && static_cast<size_t> (index) < rawParameterValues.size() ? rawParameterValues[static_cast<size_t> (index)]
@@ -288,6 +294,8 @@ private:
 
     std::vector<juce::RangedAudioParameter*> rangedParameters;
     std::vector<std::atomic<float>*> rawParameterValues;
+    // Made by the constructor once the two lists above are complete.
+    quarlow::ParameterIdIndex parameterIds;
     std::atomic<float>* tempoParameterValue = nullptr;
     std::atomic<float>* legatoParameterValue = nullptr;
     std::atomic<float>* performModeParameterValue = nullptr;

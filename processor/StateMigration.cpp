@@ -1,4 +1,5 @@
 #include "StateMigration.h"
+#include "StateIdentifiers.h"
 
 namespace quarlow::presets
 {
@@ -6,16 +7,16 @@ void stampStateVersion (juce::ValueTree& tree) { tree.setProperty (stateVersionI
 
 void addStateParam (juce::ValueTree& tree, const juce::String& parameterId, double value)
 {
-    juce::ValueTree param ("PARAM");
-    param.setProperty ("id", parameterId, nullptr);
-    param.setProperty ("value", value, nullptr);
+    juce::ValueTree param (state_ids::param);
+    param.setProperty (state_ids::id, parameterId, nullptr);
+    param.setProperty (state_ids::value, value, nullptr);
     tree.appendChild (param, nullptr);
 }
 
 juce::ValueTree findStateParam (const juce::ValueTree& tree, const juce::String& parameterId)
 {
     for (const auto& child : tree)
-        if (child.hasProperty ("id") && child.getProperty ("id").toString() == parameterId)
+        if (const auto* id = child.getPropertyPointer (state_ids::id); id != nullptr && id->toString() == parameterId)
             return child;
     return {};
 }
@@ -31,14 +32,14 @@ void migrateMatrixSlots (juce::ValueTree& tree)
         {
             const auto old = findStateParam (tree, slot + legacy);
             if (old.isValid() && ! findStateParam (tree, slot + current).isValid())
-                addStateParam (tree, slot + current, old.getProperty ("value"));
+                addStateParam (tree, slot + current, old.getProperty (state_ids::value));
         }
     }
 }
 
 namespace
 {
-double storedValue (const juce::ValueTree& param) { return param.getProperty ("value"); }
+double storedValue (const juce::ValueTree& param) { return param.getProperty (state_ids::value); }
 } // namespace
 
 void migrateState (juce::ValueTree& tree)

@@ -1,26 +1,32 @@
 #include "StoredParameterValues.h"
+#include "StateIdentifiers.h"
 
 #include <cmath>
 
 namespace quarlow
 {
-StoredParameterValues::StoredParameterValues (const juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
+StoredParameterValues::StoredParameterValues (const juce::ValueTree& tree, const ParameterIdIndex& idIndex,
+                                              const std::vector<std::atomic<float>*>& rawValues)
+    : ids (idIndex), raw (rawValues), values (rawValues.size())
 {
     for (const auto& child : tree)
     {
-        if (! child.hasProperty ("id") || ! child.hasProperty ("value"))
+        const auto* id = child.getPropertyPointer (state_ids::id);
+        const auto* stored = child.getPropertyPointer (state_ids::value);
+        if (id == nullptr || stored == nullptr)
             continue;
-        const auto id = child.getProperty ("id").toString();
-        const float value = child.getProperty ("value");
-        if (auto* raw = parameters.getRawParameterValue (id); raw != nullptr && std::isfinite (value))
-            entries[id] = { raw, value };
+        const int index = ids.find (*id);
+        const float value = *stored;
+        if (index >= 0 && raw[static_cast<std::size_t> (index)] != nullptr && std::isfinite (value))
+            values[static_cast<std::size_t> (index)] = Entry { value, *stored };
     }
 }
 
 void StoredParameterValues::storeRawValues() const noexcept
 {
-    for (const auto& [id, entry] : entries)
-        entry.raw->store (entry.value, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i].has_value())
+            raw[i]->store (values[i]->value, std::memory_order_relaxed);
 }
 
 void StoredParameterValues::restore (juce::AudioProcessorValueTreeState& parameters) const
@@ -30,11 +36,15 @@ void StoredParameterValues::restore (juce::AudioProcessorValueTreeState& paramet
 
     for (auto child : parameters.state)
     {
-        if (! child.hasProperty ("id"))
+        const auto* id = child.getPropertyPointer (state_ids::id);
+        if (id == nullptr)
             continue;
-        const auto found = entries.find (child.getProperty ("id").toString());
-        if (found != entries.end() && static_cast<float> (child.getProperty ("value")) != found->second.value)
-            child.setProperty ("value", found->second.value, nullptr);
+        const int index = ids.find (*id);
+        if (index < 0 || ! values[static_cast<std::size_t> (index)].has_value())
+            continue;
+        const auto& entry = *values[static_cast<std::size_t> (index)];
+        if (static_cast<float> (child.getProperty (state_ids::value)) != entry.value)
+            child.setProperty (state_ids::value, entry.stored, nullptr);
     }
 }
 } // namespace quarlow

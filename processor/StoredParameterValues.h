@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ParameterIdIndex.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
-#include <map>
+#include <optional>
+#include <vector>
 
 namespace quarlow
 {
@@ -13,10 +16,13 @@ namespace quarlow
 class StoredParameterValues
 {
 public:
-    StoredParameterValues (const juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters);
+    // rawValues runs parallel to the parameter list that ids indexes.
+    StoredParameterValues (const juce::ValueTree& tree, const ParameterIdIndex& ids, const std::vector<std::atomic<float>*>& rawValues);
 
     // Message thread, after the replacement: each raw value, then its tree property (on every
-    // entry of that id, should the sound list one twice), exactly as stored.
+    // entry of that id, should the sound list one twice), exactly as stored: the stored value
+    // itself, so that the sound saves as it was written whatever was loaded before it ("900"
+    // stays "900", where a number put back would save as "900.0").
     void restore (juce::AudioProcessorValueTreeState& parameters) const;
 
     // Only the raw values. Done before a tree is put in place, its parameters find the values
@@ -24,12 +30,15 @@ public:
     void storeRawValues() const noexcept;
 
 private:
+    const ParameterIdIndex& ids;
+    const std::vector<std::atomic<float>*>& raw;
     struct Entry
     {
-        std::atomic<float>* raw = nullptr;
         float value = 0.0f;
+        juce::var stored;
     };
-    // By id; of two entries with one id the later counts, as it does for the parameter tree.
-    std::map<juce::String, Entry> entries;
+    // By parameter index; of two entries with one id the later counts, as it does for the
+    // parameter tree.
+    std::vector<std::optional<Entry>> values;
 };
 } // namespace quarlow

@@ -204,7 +204,8 @@ void WorkflowActions::holdStepValuesExactly()
     // A step puts the tree's values back exactly, but each parameter takes its value through 0..1,
     // which moves some (-8.3 dB, say) by a rounding step; the tree's next flush would record that
     // as a silent step of its own, which the next undo takes back instead and which drops redo.
-    quarlow::StoredParameterValues (processor.apvts.state, processor.apvts).restore (processor.apvts);
+    quarlow::StoredParameterValues (processor.apvts.state, processor.getParameterIds(), processor.getRawParameterValues())
+        .restore (processor.apvts);
 }
 bool WorkflowActions::canUndo() const { return processor.undoManager.canUndo(); }
 bool WorkflowActions::canRedo() const { return processor.undoManager.canRedo(); }
