@@ -31,8 +31,10 @@ bool ClapJuceWrapper::stateLoad (const clap_istream_t* stream) noexcept
         return false;
     }
 
-    // The values arrive from the host: the processor's notifications of them are not sent back as
-    // parameter events. The host is told to read the new values instead.
+    // The state comes from the host, which reads the values it holds afterwards: the load tells it
+    // of no change of its own. The processor's notifications of the new values are not sent back
+    // as parameter events, and no rescan is asked for either: a host takes that as a change made
+    // by the plug-in, and marks a session just reopened as modified.
     const auto previous = hostValueThread.exchange (juce::Thread::getCurrentThreadId());
     const auto* data = stateBlock.getData();
     const auto size = static_cast<int> (stateBlock.getSize());
@@ -43,9 +45,6 @@ bool ClapJuceWrapper::stateLoad (const clap_istream_t* stream) noexcept
         processor->setStateInformation (data, size);
     hostValueThread.store (previous);
     stateBlock.reset();
-
-    if (loaded)
-        queueForMainThread (taskRescanValues);
     return loaded;
 }
 

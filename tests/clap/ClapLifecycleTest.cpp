@@ -264,7 +264,7 @@ TEST_F (ClapLifecycle, LatencyIsReportedWhileActivatingWithoutARestart)
     EXPECT_EQ (host.restartRequests.load(), 0);
 }
 
-TEST (ClapLifecycleHosts, AHostWithoutThreadCheckOrLogHearsNoThreadComplaintsAndGetsCallbacks)
+TEST (ClapLifecycleHosts, AHostWithoutThreadCheckHearsNoThreadComplaints)
 {
     const EntryScope scope;
     HostOptions options;
@@ -275,35 +275,6 @@ TEST (ClapLifecycleHosts, AHostWithoutThreadCheckOrLogHearsNoThreadComplaintsAnd
     StereoOutput output;
     plugin.processHere (output, 64); // on the "wrong" thread, which this host cannot tell
     EXPECT_FALSE (host.logged ("wrong thread"));
-
-    // A state load asks the host to re-read the values; without a thread-check that is queued
-    // for the host's callback instead of done at once.
-    std::vector<std::uint8_t> saved;
-    clap_ostream_t out { &saved, [] (const clap_ostream_t* s, const void* data, std::uint64_t size) -> std::int64_t {
-                            auto& bytes = *static_cast<std::vector<std::uint8_t>*> (s->ctx);
-                            bytes.insert (bytes.end(), static_cast<const std::uint8_t*> (data), static_cast<const std::uint8_t*> (data) + size);
-                            return static_cast<std::int64_t> (size);
-                        } };
-    ASSERT_TRUE (plugin.state->save (plugin.plugin, &out));
-    struct Reader
-    {
-        const std::vector<std::uint8_t>* bytes;
-        size_t at = 0;
-    } reader { &saved };
-    clap_istream_t in { &reader, [] (const clap_istream_t* s, void* data, std::uint64_t size) -> std::int64_t {
-                           auto& r = *static_cast<Reader*> (s->ctx);
-                           const auto n = std::min<std::uint64_t> (size, r.bytes->size() - r.at);
-                           std::memcpy (data, r.bytes->data() + r.at, n);
-                           r.at += n;
-                           return static_cast<std::int64_t> (n);
-                       } };
-    const int callbacksBefore = host.callbackRequests.load();
-    ASSERT_TRUE (plugin.state->load (plugin.plugin, &in));
-    EXPECT_GT (host.callbackRequests.load(), callbacksBefore);
-    EXPECT_TRUE (host.rescans.empty());
-    plugin.plugin->on_main_thread (plugin.plugin);
-    ASSERT_EQ (host.rescans.size(), 1u);
-    EXPECT_EQ (host.rescans[0], CLAP_PARAM_RESCAN_VALUES);
 }
 
 TEST (ClapLifecycleHosts, WithoutAHostLogTheLinesGoToStandardError)

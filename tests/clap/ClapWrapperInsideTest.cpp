@@ -745,39 +745,49 @@ TEST_F (ClapWrapperQuarlow, AChangeOnTheAudioThreadNeverCallsTheHostsRequestFlus
     EXPECT_EQ (out.countOfType (CLAP_EVENT_PARAM_VALUE), 1u);
 }
 
-TEST_F (ClapWrapperQuarlow, ALoadedStateIsNotEchoedButRescanned)
+TEST_F (ClapWrapperQuarlow, AStateLoadTellsTheHostOfNoChangeOfItsOwn)
 {
+    // A host reopening a session loads each plug-in's state, then reads the values. Anything the
+    // plug-in tells it on top (a value, a gesture, a rescan, a dirty mark) reads as an edit, and
+    // the session opens as modified.
     plugin.start();
-    juce::MemoryBlock saved;
-    parameter ("filterCutoff").setValueNotifyingHost (0.1f);
-    parameter ("drive").setValueNotifyingHost (0.9f);
-    processor.getStateInformation (saved);
+    std::vector<std::vector<std::uint8_t>> states;
+    double lastCutoff = 0.0;
+    for (const int program : { 0, 5, 40, processor.getNumPrograms() - 1 })
+    {
+        processor.setCurrentProgram (program);
+        lastCutoff = processor.apvts.getRawParameterValue ("filterCutoff")->load();
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        const auto* bytes = static_cast<const std::uint8_t*> (saved.getData());
+        states.emplace_back (bytes, bytes + saved.getSize());
+    }
     parameter ("filterCutoff").setValueNotifyingHost (0.8f);
     parameter ("drive").setValueNotifyingHost (0.2f);
     OutputEvents drained;
     plugin.process (output, 16, nullptr, &drained);
+    plugin.plugin->on_main_thread (plugin.plugin);
 
-    struct Reader
-    {
-        const juce::MemoryBlock* block;
-        size_t at = 0;
-    } reader { &saved };
-    clap_istream_t stream { &reader, [] (const clap_istream_t* s, void* data, std::uint64_t size) -> std::int64_t {
-                               auto& r = *static_cast<Reader*> (s->ctx);
-                               const auto n = std::min<std::uint64_t> (size, r.block->getSize() - r.at);
-                               std::memcpy (data, static_cast<const char*> (r.block->getData()) + r.at, n);
-                               r.at += n;
-                               return static_cast<std::int64_t> (n);
-                           } };
     host.rescans.clear();
-    ASSERT_TRUE (plugin.state->load (plugin.plugin, &stream));
-    EXPECT_NEAR (parameter ("filterCutoff").getValue(), 0.1f, 1.0e-4f);
+    const int dirtyMarks = host.markDirtyCalls.load();
+    const int flushRequests = host.flushRequests.load();
+    for (const auto& state : states)
+    {
+        MemoryInputStream in (state);
+        ASSERT_TRUE (plugin.state->load (plugin.plugin, in.get()));
+        OutputEvents out;
+        plugin.process (output, 64, nullptr, &out);
+        plugin.plugin->on_main_thread (plugin.plugin);
+        plugin.process (output, 64, nullptr, &out);
+        EXPECT_EQ (out.size(), 0u) << "values or gestures sent back";
+    }
+    EXPECT_TRUE (host.rescans.empty());
+    EXPECT_EQ (host.markDirtyCalls.load(), dirtyMarks);
+    EXPECT_EQ (host.flushRequests.load(), flushRequests);
+    EXPECT_TRUE (host.logLines().empty());
 
-    OutputEvents out;
-    plugin.process (output, 16, nullptr, &out);
-    EXPECT_EQ (out.size(), 0u);
-    ASSERT_EQ (host.rescans.size(), 1u);
-    EXPECT_EQ (host.rescans[0], CLAP_PARAM_RESCAN_VALUES);
+    // The values are the last state's, for the host to read.
+    EXPECT_NEAR (plugin.paramValue (wrapped.idOf (parameter ("filterCutoff"))), lastCutoff, lastCutoff * 1.0e-5);
 }
 
 TEST_F (ClapWrapperQuarlow, RenderModeReachesTheProcessor)
@@ -816,6 +826,23 @@ TEST_F (ClapWrapperRecording, ProcessorNotificationsBecomeTheRightHostCalls)
         EXPECT_EQ (host.rescans, row.rescans) << row.name;
         EXPECT_EQ (host.markDirtyCalls.load(), row.markDirty) << row.name;
     }
+}
+
+TEST (ClapWrapperHosts, WithoutAThreadCheckANotificationWaitsForTheHostsCallback)
+{
+    // Such a host cannot say which thread is its main thread: the host call is queued for its
+    // callback rather than made at once.
+    HostOptions options;
+    options.threadCheck = false;
+    Wrapped<RecordingProcessor> wrapped (std::make_unique<RecordingProcessor>(), options);
+    wrapped.plugin->start();
+    const int callbacksBefore = wrapped.host.callbackRequests.load();
+    wrapped.processor->updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+    EXPECT_GT (wrapped.host.callbackRequests.load(), callbacksBefore);
+    EXPECT_TRUE (wrapped.host.rescans.empty());
+    wrapped.plugin->plugin->on_main_thread (wrapped.plugin->plugin);
+    ASSERT_EQ (wrapped.host.rescans.size(), 1u);
+    EXPECT_EQ (wrapped.host.rescans[0], CLAP_PARAM_RESCAN_VALUES);
 }
 
 TEST_F (ClapWrapperRecording, ANotificationOnTheAudioThreadNeitherLocksNorAllocates)
