@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing Quarlow needs on Debian 12 (as root, or through sudo).
 # clang-22 with its runtimes builds the sanitizer and fuzzing checks; llvm brings the symbolizer
-# that turns their reports into file and line.
+# that turns their reports into file and line. jackd2 runs the JACK server the standalone's JACK
+# test starts with its dummy back end (the standalone itself needs only libjack, which comes with
+# libjack-jackd2-dev; PipeWire's JACK stands in for it where a desktop runs PipeWire).
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -9,7 +11,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(
     build-essential cmake ninja-build ccache pkg-config
     juce-modules-source juce-tools
-    libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev libgl-dev
+    libasound2-dev libjack-jackd2-dev jackd2 libfreetype-dev libfontconfig1-dev libgl-dev
     libx11-dev libxtst-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
     libogg-dev libvorbis-dev libflac-dev
     libgtest-dev libbenchmark-dev
