@@ -124,25 +124,18 @@ void DisplayServerInput::moveTo (juce::Point<int> p)
         pumpMessagesUntil ([this, p] { return connection->watch.seen == p; }, 200);
 }
 
-void DisplayServerInput::press (int button)
+void DisplayServerInput::buttonEvent (int button, bool down)
 {
     if (! isAvailable())
         return;
-    XTestFakeButtonEvent (connection->display, (unsigned int) button, True, CurrentTime);
+    XTestFakeButtonEvent (connection->display, (unsigned int) button, down ? True : False, CurrentTime);
     connection->sent();
     const auto flag = buttonFlag (button);
-    pumpMessagesUntil ([flag] { return (juce::ModifierKeys::currentModifiers.getRawFlags() & flag) != 0; }, arrivalTimeoutMs);
+    pumpMessagesUntil ([flag, down] { return ((juce::ModifierKeys::currentModifiers.getRawFlags() & flag) != 0) == down; }, arrivalTimeoutMs);
 }
 
-void DisplayServerInput::release (int button)
-{
-    if (! isAvailable())
-        return;
-    XTestFakeButtonEvent (connection->display, (unsigned int) button, False, CurrentTime);
-    connection->sent();
-    const auto flag = buttonFlag (button);
-    pumpMessagesUntil ([flag] { return (juce::ModifierKeys::currentModifiers.getRawFlags() & flag) == 0; }, arrivalTimeoutMs);
-}
+void DisplayServerInput::press (int button) { buttonEvent (button, true); }
+void DisplayServerInput::release (int button) { buttonEvent (button, false); }
 
 void DisplayServerInput::click (juce::Point<int> p, int button)
 {

@@ -47,6 +47,7 @@ public:
 private:
     struct Connection;
     void keyEvent (unsigned long keysym, bool down);
+    void buttonEvent (int button, bool down);
     std::unique_ptr<Connection> connection;
 };
 } // namespace quarlow::test
