@@ -1,5 +1,9 @@
 #include "ParameterTable.h"
 
+#include <array>
+#include <cstdint>
+#include <string_view>
+
 // The table's own consistency, checked once at compile time.
 namespace quarlow::params
 {
@@ -19,11 +23,24 @@ constexpr bool everyRowSitsAtItsId() noexcept
     return ok && equal (row (Id::firstMacroValue).id, "macro1Value") && equal (row (Id::lastMacroTarget).id, "macro4Target8Depth");
 }
 
+constexpr std::uint64_t hashOf (const char* text) noexcept
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (; *text != 0; ++text)
+        h = (h ^ static_cast<unsigned char> (*text)) * 1099511628211ull;
+    return h;
+}
+
+// Pairs are compared by hash first: comparing every pair's text would run past
+// the compilers' constant-evaluation step limits with this many rows.
 constexpr bool idsAreUnique() noexcept
 {
+    std::array<std::uint64_t, table.size()> hashes {};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        hashes[i] = hashOf (table[i].id);
     for (std::size_t i = 0; i < table.size(); ++i)
         for (std::size_t j = i + 1; j < table.size(); ++j)
-            if (equal (table[i].id, table[j].id))
+            if (hashes[i] == hashes[j] && equal (table[i].id, table[j].id))
                 return false;
     return true;
 }
