@@ -170,6 +170,55 @@ TEST_F (CardFixture, CloneFreezesOnlyBsCardAndLinkedMarksBoth)
     EXPECT_TRUE (b->getDcwView().isEnabled());
 }
 
+// A clone sounds at A's level, whatever B's own level is: B's title never reads "OFF" then, and
+// its power button still shows B's own level, so that a click does what the button shows, however
+// the card came to be cloned (switched to CLONE, or opened on it).
+TEST_F (CardFixture, ACloneIsNotShownOffAndItsPowerButtonShowsItsOwnLevel)
+{
+    struct Case
+    {
+        const char* name;
+        bool builtCloned;
+        float bLevel;
+    };
+    const Case cases[] = {
+        { "switched to CLONE with B off", false, -90.0f },
+        { "switched to CLONE with B on", false, -6.0f },
+        { "opened on CLONE with B off", true, -90.0f },
+        { "opened on CLONE with B on", true, -6.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setPlain (processor, "osc1Level", -3.0f);
+        setPlain (processor, "osc2Level", c.bLevel);
+        setPlain (processor, "oscRelation", c.builtCloned ? 2.0f : 0.0f);
+        build();
+        setPlain (processor, "oscRelation", 2.0f);
+        deliver();
+
+        const bool bOn = c.bLevel > -90.0f;
+        EXPECT_EQ (b->getTitleHeader().getSubtitle(), "") << "B sounds at A's level";
+        EXPECT_EQ (b->getPowerButton().getToggleState(), bOn);
+
+        // A click on the button switches B's own level the way the button shows, and the
+        // button follows.
+        b->togglePower();
+        deliver();
+        EXPECT_EQ (plainValue (processor, "osc2Level") > -90.0f, ! bOn);
+        EXPECT_EQ (b->getPowerButton().getToggleState(), ! bOn);
+        EXPECT_EQ (b->getTitleHeader().getSubtitle(), "");
+
+        // Out of CLONE, B's own level decides again.
+        setPlain (processor, "oscRelation", 0.0f);
+        deliver();
+        EXPECT_EQ (b->getTitleHeader().getSubtitle(), bOn ? "OFF" : "");
+        EXPECT_EQ (b->getPowerButton().getToggleState(), ! bOn);
+        a.reset();
+        b.reset();
+    }
+}
+
 // A clone sounds A's wave at A's depth, whatever B's own settings hold: B's view shows that wave
 // while it is a clone, and its own again after.
 TEST_F (CardFixture, ACloneShowsTheWaveThatSounds)

@@ -238,8 +238,7 @@ void OscCard::refreshRelation()
         c->setEnabled (! cloned);
     }
     refreshWaveControls();
-    if (! cloned)
-        applyPowerState();
+    applyPowerState();
     resized();
     repaint();
 }
@@ -257,14 +256,21 @@ void OscCard::refreshPowerFromLevel()
 
 void OscCard::applyPowerState()
 {
+    // The button shows this oscillator's own level, the one its click switches, also in CLONE.
+    powerButton->setToggleState (! isOff, juce::dontSendNotification);
     if (isCloned())
+    {
+        // A clone sounds at A's level whatever its own is: never shown off, its clone dimming kept.
+        title->setSubtitle ({});
+        resized();
+        repaint();
         return;
+    }
     const auto tier = isOff ? HierarchyTier::utility : HierarchyTier::primary;
     setHierarchyTier (*this, tier);
     const auto dim = isOff ? 0.85f : 1.0f;
     primitives::setAlphaUnlessIgnored (title.get(), dim);
     title->setSubtitle (isOff ? "OFF" : "");
-    powerButton->setToggleState (! isOff, juce::dontSendNotification);
     powerButton->setAlpha (1.0f);
     dcwView->setAlpha (isOff ? 0.14f : 1.0f);
     primitives::setAlphaUnlessIgnored (waveStrip.get(), dim);
