@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <optional>
@@ -82,6 +83,17 @@ bool rewriteInPlace (const juce::File& target, const juce::MemoryBlock& bytes, F
     return complete;
 }
 
+// The folder a path lies in as the system finds it: a relative link's ".." climbs out of that
+// folder, which is not the one its name shows when a folder on the way is a link itself.
+juce::File realFolderOf (const juce::File& path)
+{
+    const auto folder = path.getParentDirectory();
+    char resolved[PATH_MAX];
+    if (::realpath (folder.getFullPathName().toRawUTF8(), resolved) == nullptr)
+        return folder;
+    return juce::File (juce::String::fromUTF8 (resolved));
+}
+
 bool keepDamagedCopy (const juce::File& target, const juce::MemoryBlock& bytes, mode_t mode)
 {
     return replaceWhole (target.getSiblingFile (target.getFileName() + ".damaged"), bytes, mode & 0666) == Replacement::done;
@@ -99,7 +111,7 @@ juce::File linkTarget (const juce::File& path)
         if (length <= 0 || static_cast<size_t> (length) >= sizeof (buffer))
             break;
         const auto text = juce::String::fromUTF8 (buffer, static_cast<int> (length));
-        current = text.startsWithChar ('/') ? juce::File (text) : current.getParentDirectory().getChildFile (text);
+        current = text.startsWithChar ('/') ? juce::File (text) : realFolderOf (current).getChildFile (text);
     }
     return current;
 }

@@ -389,6 +389,35 @@ TEST_F (SettingsFileTest, ALinkedFileIsWrittenThroughTheLink)
     }
 }
 
+// A relative link climbs from the folder the link really lies in: when the settings folder is
+// itself a link (a configuration folder kept elsewhere), ".." leads out of the real folder, not
+// out of the linked name. Read and written there, never beside the linked name.
+TEST_F (SettingsFileTest, ARelativeLinkInALinkedFolderIsFollowedFromTheRealFolder)
+{
+    ASSERT_TRUE (folder.getChildFile ("kept/config").createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("kept/store").createDirectory());
+    const auto real = folder.getChildFile ("kept/store/Quarlow.settings");
+    ASSERT_TRUE (real.replaceWithText ("<PROPERTIES><VALUE name=\"fav_x\" val=\"1\"/></PROPERTIES>"));
+    // folder/config -> kept/config, and in it Quarlow.settings -> ../store/Quarlow.settings.
+    const auto linkedFolder = folder.getChildFile ("config");
+    ASSERT_EQ (::symlink ("kept/config", linkedFolder.getFullPathName().toRawUTF8()), 0);
+    const auto path = linkedFolder.getChildFile ("Quarlow.settings");
+    ASSERT_EQ (::symlink ("../store/Quarlow.settings", path.getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE (path.existsAsFile()) << "the system finds the file through both links";
+
+    {
+        SettingsStore store (path);
+        EXPECT_TRUE (store.getBoolValue ("fav_x")) << "read from the file the link names";
+        store.setValue ("themeName", "light");
+        ASSERT_TRUE (store.saveIfNeeded());
+    }
+    EXPECT_FALSE (folder.getChildFile ("store").exists()) << "nothing made beside the linked folder's name";
+    EXPECT_TRUE (path.isSymbolicLink());
+    SettingsStore reread (real);
+    EXPECT_EQ (reread.getValue ("themeName"), "light");
+    EXPECT_TRUE (reread.getBoolValue ("fav_x"));
+}
+
 TEST_F (SettingsFileTest, AFileThatCannotBeWrittenStaysAsItIsAndIsReportedOnce)
 {
     settingsFolder.write ({ { "themeName", "light" }, { "fav_x", "1" } });
