@@ -20,6 +20,9 @@ public:
 
     void beginEdit (const juce::String& name);
     void endEdit();
+    // True while a scope is open (a press on the grid still held): an undo or redo now would
+    // change the pattern under an edit whose step is not yet taken.
+    bool isEditOpen() const noexcept { return openEdits > 0; }
 
 private:
     PerformState& state;

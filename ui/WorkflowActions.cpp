@@ -176,11 +176,15 @@ bool WorkflowActions::randomiseSection (const juce::String& section)
     return true;
 }
 
-// An edit made just before is in the history only once the tree flushes it: undo takes it back
-// rather than the step before it, and redo finds the redo steps dropped by it. The history is the
-// user's sound's: a preview running gives that sound back first, so the step is heard at once.
+// A press on the pattern still held waits: its step is taken only when it ends, and would take
+// this undo's change into itself. An edit made just before is in the history only once the tree
+// flushes it: undo takes it back rather than the step before it, and redo finds the redo steps
+// dropped by it. The history is the user's sound's: a preview running gives that sound back
+// first, so the step is heard at once.
 bool WorkflowActions::undo()
 {
+    if (processor.patternUndo.isEditOpen())
+        return false;
     processor.endRunningAudition();
     processor.undoSteps.recordPendingEdits();
     if (! processor.undoManager.canUndo() || ! processor.undoManager.undo())
@@ -191,6 +195,8 @@ bool WorkflowActions::undo()
 
 bool WorkflowActions::redo()
 {
+    if (processor.patternUndo.isEditOpen())
+        return false;
     processor.endRunningAudition();
     processor.undoSteps.recordPendingEdits();
     if (! processor.undoManager.canRedo() || ! processor.undoManager.redo())

@@ -761,3 +761,42 @@ TEST_F (PatternPage, AMixedHistoryIsUndoneInTheOrderMade)
     ASSERT_TRUE (workflow.redo());
     EXPECT_NEAR (cutoffOf(), 900.0f, 1.0f);
 }
+
+// Ctrl+Z pressed while a press on the grid is still held would undo the step before while the
+// press's own step is not yet taken: released, that step held the undone change as well, and the
+// pattern before that change could never be had back. An undo or redo waits for the press to end.
+TEST_F (PatternPage, UndoAndRedoWaitForAPressOnTheGridToEnd)
+{
+    auto& overlay = openPage();
+    processor.undoManager.clearUndoHistory();
+    quarlow::ui::WorkflowActions workflow (processor);
+    auto& grid = overlay.getGrid();
+    click ("NOTE");
+    const auto empty = shownPattern (processor, overlay);
+    quarlow::test::MouseDriver (grid).click (grid.cellCentre (2, rowOf (grid, 43)));
+    const auto oneNote = shownPattern (processor, overlay);
+    ASSERT_FALSE (oneNote == empty);
+
+    quarlow::test::MouseDriver mouse (grid);
+    const auto at = grid.cellCentre (6, rowOf (grid, 40));
+    mouse.down (at);
+    ASSERT_EQ (processor.getPatternStepNote (6), 40) << "the press writes its note";
+    EXPECT_FALSE (workflow.undo()) << "held: nothing is undone";
+    EXPECT_EQ (processor.getPatternStepNote (2), 43);
+    mouse.up (at);
+    const auto twoNotes = shownPattern (processor, overlay);
+
+    ASSERT_TRUE (workflow.undo());
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == oneNote; }, 500));
+    ASSERT_TRUE (workflow.undo());
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == empty; }, 500));
+
+    // Redo too waits for a press, here one that writes nothing.
+    mouse.down ({ 1.0f, 1.0f });
+    EXPECT_FALSE (workflow.redo());
+    mouse.up ({ 1.0f, 1.0f });
+    EXPECT_TRUE (shownPattern (processor, overlay) == empty);
+    ASSERT_TRUE (workflow.redo());
+    ASSERT_TRUE (workflow.redo());
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == twoNotes; }, 500));
+}
