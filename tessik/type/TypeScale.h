@@ -28,6 +28,12 @@ TextStyleSpec textStyleSpec (TextStyle style);
 
 juce::Font font (TextStyle style);
 
+// A label or button text as it is drawn: in capitals, whatever case it is stored in.
+inline juce::String labelText (const juce::String& text)
+{
+    return text.toUpperCase();
+}
+
 // Draws the text on one line in the style's font, squeezed horizontally down to the framework's
 // default minimum and then cut with an ellipsis. Empty text or an empty area draws nothing.
 void drawText (juce::Graphics& g, TextStyle style, const juce::String& text, juce::Rectangle<int> area, juce::Colour colour,

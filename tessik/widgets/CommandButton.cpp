@@ -41,7 +41,7 @@ void CommandButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     const juce::Rectangle<int> content (bounds.getX() + 8, bounds.getY(), juce::jmax (0, bounds.getWidth() - 16), bounds.getHeight());
     const auto textFont = tessik::type::font (9);
     const auto colour = buttonTextColour (state, variant);
-    const auto label = getButtonText();
+    const auto label = tessik::type::labelText (getButtonText());
     g.setFont (textFont);
     g.setColour (colour);
 

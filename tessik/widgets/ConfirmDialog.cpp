@@ -32,7 +32,7 @@ public:
                                                : tessik::theme::activeColour (ColourRole::textMuted);
         g.setFont (tessik::type::font (9));
         g.setColour (colour);
-        g.drawFittedText (getButtonText(), getLocalBounds(), juce::Justification::centred, 1);
+        g.drawFittedText (tessik::type::labelText (getButtonText()), getLocalBounds(), juce::Justification::centred, 1);
     }
 
     const int chipVariant;
@@ -93,7 +93,7 @@ public:
         const int textX = b.getX() + juce::jmin (block, 16);
         const int gap = juce::jmin (8, juce::jmax (0, block - 16));
         const juce::Rectangle<int> labelArea (textX + gap, (int) (centre - 12.0f), juce::jmax (0, block - 16 - gap), 24);
-        tessik::type::drawText (g, 13, getButtonText(), labelArea, tessik::theme::activeColour (isEnabled() ? ColourRole::textMuted : ColourRole::textDisabled),
+        tessik::type::drawText (g, 13, tessik::type::labelText (getButtonText()), labelArea, tessik::theme::activeColour (isEnabled() ? ColourRole::textMuted : ColourRole::textDisabled),
                                 juce::Justification::centredLeft);
     }
 };

@@ -207,16 +207,17 @@ void Knob::paintCaption (juce::Graphics& g, juce::Rectangle<int> row, int style)
 {
     const auto& theme = tessik::theme::activeTheme();
     const auto muted = theme.colour (ColourRole::textMuted);
+    const auto shownCaption = tessik::type::labelText (caption);
 
     auto dots = getSourceDots();
     if (dots.empty())
     {
-        tessik::type::drawText (g, style, caption, row, muted, juce::Justification::centred);
+        tessik::type::drawText (g, style, shownCaption, row, muted, juce::Justification::centred);
         return;
     }
 
     const auto font = tessik::type::font (style);
-    const float captionWidth = font.getStringWidthFloat (caption);
+    const float captionWidth = font.getStringWidthFloat (shownCaption);
     const float q = compact ? 3.0f : 3.5f;
     const int n = (int) dots.size();
     const int shown = juce::jmin (n, 3);
@@ -228,7 +229,7 @@ void Knob::paintCaption (juce::Graphics& g, juce::Rectangle<int> row, int style)
     const float x0 = (float) (row.getX() + row.getWidth() / 2) - total / 2.0f;
     const float dy = (float) (row.getY() + row.getHeight() / 2);
 
-    tessik::type::drawText (g, style, caption,
+    tessik::type::drawText (g, style, shownCaption,
                             { (int) std::floor (x0), row.getY(), (int) std::ceil (captionWidth), row.getHeight() }, muted,
                             juce::Justification::centredLeft);
 

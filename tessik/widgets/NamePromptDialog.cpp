@@ -49,7 +49,7 @@ public:
         const auto colour = ! isEnabled() ? tessik::theme::activeColour (ColourRole::textDisabled)
                             : chipVariant == 1 ? tessik::theme::activeColour (ColourRole::accentPrimary)
                                                : tessik::theme::activeColour (ColourRole::textMuted);
-        tessik::type::drawText (g, 9, getButtonText(), getLocalBounds(), colour, juce::Justification::centred);
+        tessik::type::drawText (g, 9, tessik::type::labelText (getButtonText()), getLocalBounds(), colour, juce::Justification::centred);
     }
 
 private:

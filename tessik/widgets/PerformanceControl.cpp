@@ -161,7 +161,7 @@ void PerformanceControl::paint (juce::Graphics& g)
     const int strip = juce::jmin (stripHeight, bounds.getHeight());
     tessik::type::drawText (g, 5, valueText(), bounds.withHeight (strip), tessik::theme::activeColour (dragging ? ColourRole::textPrimary : ColourRole::textMuted),
                             juce::Justification::centred);
-    tessik::type::drawText (g, 13, label, bounds.withTop (bounds.getBottom() - strip), tessik::theme::activeColour (hover ? ColourRole::textPrimary : ColourRole::textMuted),
+    tessik::type::drawText (g, 13, tessik::type::labelText (label), bounds.withTop (bounds.getBottom() - strip), tessik::theme::activeColour (hover ? ColourRole::textPrimary : ColourRole::textMuted),
                             juce::Justification::centred);
 
     const auto track = trackBounds();

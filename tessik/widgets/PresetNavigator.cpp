@@ -93,7 +93,7 @@ void PresetNavigator::BrowseButton::paintButton (juce::Graphics& g, bool highlig
     const bool enabled = isEnabled();
     const auto colour = tessik::theme::activeColour (enabled ? ColourRole::textPrimary : ColourRole::textDisabled);
     const juce::Rectangle<int> textArea (bounds.getX() + 4, bounds.getY(), juce::jmax (0, bounds.getWidth() - 4 - 13), bounds.getHeight());
-    tessik::type::drawText (g, 9, getButtonText(), textArea, colour, juce::Justification::centred);
+    tessik::type::drawText (g, 9, tessik::type::labelText (getButtonText()), textArea, colour, juce::Justification::centred);
 
     const float x = (float) bounds.getRight() - 9.0f;
     const float c = (float) bounds.getCentreY();

@@ -24,8 +24,9 @@ int textWidth (int style, const juce::String& text)
 int ScrubField::paintLabelAndDots (juce::Graphics& g, juce::Rectangle<int> c, const std::vector<SourceDot>& dots, int maxLabelWidth)
 {
     const auto& theme = tessik::theme::activeTheme();
-    const int labelWidth = juce::jmin (textWidth (13, label.toUpperCase()), juce::jmax (maxLabelWidth, 0));
-    tessik::type::drawText (g, 13, label, { c.getX(), c.getY(), juce::jmax (labelWidth, 0), c.getHeight() },
+    const auto shownLabel = tessik::type::labelText (label);
+    const int labelWidth = juce::jmin (textWidth (13, shownLabel), juce::jmax (maxLabelWidth, 0));
+    tessik::type::drawText (g, 13, shownLabel, { c.getX(), c.getY(), juce::jmax (labelWidth, 0), c.getHeight() },
                             theme.colour (ColourRole::textMuted), juce::Justification::centredLeft);
 
     const float m = (float) c.getY() + (float) c.getHeight() / 2.0f;
@@ -164,7 +165,7 @@ void ScrubField::paint (juce::Graphics& g)
         case 3:
         {
             const int r = juce::jmin (ch, 20);
-            tessik::type::drawText (g, 13, label, { cx, cy, cw, r }, muted, juce::Justification::centred);
+            tessik::type::drawText (g, 13, tessik::type::labelText (label), { cx, cy, cw, r }, muted, juce::Justification::centred);
             valueTextBounds = { cx, cy + r, cw, ch - r };
             valueJustification = juce::Justification::centred;
             tessik::type::drawText (g, 6, text, valueTextBounds, valueColour, juce::Justification::centred);
@@ -209,7 +210,7 @@ void ScrubField::paint (juce::Graphics& g)
             if (label.isNotEmpty())
             {
                 const int labelRow = juce::jmin (a, 24);
-                tessik::type::drawText (g, 13, label, { x, s + a - labelRow, juce::jmax (w, 0), labelRow }, muted,
+                tessik::type::drawText (g, 13, tessik::type::labelText (label), { x, s + a - labelRow, juce::jmax (w, 0), labelRow }, muted,
                                         juce::Justification::centred);
                 a -= labelRow;
             }

@@ -65,6 +65,6 @@ void SegmentCell::paintButton (juce::Graphics& g, bool highlighted, bool down)
     const auto colour = ! enabled ? theme.colour (ColourRole::textDisabled)
                         : (on || highlighted) ? theme.colour (ColourRole::textPrimary)
                                               : theme.colour (ColourRole::textMuted);
-    tessik::type::drawText (g, captionStyle, getButtonText(), getLocalBounds(), colour, juce::Justification::centred);
+    tessik::type::drawText (g, captionStyle, tessik::type::labelText (getButtonText()), getLocalBounds(), colour, juce::Justification::centred);
 }
 } // namespace tessik::widgets

@@ -173,8 +173,8 @@ juce::Image SourceChip::createDragImage() const
     const float labelWidth = tessik::type::font (13).getStringWidthFloat (label);
     const int width = juce::jlimit (72, 148, (int) std::ceil (labelWidth) + 56);
     const int c = width - 2;
-    const auto colour = getColour();
-    const auto edge = colour.getAlpha() == 0 ? theme.colour (ColourRole::accentModRing) : colour;
+    const auto chipColour = getColour();
+    const auto edge = chipColour.getAlpha() == 0 ? theme.colour (ColourRole::accentModRing) : chipColour;
 
     juce::Image image (juce::Image::ARGB, width, 34, true);
     juce::Graphics g (image);
@@ -191,7 +191,7 @@ juce::Image SourceChip::createDragImage() const
     tessik::type::drawText (g, 13, label, { 9 + indent, 1, textWidth, 32 }, theme.colour (ColourRole::textPrimary),
                             juce::Justification::centredLeft);
 
-    const auto gripColour = (colour.getAlpha() == 0 ? theme.colour (ColourRole::textMuted) : colour).withAlpha (0.95f);
+    const auto gripColour = (chipColour.getAlpha() == 0 ? theme.colour (ColourRole::textMuted) : chipColour).withAlpha (0.95f);
     const int m = juce::jmin (c, 22);
     const float gx = (float) m / 2.0f + (float) (c + 1 - m) - 5.0f;
     g.setColour (gripColour);
@@ -235,7 +235,7 @@ void SourceChip::paint (juce::Graphics& g)
     const auto& theme = tessik::theme::activeTheme();
     const auto bounds = getLocalBounds();
     const bool enabled = isEnabled();
-    const auto colour = getColour();
+    const auto chipColour = getColour();
 
     quarlow::ui::SurfaceState state;
     state.hovered = hovered;
@@ -255,12 +255,12 @@ void SourceChip::paint (juce::Graphics& g)
         const int left = bounds.getRight() - grip;
         g.setColour (theme.colour (ColourRole::borderSubtle).withAlpha (hovered || pressed ? 0.72f : 0.42f));
         g.fillRect ((float) left, (float) bounds.getY() + 8.0f, 1.0f, juce::jmax (0.0f, (float) bounds.getHeight() - 16.0f));
-        paintGripDots (g, juce::Rectangle<int> (left, bounds.getY(), grip, bounds.getHeight()).toFloat(), colour,
+        paintGripDots (g, juce::Rectangle<int> (left, bounds.getY(), grip, bounds.getHeight()).toFloat(), chipColour,
                        hovered || pressed || dragging, enabled);
         contentWidth -= grip;
     }
 
-    const bool hollow = active || colour.getAlpha() == 0;
+    const bool hollow = active || chipColour.getAlpha() == 0;
     const float cy = bounds.toFloat().getCentreY();
     auto paintDot = [&] (float left, float filledDiameter, float hollowDiameter)
     {
@@ -271,7 +271,7 @@ void SourceChip::paint (juce::Graphics& g)
         }
         else
         {
-            g.setColour (colour);
+            g.setColour (chipColour);
             g.fillEllipse (left, cy - filledDiameter / 2.0f, filledDiameter, filledDiameter);
         }
     };

@@ -160,12 +160,13 @@ TEST (Buttons, CommandButtonPlacesItsIconWithTheText)
     EXPECT_TRUE (iconArea.isEmpty());
     EXPECT_EQ (iconColour, semanticError);
 
-    // A normal button centres icon, 4-pixel gap and text as one block.
+    // A normal button centres icon, 4-pixel gap and text as one block; the text is drawn in
+    // capitals, so its width is that of SAVE.
     CommandButton normal ("Save", 0);
     normal.setSize (160, 30);
     normal.setIcon (recorder, 16);
     const auto image = quarlow::test::paintImage (160, 30, [&] (juce::Graphics& g) { normal.paintButton (g, false, false); });
-    const float textWidth = std::ceil (tessik::type::font (9).getStringWidthFloat ("Save"));
+    const float textWidth = std::ceil (tessik::type::font (9).getStringWidthFloat ("SAVE"));
     const float block = textWidth + 16 + 4;
     EXPECT_FLOAT_EQ (iconArea.getX(), (float) (8 + (144 - (int) block) / 2));
     EXPECT_FLOAT_EQ (iconArea.getY(), 7.0f);

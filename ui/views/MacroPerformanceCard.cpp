@@ -9,6 +9,7 @@
 #include "ui/widgets/LabelText.h"
 #include "ui/widgets/MacroColour.h"
 #include "ui/widgets/MacroRing.h"
+#include "tessik/type/TypeScale.h"
 
 #include <cmath>
 
@@ -304,7 +305,7 @@ void MacroPerformanceCard::paint (juce::Graphics& g)
             g.setColour (colour.withMultipliedAlpha (0.82f));
             g.drawRoundedRectangle (bar.expanded (2.0f, 3.0f), 3.0f, 1.0f);
         }
-        type::drawText (g, 5, target.destinationName, parts.name, token (Token::textSecondary), juce::Justification::centredLeft);
+        type::drawText (g, 5, tessik::type::labelText (target.destinationName), parts.name, token (Token::textSecondary), juce::Justification::centredLeft);
     }
 
     if (shown.empty())

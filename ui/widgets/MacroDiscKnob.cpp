@@ -67,7 +67,7 @@ void MacroDiscKnob::paint (juce::Graphics& g)
     }
 
     const auto strip = bounds.withTop (bounds.getBottom() - juce::jmin (compactLabel ? 15.0f : 24.0f, bounds.getHeight()));
-    tessik::type::drawText (g, compactLabel ? 14 : 13, getLabel(), strip.toNearestInt(),
+    tessik::type::drawText (g, compactLabel ? 14 : 13, tessik::type::labelText (getLabel()), strip.toNearestInt(),
                             theme.colour (set || hovered ? ColourRole::textPrimary : ColourRole::textMuted), juce::Justification::centred);
 
     if (disabled)

@@ -215,3 +215,33 @@ TEST (EditorTextContrast, EveryTextOfEveryViewMeetsTheFloorInEveryBuiltInLook)
     processor.releaseResources();
 }
 } // namespace
+
+namespace
+{
+// The look-and-feel's rule, kept by every painter: labels and button texts are drawn in capitals,
+// whatever case they are stored in. Values keep their units' case, names the user gave keep theirs.
+TEST (EditorTextCase, LabelsAndButtonTextsAreDrawnInCapitals)
+{
+    const char* display = std::getenv ("DISPLAY");
+    if (display == nullptr || *display == 0)
+        GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
+
+    quarlow::test::ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    quarlow::ui::Editor editor (processor);
+    editor.setDisplayScale (1.0f);
+    int checked = 0;
+    for (const auto& view : quarlow::tools::allEditorViews (editor))
+    {
+        quarlow::tools::showView (editor, view);
+        for (const auto& m : quarlow::test::measureTextContrast (quarlow::test::renderRecordingText (editor), editor))
+        {
+            if (! m.visible || (enclosing<juce::Button> (m.component) == nullptr && enclosing<juce::Label> (m.component) == nullptr))
+                continue;
+            ++checked;
+            EXPECT_EQ (m.text.text, m.text.text.toUpperCase()) << view.name << " in " << quarlow::test::pathOf (*m.component, editor);
+        }
+    }
+    EXPECT_GT (checked, 200);
+}
+} // namespace
