@@ -1,6 +1,7 @@
 // Cost per sample of the voice's drive stages (at 192 kHz, the oversampled rate of a 96 kHz
 // session) and of its modulation effect and post equaliser (at 96 kHz), with typical settings.
 #include "dsp/CharacterStage.h"
+#include "parameters/ParameterTable.h"
 #include "dsp/DriveShaper.h"
 #include "dsp/ModFx.h"
 #include "dsp/MultibandDrive.h"
@@ -61,7 +62,7 @@ void driveShaper (benchmark::State& state)
     shaper.setDrive (12.0f);
     runBlocks (state, oversampledRate, [&] (float x) { return shaper.process (x); });
 }
-BENCHMARK (driveShaper)->ArgName ("mode")->Arg (0)->Arg (1)->Arg (2);
+BENCHMARK (driveShaper)->ArgName (quarlow::params::mode.id)->Arg (0)->Arg (1)->Arg (2);
 
 void driveShaperModeCrossfade (benchmark::State& state)
 {
@@ -115,7 +116,7 @@ void modFx (benchmark::State& state)
     fx.setMix (0.5f);
     runBlocks (state, hostRate, [&] (float x) { return fx.process (x); });
 }
-BENCHMARK (modFx)->ArgName ("mode")->Arg (0)->Arg (1)->Arg (2);
+BENCHMARK (modFx)->ArgName (quarlow::params::mode.id)->Arg (0)->Arg (1)->Arg (2);
 
 void postEq (benchmark::State& state)
 {

@@ -1,4 +1,5 @@
 #include "dsp/MasterFxChain.h"
+#include "parameters/ParameterTable.h"
 #include "processor/QuarlowAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -20,18 +21,18 @@ void masterFxChainAllEffectsOn (benchmark::State& state)
 
     juce::ScopedJuceInitialiser_GUI juceInit;
     auto processor = std::make_unique<QuarlowAudioProcessor>();
-    setRaw (*processor, "delayEnable", 1.0f);
-    setRaw (*processor, "delayPingPong", 1.0f);
-    setRaw (*processor, "delayFeedback", 0.7f);
-    setRaw (*processor, "delayMix", 0.4f);
-    setRaw (*processor, "reverbEnable", 1.0f);
-    setRaw (*processor, "reverbMix", 0.4f);
-    setRaw (*processor, "crushEnable", 1.0f);
-    setRaw (*processor, "crushBits", 8.0f);
-    setRaw (*processor, "crushRateHz", 16000.0f);
-    setRaw (*processor, "crushJitter", 0.3f);
-    setRaw (*processor, "crushDither", 1.0f);
-    setRaw (*processor, "limiterEnable", 1.0f);
+    setRaw (*processor, quarlow::params::delayEnable.id, 1.0f);
+    setRaw (*processor, quarlow::params::delayPingPong.id, 1.0f);
+    setRaw (*processor, quarlow::params::delayFeedback.id, 0.7f);
+    setRaw (*processor, quarlow::params::delayMix.id, 0.4f);
+    setRaw (*processor, quarlow::params::reverbEnable.id, 1.0f);
+    setRaw (*processor, quarlow::params::reverbMix.id, 0.4f);
+    setRaw (*processor, quarlow::params::crushEnable.id, 1.0f);
+    setRaw (*processor, quarlow::params::crushBits.id, 8.0f);
+    setRaw (*processor, quarlow::params::crushRateHz.id, 16000.0f);
+    setRaw (*processor, quarlow::params::crushJitter.id, 0.3f);
+    setRaw (*processor, quarlow::params::crushDither.id, 1.0f);
+    setRaw (*processor, quarlow::params::limiterEnable.id, 1.0f);
 
     auto chain = std::make_unique<quarlow::dsp::MasterFxChain>();
     chain->bindParameters (processor->apvts);

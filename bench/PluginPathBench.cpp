@@ -1,4 +1,5 @@
 #include "BassLinePlayer.h"
+#include "parameters/ParameterTable.h"
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -69,7 +70,7 @@ __attribute__ ((noinline)) void playEngineBlock (quarlow::dsp::SynthEngine& engi
 LineTimes playEngine (QuarlowAudioProcessor& processor, int numBlocks)
 {
     auto& engine = processor.engine;
-    const bool legato = processor.apvts.getRawParameterValue ("legato")->load() > 0.5f;
+    const bool legato = processor.apvts.getRawParameterValue (quarlow::params::legato.id)->load() > 0.5f;
     std::array<float, quarlow::numMacros> macros {};
     for (int m = 0; m < quarlow::numMacros; ++m)
         macros[(std::size_t) m] = processor.getMacroValue (m);
@@ -109,8 +110,8 @@ void pluginPathBenchmark (benchmark::State& state)
     const auto fresh = [] (auto&& player)
     {
         QuarlowAudioProcessor processor;
-        setParameter (processor, "legato", 1.0f);
-        setParameter (processor, "glideTime", 0.06f);
+        setParameter (processor, quarlow::params::legato.id, 1.0f);
+        setParameter (processor, quarlow::params::glideTime.id, 0.06f);
         processor.prepareToPlay (hostRate, blockSize);
         return player (processor);
     };

@@ -1,6 +1,7 @@
 // The preset browser's model over the factory catalogue and a thousand user presets written as
 // the editor writes them: the first scan, a rescan of unchanged files, a search and a tag filter.
 #include "processor/PresetCatalogue.h"
+#include "parameters/ParameterTable.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/views/PresetBrowserModel.h"
 
@@ -23,7 +24,7 @@ public:
         const char* tags[] = { "Bass", "Lead", "Pluck", "Pad", "Sub Bass", "Dark", "Wide", "Acid" };
         for (int i = 0; i < userPresetCount; ++i)
         {
-            for (const char* id : { "filterCutoff", "drive", "osc2Level", "mod1Source", "mod1Target1Dest", "mod1Target1Depth" })
+            for (const char* id : { quarlow::params::filterCutoff.id, quarlow::params::drive.id, quarlow::params::osc2Level.id, quarlow::params::modSource (1).id, quarlow::params::modTargetDest (1, 1).id, quarlow::params::modTargetDepth (1, 1).id })
                 if (auto* parameter = processor.apvts.getParameter (id))
                     parameter->setValueNotifyingHost (rng.nextFloat());
             auto xml = processor.createPresetXml();

@@ -1,4 +1,5 @@
 #include "dsp/NoiseGenerator.h"
+#include "parameters/ParameterTable.h"
 #include "dsp/OnePoleHighPass.h"
 #include "dsp/PdOscillator.h"
 #include "dsp/SubOscillator.h"
@@ -116,7 +117,7 @@ void subOscillator (benchmark::State& state)
     }
     reportPerSample (state);
 }
-BENCHMARK (subOscillator)->ArgName ("mode")->Arg (0)->Arg (1);
+BENCHMARK (subOscillator)->ArgName (quarlow::params::mode.id)->Arg (0)->Arg (1);
 
 // One noise step plus its high-pass with the cutoff pushed every sample, as the render does
 // for each share; colours 0 white, 1 pink, 2 brown.

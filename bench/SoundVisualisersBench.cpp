@@ -2,6 +2,7 @@
 // curve 15 Hz, LFO preview 30 Hz, envelope graph 20 Hz) on the window's frames, as in the editor,
 // in a window at scale 1, init sound, 10 s idle. Reported in percent of one core. Run under a display (scripts/with-display.sh).
 #include "processor/QuarlowAudioProcessor.h"
+#include "parameters/ParameterTable.h"
 #include "tessik/widgets/WindowFrameSource.h"
 #include "ui/DisplayRefreshRate.h"
 #include "ui/widgets/AdsrRow.h"
@@ -27,7 +28,7 @@ using namespace quarlow::ui::widgets;
 struct VisualiserWindow : juce::Component
 {
     explicit VisualiserWindow (QuarlowAudioProcessor& p)
-        : filter (p.apvts), drive (p.apvts), lfo (p.apvts), adsr (p.apvts, "ampAttack", "ampDecay", "ampSustain", "ampRelease")
+        : filter (p.apvts), drive (p.apvts), lfo (p.apvts), adsr (p.apvts, quarlow::params::ampAttack.id, quarlow::params::ampDecay.id, quarlow::params::ampSustain.id, quarlow::params::ampRelease.id)
     {
         for (auto* c : std::initializer_list<juce::Component*> { &filter, &drive, &lfo, &adsr })
             addAndMakeVisible (c);

@@ -1,4 +1,5 @@
 #include "BassLinePlayer.h"
+#include "parameters/ParameterTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,59 +23,59 @@ using namespace quarlow::bench;
 // The playing style of the line, not part of any patch: overlapping notes slide.
 void playingStyle (QuarlowAudioProcessor& p)
 {
-    setParameter (p, "legato", 1.0f);
-    setParameter (p, "glideTime", 0.06f);
+    setParameter (p, quarlow::params::legato.id, 1.0f);
+    setParameter (p, quarlow::params::glideTime.id, 0.06f);
 }
 
 void initPatch (QuarlowAudioProcessor&) {}
 
 void typicalPatch (QuarlowAudioProcessor& p)
 {
-    setParameter (p, "osc1DcwDepth", 0.7f);
-    setParameter (p, "osc2Wave", 1.0f);
-    setParameter (p, "osc2Level", -6.0f);
-    setParameter (p, "osc2Detune", 7.0f);
-    setParameter (p, "subLevel", -10.0f);
-    setParameter (p, "filterCutoff", 300.0f);
-    setParameter (p, "filterReso", 0.35f);
-    setParameter (p, "filterEnvAmount", 30.0f);
-    setParameter (p, "filterDecay", 0.25f);
-    setParameter (p, "filterSustain", 0.2f);
-    setParameter (p, "drive", 8.0f);
-    setParameter (p, "driveAutoMakeup", 1.0f);
-    setParameter (p, "character", 0.35f);
-    setParameter (p, "modFxEnable", 1.0f);
-    setParameter (p, "modFxMix", 0.3f);
+    setParameter (p, quarlow::params::osc1DcwDepth.id, 0.7f);
+    setParameter (p, quarlow::params::osc2Wave.id, 1.0f);
+    setParameter (p, quarlow::params::osc2Level.id, -6.0f);
+    setParameter (p, quarlow::params::osc2Detune.id, 7.0f);
+    setParameter (p, quarlow::params::subLevel.id, -10.0f);
+    setParameter (p, quarlow::params::filterCutoff.id, 300.0f);
+    setParameter (p, quarlow::params::filterReso.id, 0.35f);
+    setParameter (p, quarlow::params::filterEnvAmount.id, 30.0f);
+    setParameter (p, quarlow::params::filterDecay.id, 0.25f);
+    setParameter (p, quarlow::params::filterSustain.id, 0.2f);
+    setParameter (p, quarlow::params::drive.id, 8.0f);
+    setParameter (p, quarlow::params::driveAutoMakeup.id, 1.0f);
+    setParameter (p, quarlow::params::character.id, 0.35f);
+    setParameter (p, quarlow::params::modFxEnable.id, 1.0f);
+    setParameter (p, quarlow::params::modFxMix.id, 0.3f);
 }
 
 void heaviestPatch (QuarlowAudioProcessor& p)
 {
     typicalPatch (p);
-    setParameter (p, "osc1Wave", 5.0f);
-    setParameter (p, "pdMorphAmount", 0.5f);
-    setParameter (p, "syncOsc1", 1.0f);
-    setParameter (p, "subMode", 1.0f);
-    setParameter (p, "noiseLevel", -30.0f);
-    setParameter (p, "noiseRouting", 0.5f);
-    setParameter (p, "filterModel", 3.0f);
-    setParameter (p, "phaseStereo", 0.5f);
-    setParameter (p, "oscDrift", 0.3f);
-    setParameter (p, "feedbackAmount", 0.4f);
-    setParameter (p, "mbdEnable", 1.0f);
-    setParameter (p, "mbdLowAmount", 6.0f);
-    setParameter (p, "mbdMidAmount", 12.0f);
-    setParameter (p, "mbdHighAmount", 6.0f);
-    setParameter (p, "modFxMode", 2.0f);
-    setParameter (p, "postEqEnable", 1.0f);
-    setParameter (p, "postEqTilt", 3.0f);
-    setParameter (p, "postEqNotchDepth", 0.5f);
-    setParameter (p, "lfo1Depth", 0.5f);
-    setParameter (p, "mod2Source", 5.0f);
-    setParameter (p, "mod2Target1Dest", 1.0f);
-    setParameter (p, "mod2Target1Depth", 0.3f);
-    setParameter (p, "delayEnable", 1.0f);
-    setParameter (p, "reverbEnable", 1.0f);
-    setParameter (p, "crushEnable", 1.0f);
+    setParameter (p, quarlow::params::osc1Wave.id, 5.0f);
+    setParameter (p, quarlow::params::pdMorphAmount.id, 0.5f);
+    setParameter (p, quarlow::params::syncOsc1.id, 1.0f);
+    setParameter (p, quarlow::params::subMode.id, 1.0f);
+    setParameter (p, quarlow::params::noiseLevel.id, -30.0f);
+    setParameter (p, quarlow::params::noiseRouting.id, 0.5f);
+    setParameter (p, quarlow::params::filterModel.id, 3.0f);
+    setParameter (p, quarlow::params::phaseStereo.id, 0.5f);
+    setParameter (p, quarlow::params::oscDrift.id, 0.3f);
+    setParameter (p, quarlow::params::feedbackAmount.id, 0.4f);
+    setParameter (p, quarlow::params::mbdEnable.id, 1.0f);
+    setParameter (p, quarlow::params::mbdLowAmount.id, 6.0f);
+    setParameter (p, quarlow::params::mbdMidAmount.id, 12.0f);
+    setParameter (p, quarlow::params::mbdHighAmount.id, 6.0f);
+    setParameter (p, quarlow::params::modFxMode.id, 2.0f);
+    setParameter (p, quarlow::params::postEqEnable.id, 1.0f);
+    setParameter (p, quarlow::params::postEqTilt.id, 3.0f);
+    setParameter (p, quarlow::params::postEqNotchDepth.id, 0.5f);
+    setParameter (p, quarlow::params::lfo1Depth.id, 0.5f);
+    setParameter (p, quarlow::params::modSource (2).id, 5.0f);
+    setParameter (p, quarlow::params::modTargetDest (2, 1).id, 1.0f);
+    setParameter (p, quarlow::params::modTargetDepth (2, 1).id, 0.3f);
+    setParameter (p, quarlow::params::delayEnable.id, 1.0f);
+    setParameter (p, quarlow::params::reverbEnable.id, 1.0f);
+    setParameter (p, quarlow::params::crushEnable.id, 1.0f);
 }
 
 void bassLineBenchmark (benchmark::State& state, void (*patch) (QuarlowAudioProcessor&))

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The one table of the synth's parameters. Every place that shows or uses a parameter takes its
@@ -148,33 +149,56 @@ public:
 
     constexpr TextWriter& operator<< (int number) noexcept
     {
-        if (number >= 10)
-            *this << number / 10;
-        out[at++] = static_cast<char> ('0' + number % 10);
+        long long n = number;
+        if (n < 0)
+        {
+            out[at++] = '-';
+            n = -n;
+        }
+        writeDigits (n);
         out[at] = '\0';
         return *this;
     }
 
 private:
+    constexpr void writeDigits (long long n) noexcept
+    {
+        if (n >= 10)
+            writeDigits (n / 10);
+        out[at++] = static_cast<char> ('0' + n % 10);
+    }
+
     char* out;
     std::size_t at = 0;
 };
 
-constexpr void writeFamilyText (FamilyText& text, Family family, int n, int m) noexcept
+constexpr void writeFamilyId (TextWriter&& id, Family family, int n, int m) noexcept
 {
-    TextWriter id (text.id);
-    TextWriter name (text.name);
-
     switch (family)
     {
-        case Family::macroValue: id << "macro" << n << "Value"; name << "macro " << n << " value"; break;
-        case Family::modSource: id << "mod" << n << "Source"; name << "mod " << n << " src"; break;
-        case Family::matrixMode: id << "matrix" << n << "Mode"; name << "mod " << n << " mode"; break;
-        case Family::matrixCurve: id << "matrix" << n << "Curve"; name << "mod " << n << " curve"; break;
-        case Family::modTargetDest: id << "mod" << n << "Target" << m << "Dest"; name << "mod " << n << " target " << m << " dst"; break;
-        case Family::modTargetDepth: id << "mod" << n << "Target" << m << "Depth"; name << "mod " << n << " target " << m << " depth"; break;
-        case Family::macroTargetDest: id << "macro" << n << "Target" << m << "Dest"; name << "macro " << n << " target " << m << " dst"; break;
-        case Family::macroTargetDepth: id << "macro" << n << "Target" << m << "Depth"; name << "macro " << n << " target " << m << " depth"; break;
+        case Family::macroValue: id << "macro" << n << "Value"; break;
+        case Family::modSource: id << "mod" << n << "Source"; break;
+        case Family::matrixMode: id << "matrix" << n << "Mode"; break;
+        case Family::matrixCurve: id << "matrix" << n << "Curve"; break;
+        case Family::modTargetDest: id << "mod" << n << "Target" << m << "Dest"; break;
+        case Family::modTargetDepth: id << "mod" << n << "Target" << m << "Depth"; break;
+        case Family::macroTargetDest: id << "macro" << n << "Target" << m << "Dest"; break;
+        case Family::macroTargetDepth: id << "macro" << n << "Target" << m << "Depth"; break;
+    }
+}
+
+constexpr void writeFamilyName (TextWriter&& name, Family family, int n, int m) noexcept
+{
+    switch (family)
+    {
+        case Family::macroValue: name << "macro " << n << " value"; break;
+        case Family::modSource: name << "mod " << n << " src"; break;
+        case Family::matrixMode: name << "mod " << n << " mode"; break;
+        case Family::matrixCurve: name << "mod " << n << " curve"; break;
+        case Family::modTargetDest: name << "mod " << n << " target " << m << " dst"; break;
+        case Family::modTargetDepth: name << "mod " << n << " target " << m << " depth"; break;
+        case Family::macroTargetDest: name << "macro " << n << " target " << m << " dst"; break;
+        case Family::macroTargetDepth: name << "macro " << n << " target " << m << " depth"; break;
     }
 }
 
@@ -182,7 +206,12 @@ constexpr FamilyTexts makeFamilyTexts() noexcept
 {
     FamilyTexts texts {};
     int i = 0;
-    forEachFamilyMember ([&] (Family family, int n, int m) { writeFamilyText (texts.members[i++], family, n, m); });
+    forEachFamilyMember ([&] (Family family, int n, int m)
+                         {
+                             auto& member = texts.members[i++];
+                             writeFamilyId (TextWriter (member.id), family, n, m);
+                             writeFamilyName (TextWriter (member.name), family, n, m);
+                         });
     return texts;
 }
 
@@ -287,6 +316,15 @@ constexpr const Parameter& macroTargetDest (int macro, int target) noexcept
 constexpr const Parameter& macroTargetDepth (int macro, int target) noexcept
 {
     return detail::targetMember (Id::firstMacroTarget, macro, numMacros, target, 1);
+}
+
+// The id a family member has, or would have, for any numbers: outside the counts it names no
+// parameter, as the accessors above say, but spells what was asked for.
+inline std::string familyId (Family family, int n, int m = 0)
+{
+    char text[64] {};
+    detail::writeFamilyId (detail::TextWriter (text), family, n, m);
+    return text;
 }
 
 // The row with this id, exactly and case-sensitively; null when there is none.

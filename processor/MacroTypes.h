@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/ParameterTable.h"
+
 #include <juce_core/juce_core.h>
 #include <array>
 
@@ -25,7 +27,7 @@ struct MacroTarget
 
 using MacroTargets = std::array<MacroTarget, 8>;
 
-inline constexpr int numMacros = 4;
+inline constexpr int numMacros = params::numMacros;
 
 // The macros a new sound starts with, and what a stored macro lacking an attribute takes.
 std::array<MacroInfo, numMacros> defaultMacros();

@@ -1,4 +1,5 @@
 #include "PerformParameters.h"
+#include "parameters/ParameterTable.h"
 #include "PerformState.h"
 #include "ScaleQuantiser.h"
 
@@ -50,18 +51,18 @@ PerformParameterValues sanitised (const PerformParameterValues& v) noexcept
 PerformParameterPointers PerformParameterPointers::bind (juce::AudioProcessorValueTreeState& tree)
 {
     PerformParameterPointers p;
-    p.keyRoot = tree.getRawParameterValue ("keyRoot");
-    p.keyScale = tree.getRawParameterValue ("keyScale");
-    p.performMode = tree.getRawParameterValue ("performMode");
-    p.holdReleaseMode = tree.getRawParameterValue ("holdReleaseMode");
-    p.seqRetrigger = tree.getRawParameterValue ("seqRetrigger");
-    p.patternRoot = tree.getRawParameterValue ("patternRoot");
-    p.patternSyncDiv = tree.getRawParameterValue ("patternSyncDiv");
-    p.arpMode = tree.getRawParameterValue ("arpMode");
-    p.arpRate = tree.getRawParameterValue ("arpRate");
-    p.arpOctaves = tree.getRawParameterValue ("arpOctaves");
-    p.arpGate = tree.getRawParameterValue ("arpGate");
-    p.arpSwing = tree.getRawParameterValue ("arpSwing");
+    p.keyRoot = tree.getRawParameterValue (params::keyRoot.id);
+    p.keyScale = tree.getRawParameterValue (params::keyScale.id);
+    p.performMode = tree.getRawParameterValue (params::performMode.id);
+    p.holdReleaseMode = tree.getRawParameterValue (params::holdReleaseMode.id);
+    p.seqRetrigger = tree.getRawParameterValue (params::seqRetrigger.id);
+    p.patternRoot = tree.getRawParameterValue (params::patternRoot.id);
+    p.patternSyncDiv = tree.getRawParameterValue (params::patternSyncDiv.id);
+    p.arpMode = tree.getRawParameterValue (params::arpMode.id);
+    p.arpRate = tree.getRawParameterValue (params::arpRate.id);
+    p.arpOctaves = tree.getRawParameterValue (params::arpOctaves.id);
+    p.arpGate = tree.getRawParameterValue (params::arpGate.id);
+    p.arpSwing = tree.getRawParameterValue (params::arpSwing.id);
     return p;
 }
 

@@ -1,5 +1,6 @@
 // Auditions: another sound lent to the parameters for a moment, the user's given back exactly.
 #include "QuarlowAudioProcessor.h"
+#include "parameters/ParameterTable.h"
 #include "ScopedAtomicFlag.h"
 #include "StateMigration.h"
 #include "StoredParameterValues.h"
@@ -25,7 +26,7 @@ int QuarlowAudioProcessor::beginAudition (const juce::XmlElement& preset)
     sanitiseParameterState (tree);
     // A preset starts with its macros at rest.
     for (int m = 1; m <= quarlow::numMacros; ++m)
-        if (auto param = quarlow::presets::findStateParam (tree, "macro" + juce::String (m) + "Value"); param.isValid())
+        if (auto param = quarlow::presets::findStateParam (tree, quarlow::params::macroValue (m).id); param.isValid())
             param.setProperty ("value", 0.0f, nullptr);
 
     const juce::ScopedLock lock (auditionLock);

@@ -1,12 +1,13 @@
 // The four macros: latched values for the voice, names, targets, randomising and their state.
 #include "QuarlowAudioProcessor.h"
+#include "parameters/ParameterTable.h"
 #include "StateChildren.h"
 
 namespace
 {
 bool isMacroIndex (int macro) noexcept { return macro >= 0 && macro < quarlow::numMacros; }
 
-juce::String macroParameterId (int macro) { return "macro" + juce::String (macro + 1) + "Value"; }
+juce::String macroParameterId (int macro) { return quarlow::params::macroValue (macro + 1).id; }
 } // namespace
 
 float QuarlowAudioProcessor::readMacroParameter (size_t macro, float fallback) const noexcept

@@ -208,7 +208,7 @@ void QuarlowAudioProcessor::handleNoteOff (int note) noexcept
     {
         if (isPerformActive())
             return;
-        // Back to the previous held note, without a retrigger whatever "legato" says; a voice
+        // Back to the previous held note, without a retrigger whatever params::legato says; a voice
         // already released has no note to go back from.
         const auto& newest = heldNotes.newest();
         const int sounding = engine.getCurrentNote();

@@ -1,5 +1,6 @@
 // Applying presets, naming the current one, and marking it dirty when the sound moves away.
 #include "ParameterWrite.h"
+#include "parameters/ParameterTable.h"
 #include "QuarlowAudioProcessor.h"
 #include "ScopedAtomicFlag.h"
 #include "StateChildren.h"
@@ -83,7 +84,7 @@ void QuarlowAudioProcessor::keepPatternIn (juce::ValueTree& preset)
     quarlow::removeChildrenOfType (preset, "PATTERN");
     preset.appendChild (scratch.getChildWithName ("PATTERN").createCopy(), nullptr);
 
-    for (const auto* id : { "patternRoot", "patternSyncDiv" })
+    for (const auto* id : { quarlow::params::patternRoot.id, quarlow::params::patternSyncDiv.id })
     {
         auto* raw = apvts.getRawParameterValue (id);
         if (raw == nullptr)

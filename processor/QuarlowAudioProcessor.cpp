@@ -1,4 +1,5 @@
 #include "QuarlowAudioProcessor.h"
+#include "parameters/ParameterTable.h"
 #include "ParameterLayout.h"
 #include "EditorFactory.h"
 #include "SampleRateLimit.h"
@@ -20,22 +21,21 @@ QuarlowAudioProcessor::QuarlowAudioProcessor()
                                                         : nullptr);
     }
     parameterIds = quarlow::ParameterIdIndex (rangedParameters);
-    tempoParameterValue = apvts.getRawParameterValue ("lfoSyncBpm");
-    legatoParameterValue = apvts.getRawParameterValue ("legato");
-    performModeParameterValue = apvts.getRawParameterValue ("performMode");
+    tempoParameterValue = apvts.getRawParameterValue (quarlow::params::lfoSyncBpm.id);
+    legatoParameterValue = apvts.getRawParameterValue (quarlow::params::legato.id);
+    performModeParameterValue = apvts.getRawParameterValue (quarlow::params::performMode.id);
     performParameters = quarlow::PerformParameterPointers::bind (apvts);
     for (int m = 0; m < quarlow::numMacros; ++m)
     {
-        const auto id = "macro" + juce::String (m + 1) + "Value";
+        const juce::String id (quarlow::params::macroValue (m + 1).id);
         macroParameters[static_cast<size_t> (m)] = apvts.getParameter (id);
         macroRawValues[static_cast<size_t> (m)] = apvts.getRawParameterValue (id);
         macroParameterIndices[static_cast<size_t> (m)] = findParameterIndex (id);
-        for (int t = 0; t < 8; ++t)
+        for (int t = 0; t < quarlow::params::numTargets; ++t)
         {
-            const auto slot = "macro" + juce::String (m + 1) + "Target" + juce::String (t + 1);
             auto& found = macroTargetParameters[static_cast<size_t> (m)][static_cast<size_t> (t)];
-            found.destination = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (slot + "Dest"));
-            found.depth = apvts.getRawParameterValue (slot + "Depth");
+            found.destination = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (quarlow::params::macroTargetDest (m + 1, t + 1).id));
+            found.depth = apvts.getRawParameterValue (quarlow::params::macroTargetDepth (m + 1, t + 1).id);
         }
     }
     engine.bindMasterFxParameters (apvts);

@@ -246,7 +246,7 @@ public:
                                                                                      : nullptr;
     }
 
-    // The tempo a block runs at: the host's when it gives a usable one, else "lfoSyncBpm".
+    // The tempo a block runs at: the host's when it gives a usable one, else params::lfoSyncBpm.
     struct BlockTempo
     {
         double bpm = 120.0;

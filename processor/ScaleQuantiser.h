@@ -1,10 +1,12 @@
 #pragma once
 
+#include "parameters/ParameterTable.h"
+
 namespace quarlow
 {
 inline constexpr int chromaticScaleMask = 0xFFF;
 
-// The 12-bit pitch-class set of a "keyScale" choice; bit k is the tone k semitones above the
+// The 12-bit pitch-class set of a params::keyScale choice; bit k is the tone k semitones above the
 // root. Unknown indices are chromatic. The Pattern page shades its grid and keyboard with it.
 int scaleMaskForIndex (int index) noexcept;
 

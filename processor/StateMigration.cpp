@@ -1,5 +1,6 @@
 #include "StateMigration.h"
 #include "StateIdentifiers.h"
+#include "parameters/ParameterTable.h"
 
 namespace quarlow::presets
 {
@@ -23,16 +24,18 @@ juce::ValueTree findStateParam (const juce::ValueTree& tree, const juce::String&
 
 void migrateMatrixSlots (juce::ValueTree& tree)
 {
-    // Slots once had a single target; its values become the slot's first target.
-    for (int n = 1; n <= 8; ++n)
+    // Slots once had a single target, stored as "mod<n>Dest" and "mod<n>Amount"; its values
+    // become the slot's first target.
+    for (int n = 1; n <= params::numMatrixSlots; ++n)
     {
         const auto slot = "mod" + juce::String (n);
-        const std::pair<const char*, const char*> renames[] = { { "Dest", "Target1Dest" }, { "Amount", "Target1Depth" } };
+        const std::pair<juce::String, const char*> renames[] = { { slot + "Dest", params::modTargetDest (n, 1).id },
+                                                                 { slot + "Amount", params::modTargetDepth (n, 1).id } };
         for (const auto& [legacy, current] : renames)
         {
-            const auto old = findStateParam (tree, slot + legacy);
-            if (old.isValid() && ! findStateParam (tree, slot + current).isValid())
-                addStateParam (tree, slot + current, old.getProperty (state_ids::value));
+            const auto old = findStateParam (tree, legacy);
+            if (old.isValid() && ! findStateParam (tree, current).isValid())
+                addStateParam (tree, current, old.getProperty (state_ids::value));
         }
     }
 }
@@ -50,20 +53,20 @@ void migrateState (juce::ValueTree& tree)
 
     if (version <= 0)
     {
-        const auto stereoMode = findStateParam (tree, "stereoMode");
-        if (! findStateParam (tree, "stereoWidth").isValid() && stereoMode.isValid())
-            addStateParam (tree, "stereoWidth", storedValue (stereoMode) < 0.5 ? 1.0 : 0.0);
+        const auto stereoMode = findStateParam (tree, params::stereoMode.id);
+        if (! findStateParam (tree, params::stereoWidth.id).isValid() && stereoMode.isValid())
+            addStateParam (tree, params::stereoWidth.id, storedValue (stereoMode) < 0.5 ? 1.0 : 0.0);
 
         const auto driveEnabled = findStateParam (tree, "driveEnabled");
-        if (! findStateParam (tree, "driveMix").isValid() && driveEnabled.isValid())
-            addStateParam (tree, "driveMix", storedValue (driveEnabled) >= 0.5 ? 1.0 : 0.0);
+        if (! findStateParam (tree, params::driveMix.id).isValid() && driveEnabled.isValid())
+            addStateParam (tree, params::driveMix.id, storedValue (driveEnabled) >= 0.5 ? 1.0 : 0.0);
     }
     if (version <= 1)
         migrateMatrixSlots (tree);
 
     // Sounds from before the character stage keep their sound: it starts off for them.
-    if (version <= 2 && ! findStateParam (tree, "character").isValid())
-        addStateParam (tree, "character", 0.0);
+    if (version <= 2 && ! findStateParam (tree, params::character.id).isValid())
+        addStateParam (tree, params::character.id, 0.0);
 
     stampStateVersion (tree);
 }

@@ -1,7 +1,7 @@
 #include "Editor.h"
+#include "parameters/ParameterTable.h"
 
 #include "ParameterAccess.h"
-#include "dsp/ModDestinationTable.h"
 #include "matrix/ModulationIndicators.h"
 #include "matrix/RouteOperations.h"
 #include "processor/QuarlowAudioProcessor.h"
@@ -20,7 +20,7 @@ constexpr int secondStepDelayMs = 1200;
 
 int cutoffDestination()
 {
-    return dsp::destinationIndexForParameterId ("filterCutoff");
+    return params::filterCutoff.destination;
 }
 
 void showMatrixFullToast (juce::Component& editor)

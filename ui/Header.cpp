@@ -1,4 +1,5 @@
 #include "Header.h"
+#include "parameters/ParameterTable.h"
 
 #include "FormatNumber.h"
 #include "ParameterAccess.h"
@@ -47,12 +48,12 @@ Header::Header (QuarlowAudioProcessor& p) : processor (p), tree (&p.apvts)
 
     addAndMakeVisible (bpmChip);
     bpmChip.setTextStyle (6);
-    bpmChip.attachToParameter (*tree, "lfoSyncBpm");
+    bpmChip.attachToParameter (*tree, params::lfoSyncBpm.id);
     bpmChip.setValueFormatter (&Header::formatTempo);
 
     addAndMakeVisible (masterChip);
     masterChip.setTextStyle (6);
-    masterChip.attachToParameter (*tree, "outputGain");
+    masterChip.attachToParameter (*tree, params::outputGain.id);
     masterChip.setTooltip ("Master output gain. Click to edit.");
     masterChip.setValueFormatter (&Header::formatGain);
 
@@ -60,7 +61,7 @@ Header::Header (QuarlowAudioProcessor& p) : processor (p), tree (&p.apvts)
     addAndMakeVisible (menuButton);
     menuButton.onClick = [this] { if (onMenu) onMenu(); };
 
-    tempoListener = tessik::widgets::AsyncParamListener::forComponent (*tree, { "lfo1Sync", "lfoSyncBpm" }, *this,
+    tempoListener = tessik::widgets::AsyncParamListener::forComponent (*tree, { params::lfo1Sync.id, params::lfoSyncBpm.id }, *this,
                                                                        [] (Header& header) { header.refreshBpm(); });
     refreshBpm();
 }
@@ -73,14 +74,14 @@ juce::String Header::formatGain (double db) { return db <= -59.5 ? juce::String 
 
 void Header::refreshBpm()
 {
-    const bool sync = choiceIndex (*tree, "lfo1Sync") > 0;
+    const bool sync = choiceIndex (*tree, params::lfo1Sync.id) > 0;
     double shownTempo = 0.0;
     if (sync)
     {
         // The host's tempo as the audio thread last published it; the play head is the audio thread's.
         shownTempo = processor.hostTempoBpm.load (std::memory_order_relaxed);
         if (! (shownTempo > 0.0))
-            shownTempo = tree->getParameter ("lfoSyncBpm") != nullptr ? getParameterValue (*tree, "lfoSyncBpm") : 120.0;
+            shownTempo = tree->getParameter (params::lfoSyncBpm.id) != nullptr ? getParameterValue (*tree, params::lfoSyncBpm.id) : 120.0;
     }
 
     // Runs on every editor tick: only a change of mode or of the host's tempo is worth a repaint.

@@ -1,4 +1,5 @@
 #include "WorkflowActions.h"
+#include "parameters/ParameterTable.h"
 
 #include "FileReplacement.h"
 #include "processor/QuarlowAudioProcessor.h"
@@ -126,37 +127,37 @@ void WorkflowActions::randomiseRows (const juce::String& section)
 {
     if (section == "osc")
     {
-        randomiseChoice ("osc1Wave");
-        randomiseChoice ("osc2Wave");
-        setInUnits ("osc1DcwDepth", 0.9f * draw());
-        setInUnits ("osc2DcwDepth", 0.9f * draw());
-        setInUnits ("osc2Detune", 36.0f * draw() - 18.0f);
-        setInUnits ("reeseBeat", 8.0f * draw());
-        setInUnits ("reeseSpread", 0.65f * draw());
-        setInUnits ("pdMorphAmount", 0.6f * draw());
+        randomiseChoice (params::osc1Wave.id);
+        randomiseChoice (params::osc2Wave.id);
+        setInUnits (params::osc1DcwDepth.id, 0.9f * draw());
+        setInUnits (params::osc2DcwDepth.id, 0.9f * draw());
+        setInUnits (params::osc2Detune.id, 36.0f * draw() - 18.0f);
+        setInUnits (params::reeseBeat.id, 8.0f * draw());
+        setInUnits (params::reeseSpread.id, 0.65f * draw());
+        setInUnits (params::pdMorphAmount.id, 0.6f * draw());
     }
     else if (section == "filter")
     {
-        randomiseChoice ("filterModel");
-        setInUnits ("filterCutoff", 11880.0f * draw() + 120.0f);
-        setInUnits ("filterReso", 0.72f * draw());
-        setInUnits ("filterEnvAmount", 50.0f * draw() - 18.0f);
+        randomiseChoice (params::filterModel.id);
+        setInUnits (params::filterCutoff.id, 11880.0f * draw() + 120.0f);
+        setInUnits (params::filterReso.id, 0.72f * draw());
+        setInUnits (params::filterEnvAmount.id, 50.0f * draw() - 18.0f);
     }
     else if (section == "drive")
     {
-        randomiseChoice ("driveMode");
-        setInUnits ("drive", 18.0f * draw());
-        setInUnits ("driveMix", 0.55f * draw() + 0.45f);
-        setInUnits ("feedbackAmount", 0.35f * draw());
-        setInUnits ("feedbackTone", 8820.0f * draw() + 180.0f);
+        randomiseChoice (params::driveMode.id);
+        setInUnits (params::drive.id, 18.0f * draw());
+        setInUnits (params::driveMix.id, 0.55f * draw() + 0.45f);
+        setInUnits (params::feedbackAmount.id, 0.35f * draw());
+        setInUnits (params::feedbackTone.id, 8820.0f * draw() + 180.0f);
     }
     else if (section == "movement")
     {
-        randomiseChoice ("lfo1Shape");
-        setInUnits ("lfo1Rate", 11.88f * draw() + 0.12f);
-        setInUnits ("lfo1Depth", draw());
-        for (int slot = 2; slot <= 8; ++slot)
-            setInUnits ("mod" + juce::String (slot) + "Target1Depth", draw() - 0.5f);
+        randomiseChoice (params::lfo1Shape.id);
+        setInUnits (params::lfo1Rate.id, 11.88f * draw() + 0.12f);
+        setInUnits (params::lfo1Depth.id, draw());
+        for (int slot = 2; slot <= params::numMatrixSlots; ++slot)
+            setInUnits (params::modTargetDepth (slot, 1).id, draw() - 0.5f);
     }
 }
 

@@ -184,3 +184,13 @@ TEST_F (ParameterTableTest, TheFilterEnvelopeAmountReadsInSemitones)
     for (const auto& typed : { "+12 st", "12st", "12 ST", "12" })
         EXPECT_FLOAT_EQ (parameter.convertFrom0to1 (host.getValueForText (typed)), 12.0f) << typed;
 }
+
+TEST (ParameterTable, FamilyIdsAreSpelledTheSameWayForAnyNumbers)
+{
+    using F = params::Family;
+    EXPECT_EQ (params::familyId (F::modTargetDest, 3, 7), params::modTargetDest (3, 7).id);
+    EXPECT_EQ (params::familyId (F::macroValue, 4), params::macroValue (4).id);
+    EXPECT_EQ (params::familyId (F::matrixCurve, 8), params::matrixCurve (8).id);
+    EXPECT_EQ (params::familyId (F::modTargetDepth, 12, 1), "mod12Target1Depth");
+    EXPECT_EQ (params::familyId (F::macroTargetDest, -1, 100), "macro-1Target100Dest");
+}

@@ -15,7 +15,13 @@ import pathlib
 import re
 import struct
 import xml.etree.ElementTree as ET
+import sys
 import zlib
+
+sys.dont_write_bytecode = True  # keep the tool folder free of caches
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+import layout  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 RESOURCES = ROOT / "resources"
@@ -23,13 +29,10 @@ PREVIEWS = RESOURCES / "previews"
 WIDTH, HEIGHT = 192, 108
 PREVIEW_COUNT = 64
 
-# Defaults of the parameters drawn; a preset file stores only what differs from them.
-DEFAULTS = {
-    "osc1Wave": 0.0, "osc1DcwDepth": 0.0, "osc1Level": 0.0,
-    "osc2Wave": 0.0, "osc2Level": -90.0, "osc2DcwDepth": 0.0,
-    "filterCutoff": 20000.0, "filterReso": 0.0, "drive": 0.0,
-    "ampAttack": 0.005, "ampDecay": 0.1, "ampSustain": 1.0, "ampRelease": 0.2,
-}
+# The parameters drawn, at their defaults: a preset file stores only what differs from them.
+DRAWN = ["osc1Wave", "osc1DcwDepth", "osc1Level", "osc2Wave", "osc2Level", "osc2DcwDepth", "filterCutoff", "filterReso",
+         "drive", "ampAttack", "ampDecay", "ampSustain", "ampRelease"]
+DEFAULTS = {pid: float(layout.BY_ID[pid].default) for pid in DRAWN}
 
 CATEGORY_HUES = {
     "init": 0.13, "bass-reese": 0.60, "bass-sub": 0.66, "bass-mid": 0.04, "bass-motion": 0.52,

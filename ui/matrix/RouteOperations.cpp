@@ -1,5 +1,7 @@
 #include "RouteOperations.h"
 
+#include "parameters/ParameterTable.h"
+
 #include "processor/QuarlowAudioProcessor.h"
 #include "processor/ScopedUndoStep.h"
 #include "ui/ParameterAccess.h"
@@ -11,7 +13,7 @@ namespace quarlow::ui::matrix
 {
 namespace
 {
-// The ids are built once: the indicator refresh asks for them many times a second.
+// The ids as texts, made once: the indicator refresh asks for them many times a second.
 struct IdTable
 {
     std::array<juce::String, numSlots> sources;
@@ -22,20 +24,18 @@ struct IdTable
     {
         for (int n = 1; n <= numSlots; ++n)
         {
-            sources[(size_t) n - 1] = "mod" + juce::String (n) + "Source";
+            sources[(size_t) n - 1] = params::modSource (n).id;
             for (int k = 1; k <= numTargets; ++k)
             {
-                const auto stem = "mod" + juce::String (n) + "Target" + juce::String (k);
-                dests[(size_t) n - 1][(size_t) k - 1] = stem + "Dest";
-                depths[(size_t) n - 1][(size_t) k - 1] = stem + "Depth";
+                dests[(size_t) n - 1][(size_t) k - 1] = params::modTargetDest (n, k).id;
+                depths[(size_t) n - 1][(size_t) k - 1] = params::modTargetDepth (n, k).id;
             }
         }
         for (int m = 1; m <= numMacros; ++m)
             for (int k = 1; k <= numTargets; ++k)
             {
-                const auto stem = "macro" + juce::String (m) + "Target" + juce::String (k);
-                macroDests[(size_t) m - 1][(size_t) k - 1] = stem + "Dest";
-                macroDepths[(size_t) m - 1][(size_t) k - 1] = stem + "Depth";
+                macroDests[(size_t) m - 1][(size_t) k - 1] = params::macroTargetDest (m, k).id;
+                macroDepths[(size_t) m - 1][(size_t) k - 1] = params::macroTargetDepth (m, k).id;
             }
     }
 };
@@ -57,35 +57,35 @@ int destinationOf (QuarlowAudioProcessor& processor, int slot, int target)
 
 juce::String slotSourceId (int slot)
 {
-    return inRange (slot, numSlots) ? ids().sources[(size_t) slot - 1] : "mod" + juce::String (slot) + "Source";
+    return inRange (slot, numSlots) ? ids().sources[(size_t) slot - 1] : juce::String (params::familyId (params::Family::modSource, slot));
 }
 
 juce::String targetDestId (int slot, int target)
 {
     if (inRange (slot, numSlots) && inRange (target, numTargets))
         return ids().dests[(size_t) slot - 1][(size_t) target - 1];
-    return "mod" + juce::String (slot) + "Target" + juce::String (target) + "Dest";
+    return params::familyId (params::Family::modTargetDest, slot, target);
 }
 
 juce::String targetDepthId (int slot, int target)
 {
     if (inRange (slot, numSlots) && inRange (target, numTargets))
         return ids().depths[(size_t) slot - 1][(size_t) target - 1];
-    return "mod" + juce::String (slot) + "Target" + juce::String (target) + "Depth";
+    return params::familyId (params::Family::modTargetDepth, slot, target);
 }
 
 juce::String macroTargetDestId (int macro, int target)
 {
     if (inRange (macro, numMacros) && inRange (target, numTargets))
         return ids().macroDests[(size_t) macro - 1][(size_t) target - 1];
-    return "macro" + juce::String (macro) + "Target" + juce::String (target) + "Dest";
+    return params::familyId (params::Family::macroTargetDest, macro, target);
 }
 
 juce::String macroTargetDepthId (int macro, int target)
 {
     if (inRange (macro, numMacros) && inRange (target, numTargets))
         return ids().macroDepths[(size_t) macro - 1][(size_t) target - 1];
-    return "macro" + juce::String (macro) + "Target" + juce::String (target) + "Depth";
+    return params::familyId (params::Family::macroTargetDepth, macro, target);
 }
 
 int findFreeTarget (QuarlowAudioProcessor& processor, int slot)

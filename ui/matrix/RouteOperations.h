@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/ParameterTable.h"
+
 #include <juce_core/juce_core.h>
 
 class QuarlowAudioProcessor;
@@ -9,11 +11,12 @@ namespace quarlow::ui::matrix
 // The modulation matrix as the editor edits it: eight slots of one source each, eight targets per
 // slot, all held in parameters. Slots, targets and sources are numbered from 1; 0 means none.
 // Message thread only.
-inline constexpr int numSlots = 8;
-inline constexpr int numTargets = 8;
-inline constexpr int numMacros = 4;
+inline constexpr int numSlots = params::numMatrixSlots;
+inline constexpr int numTargets = params::numTargets;
+inline constexpr int numMacros = params::numMacros;
 inline constexpr float newRouteDepth = 0.35f;
 
+// The ids of the matrix parameters; outside the counts the id spelled the same way, which names no parameter.
 juce::String slotSourceId (int slot);
 juce::String targetDestId (int slot, int target);
 juce::String targetDepthId (int slot, int target);

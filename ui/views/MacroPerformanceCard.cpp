@@ -1,4 +1,5 @@
 #include "MacroPerformanceCard.h"
+#include "parameters/ParameterTable.h"
 
 #include "MacroCardLayout.h"
 #include "processor/QuarlowAudioProcessor.h"
@@ -80,7 +81,7 @@ MacroPerformanceCard::~MacroPerformanceCard()
 
 juce::String MacroPerformanceCard::depthParameterId (int target) const
 {
-    return "macro" + juce::String (macroIndex + 1) + "Target" + juce::String (target + 1) + "Depth";
+    return params::macroTargetDepth (macroIndex + 1, target + 1).id;
 }
 
 bool MacroPerformanceCard::refresh()

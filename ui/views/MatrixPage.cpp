@@ -1,4 +1,5 @@
 #include "MatrixPage.h"
+#include "parameters/ParameterTable.h"
 
 #include "MatrixPageLayout.h"
 #include "processor/QuarlowAudioProcessor.h"
@@ -25,8 +26,8 @@ juce::StringArray matrixParameterIds()
     for (int n = 1; n <= matrix::numSlots; ++n)
     {
         ids.add (matrix::slotSourceId (n));
-        ids.add ("matrix" + juce::String (n) + "Mode");
-        ids.add ("matrix" + juce::String (n) + "Curve");
+        ids.add (params::matrixMode (n).id);
+        ids.add (params::matrixCurve (n).id);
         for (int m = 1; m <= matrix::numTargets; ++m)
         {
             ids.add (matrix::targetDestId (n, m));

@@ -1,4 +1,5 @@
 #include "MatrixSlotInspector.h"
+#include "parameters/ParameterTable.h"
 
 #include "ui/ParameterAccess.h"
 #include "ui/ThemeTokens.h"
@@ -37,12 +38,11 @@ void MatrixSlotInspector::setSlot (int newSlot)
 
 MatrixSlotInspector::Texts MatrixSlotInspector::describe() const
 {
-    const auto n = juce::String (slot);
     Texts t;
     t.state = RoutingRow::slotRouteState (tree, slot);
     t.heading = "SELECTED ROUTE " + juce::String::formatted ("%02d", slot);
 
-    const auto source = choiceText (tree, "mod" + n + "Source", {}, "OFF");
+    const auto source = choiceText (tree, matrix::slotSourceId (slot), {}, "OFF");
     const auto destination = choiceText (tree, matrix::targetDestId (slot, 1), {}, "OFF");
     if (t.state == RoutingRow::routeComplete)
         t.route = source + juce::String (juce::CharPointer_UTF8 (" \xe2\x80\xba ")) + destination;
@@ -58,8 +58,8 @@ MatrixSlotInspector::Texts MatrixSlotInspector::describe() const
     const auto depthId = matrix::targetDepthId (slot, 1);
     t.depth = tree.getParameter (depthId) != nullptr ? juce::String (juce::roundToInt (getParameterValue (tree, depthId) * 100.0f)) + "%"
                                                      : juce::String ("0%");
-    t.mode = choiceText (tree, "matrix" + n + "Mode", RoutingRow::modeLabels(), "+");
-    t.curve = choiceText (tree, "matrix" + n + "Curve", RoutingRow::curveLabels(), "LIN");
+    t.mode = choiceText (tree, params::matrixMode (slot).id, RoutingRow::modeLabels(), "+");
+    t.curve = choiceText (tree, params::matrixCurve (slot).id, RoutingRow::curveLabels(), "LIN");
     return t;
 }
 

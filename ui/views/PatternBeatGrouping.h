@@ -1,8 +1,10 @@
 #pragma once
 
+#include "parameters/ParameterTable.h"
+
 namespace quarlow::ui::widgets
 {
-// How the step grid groups and numbers its steps for a "patternSyncDiv" choice (1/4 to 1/32,
+// How the step grid groups and numbers its steps for a params::patternSyncDiv choice (1/4 to 1/32,
 // with triplets); indices outside 0..6 take the nearest end.
 struct BeatGrouping
 {

@@ -1,4 +1,5 @@
 #include "PerformControls.h"
+#include "parameters/ParameterTable.h"
 #include "ui/widgets/OnScreen.h"
 
 #include "PerformValueText.h"
@@ -37,9 +38,9 @@ void PerformControls::configureVoiceControls()
     octave.setTextStyle (7);
     octave.setChipStyle (1);
     octave.setTooltip ("Octave offset");
-    octave.attachToParameter (parameters, "octave");
+    octave.attachToParameter (parameters, params::octave.id);
     octave.setValueFormatter ([this] (double value) {
-        auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameters.getParameter ("octave"));
+        auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameters.getParameter (params::octave.id));
         if (choice == nullptr)
             return juce::String ("0");
         return octaveChipText (choice->choices[juce::jlimit (0, choice->choices.size() - 1, (int) std::lround (value))]);
@@ -49,12 +50,12 @@ void PerformControls::configureVoiceControls()
     glide.setTextStyle (7);
     glide.setChipStyle (1);
     glide.setTooltip ("Portamento time");
-    glide.attachToParameter (parameters, "glideTime");
+    glide.attachToParameter (parameters, params::glideTime.id);
     glide.setValueFormatter (glideTimeText);
 
     legato.setTextStyle (7);
     legato.setTooltip ("Legato mode");
-    legato.attachToParameter (parameters, "legato");
+    legato.attachToParameter (parameters, params::legato.id);
 
     for (auto* c : std::initializer_list<juce::Component*> { &octave, &glide, &legato })
         addAndMakeVisible (c);
@@ -103,13 +104,13 @@ void PerformControls::configureDropdowns()
         juce::StringArray items;
     };
     const BoxSetup boxes[] = {
-        { keyRoot, "keyRoot", "Scale root", { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" } },
-        { keyScale, "keyScale", "Scale lock",
+        { keyRoot, params::keyRoot.id, "Scale root", { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" } },
+        { keyScale, params::keyScale.id, "Scale lock",
           { "chromatic", "major", "minor", "harm minor", "dorian", "phrygian", "lydian", "mixolydian", "locrian", "pent major",
             "pent minor", "blues" } },
-        { arpPattern, "arpMode", "Arpeggiator pattern", { "up", "down", "up-down", "random", "as played" } },
-        { arpRate, "arpRate", "Arpeggiator rate", { "1/4", "1/4t", "1/8", "1/8t", "1/16", "1/16t", "1/32" } },
-        { holdRelease, "holdReleaseMode", "What the sequence does when notes are released", { "stop", "finish loop", "latch" } },
+        { arpPattern, params::arpMode.id, "Arpeggiator pattern", { "up", "down", "up-down", "random", "as played" } },
+        { arpRate, params::arpRate.id, "Arpeggiator rate", { "1/4", "1/4t", "1/8", "1/8t", "1/16", "1/16t", "1/32" } },
+        { holdRelease, params::holdReleaseMode.id, "What the sequence does when notes are released", { "stop", "finish loop", "latch" } },
     };
     for (const auto& setup : boxes)
     {
@@ -122,20 +123,20 @@ void PerformControls::configureDropdowns()
 
 int PerformControls::currentPerformMode() const
 {
-    return juce::jlimit (0, 2, (int) getParameterValue (parameters, "performMode"));
+    return juce::jlimit (0, 2, (int) getParameterValue (parameters, params::performMode.id));
 }
 
 void PerformControls::selectPerformMode (int mode)
 {
-    setChoiceIndex (parameters, "performMode", mode);
+    setChoiceIndex (parameters, params::performMode.id, mode);
     refreshFromProcessor();
 }
 
 void PerformControls::writeRetrigger (bool on)
 {
-    if (auto* parameter = dynamic_cast<juce::AudioParameterBool*> (parameters.getParameter ("seqRetrigger")))
+    if (auto* parameter = dynamic_cast<juce::AudioParameterBool*> (parameters.getParameter (params::seqRetrigger.id)))
         if (parameter->get() != on)
-            setParameterValue (parameters, "seqRetrigger", on ? 1.0f : 0.0f);
+            setParameterValue (parameters, params::seqRetrigger.id, on ? 1.0f : 0.0f);
     refreshFromProcessor();
 }
 
@@ -155,7 +156,7 @@ void PerformControls::refreshFromProcessor()
     retrigger.setEnabled (mode == 1);
     retrigger.setTooltip (mode == 1 ? "Restart sequencer on new held note"
                                     : "Restart sequencer on new held note (requires sequencer mode)");
-    retrigger.setToggleState (getParameterValue (parameters, "seqRetrigger") > 0.5f, juce::dontSendNotification);
+    retrigger.setToggleState (getParameterValue (parameters, params::seqRetrigger.id) > 0.5f, juce::dontSendNotification);
 }
 
 juce::String PerformControls::modeCaption() const
@@ -176,7 +177,7 @@ void PerformControls::timerCallback()
         return;
     refreshFromProcessor();
     // The page stands open for hours: only a chip or caption whose text moved is worth a frame.
-    if (const float value = getParameterValue (parameters, "octave"); value != shownOctave)
+    if (const float value = getParameterValue (parameters, params::octave.id); value != shownOctave)
     {
         shownOctave = value;
         octave.repaint();

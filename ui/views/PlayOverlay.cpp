@@ -1,4 +1,5 @@
 #include "PlayOverlay.h"
+#include "parameters/ParameterTable.h"
 
 #include "NoteNameText.h"
 #include "PatternPageLayout.h"
@@ -60,7 +61,7 @@ PlayOverlay::PlayOverlay (QuarlowAudioProcessor& p) : processor (p)
 
     refreshScale();
     refreshPatternRoot();
-    if (auto* retrigger = processor.apvts.getRawParameterValue ("seqRetrigger"))
+    if (auto* retrigger = processor.apvts.getRawParameterValue (params::seqRetrigger.id))
         setRetrigger (retrigger->load() > 0.5f);
     lastPerformMode = readPerformMode();
     syncFromProcessor();
@@ -170,7 +171,7 @@ void PlayOverlay::buildPhraseControls()
     rateBox.addItemList ({ "1/4", "1/4t", "1/8", "1/8t", "1/16", "1/16t", "1/32" }, 1);
     rateBox.setTooltip ("Pattern playback rate");
     addAndMakeVisible (rateBox);
-    rateBox.attachToParameter (processor.apvts, "patternSyncDiv");
+    rateBox.attachToParameter (processor.apvts, params::patternSyncDiv.id);
     refreshRate();
 
     setUp (clearTab, "Clear every note in this pattern", false);
@@ -211,7 +212,7 @@ void PlayOverlay::buildPhraseControls()
     });
     rootField.setDescription ("Written pitch reference used when the pattern transposes");
     addAndMakeVisible (rootField);
-    rootField.attachToParameter (processor.apvts, "patternRoot");
+    rootField.attachToParameter (processor.apvts, params::patternRoot.id);
 }
 
 void PlayOverlay::paint (juce::Graphics& g)

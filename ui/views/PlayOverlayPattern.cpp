@@ -1,4 +1,5 @@
 #include "PlayOverlay.h"
+#include "parameters/ParameterTable.h"
 
 #include "RandomPhrase.h"
 #include "processor/QuarlowAudioProcessor.h"
@@ -67,8 +68,8 @@ void PlayOverlay::randomisePattern()
     RandomPhraseSpace space;
     space.base = grid.getBaseNote();
     space.rows = grid.getRows();
-    space.root = readTruncated ("keyRoot", lastKeyRoot);
-    space.mask = quarlow::scaleMaskForIndex (readTruncated ("keyScale", lastKeyScale));
+    space.root = readTruncated (params::keyRoot.id, lastKeyRoot);
+    space.mask = quarlow::scaleMaskForIndex (readTruncated (params::keyScale.id, lastKeyScale));
 
     const auto phrase = makeRandomPhrase (random, grid.getStepCount(), space);
     {

@@ -1,4 +1,5 @@
 #include "PlayOverlay.h"
+#include "parameters/ParameterTable.h"
 #include "ui/widgets/OnScreen.h"
 
 #include "PatternBeatGrouping.h"
@@ -18,14 +19,14 @@ std::atomic<float>* raw (QuarlowAudioProcessor& processor, const char* id)
 
 int patternRootOf (QuarlowAudioProcessor& processor, int fallback)
 {
-    if (auto* value = raw (processor, "patternRoot"))
+    if (auto* value = raw (processor, params::patternRoot.id))
         return juce::jlimit (0, 127, (int) std::lround (value->load()));
     return fallback;
 }
 
 int rateIndexOf (QuarlowAudioProcessor& processor, int fallback)
 {
-    if (auto* value = raw (processor, "patternSyncDiv"))
+    if (auto* value = raw (processor, params::patternSyncDiv.id))
         return juce::jlimit (0, 6, (int) value->load());
     return fallback;
 }
@@ -40,8 +41,8 @@ int PlayOverlay::readTruncated (const char* parameterId, int fallback) const
 
 void PlayOverlay::refreshScale()
 {
-    lastKeyRoot = readTruncated ("keyRoot", 0);
-    lastKeyScale = readTruncated ("keyScale", 0);
+    lastKeyRoot = readTruncated (params::keyRoot.id, 0);
+    lastKeyScale = readTruncated (params::keyScale.id, 0);
     const int mask = quarlow::scaleMaskForIndex (lastKeyScale);
     grid.setScale (lastKeyRoot, mask);
     keyboard.setScale (lastKeyRoot, mask);
@@ -78,7 +79,7 @@ void PlayOverlay::refreshPatternLock()
 
 void PlayOverlay::setRetrigger (bool on)
 {
-    if (auto* parameter = processor.apvts.getParameter ("seqRetrigger"))
+    if (auto* parameter = processor.apvts.getParameter (params::seqRetrigger.id))
         if ((parameter->getValue() >= 0.5f) != on)
         {
             parameter->beginChangeGesture();
@@ -91,7 +92,7 @@ void PlayOverlay::setRetrigger (bool on)
 
 int PlayOverlay::readPerformMode() const
 {
-    return juce::jlimit (0, 2, readTruncated ("performMode", 0));
+    return juce::jlimit (0, 2, readTruncated (params::performMode.id, 0));
 }
 
 void PlayOverlay::refreshStatus()
@@ -158,13 +159,13 @@ void PlayOverlay::timerCallback()
         repaint();
     }
 
-    if (readTruncated ("keyRoot", lastKeyRoot) != lastKeyRoot || readTruncated ("keyScale", lastKeyScale) != lastKeyScale)
+    if (readTruncated (params::keyRoot.id, lastKeyRoot) != lastKeyRoot || readTruncated (params::keyScale.id, lastKeyScale) != lastKeyScale)
         refreshScale();
     if (patternRootOf (processor, lastPatternRoot) != lastPatternRoot)
         refreshPatternRoot();
     if (rateIndexOf (processor, lastRateIndex) != lastRateIndex)
         refreshRate();
-    if (auto* retrigger = raw (processor, "seqRetrigger"))
+    if (auto* retrigger = raw (processor, params::seqRetrigger.id))
         if (const bool on = retrigger->load() > 0.5f; on != lastRetrigger)
         {
             retrigTab.setToggleState (on, juce::dontSendNotification);

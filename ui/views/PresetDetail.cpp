@@ -1,4 +1,5 @@
 #include "PresetDetail.h"
+#include "parameters/ParameterTable.h"
 
 #include "PresetXmlSource.h"
 #include "ui/matrix/ModSources.h"
@@ -14,15 +15,10 @@ const char* const defaultMacroNames[] = { "GROW", "MOTION", "WEIGHT", "AIR" };
 
 juce::StringArray makeDestinationLabels()
 {
-    return { "OFF",         "CUTOFF",      "DRIVE",       "AMP",         "OSC1 DCW",    "OSC2 DCW",    "SUB LEVEL",
-             "PITCH",       "OSC1 LEVEL",  "OSC2 LEVEL",  "OSC2 DETUNE", "OSC2 HZ",     "OSC2 PHASE",  "SUB DCW",
-             "RESONANCE",   "FILTER ENV",  "DRIFT",       "LFO1 RATE",   "LFO1 DEPTH",  "OUTPUT",      "NOISE LEVEL",
-             "OSC1 PW",     "OSC2 PW",     "PD MORPH",    "REESE BEAT",  "REESE SPREAD", "PHASE MIX",  "PHASE NOTCH",
-             "FEEDBACK",    "MBD LOW",     "MBD MID",     "MBD HIGH",    "MODFX RATE",  "MODFX DEPTH", "EQ NOTCH",
-             "OSC1 ATK",    "OSC1 DEC",    "OSC1 SUS",    "OSC1 REL",    "OSC2 ATK",    "OSC2 DEC",    "OSC2 SUS",
-             "OSC2 REL",    "AMP ATK",     "AMP DEC",     "AMP SUS",     "AMP REL",     "FILTER ATK",  "FILTER DEC",
-             "FILTER SUS",  "FILTER REL",  "MACRO 1",     "MACRO 2",     "MACRO 3",     "MACRO 4",     "OSC1 SEMI",
-             "OSC1 FINE",   "OSC2 SEMI",   "OSC2 FINE" };
+    juce::StringArray labels;
+    for (const auto& texts : params::destinationTexts)
+        labels.add (texts.label);
+    return labels;
 }
 
 // A preset's PARAM values by id, the first of each id counting; one pass instead of one walk of
@@ -86,15 +82,15 @@ juce::String splitIdIntoWords (const juce::String& id)
 
 void readFlow (PresetDetail& detail, const ParameterIndex& p)
 {
-    if (p.get ("osc1Level", 0.0f) > -80.0f) detail.flowBlocks.push_back ("OSC 1");
-    if (p.get ("osc2Level", -90.0f) > -80.0f) detail.flowBlocks.push_back ("OSC 2");
-    if (p.get ("subLevel", -90.0f) > -80.0f) detail.flowBlocks.push_back ("SUB");
-    if (p.get ("noiseLevel", -90.0f) > -80.0f) detail.flowBlocks.push_back ("NOISE");
-    if (p.get ("filterEnabled", 1.0f) > 0.5f || p.get ("filterCutoff", 20000.0f) < 18000.0f)
+    if (p.get (params::osc1Level.id, 0.0f) > -80.0f) detail.flowBlocks.push_back ("OSC 1");
+    if (p.get (params::osc2Level.id, -90.0f) > -80.0f) detail.flowBlocks.push_back ("OSC 2");
+    if (p.get (params::subLevel.id, -90.0f) > -80.0f) detail.flowBlocks.push_back ("SUB");
+    if (p.get (params::noiseLevel.id, -90.0f) > -80.0f) detail.flowBlocks.push_back ("NOISE");
+    if (p.get (params::filterEnabled.id, 1.0f) > 0.5f || p.get (params::filterCutoff.id, 20000.0f) < 18000.0f)
         detail.flowBlocks.push_back ("FILTER");
-    if (p.get ("drive", 0.0f) > 0.05f || p.get ("mbdEnable", 0.0f) > 0.5f)
+    if (p.get (params::drive.id, 0.0f) > 0.05f || p.get (params::mbdEnable.id, 0.0f) > 0.5f)
         detail.flowBlocks.push_back ("DRIVE");
-    for (const char* id : { "delayEnable", "reverbEnable", "crushEnable", "modFxEnable", "postEqEnable" })
+    for (const char* id : { params::delayEnable.id, params::reverbEnable.id, params::crushEnable.id, params::modFxEnable.id, params::postEqEnable.id })
         if (p.get (id, 0.0f) > 0.5f)
         {
             detail.flowBlocks.push_back ("FX");
@@ -105,16 +101,15 @@ void readFlow (PresetDetail& detail, const ParameterIndex& p)
 void readRoutes (PresetDetail& detail, const ParameterIndex& p)
 {
     constexpr size_t maxRoutes = 5;
-    for (int slot = 1; slot <= 8; ++slot)
+    for (int slot = 1; slot <= params::numMatrixSlots; ++slot)
     {
-        const auto source = roundIndex (p.get ("mod" + juce::String (slot) + "Source", 0.0f));
+        const auto source = roundIndex (p.get (params::modSource (slot).id, 0.0f));
         if (source <= 0)
             continue;
-        for (int target = 1; target <= 8; ++target)
+        for (int target = 1; target <= params::numTargets; ++target)
         {
-            const auto prefix = "mod" + juce::String (slot) + "Target" + juce::String (target);
-            const auto destination = roundIndex (p.get (prefix + "Dest", 0.0f));
-            const float depth = p.get (prefix + "Depth", 0.0f);
+            const auto destination = roundIndex (p.get (params::modTargetDest (slot, target).id, 0.0f));
+            const float depth = p.get (params::modTargetDepth (slot, target).id, 0.0f);
             if (destination <= 0 || ! (std::abs (depth) >= 0.001f))
                 continue;
 

@@ -1,8 +1,8 @@
 #include "WorkspaceHost.h"
+#include "parameters/ParameterTable.h"
 
 #include "SingleCanvasView.h"
 #include "WorkspacePages.h"
-#include "dsp/ModDestinationTable.h"
 #include "ui/matrix/ControlRegistry.h"
 
 namespace quarlow::ui::views
@@ -54,7 +54,7 @@ juce::Rectangle<int> WorkspaceHost::getCutoffKnobBounds() const
         return knob + canvas->getPosition();
 
     // Otherwise the cutoff control that the Sound page's cards wired as a matrix destination.
-    const int cutoff = dsp::destinationIndexForParameterId ("filterCutoff");
+    const int cutoff = params::filterCutoff.destination;
     auto& registry = matrix::ControlRegistry::forComponent (this);
     for (const auto& entries : { &registry.knobs, &registry.scrubFields })
         for (const auto& entry : *entries)

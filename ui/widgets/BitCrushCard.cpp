@@ -1,4 +1,5 @@
 #include "BitCrushCard.h"
+#include "parameters/ParameterTable.h"
 
 #include "EffectValueFormats.h"
 
@@ -9,15 +10,15 @@ namespace
 EffectCardSpec bitCrushSpec()
 {
     return { "BIT CRUSH",
-        { "crushEnable", "Bit crush enable", "Enable bit crusher." },
+        { params::crushEnable.id, "Bit crush enable", "Enable bit crusher." },
         {
-          { "crushDither", "Crush dither", "Dither shape", "DITHER" }
+          { params::crushDither.id, "Crush dither", "Dither shape", "DITHER" }
         },
         {
-          { "BITS", "crushBits", effect_formats::bits, "Bit depth" },
-          { "RATE", "crushRateHz", effect_formats::hertzOrKilohertz, "Crush rate" },
-          { "JITT", "crushJitter", formatPercent, "Clock jitter" },
-          { "MIX", "crushMix", formatPercent, "Crush mix" }
+          { "BITS", params::crushBits.id, effect_formats::bits, "Bit depth" },
+          { "RATE", params::crushRateHz.id, effect_formats::hertzOrKilohertz, "Crush rate" },
+          { "JITT", params::crushJitter.id, formatPercent, "Clock jitter" },
+          { "MIX", params::crushMix.id, formatPercent, "Crush mix" }
         },
         { DropdownBand::single, 200 },
         {  } };

@@ -1,4 +1,5 @@
 #include "CardKnobs.h"
+#include "parameters/ParameterTable.h"
 
 #include <array>
 
@@ -36,12 +37,12 @@ struct DetentGroup
 const std::array<DetentGroup, 6>& detentGroups()
 {
     static const std::array<DetentGroup, 6> groups { {
-        { { "outputGain", "osc1Level", "osc2Level", "driveGain", "postEqTilt", "filterEnvAmount", "limiterCeilingDb" }, { 0.0, 0.5, 0.82 } },
-        { { "osc1Semitone", "osc2Semitone", "subSemitone" }, { 0.0, 0.5, 0.82 } },
-        { { "osc1Fine", "osc2Fine", "subFine", "osc2Detune" }, { 0.0, 1.25, 0.82 } },
-        { { "osc2PhaseOffset", "lfo1Phase" }, { 0.0, 3.0, 0.78 } },
-        { { "osc2DetuneHz" }, { 0.0, 0.35, 0.82 } },
-        { { "driveMix", "mbdMix", "modFxMix", "delayMix", "reverbMix", "crushMix", "phaseMix" }, { 0.5, 0.04, 0.76 } },
+        { { params::outputGain.id, params::osc1Level.id, params::osc2Level.id, params::driveGain.id, params::postEqTilt.id, params::filterEnvAmount.id, params::limiterCeilingDb.id }, { 0.0, 0.5, 0.82 } },
+        { { params::osc1Semitone.id, params::osc2Semitone.id, params::subSemitone.id }, { 0.0, 0.5, 0.82 } },
+        { { params::osc1Fine.id, params::osc2Fine.id, params::subFine.id, params::osc2Detune.id }, { 0.0, 1.25, 0.82 } },
+        { { params::osc2PhaseOffset.id, params::lfo1Phase.id }, { 0.0, 3.0, 0.78 } },
+        { { params::osc2DetuneHz.id }, { 0.0, 0.35, 0.82 } },
+        { { params::driveMix.id, params::mbdMix.id, params::modFxMix.id, params::delayMix.id, params::reverbMix.id, params::crushMix.id, params::phaseMix.id }, { 0.5, 0.04, 0.76 } },
     } };
     return groups;
 }

@@ -1,4 +1,5 @@
 #include "ui/widgets/DcwVisualiser.h"
+#include "parameters/OscillatorRows.h"
 #include "OnScreen.h"
 
 #include "dsp/PdWave.h"
@@ -15,10 +16,10 @@ constexpr float plotLimit = 1.0f / 0.85f;
 
 DcwVisualiser::DcwVisualiser (juce::AudioProcessorValueTreeState& tree, int n)
     : apvts (tree), oscIndex (n), shownOscillator (n),
-      waveParameter (dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("osc" + juce::String (n) + "Wave"))),
-      depthValue (tree.getRawParameterValue ("osc" + juce::String (n) + "DcwDepth"))
+      waveParameter (dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (params::oscillatorRows (n).wave.id))),
+      depthValue (tree.getRawParameterValue (params::oscillatorRows (n).dcwDepth.id))
 {
-    drag.parameter = apvts.getParameter ("osc" + juce::String (oscIndex) + "DcwDepth");
+    drag.parameter = apvts.getParameter (params::oscillatorRows (oscIndex).dcwDepth.id);
     drag.setPixelsPerUnit (150.0);
     setOpaque (false);
     setSize (104, 104);
@@ -41,8 +42,8 @@ void DcwVisualiser::showOscillator (int n)
     if (n == shownOscillator)
         return;
     shownOscillator = n;
-    waveParameter = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter ("osc" + juce::String (n) + "Wave"));
-    depthValue = apvts.getRawParameterValue ("osc" + juce::String (n) + "DcwDepth");
+    waveParameter = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (params::oscillatorRows (n).wave.id));
+    depthValue = apvts.getRawParameterValue (params::oscillatorRows (n).dcwDepth.id);
     lastWave = -1; // recomputed from the other oscillator's values, whatever they are
     refreshCurves();
 }

@@ -1,4 +1,5 @@
 #include "DelayCard.h"
+#include "parameters/ParameterTable.h"
 
 #include "EffectValueFormats.h"
 
@@ -9,15 +10,15 @@ namespace
 EffectCardSpec delaySpec()
 {
     return { "DELAY",
-        { "delayEnable", "Delay enable", "Enable master delay." },
+        { params::delayEnable.id, "Delay enable", "Enable master delay." },
         {
-          { "delayPingPong", "Delay mode", "Delay routing: stereo or ping-pong", "MODE" }
+          { params::delayPingPong.id, "Delay mode", "Delay routing: stereo or ping-pong", "MODE" }
         },
         {
-          { "TIME", "delayTimeMs", effect_formats::millisecondsOrSeconds, "Delay time" },
-          { "FDBK", "delayFeedback", formatPercent, "Delay feedback" },
-          { "TONE", "delayTone", effect_formats::hertzOrKilohertz, "Delay tone" },
-          { "MIX", "delayMix", formatPercent, "Delay mix" }
+          { "TIME", params::delayTimeMs.id, effect_formats::millisecondsOrSeconds, "Delay time" },
+          { "FDBK", params::delayFeedback.id, formatPercent, "Delay feedback" },
+          { "TONE", params::delayTone.id, effect_formats::hertzOrKilohertz, "Delay tone" },
+          { "MIX", params::delayMix.id, formatPercent, "Delay mix" }
         },
         { DropdownBand::single, 200 },
         {  } };

@@ -1,4 +1,5 @@
 #include "DriveCard.h"
+#include "parameters/ParameterTable.h"
 
 #include "CardHeaderLayout.h"
 #include "CardKnobs.h"
@@ -18,10 +19,10 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProc
     properties::setCardName (*this, "DRIVE");
     setBypassedText ("OFF");
     // There is no drive switch: the chip takes the parallel mix to 0 and back to its last level.
-    enableChip = installEnableControl (apvts, "driveMix", "Drive enable", "Enable drive.", 24,
+    enableChip = installEnableControl (apvts, params::driveMix.id, "Drive enable", "Enable drive.", 24,
                                        tessik::widgets::EnableBinding::rememberLevel);
 
-    modeDropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (apvts, "driveMode", "Drive mode");
+    modeDropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (apvts, params::driveMode.id, "Drive mode");
     modeDropdown->setHeaderStyle (1);
     modeDropdown->getComboBox().setTooltip ("Saturation character: soft clip, diode clip, or wave fold");
     addAndMakeVisible (*modeDropdown);
@@ -43,9 +44,9 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProc
         addBypassable (knob.get());
         return knob;
     };
-    amountKnob = addKnob ("AMOUNT", effect_formats::signedDecibels, "drive", "Drive amount");
-    feedbackKnob = addKnob ("FDBK", formatPercent, "feedbackAmount", "Drive feedback");
-    mixKnob = addKnob ("MIX", formatPercent, "driveMix", "Parallel mix: blend between dry and saturated signal");
+    amountKnob = addKnob ("AMOUNT", effect_formats::signedDecibels, params::drive.id, "Drive amount");
+    feedbackKnob = addKnob ("FDBK", formatPercent, params::feedbackAmount.id, "Drive feedback");
+    mixKnob = addKnob ("MIX", formatPercent, params::driveMix.id, "Parallel mix: blend between dry and saturated signal");
 }
 
 DriveCard::~DriveCard() = default;

@@ -1,4 +1,5 @@
 #include "DriveThumbnail.h"
+#include "parameters/ParameterTable.h"
 
 #include "CurvePath.h"
 #include "dsp/DriveShaper.h"
@@ -21,9 +22,9 @@ juce::Colour curveColour() { return token (Token::accentEmber).withRotatedHue (-
 
 DriveThumbnail::DriveThumbnail (juce::AudioProcessorValueTreeState& t) : tree (t)
 {
-    drive = tree.getParameter ("drive");
-    driveMode = tree.getParameter ("driveMode");
-    listener = tessik::widgets::AsyncParamListener::forComponent (tree, { "drive", "driveMode" }, *this,
+    drive = tree.getParameter (params::drive.id);
+    driveMode = tree.getParameter (params::driveMode.id);
+    listener = tessik::widgets::AsyncParamListener::forComponent (tree, { params::drive.id, params::driveMode.id }, *this,
                                                                   [] (DriveThumbnail& thumbnail) { thumbnail.repaint(); });
     drag.parameter = drive;
     drag.horizontal = 0;

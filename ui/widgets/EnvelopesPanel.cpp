@@ -1,9 +1,9 @@
 #include "EnvelopesPanel.h"
+#include "parameters/ParameterTable.h"
 
 #include "CardKnobs.h"
 #include "FlexLayout.h"
 
-#include "dsp/ModDestinationTable.h"
 #include "ui/ComponentProperties.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/HierarchyTier.h"
@@ -23,12 +23,12 @@ EnvelopesPanel::EnvelopesPanel (juce::AudioProcessorValueTreeState& tree, Quarlo
     for (auto* title : { ampTitle.get(), filterTitle.get(), dcwTitle.get() })
         addAndMakeVisible (*title);
 
-    ampCard = std::make_unique<EnvelopeCard> (processor, "ampAttack", "ampDecay", "ampSustain", "ampRelease", AdsrRow::amplifier, "Amplifier");
-    filterCard = std::make_unique<EnvelopeCard> (processor, "filterAttack", "filterDecay", "filterSustain", "filterRelease", AdsrRow::filter,
+    ampCard = std::make_unique<EnvelopeCard> (processor, params::ampAttack.id, params::ampDecay.id, params::ampSustain.id, params::ampRelease.id, AdsrRow::amplifier, "Amplifier");
+    filterCard = std::make_unique<EnvelopeCard> (processor, params::filterAttack.id, params::filterDecay.id, params::filterSustain.id, params::filterRelease.id, AdsrRow::filter,
                                                  "Filter");
-    osc1DcwCard = std::make_unique<EnvelopeCard> (processor, "osc1DcwAttack", "osc1DcwDecay", "osc1DcwSustain", "osc1DcwRelease",
+    osc1DcwCard = std::make_unique<EnvelopeCard> (processor, params::osc1DcwAttack.id, params::osc1DcwDecay.id, params::osc1DcwSustain.id, params::osc1DcwRelease.id,
                                                   AdsrRow::phaseDistortion, "OSC A phase distortion");
-    osc2DcwCard = std::make_unique<EnvelopeCard> (processor, "osc2DcwAttack", "osc2DcwDecay", "osc2DcwSustain", "osc2DcwRelease",
+    osc2DcwCard = std::make_unique<EnvelopeCard> (processor, params::osc2DcwAttack.id, params::osc2DcwDecay.id, params::osc2DcwSustain.id, params::osc2DcwRelease.id,
                                                   AdsrRow::phaseDistortion, "OSC B phase distortion");
     // Named as the envelopes' headings read, so that each A, D, S and R can be told apart.
     properties::setCardName (*ampCard, "AMP ENV");
@@ -45,9 +45,9 @@ EnvelopesPanel::EnvelopesPanel (juce::AudioProcessorValueTreeState& tree, Quarlo
     velocityField->setValueFormatter (formatPercent);
     velocityField->setDescription (juce::String::fromUTF8 ("Velocity sensitivity \u2014 how strongly key velocity scales amp envelope depth. "
                                                            "0% = fixed level, 100% = full velocity."));
-    velocityField->attachToParameter (tree, "velToAmpEnv");
+    velocityField->attachToParameter (tree, params::velToAmpEnv.id);
     properties::setCardName (*velocityField, "AMP ENV");
-    matrix::wireScrubField (*velocityField, processor, "velToAmpEnv", dsp::destinationIndexForParameterId ("velToAmpEnv"));
+    matrix::wireScrubField (*velocityField, processor, params::velToAmpEnv.id, params::velToAmpEnv.destination);
     addAndMakeVisible (*velocityField);
 
     oscAChip = std::make_unique<tessik::widgets::ChipButton> ("OSC A", 0);

@@ -1,4 +1,5 @@
 #include "FilterResponseStrip.h"
+#include "parameters/ParameterTable.h"
 #include "OnScreen.h"
 
 #include "dsp/FilterModel.h"
@@ -14,8 +15,8 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
-const char* const inputIds[] = { "filterCutoff", "filterReso",   "filterEnvAmount", "filterModel",   "phaseMix",
-                                 "phaseNotch",   "filterAttack", "filterDecay",     "filterSustain", "filterRelease" };
+const char* const inputIds[] = { params::filterCutoff.id, params::filterReso.id,   params::filterEnvAmount.id, params::filterModel.id,   params::phaseMix.id,
+                                 params::phaseNotch.id,   params::filterAttack.id, params::filterDecay.id,     params::filterSustain.id, params::filterRelease.id };
 
 const double logLow = std::log10 (20.0);
 const double logHigh = std::log10 (20000.0);

@@ -1,4 +1,5 @@
 #include "LfoCard.h"
+#include "parameters/ParameterTable.h"
 
 #include "CardHeaderLayout.h"
 #include "CardKnobs.h"
@@ -19,8 +20,8 @@ namespace quarlow::ui::widgets
 {
 juce::String lfoRateText (const juce::AudioProcessorValueTreeState& tree, double hz)
 {
-    auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("lfo1Sync"));
-    auto* rate = tree.getParameter ("lfo1Rate");
+    auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (params::lfo1Sync.id));
+    auto* rate = tree.getParameter (params::lfo1Rate.id);
     if (sync != nullptr && rate != nullptr && sync->getIndex() == 1)
     {
         const double n = juce::jlimit (0.0, 1.0, (double) rate->convertTo0to1 ((float) hz));
@@ -35,10 +36,10 @@ juce::String lfoRateText (const juce::AudioProcessorValueTreeState& tree, double
 
 std::optional<double> lfoRateFromText (const juce::AudioProcessorValueTreeState& tree, const juce::String& text)
 {
-    auto* rate = tree.getParameter ("lfo1Rate");
+    auto* rate = tree.getParameter (params::lfo1Rate.id);
     if (rate == nullptr)
         return std::nullopt;
-    auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("lfo1Sync"));
+    auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (params::lfo1Sync.id));
     const auto& range = rate->getNormalisableRange();
     // While synced the field shows a division: "1/8" is the knob position of that division, not
     // 1 Hz (the number the text starts with), which would land on another division.
@@ -51,7 +52,7 @@ std::optional<double> lfoRateFromText (const juce::AudioProcessorValueTreeState&
                 return (double) rate->convertFrom0to1 ((float) k / (float) last);
         return std::nullopt;
     }
-    return parseValueTextFor ("lfo1Rate", text, range.start, range.end);
+    return parseValueTextFor (params::lfo1Rate.id, text, range.start, range.end);
 }
 
 juce::String lfoPhaseText (double degrees)
@@ -60,7 +61,7 @@ juce::String lfoPhaseText (double degrees)
 }
 
 LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcessor& processor)
-    : apvts (tree), rememberedDepth (audibleLfoDepth, AudibleSetting::fallbackFor (tree.getParameter ("lfo1Depth"), audibleLfoDepth, 1.0f))
+    : apvts (tree), rememberedDepth (audibleLfoDepth, AudibleSetting::fallbackFor (tree.getParameter (params::lfo1Depth.id), audibleLfoDepth, 1.0f))
 {
     setHierarchyTier (*this, HierarchyTier::secondary);
     title = std::make_unique<tessik::widgets::SectionTitle> ("LFO 1");
@@ -71,7 +72,7 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcesso
     previewStrip = std::make_unique<LfoPreviewStrip> (apvts);
     addAndMakeVisible (*previewStrip);
 
-    if (auto* sync = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter ("lfo1Sync")))
+    if (auto* sync = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (params::lfo1Sync.id)))
     {
         syncControl = std::make_unique<LfoSyncSegmentedControl> (*sync);
         syncControl->getSegments().getCell (0)->setTooltip ("Tempo-synced LFO at musical division");
@@ -79,7 +80,7 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcesso
         addAndMakeVisible (*syncControl);
     }
 
-    shapeDropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (apvts, "lfo1Shape", "LFO shape");
+    shapeDropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (apvts, params::lfo1Shape.id, "LFO shape");
     shapeDropdown->setHeaderStyle (1);
     shapeDropdown->getComboBox().setTooltip ("LFO waveform shape");
     addAndMakeVisible (*shapeDropdown);
@@ -96,17 +97,17 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcesso
         addAndMakeVisible (*field);
         return field;
     };
-    // The rate text reads "lfo1Sync" each time it is drawn.
-    rateField = makeField ("RATE", false, [&tree = apvts] (double hz) { return lfoRateText (tree, hz); }, "LFO rate", "lfo1Rate");
+    // The rate text reads params::lfo1Sync each time it is drawn.
+    rateField = makeField ("RATE", false, [&tree = apvts] (double hz) { return lfoRateText (tree, hz); }, "LFO rate", params::lfo1Rate.id);
     rateField->setTextParser ([&tree = apvts] (const juce::String& text) { return lfoRateFromText (tree, text); });
-    depthField = makeField ("DEPTH", false, formatPercent, "LFO depth", "lfo1Depth");
-    phaseField = makeField ("PHASE", true, lfoPhaseText, "LFO start phase offset", "lfo1Phase");
+    depthField = makeField ("DEPTH", false, formatPercent, "LFO depth", params::lfo1Depth.id);
+    phaseField = makeField ("PHASE", true, lfoPhaseText, "LFO start phase offset", params::lfo1Phase.id);
 
     // The depth decides on/off; the sync mode decides how the rate reads, so the rate text is redrawn when it flips.
-    depthListener = tessik::widgets::AsyncParamListener::forComponentWithParameterId (apvts, { "lfo1Depth", "lfo1Sync" }, *this,
+    depthListener = tessik::widgets::AsyncParamListener::forComponentWithParameterId (apvts, { params::lfo1Depth.id, params::lfo1Sync.id }, *this,
                                                                                       [] (LfoCard& card, const juce::String& id)
                                                                                       {
-                                                                                          if (id == "lfo1Sync")
+                                                                                          if (id == params::lfo1Sync.id)
                                                                                               card.getRateField().repaint();
                                                                                           else
                                                                                               card.refreshPowerFromDepth();
@@ -142,14 +143,14 @@ void LfoCard::applyPowerState (bool off)
 
 void LfoCard::refreshPowerFromDepth()
 {
-    const auto depth = rawParameterValue (apvts, "lfo1Depth");
+    const auto depth = rawParameterValue (apvts, params::lfo1Depth.id);
     rememberedDepth.observe (depth);
     applyPowerState (depth <= 0.0f);
 }
 
 void LfoCard::togglePower()
 {
-    auto* depth = apvts.getParameter ("lfo1Depth");
+    auto* depth = apvts.getParameter (params::lfo1Depth.id);
     if (depth == nullptr)
         return;
     depth->beginChangeGesture();
@@ -157,7 +158,7 @@ void LfoCard::togglePower()
     if (isOff)
         target = rememberedDepth.settingToRestore();
     else
-        rememberedDepth.observe (rawParameterValue (apvts, "lfo1Depth"));
+        rememberedDepth.observe (rawParameterValue (apvts, params::lfo1Depth.id));
     depth->setValueNotifyingHost (depth->convertTo0to1 (target));
     depth->endChangeGesture();
 }

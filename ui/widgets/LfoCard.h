@@ -61,7 +61,7 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoCard)
 };
 
-// The LFO rate: a tempo division ("1/8") while "lfo1Sync" is on, else hertz ("2.50 Hz", "12.0 Hz").
+// The LFO rate: a tempo division ("1/8") while params::lfo1Sync is on, else hertz ("2.50 Hz", "12.0 Hz").
 juce::String lfoRateText (const juce::AudioProcessorValueTreeState& tree, double hz);
 // The rate a typed or pasted text stands for: a tempo division's own rate while synced, else the
 // text read as hertz; nothing for a text that names no rate.

@@ -1,4 +1,5 @@
 #include "LfoPreviewStrip.h"
+#include "parameters/ParameterTable.h"
 #include "OnScreen.h"
 
 #include "dsp/Lfo.h"
@@ -24,11 +25,11 @@ float realValue (juce::RangedAudioParameter* p, float fallback)
 LfoPreviewStrip::LfoPreviewStrip (juce::AudioProcessorValueTreeState& t)
     : tree (t), processor (dynamic_cast<QuarlowAudioProcessor*> (&t.processor))
 {
-    rate = tree.getParameter ("lfo1Rate");
-    depth = tree.getParameter ("lfo1Depth");
-    shape = tree.getParameter ("lfo1Shape");
-    sync = tree.getParameter ("lfo1Sync");
-    syncBpm = tree.getParameter ("lfoSyncBpm");
+    rate = tree.getParameter (params::lfo1Rate.id);
+    depth = tree.getParameter (params::lfo1Depth.id);
+    shape = tree.getParameter (params::lfo1Shape.id);
+    sync = tree.getParameter (params::lfo1Sync.id);
+    syncBpm = tree.getParameter (params::lfoSyncBpm.id);
 
     rateDrag.parameter = rate;
     rateDrag.horizontal = 1;

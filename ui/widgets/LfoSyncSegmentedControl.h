@@ -6,9 +6,9 @@
 
 namespace quarlow::ui::widgets
 {
-// SYNC / RATE over "lfo1Sync", whose choices run the other way (0 free, 1 synced). The cells
-// show a display-only choice that no host sees; a click writes "lfo1Sync" in one gesture.
-// Changes of "lfo1Sync" may come from any thread: they only raise a flag, and the message thread
+// SYNC / RATE over params::lfo1Sync, whose choices run the other way (0 free, 1 synced). The cells
+// show a display-only choice that no host sees; a click writes params::lfo1Sync in one gesture.
+// Changes of params::lfo1Sync may come from any thread: they only raise a flag, and the message thread
 // brings the cells up to date.
 class LfoSyncSegmentedControl : public juce::Component
 {
@@ -16,7 +16,7 @@ public:
     explicit LfoSyncSegmentedControl (juce::AudioParameterChoice& syncParameter);
     ~LfoSyncSegmentedControl() override;
 
-    // Makes the cells and the display choice match "lfo1Sync".
+    // Makes the cells and the display choice match params::lfo1Sync.
     void refreshFromParameter();
 
     tessik::widgets::SegmentedControl& getSegments() noexcept { return *segments; }

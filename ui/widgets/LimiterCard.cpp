@@ -1,4 +1,5 @@
 #include "LimiterCard.h"
+#include "parameters/ParameterTable.h"
 
 #include "EffectValueFormats.h"
 
@@ -9,11 +10,11 @@ namespace
 EffectCardSpec limiterSpec()
 {
     return { "LIMITER",
-        { "limiterEnable", "Limiter enable", "Enable final output limiter." },
+        { params::limiterEnable.id, "Limiter enable", "Enable final output limiter." },
         { },
         {
-          { "CEIL", "limiterCeilingDb", effect_formats::decibels, "Limiter ceiling" },
-          { "REL", "limiterReleaseMs", effect_formats::millisecondsOrSeconds, "Limiter release" }
+          { "CEIL", params::limiterCeilingDb.id, effect_formats::decibels, "Limiter ceiling" },
+          { "REL", params::limiterReleaseMs.id, effect_formats::millisecondsOrSeconds, "Limiter release" }
         },
         { DropdownBand::reserved, 96 },
         {  } };

@@ -1,23 +1,41 @@
 #include "ui/widgets/LinkedOscillatorMirror.h"
+#include "parameters/OscillatorRows.h"
 
 #include "processor/QuarlowAudioProcessor.h"
 #include "processor/ScopedUndoStep.h"
-#include "ui/widgets/OscSettingSuffixes.h"
 
 #include <cmath>
 
 namespace quarlow::ui::widgets
 {
+namespace
+{
+// The same setting of the other oscillator; empty for an id that is no oscillator setting.
+juce::String counterpartOf (const juce::String& id)
+{
+    const auto first = params::oscillator1.settings();
+    const auto second = params::oscillator2.settings();
+    for (std::size_t i = 0; i < first.size(); ++i)
+    {
+        if (id == first[i]->id)
+            return second[i]->id;
+        if (id == second[i]->id)
+            return first[i]->id;
+    }
+    return {};
+}
+} // namespace
+
 juce::String detuneIdForUnit (int unitIndex)
 {
-    return unitIndex == 0 ? juce::String ("osc2Detune") : juce::String ("osc2DetuneHz");
+    return unitIndex == 0 ? juce::String (params::osc2Detune.id) : juce::String (params::osc2DetuneHz.id);
 }
 
 LinkedOscillatorMirror::LinkedOscillatorMirror (QuarlowAudioProcessor& processor) : apvts (processor.apvts)
 {
-    for (const auto* osc : { "osc1", "osc2" })
-        for (const auto* suffix : oscSettingSuffixes)
-            oscSyncIds.add (juce::String (osc) + suffix);
+    for (const auto* oscillator : { &params::oscillator1, &params::oscillator2 })
+        for (const auto* row : oscillator->settings())
+            oscSyncIds.add (row->id);
     userEdits = std::make_unique<UserGestureMarks> (processor, oscSyncIds);
     // Destroyed first (see the destructor), so no delivery reaches a mirror that is going away.
     oscSyncListener = std::make_unique<tessik::widgets::AsyncParamListener> (
@@ -34,15 +52,11 @@ void LinkedOscillatorMirror::mirrorLinkedChange (const juce::String& id)
 {
     // Only this editor's user edits are copied: a load, undo, automation or learn keeps both oscillators as stored.
     const auto userEdit = userEdits != nullptr && userEdits->takeMark (id);
-    auto* relation = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter ("oscRelation"));
+    auto* relation = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (params::oscRelation.id));
     if (! userEdit || relation == nullptr || relation->getIndex() != 1)
         return;
-    juce::String other;
-    if (id.startsWith ("osc1"))
-        other = "osc2" + id.substring (4);
-    else if (id.startsWith ("osc2"))
-        other = "osc1" + id.substring (4);
-    else
+    const auto other = counterpartOf (id);
+    if (other.isEmpty())
         return;
     auto* source = apvts.getParameter (id);
     auto* destination = apvts.getParameter (other);
@@ -64,14 +78,14 @@ void LinkedOscillatorMirror::convertDetuneToUnit (const juce::String& fromDetune
     const auto target = detuneIdForUnit (unitIndex);
     if (target == fromDetuneId)
         return;
-    if (target == "osc2DetuneHz")
+    if (target == params::osc2DetuneHz.id)
     {
-        setRealParameterValue ("osc2DetuneHz", (std::pow (2.0, realParameterValue ("osc2Detune") / 1200.0) - 1.0) * 440.0);
+        setRealParameterValue (params::osc2DetuneHz.id, (std::pow (2.0, realParameterValue (params::osc2Detune.id) / 1200.0) - 1.0) * 440.0);
     }
     else
     {
-        const auto ratio = (realParameterValue ("osc2DetuneHz") + 440.0) / 440.0;
-        setRealParameterValue ("osc2Detune", ratio > 0.0 ? 1200.0 * std::log2 (ratio) : 0.0);
+        const auto ratio = (realParameterValue (params::osc2DetuneHz.id) + 440.0) / 440.0;
+        setRealParameterValue (params::osc2Detune.id, ratio > 0.0 ? 1200.0 * std::log2 (ratio) : 0.0);
     }
 }
 

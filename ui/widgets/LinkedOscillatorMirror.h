@@ -23,7 +23,7 @@ public:
     // Called on the message thread for each delivered change of the twenty oscillator ids.
     void mirrorLinkedChange (const juce::String& parameterId);
 
-    // Converts the detune shown under fromDetuneId ("osc2Detune" or "osc2DetuneHz") into the unit of the index
+    // Converts the detune shown under fromDetuneId (params::osc2Detune or params::osc2DetuneHz) into the unit of the index
     // (0 cents, 1 hertz) when that unit differs; the unit itself is the caller's write.
     void convertDetuneToUnit (const juce::String& fromDetuneId, int unitIndex);
 
@@ -40,6 +40,6 @@ private:
     JUCE_DECLARE_NON_COPYABLE (LinkedOscillatorMirror)
 };
 
-// The id of the detune parameter for a unit index: "osc2Detune" for 0 (cents), "osc2DetuneHz" otherwise.
+// The id of the detune parameter for a unit index: params::osc2Detune for 0 (cents), params::osc2DetuneHz otherwise.
 juce::String detuneIdForUnit (int unitIndex);
 } // namespace quarlow::ui::widgets

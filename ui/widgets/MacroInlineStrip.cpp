@@ -1,4 +1,5 @@
 #include "MacroInlineStrip.h"
+#include "parameters/ParameterTable.h"
 
 #include "FlexLayout.h"
 
@@ -18,7 +19,7 @@ MacroInlineStrip::MacroInlineStrip (QuarlowAudioProcessor& p) : processor (p)
         knob->setLabel ("M" + n);
         knob->setValueFormatter ([] (double v) { return juce::String (v, 2); });
         knob->setTooltip ("Macro " + n);
-        knob->attachToParameter (processor.apvts, "macro" + n + "Value");
+        knob->attachToParameter (processor.apvts, params::macroValue ((int) i + 1).id);
         addAndMakeVisible (*knob);
         knobs[i] = std::move (knob);
     }

@@ -1,4 +1,5 @@
 #include "MacroRow.h"
+#include "parameters/ParameterTable.h"
 
 #include "LabelText.h"
 #include "MacroColour.h"
@@ -48,7 +49,7 @@ MacroRow::MacroRow (QuarlowAudioProcessor& p, int index)
         bar.setTooltip ("Macro target " + juce::String (k + 1) + " depth");
         bar.setEditable (true);
         bar.setShowValueReadout (false);
-        const auto depthId = targetId (k, "Depth");
+        const auto depthId = params::macroTargetDepth (macroIndex + 1, k + 1).id;
         bar.onGestureStart = [this, depthId] {
             if (auto* param = processor.apvts.getParameter (depthId))
                 param->beginChangeGesture();
@@ -83,11 +84,6 @@ MacroRow::~MacroRow()
         bar.endDrag();
 }
 
-juce::String MacroRow::targetId (int target, const char* suffix) const
-{
-    return "macro" + juce::String (macroIndex + 1) + "Target" + juce::String (target + 1) + suffix;
-}
-
 void MacroRow::refresh()
 {
     bool changed = showLabelText (nameLabel, processor.getMacroName (macroIndex));
@@ -95,7 +91,7 @@ void MacroRow::refresh()
     for (int k = 0; k < shownTargets; ++k)
     {
         auto text = unassigned;
-        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (targetId (k, "Dest"))))
+        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (params::macroTargetDest (macroIndex + 1, k + 1).id)))
         {
             const int i = choice->getIndex();
             if (i > 0 && i < choice->choices.size())
@@ -110,9 +106,9 @@ void MacroRow::refresh()
         button.setAlpha (text == unassigned ? 0.62f : 1.0f);
 
         auto& bar = depthBars[(size_t) k];
-        if (processor.apvts.getParameter (targetId (k, "Depth")) != nullptr)
+        if (processor.apvts.getParameter (params::macroTargetDepth (macroIndex + 1, k + 1).id) != nullptr)
         {
-            const float depth = getParameterValue (processor.apvts, targetId (k, "Depth"));
+            const float depth = getParameterValue (processor.apvts, params::macroTargetDepth (macroIndex + 1, k + 1).id);
             changed = changed || ! juce::approximatelyEqual (bar.getValue(), depth);
             bar.setValue (depth);
         }
@@ -127,7 +123,7 @@ juce::PopupMenu MacroRow::buildDestinationMenu (int target)
 {
     juce::PopupMenu menu;
     target = juce::jlimit (0, shownTargets - 1, target);
-    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (targetId (target, "Dest")));
+    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (params::macroTargetDest (macroIndex + 1, target + 1).id));
     if (choice == nullptr)
         return menu;
 
@@ -160,8 +156,8 @@ void MacroRow::chooseDestination (int target, int index)
 {
     // The destination and the depth a fresh target starts at are one edit.
     const quarlow::ScopedUndoStep step (processor.undoSteps);
-    setChoiceIndex (processor.apvts, targetId (target, "Dest"), index);
-    const auto depthId = targetId (target, "Depth");
+    setChoiceIndex (processor.apvts, params::macroTargetDest (macroIndex + 1, target + 1).id, index);
+    const auto depthId = params::macroTargetDepth (macroIndex + 1, target + 1).id;
     if (index > 0 && processor.apvts.getParameter (depthId) != nullptr && std::abs (getParameterValue (processor.apvts, depthId)) < 0.001f)
         setParameterValue (processor.apvts, depthId, 0.5f);
     refresh();
@@ -180,8 +176,8 @@ void MacroRow::clearRouting()
     const quarlow::ScopedUndoStep step (processor.undoSteps);
     for (int k = 0; k < allTargets; ++k)
     {
-        setParameterValue (processor.apvts, targetId (k, "Dest"), 0.0f);
-        setParameterValue (processor.apvts, targetId (k, "Depth"), 0.0f);
+        setParameterValue (processor.apvts, params::macroTargetDest (macroIndex + 1, k + 1).id, 0.0f);
+        setParameterValue (processor.apvts, params::macroTargetDepth (macroIndex + 1, k + 1).id, 0.0f);
     }
     refresh();
 }

@@ -37,7 +37,6 @@ public:
     void resized() override;
 
 private:
-    juce::String targetId (int target, const char* suffix) const;
     void chooseDestination (int target, int index);
 
     QuarlowAudioProcessor& processor;

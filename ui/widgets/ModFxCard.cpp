@@ -1,4 +1,5 @@
 #include "ModFxCard.h"
+#include "parameters/ParameterTable.h"
 
 #include "EffectValueFormats.h"
 
@@ -9,18 +10,18 @@ namespace
 EffectCardSpec modFxSpec()
 {
     return { "MOD FX",
-        { "modFxEnable", "Mod FX enable", "Enable mod FX." },
+        { params::modFxEnable.id, "Mod FX enable", "Enable mod FX." },
         {
-          { "modFxMode", "Mod FX mode", "Modulation effect type: chorus, flanger, or phaser", "MODE" }
+          { params::modFxMode.id, "Mod FX mode", "Modulation effect type: chorus, flanger, or phaser", "MODE" }
         },
         {
-          { "RATE", "modFxRate", effect_formats::rate, "Mod FX rate" },
-          { "DEPTH", "modFxDepth", formatPercent, "Sweep depth" },
-          { "FDBK", "modFxFeedback", formatPercent, "Mod FX feedback" },
-          { "MIX", "modFxMix", formatPercent, "Mod FX mix" }
+          { "RATE", params::modFxRate.id, effect_formats::rate, "Mod FX rate" },
+          { "DEPTH", params::modFxDepth.id, formatPercent, "Sweep depth" },
+          { "FDBK", params::modFxFeedback.id, formatPercent, "Mod FX feedback" },
+          { "MIX", params::modFxMix.id, formatPercent, "Mod FX mix" }
         },
         { DropdownBand::single, 200 },
-        { "modFxRate", "modFxDepth" } };
+        { params::modFxRate.id, params::modFxDepth.id } };
 }
 } // namespace
 

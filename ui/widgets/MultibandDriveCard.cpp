@@ -1,4 +1,5 @@
 #include "MultibandDriveCard.h"
+#include "parameters/ParameterTable.h"
 
 #include "EffectValueFormats.h"
 
@@ -9,22 +10,22 @@ namespace
 EffectCardSpec multibandDriveSpec()
 {
     return { "MULTIBAND DRIVE",
-        { "mbdEnable", "Multiband drive enable", "Enable multiband drive." },
+        { params::mbdEnable.id, "Multiband drive enable", "Enable multiband drive." },
         {
-          { "mbdLowMode", "Multiband low mode", "Low drive mode", "LOW MODE" },
-          { "mbdMidMode", "Multiband mid mode", "Mid drive mode", "MID MODE" },
-          { "mbdHighMode", "Multiband high mode", "High drive mode", "HIGH MODE" }
+          { params::mbdLowMode.id, "Multiband low mode", "Low drive mode", "LOW MODE" },
+          { params::mbdMidMode.id, "Multiband mid mode", "Mid drive mode", "MID MODE" },
+          { params::mbdHighMode.id, "Multiband high mode", "High drive mode", "HIGH MODE" }
         },
         {
-          { "LOW", "mbdLowAmount", effect_formats::signedDecibels, "Low drive" },
-          { "MID", "mbdMidAmount", effect_formats::signedDecibels, "Mid drive" },
-          { "HIGH", "mbdHighAmount", effect_formats::signedDecibels, "High drive" },
-          { "X-LOW", "mbdLowCross", effect_formats::wholeHertz, "Low crossover" },
-          { "X-HI", "mbdHighCross", effect_formats::wholeHertz, "High crossover" },
-          { "MIX", "mbdMix", formatPercent, "Multiband mix" }
+          { "LOW", params::mbdLowAmount.id, effect_formats::signedDecibels, "Low drive" },
+          { "MID", params::mbdMidAmount.id, effect_formats::signedDecibels, "Mid drive" },
+          { "HIGH", params::mbdHighAmount.id, effect_formats::signedDecibels, "High drive" },
+          { "X-LOW", params::mbdLowCross.id, effect_formats::wholeHertz, "Low crossover" },
+          { "X-HI", params::mbdHighCross.id, effect_formats::wholeHertz, "High crossover" },
+          { "MIX", params::mbdMix.id, formatPercent, "Multiband mix" }
         },
         { DropdownBand::modeRow, 304 },
-        { "mbdLowAmount", "mbdMidAmount", "mbdHighAmount" } };
+        { params::mbdLowAmount.id, params::mbdMidAmount.id, params::mbdHighAmount.id } };
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "ui/widgets/NoiseCard.h"
+#include "parameters/ParameterTable.h"
 
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/widgets/SoundValueFormats.h"
@@ -9,7 +10,7 @@ namespace
 {
 std::unique_ptr<tessik::widgets::ChoiceDropdown> makeColourDropdown (QuarlowAudioProcessor& p)
 {
-    auto dropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (p.apvts, "noiseColour", "Noise colour");
+    auto dropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (p.apvts, params::noiseColour.id, "Noise colour");
     dropdown->getComboBox().setTooltip ("Noise colour: white, pink, or brown");
     return dropdown;
 }
@@ -17,7 +18,7 @@ std::unique_ptr<tessik::widgets::ChoiceDropdown> makeColourDropdown (QuarlowAudi
 PoweredSourceCard::Texts noiseTexts()
 {
     return { "NOISE", "Noise generator", "Noise enable", "Toggle Noise generator. When off the level is at -inf dB.",
-             "noiseLevel", "Noise level", "noiseHpf", "HPF", "Noise high-pass cutoff" };
+             params::noiseLevel.id, "Noise level", params::noiseHpf.id, "HPF", "Noise high-pass cutoff" };
 }
 } // namespace
 

@@ -16,7 +16,6 @@
 #include "ui/widgets/CardKnobs.h"
 #include "ui/widgets/IgnoresParentAlpha.h"
 #include "ui/widgets/PowerGlyph.h"
-#include "ui/widgets/OscSettingSuffixes.h"
 #include "ui/widgets/SoundValueFormats.h"
 
 namespace quarlow::ui::widgets
@@ -96,9 +95,9 @@ OscCard::OscCard (QuarlowAudioProcessor& p, int n)
     : processor (p),
       apvts (p.apvts),
       oscIndex (n),
-      paramPrefix ("osc" + juce::String (n)),
+      rows (params::oscillatorRows (n)),
       rememberedLevel (audibleSourceLevelDb,
-                       AudibleSetting::fallbackFor (p.apvts.getParameter (paramPrefix + "Level"), audibleSourceLevelDb, 0.0f))
+                       AudibleSetting::fallbackFor (p.apvts.getParameter (params::oscillatorRows (n).level.id), audibleSourceLevelDb, 0.0f))
 {
     const auto letter = letterOf (oscIndex);
     const auto other = letterOf (3 - oscIndex);
@@ -120,7 +119,7 @@ OscCard::OscCard (QuarlowAudioProcessor& p, int n)
     {
         syncToggle = std::make_unique<tessik::widgets::Toggle> ("SYNC");
         syncToggle->setTooltip (juce::String (juce::CharPointer_UTF8 ("Hard-sync OSC B to OSC A \xe2\x80\x94 B's phase resets on every A cycle.")));
-        syncToggle->attachToParameter (apvts, "syncOsc2");
+        syncToggle->attachToParameter (apvts, params::syncOsc2.id);
         addAndMakeVisible (*syncToggle);
     }
 
@@ -133,32 +132,32 @@ OscCard::OscCard (QuarlowAudioProcessor& p, int n)
     shapeKnob->setCompact (true);
     shapeKnob->setTooltip ("Phase distortion amount. Appears as 'osc" + juce::String (oscIndex)
                            + " dcw' when selected as a modulation destination");
-    shapeKnob->attachToParameter (apvts, paramPrefix + "DcwDepth");
-    matrix::wireKnobIfModulatable (*shapeKnob, processor, paramPrefix + "DcwDepth");
+    shapeKnob->attachToParameter (apvts, rows.dcwDepth.id);
+    matrix::wireKnobIfModulatable (*shapeKnob, processor, rows.dcwDepth.id);
     addAndMakeVisible (*shapeKnob);
 
     pulseWidthField = makeScrubField (false, "PW", pulseWidthText, "Osc " + letter + " pulse width");
-    pulseWidthField->attachToParameter (apvts, paramPrefix + "PulseWidth");
-    matrix::wireScrubFieldIfModulatable (*pulseWidthField, processor, paramPrefix + "PulseWidth");
+    pulseWidthField->attachToParameter (apvts, rows.pulseWidth.id);
+    matrix::wireScrubFieldIfModulatable (*pulseWidthField, processor, rows.pulseWidth.id);
     addAndMakeVisible (*pulseWidthField);
     semitoneField = makeScrubField (false, "SEMI", semitoneText, "Oscillator " + letter + " semitone");
-    semitoneField->attachToParameter (apvts, paramPrefix + "Semitone");
+    semitoneField->attachToParameter (apvts, rows.semitone.id);
     addAndMakeVisible (*semitoneField);
     fineField = makeScrubField (true, "FINE", centsText, "Oscillator " + letter + " fine pitch");
-    fineField->attachToParameter (apvts, paramPrefix + "Fine");
+    fineField->attachToParameter (apvts, rows.fine.id);
     addAndMakeVisible (*fineField);
 
     levelKnob = makeKnob ("LVL", levelFormatter, 0, false, false);
     levelKnob->setCompact (true);
     levelKnob->setTooltip ("Oscillator " + letter + " mix level");
-    levelKnob->attachToParameter (apvts, paramPrefix + "Level");
-    matrix::wireKnobIfModulatable (*levelKnob, processor, paramPrefix + "Level");
+    levelKnob->attachToParameter (apvts, rows.level.id);
+    matrix::wireKnobIfModulatable (*levelKnob, processor, rows.level.id);
     addAndMakeVisible (*levelKnob);
 
     using tessik::widgets::AsyncParamListener;
-    waveListener = AsyncParamListener::forComponent (apvts, { paramPrefix + "Wave" }, *this, [] (OscCard& c) { c.refreshWaveControls(); });
-    relationListener = AsyncParamListener::forComponent (apvts, { "oscRelation" }, *this, [] (OscCard& c) { c.refreshRelation(); });
-    levelListener = AsyncParamListener::forComponent (apvts, { paramPrefix + "Level" }, *this,
+    waveListener = AsyncParamListener::forComponent (apvts, { rows.wave.id }, *this, [] (OscCard& c) { c.refreshWaveControls(); });
+    relationListener = AsyncParamListener::forComponent (apvts, { params::oscRelation.id }, *this, [] (OscCard& c) { c.refreshRelation(); });
+    levelListener = AsyncParamListener::forComponent (apvts, { rows.level.id }, *this,
                                                       [] (OscCard& c) { c.refreshPowerFromLevel(); });
 
     powerButton = std::make_unique<OscPowerButton>();
@@ -185,12 +184,12 @@ OscCard::~OscCard()
 
 double OscCard::currentLevelDb() const
 {
-    return rawParameterValue (apvts, paramPrefix + "Level");
+    return rawParameterValue (apvts, rows.level.id);
 }
 
 void OscCard::refreshWaveControls()
 {
-    auto* wave = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (paramPrefix + "Wave"));
+    auto* wave = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (rows.wave.id));
     auto index = wave != nullptr ? wave->getIndex() : 0;
     if (index > 9 || index < 0)
         index = 0;
@@ -211,7 +210,7 @@ void OscCard::refreshRelation()
 {
     const auto index = [this]
     {
-        auto* relation = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter ("oscRelation"));
+        auto* relation = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (params::oscRelation.id));
         const auto i = relation != nullptr ? relation->getIndex() : 0;
         return i == 1 || i == 2 ? i : 0;
     }();
@@ -284,7 +283,7 @@ void OscCard::applyPowerState()
 
 void OscCard::togglePower()
 {
-    auto* parameter = apvts.getParameter (paramPrefix + "Level");
+    auto* parameter = apvts.getParameter (rows.level.id);
     if (parameter == nullptr)
         return;
     parameter->beginChangeGesture();
@@ -301,14 +300,15 @@ void OscCard::copyFromOtherOscillator()
 {
     const auto letter = letterOf (oscIndex);
     const auto other = letterOf (3 - oscIndex);
-    const auto otherPrefix = "osc" + juce::String (3 - oscIndex);
 
     {
         const quarlow::ScopedUndoStep step (processor.undoSteps, "Copy OSC " + other + " to OSC " + letter);
-        for (const auto* suffix : oscSettingSuffixes)
+        const auto mine = rows.settings();
+        const auto others = params::oscillatorRows (3 - oscIndex).settings();
+        for (std::size_t i = 0; i < mine.size(); ++i)
         {
-            auto* source = apvts.getParameter (otherPrefix + suffix);
-            auto* destination = apvts.getParameter (paramPrefix + suffix);
+            auto* source = apvts.getParameter (others[i]->id);
+            auto* destination = apvts.getParameter (mine[i]->id);
             if (source == nullptr || destination == nullptr)
                 continue;
             destination->beginChangeGesture();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameters/OscillatorRows.h"
 #include "tessik/widgets/AsyncParamListener.h"
 #include "tessik/widgets/CommandButton.h"
 #include "tessik/widgets/Knob.h"
@@ -61,7 +62,7 @@ private:
     QuarlowAudioProcessor& processor;
     juce::AudioProcessorValueTreeState& apvts;
     int oscIndex;
-    juce::String paramPrefix;
+    const params::OscillatorRows& rows;
     bool isOff = false;
     AudibleSetting rememberedLevel;
     std::unique_ptr<DcwVisualiser> dcwView;

@@ -1,4 +1,5 @@
 #include "ui/widgets/OscRelationHub.h"
+#include "parameters/ParameterTable.h"
 
 #include "processor/QuarlowAudioProcessor.h"
 #include "processor/ScopedUndoStep.h"
@@ -67,7 +68,7 @@ OscRelationHub::OscRelationHub (QuarlowAudioProcessor& p) : apvts (p.apvts), pro
     detuneKnob->setContextMenuExtension ([this] (juce::PopupMenu& menu)
     {
         menu.addSectionHeader ("Detune unit");
-        const auto cents = boundDetuneId == "osc2Detune";
+        const auto cents = boundDetuneId == params::osc2Detune.id;
         menu.addItem ("Cents", true, cents, [safe = juce::Component::SafePointer<OscRelationHub> (this)]
                       { if (safe != nullptr) safe->chooseDetuneUnit (0); });
         menu.addItem ("Hertz", true, ! cents, [safe = juce::Component::SafePointer<OscRelationHub> (this)]
@@ -78,22 +79,22 @@ OscRelationHub::OscRelationHub (QuarlowAudioProcessor& p) : apvts (p.apvts), pro
     driftKnob = makeKnob ("DRIFT", formatPercent, 0, false, false);
     driftKnob->setCompact (true);
     driftKnob->setTooltip ("Slow analog pitch wander between OSC 1 and OSC 2");
-    driftKnob->attachToParameter (apvts, "oscDrift");
-    matrix::wireKnobIfModulatable (*driftKnob, processor, "oscDrift");
+    driftKnob->attachToParameter (apvts, params::oscDrift.id);
+    matrix::wireKnobIfModulatable (*driftKnob, processor, params::oscDrift.id);
     addAndMakeVisible (*driftKnob);
 
     phaseKnob = makeKnob ("PHASE", degreesText, 0, true, false);
     phaseKnob->setCompact (true);
     phaseKnob->setTooltip ("OSC 2 phase offset");
-    phaseKnob->attachToParameter (apvts, "osc2PhaseOffset");
-    matrix::wireKnobIfModulatable (*phaseKnob, processor, "osc2PhaseOffset");
+    phaseKnob->attachToParameter (apvts, params::osc2PhaseOffset.id);
+    matrix::wireKnobIfModulatable (*phaseKnob, processor, params::osc2PhaseOffset.id);
     addAndMakeVisible (*phaseKnob);
 
     using tessik::widgets::AsyncParamListener;
-    relationListener = AsyncParamListener::forComponent (apvts, { "oscRelation" }, *this,
+    relationListener = AsyncParamListener::forComponent (apvts, { params::oscRelation.id }, *this,
                                                          [] (OscRelationHub& hub) { hub.refreshRelationView(); });
     // A unit change from anywhere only rebinds: the menu converts before it writes the unit.
-    detuneModeListener = AsyncParamListener::forComponent (apvts, { "detuneMode" }, *this,
+    detuneModeListener = AsyncParamListener::forComponent (apvts, { params::detuneMode.id }, *this,
                                                            [] (OscRelationHub& hub) { hub.syncDetuneBinding(); });
     mirror = std::make_unique<LinkedOscillatorMirror> (processor);
 
@@ -110,12 +111,12 @@ OscRelationHub::~OscRelationHub()
 
 void OscRelationHub::setRelation (int index)
 {
-    writeChoice (apvts, "oscRelation", index);
+    writeChoice (apvts, params::oscRelation.id, index);
 }
 
 void OscRelationHub::setDetuneMode (int index)
 {
-    writeChoice (apvts, "detuneMode", index);
+    writeChoice (apvts, params::detuneMode.id, index);
 }
 
 void OscRelationHub::chooseDetuneUnit (int index)
@@ -131,7 +132,7 @@ void OscRelationHub::chooseDetuneUnit (int index)
 
 void OscRelationHub::refreshRelationView()
 {
-    const auto index = choiceOf (apvts, "oscRelation", 0);
+    const auto index = choiceOf (apvts, params::oscRelation.id, 0);
     splitChip->setSelected (index == 0);
     linkedChip->setSelected (index == 1);
     cloneChip->setSelected (index == 2);
@@ -146,11 +147,11 @@ void OscRelationHub::refreshRelationView()
 
 void OscRelationHub::syncDetuneBinding()
 {
-    const auto id = detuneIdForUnit (choiceOf (apvts, "detuneMode", 0));
+    const auto id = detuneIdForUnit (choiceOf (apvts, params::detuneMode.id, 0));
     if (id == boundDetuneId)
         return;
     boundDetuneId = id;
-    detuneKnob->setValueFormatter (id == "osc2Detune" ? centsDetuneText : hertzDetuneText);
+    detuneKnob->setValueFormatter (id == params::osc2Detune.id ? centsDetuneText : hertzDetuneText);
     detuneKnob->attachToParameter (apvts, id);
 }
 

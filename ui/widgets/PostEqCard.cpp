@@ -1,4 +1,5 @@
 #include "PostEqCard.h"
+#include "parameters/ParameterTable.h"
 
 #include "EffectValueFormats.h"
 
@@ -9,15 +10,15 @@ namespace
 EffectCardSpec postEqSpec()
 {
     return { "POST EQ",
-        { "postEqEnable", "Post EQ enable", "Enable post EQ." },
+        { params::postEqEnable.id, "Post EQ enable", "Enable post EQ." },
         { },
         {
-          { "TILT", "postEqTilt", effect_formats::signedDecibels, "Spectral tilt", true },
-          { "NOTCH", "postEqNotchHz", effect_formats::wholeHertz, "Notch frequency" },
-          { "DEPTH", "postEqNotchDepth", formatPercent, "Notch depth" }
+          { "TILT", params::postEqTilt.id, effect_formats::signedDecibels, "Spectral tilt", true },
+          { "NOTCH", params::postEqNotchHz.id, effect_formats::wholeHertz, "Notch frequency" },
+          { "DEPTH", params::postEqNotchDepth.id, formatPercent, "Notch depth" }
         },
         { DropdownBand::none, 148 },
-        { "postEqNotchHz" } };
+        { params::postEqNotchHz.id } };
 }
 } // namespace
 

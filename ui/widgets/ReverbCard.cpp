@@ -1,4 +1,5 @@
 #include "ReverbCard.h"
+#include "parameters/ParameterTable.h"
 
 #include "EffectValueFormats.h"
 
@@ -9,14 +10,14 @@ namespace
 EffectCardSpec reverbSpec()
 {
     return { "REVERB",
-        { "reverbEnable", "Reverb enable", "Enable plate reverb." },
+        { params::reverbEnable.id, "Reverb enable", "Enable plate reverb." },
         { },
         {
-          { "PRE", "reverbPredelayMs", effect_formats::wholeMilliseconds, "Pre-delay" },
-          { "BW", "reverbBandwidth", formatPercent, "Reverb bandwidth" },
-          { "DECAY", "reverbDecay", formatPercent, "Reverb decay" },
-          { "DAMP", "reverbDamping", formatPercent, "Reverb damping" },
-          { "MIX", "reverbMix", formatPercent, "Reverb mix" }
+          { "PRE", params::reverbPredelayMs.id, effect_formats::wholeMilliseconds, "Pre-delay" },
+          { "BW", params::reverbBandwidth.id, formatPercent, "Reverb bandwidth" },
+          { "DECAY", params::reverbDecay.id, formatPercent, "Reverb decay" },
+          { "DAMP", params::reverbDamping.id, formatPercent, "Reverb damping" },
+          { "MIX", params::reverbMix.id, formatPercent, "Reverb mix" }
         },
         { DropdownBand::none, 252 },
         {  } };

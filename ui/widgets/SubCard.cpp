@@ -1,4 +1,5 @@
 #include "ui/widgets/SubCard.h"
+#include "parameters/ParameterTable.h"
 
 #include "processor/QuarlowAudioProcessor.h"
 #include "processor/ScopedUndoStep.h"
@@ -24,8 +25,8 @@ std::unique_ptr<tessik::widgets::ChoiceDropdown> makeShapeDropdown()
 
 PoweredSourceCard::Texts subTexts()
 {
-    return { "SUB", "Sub oscillator", "Sub enable", "Toggle Sub oscillator. When off the level is at -inf dB.", "subLevel",
-             "Sub level", "subDriveSend", "DIRT",
+    return { "SUB", "Sub oscillator", "Sub enable", "Toggle Sub oscillator. When off the level is at -inf dB.", params::subLevel.id,
+             "Sub level", params::subDriveSend.id, "DIRT",
              juce::String (juce::CharPointer_UTF8 ("Sub drive send \xe2\x80\x94 amount routed through the Drive stage")) };
 }
 } // namespace
@@ -33,7 +34,7 @@ PoweredSourceCard::Texts subTexts()
 SubCard::SubCard (QuarlowAudioProcessor& p) : PoweredSourceCard (p, subTexts(), makeShapeDropdown(), levelFormatter, formatPercent)
 {
     getDropdown().getComboBox().onChange = [this] { shapeChanged(); };
-    shapeListener = tessik::widgets::AsyncParamListener::forComponent (apvts, { "subMode", "subWave" }, *this,
+    shapeListener = tessik::widgets::AsyncParamListener::forComponent (apvts, { params::subMode.id, params::subWave.id }, *this,
                                                                         [] (SubCard& card) { card.syncShapeDropdown(); });
     syncShapeDropdown();
     applyInitialPowerState();
@@ -47,10 +48,10 @@ SubCard::~SubCard()
 void SubCard::syncShapeDropdown()
 {
     int item = 0;
-    if (choiceIndex (apvts, "subMode") == 0)
+    if (choiceIndex (apvts, params::subMode.id) == 0)
         item = 1;
     else
-        item = juce::jmax (choiceIndex (apvts, "subWave"), 0) + 2;
+        item = juce::jmax (choiceIndex (apvts, params::subWave.id), 0) + 2;
     const auto previous = syncingShape;
     syncingShape = true;
     getDropdown().setSelectedId (item, juce::dontSendNotification);
@@ -67,12 +68,12 @@ void SubCard::shapeChanged()
     const quarlow::ScopedUndoStep step (apvts);
     if (id == 1)
     {
-        setChoiceIndex (apvts, "subMode", 0);
+        setChoiceIndex (apvts, params::subMode.id, 0);
     }
     else
     {
-        setChoiceIndex (apvts, "subMode", 1);
-        setChoiceIndex (apvts, "subWave", id - 2);
+        setChoiceIndex (apvts, params::subMode.id, 1);
+        setChoiceIndex (apvts, params::subWave.id, id - 2);
     }
     syncShapeDropdown();
 }

@@ -1,11 +1,11 @@
 #include "VoiceFilterPanel.h"
+#include "parameters/ParameterTable.h"
 
 #include "CardHeaderLayout.h"
 #include "CardKnobs.h"
 #include "EffectValueFormats.h"
 #include "FlexLayout.h"
 
-#include "dsp/ModDestinationTable.h"
 #include "ui/ComponentProperties.h"
 #include "ui/FormatNumber.h"
 #include "ui/HierarchyTier.h"
@@ -41,9 +41,9 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& tree, Qu
     addAndMakeVisible (*responseStrip);
     addBypassable (responseStrip.get());
 
-    enableChip = installEnableControl (apvts, "filterEnabled", "Filter enable", "Enable the voice filter.", 24);
+    enableChip = installEnableControl (apvts, params::filterEnabled.id, "Filter enable", "Enable the voice filter.", 24);
 
-    modelDropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (apvts, "filterModel", "Filter model");
+    modelDropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (apvts, params::filterModel.id, "Filter model");
     modelDropdown->setHeaderStyle (1);
     auto& combo = modelDropdown->getComboBox();
     // The all-pass model keeps its short parameter text; only the menu names it in full.
@@ -57,16 +57,16 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& tree, Qu
     cutoffKnob = makeKnob ("CUTOFF", cutoffText, 2, false, false);
     cutoffKnob->setCompact (true);
     cutoffKnob->setTooltip ("Filter cutoff");
-    cutoffKnob->attachToParameter (apvts, "filterCutoff");
-    matrix::wireKnob (*cutoffKnob, processor, "filterCutoff", dsp::destinationIndexForParameterId ("filterCutoff"));
+    cutoffKnob->attachToParameter (apvts, params::filterCutoff.id);
+    matrix::wireKnob (*cutoffKnob, processor, params::filterCutoff.id, params::filterCutoff.destination);
     addAndMakeVisible (*cutoffKnob);
     addBypassable (cutoffKnob.get());
 
     resoKnob = makeKnob ("RESO", formatPercent, 0, false, false);
     resoKnob->setCompact (true);
     resoKnob->setTooltip ("Filter resonance");
-    resoKnob->attachToParameter (apvts, "filterReso");
-    matrix::wireKnob (*resoKnob, processor, "filterReso", dsp::destinationIndexForParameterId ("filterReso"));
+    resoKnob->attachToParameter (apvts, params::filterReso.id);
+    matrix::wireKnob (*resoKnob, processor, params::filterReso.id, params::filterReso.destination);
     addAndMakeVisible (*resoKnob);
     addBypassable (resoKnob.get());
 
@@ -74,8 +74,8 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& tree, Qu
     envField->setLabel ("ENV");
     envField->setValueFormatter (envelopeAmountText);
     envField->setDescription ("Filter envelope amount — how much the envelope opens or closes the filter");
-    envField->attachToParameter (apvts, "filterEnvAmount");
-    matrix::wireScrubField (*envField, processor, "filterEnvAmount", dsp::destinationIndexForParameterId ("filterEnvAmount"));
+    envField->attachToParameter (apvts, params::filterEnvAmount.id);
+    matrix::wireScrubField (*envField, processor, params::filterEnvAmount.id, params::filterEnvAmount.destination);
     addAndMakeVisible (*envField);
     addBypassable (envField.get());
 }

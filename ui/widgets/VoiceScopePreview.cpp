@@ -1,4 +1,5 @@
 #include "VoiceScopePreview.h"
+#include "parameters/ParameterTable.h"
 
 #include "dsp/PdWave.h"
 #include "ui/ParameterAccess.h"
@@ -26,13 +27,13 @@ float fractionOf (float x) { return x - std::floor (x); }
 
 void renderVoiceScopePreview (juce::AudioProcessorValueTreeState& tree, int mode, float* dest)
 {
-    const int wave1 = waveOf (tree, "osc1Wave");
-    const int wave2 = waveOf (tree, "osc2Wave");
-    const float depth1 = juce::jlimit (0.0f, 1.0f, getParameterValue (tree, "osc1DcwDepth"));
-    const float depth2 = juce::jlimit (0.0f, 1.0f, getParameterValue (tree, "osc2DcwDepth"));
-    const float gain1 = levelOf (tree, "osc1Level") * dsp::getPdWaveNormalisationGains()[wave1];
-    const float gain2 = levelOf (tree, "osc2Level") * dsp::getPdWaveNormalisationGains()[wave2];
-    const float offset = getParameterValue (tree, "osc2PhaseOffset") / 360.0f;
+    const int wave1 = waveOf (tree, params::osc1Wave.id);
+    const int wave2 = waveOf (tree, params::osc2Wave.id);
+    const float depth1 = juce::jlimit (0.0f, 1.0f, getParameterValue (tree, params::osc1DcwDepth.id));
+    const float depth2 = juce::jlimit (0.0f, 1.0f, getParameterValue (tree, params::osc2DcwDepth.id));
+    const float gain1 = levelOf (tree, params::osc1Level.id) * dsp::getPdWaveNormalisationGains()[wave1];
+    const float gain2 = levelOf (tree, params::osc2Level.id) * dsp::getPdWaveNormalisationGains()[wave2];
+    const float offset = getParameterValue (tree, params::osc2PhaseOffset.id) / 360.0f;
 
     // The held-shape form: the amount stays the same over all samples.
     dsp::PdWaveShape shape1, shape2;

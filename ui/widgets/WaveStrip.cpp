@@ -1,4 +1,5 @@
 #include "ui/widgets/WaveStrip.h"
+#include "parameters/OscillatorRows.h"
 
 #include "processor/WaveInfo.h"
 #include "tessik/theme/FocusRing.h"
@@ -7,10 +8,9 @@ namespace quarlow::ui::widgets
 {
 WaveStrip::WaveStrip (juce::AudioProcessorValueTreeState& tree, int n) : apvts (tree), oscIndex (n)
 {
-    const auto waveId = "osc" + juce::String (oscIndex) + "Wave";
     setTitle ("Oscillator " + juce::String (oscIndex) + " wave selector");
     setWantsKeyboardFocus (true);
-    waveParameter = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (waveId));
+    waveParameter = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (params::oscillatorRows (oscIndex).wave.id));
 
     for (int i = 0; i < 10; ++i)
     {
@@ -28,7 +28,7 @@ WaveStrip::WaveStrip (juce::AudioProcessorValueTreeState& tree, int n) : apvts (
         cells[(size_t) i] = std::move (cell);
     }
 
-    waveListener = tessik::widgets::AsyncParamListener::forComponent (apvts, { waveId }, *this,
+    waveListener = tessik::widgets::AsyncParamListener::forComponent (apvts, { params::oscillatorRows (oscIndex).wave.id }, *this,
                                                                        [] (WaveStrip& strip) { strip.refreshSelection(); });
     refreshSelection();
 }
