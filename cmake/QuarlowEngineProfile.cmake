@@ -1,9 +1,11 @@
 # Profile-guided optimisation of the sound engine (dsp/). The engine's branches (wave, filter
 # model, which stages a sound uses, lockstep of the sides) decide its speed more than its
 # arithmetic; the compiler lays them out and inlines them by the counts of a trained run.
-# The counts live in resources/engine-profile/, written by tools/train-engine-profile.sh, which
-# plays the factory sounds through an instrumented build. Only the layout changes: no floating-
-# point rule is relaxed, so the sound is the same to the bit.
+# The counts live in engine-profile/ (a build input, not a resource of the product), written by
+# tools/train-engine-profile.sh, which plays the factory sounds through an instrumented build and
+# records the sources it trained on; scripts/check-engine-profile.sh (a test) fails once they
+# differ. Only the layout changes: no floating-point rule is relaxed, so the sound is the same to
+# the bit.
 #
 # auto: GCC release builds read the stored counts; every other build (clang, checking, debug)
 #       compiles as before.
@@ -11,7 +13,7 @@
 # off: no profile.
 set(QUARLOW_ENGINE_PROFILE "auto" CACHE STRING "Engine profile: auto, generate or off")
 set_property(CACHE QUARLOW_ENGINE_PROFILE PROPERTY STRINGS auto generate off)
-set(QUARLOW_ENGINE_PROFILE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/resources/engine-profile)
+set(QUARLOW_ENGINE_PROFILE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/engine-profile)
 
 set(quarlow_engine_profile_compiler "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
 
