@@ -5,20 +5,18 @@
 // time being the median of its rounds.
 //
 // The program list a host reads at start (its number of programs and every name) is timed too.
+#include "StateLoadTiming.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tests/clap/ClapModule.h"
 #include "tests/clap/TestHost.h"
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
 namespace
 {
-constexpr int rounds = 5;
-
 // Every factory program's state as the processor saves it.
 const std::vector<juce::MemoryBlock>& factoryStates()
 {
@@ -37,49 +35,12 @@ const std::vector<juce::MemoryBlock>& factoryStates()
     return states;
 }
 
-double quantile (std::vector<double> values, double q)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort (values.begin(), values.end());
-    return values[static_cast<size_t> (q * static_cast<double> (values.size() - 1) + 0.5)];
-}
-
-// Loads every state `rounds` times (each over the one before it) and reports the figures.
-template <typename Load>
-void timeLoads (benchmark::State& state, Load&& load)
-{
-    const auto& states = factoryStates();
-    std::vector<std::vector<double>> times (states.size());
-    double total = 0.0;
-    for (auto _ : state)
-    {
-        for (int r = 0; r < rounds; ++r)
-            for (size_t i = 0; i < states.size(); ++i)
-            {
-                const auto start = std::chrono::steady_clock::now();
-                load (states[i]);
-                const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-                times[i].push_back (elapsed.count());
-                total += elapsed.count();
-            }
-        state.SetIterationTime (total);
-    }
-    std::vector<double> perState;
-    for (const auto& t : times)
-        perState.push_back (quantile (t, 0.5));
-    state.counters["states"] = static_cast<double> (states.size());
-    state.counters["median_ms"] = 1.0e3 * quantile (perState, 0.5);
-    state.counters["p99_ms"] = 1.0e3 * quantile (perState, 0.99);
-    state.counters["max_ms"] = 1.0e3 * quantile (perState, 1.0);
-}
-
 void StateLoad_Processor (benchmark::State& state)
 {
     QuarlowAudioProcessor processor;
     processor.setRateAndBufferSizeDetails (48000.0, 512);
     processor.prepareToPlay (48000.0, 512);
-    timeLoads (state, [&] (const juce::MemoryBlock& bytes) {
+    quarlow::bench::timeStateLoads (state, factoryStates(), [&] (const juce::MemoryBlock& bytes) {
         processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
     });
 }
@@ -113,7 +74,7 @@ void StateLoad_Clap (benchmark::State& state)
     plugin->init (plugin);
     plugin->activate (plugin, 48000.0, 1, 512);
     const auto* extension = static_cast<const clap_plugin_state_t*> (plugin->get_extension (plugin, CLAP_EXT_STATE));
-    timeLoads (state, [&] (const juce::MemoryBlock& bytes) {
+    quarlow::bench::timeStateLoads (state, factoryStates(), [&] (const juce::MemoryBlock& bytes) {
         StateStream in (bytes);
         if (! extension->load (plugin, &in.stream))
             std::abort();
