@@ -24,7 +24,9 @@ SurfaceVariantStyle surfaceVariantStyle (SurfaceVariant variant)
         case V::readout: return { S::displayWell, S::displayWell, C::accentDisplay, 2.0f, false, false, false };
         case V::icon: return { S::control, S::controlActive, C::borderFocus, 2.0f, false, false, false };
         case V::waveCell: return { S::control, S::controlActive, C::textPrimary, 2.0f, true, false, false };
-        case V::statusChip: return { S::overlay, S::controlActive, C::accentPrimary, 2.0f, true, false, false };
+        // The overlay's fill without its shadow: a chip casting a panel's shadow put a grey box
+        // past its right and lower edges on light cards.
+        case V::statusChip: return { S::control, S::controlActive, C::accentPrimary, 2.0f, true, false, false };
         case V::row: return { S::control, S::controlActive, C::accentSelection, 4.0f, true, false, false };
         case V::macro: return { S::control, S::controlActive, C::accentDisplay, 4.0f, false, false, false };
         case V::plot: return { S::displayWell, S::displayWell, C::accentDisplay, 4.0f, false, false, false };

@@ -182,7 +182,6 @@ TEST_F (ControlSurface, FocusRingAndDimmedVeil)
 TEST_F (ControlSurface, VariantsSelectSurfaceAndRadius)
 {
     EXPECT_EQ (quarlow::ui::surfaceVariantStyle (SurfaceVariant::menuChoice).restSurface, tessik::theme::SurfaceRole::controlChoice);
-    EXPECT_EQ (quarlow::ui::surfaceVariantStyle (SurfaceVariant::statusChip).restSurface, tessik::theme::SurfaceRole::overlay);
     EXPECT_EQ (quarlow::ui::surfaceVariantStyle (static_cast<SurfaceVariant> (42)).markColour, tessik::theme::ColourRole::accentPrimary);
 
     // Readouts sit in a display well: a different fill from a command surface.
@@ -190,6 +189,27 @@ TEST_F (ControlSurface, VariantsSelectSurfaceAndRadius)
     // Radius 4 rounds the corner pixel more than radius 2.
     EXPECT_LT (paint (enabled (SurfaceVariant::command)).getPixelAt (0, 0).getAlpha(),
                paint (enabled (SurfaceVariant::menuChoice)).getPixelAt (0, 0).getAlpha());
+}
+
+// A control paints inside its bounds, at rest and active: the status chips (the browser's tags,
+// signal-flow blocks, UNAVAILABLE and CURRENT) cast a panel's shadow past their right and lower
+// edges, a grey box on every light card.
+TEST_F (ControlSurface, EveryVariantPaintsInsideItsBounds)
+{
+    const juce::Rectangle<int> bounds { 20, 20, 100, 30 };
+    for (int v = 0; v <= static_cast<int> (SurfaceVariant::plot) + 1; ++v)
+        for (const bool on : { false, true })
+        {
+            auto s = enabled (static_cast<SurfaceVariant> (v));
+            s.on = on;
+            const auto image = paintImage (140, 70, [&] (juce::Graphics& g) { quarlow::ui::paintControlSurface (g, bounds.toFloat(), s); });
+            int outside = 0;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (! bounds.contains (x, y) && image.getPixelAt (x, y).getAlpha() > 0)
+                        ++outside;
+            EXPECT_EQ (outside, 0) << "variant " << v << (on ? " on" : " at rest");
+        }
 }
 
 TEST_F (ControlSurface, WellTextureNeedsTheComponentAndAPlacedLight)
