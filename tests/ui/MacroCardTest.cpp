@@ -7,6 +7,9 @@
 #include "ui/matrix/RouteOperations.h"
 #include "ui/views/MacroCardLayout.h"
 #include "ui/views/MacroPerformanceCard.h"
+#include "tessik/type/TypeScale.h"
+#include "ui/TypeScale.h"
+#include "ui/views/PerformPageLayout.h"
 
 namespace
 {
@@ -51,9 +54,9 @@ TEST (MacroCard, GeometryOfRingNameDiceAndTargetRows)
     EXPECT_EQ (l.targetRows[0], juce::Rectangle<int> (147, 88, 157, 24)); // a 52 px stack centred
     EXPECT_EQ (l.targetRows[1], juce::Rectangle<int> (147, 116, 157, 24));
     const auto parts = quarlow::ui::widgets::layoutMacroTargetRow (l.targetRows[0]);
-    EXPECT_EQ (parts.value, juce::Rectangle<int> (256, 88, 48, 24));
-    EXPECT_EQ (parts.bar, juce::Rectangle<int> (208, 88, 48, 24));
-    EXPECT_EQ (parts.name, juce::Rectangle<int> (147, 88, 61, 24));
+    EXPECT_EQ (parts.value, juce::Rectangle<int> (264, 88, 40, 24));
+    EXPECT_EQ (parts.bar, juce::Rectangle<int> (224, 88, 40, 24));
+    EXPECT_EQ (parts.name, juce::Rectangle<int> (147, 88, 77, 24));
 
     // No room for targets: nothing negative, one row standing for the empty area.
     const auto small = quarlow::ui::widgets::layoutMacroCard ({ 0, 0, 100, 20 }, 6);
@@ -62,6 +65,30 @@ TEST (MacroCard, GeometryOfRingNameDiceAndTargetRows)
     EXPECT_EQ (small.valueColumn.getWidth(), 68);
     for (auto& row : small.targetRows)
         EXPECT_GE (row.getWidth(), 0);
+}
+
+// Every destination a macro can reach reads whole in the cards as the Perform page lays them out,
+// and every depth fits its column: names were cut to "MODFX DE..." and "EQ NOTCH ...".
+TEST (MacroCard, EveryDestinationNameAndDepthFitsItsRow)
+{
+    QuarlowAudioProcessor processor;
+    auto* dest = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (quarlow::ui::matrix::macroTargetDestId (1, 1)));
+    ASSERT_NE (dest, nullptr);
+    const auto font = quarlow::ui::type::font (5);
+    for (const bool editMode : { false, true })
+    {
+        const auto page = quarlow::ui::widgets::layoutPerformPage ({ 0, 0, 1336, 776 }, editMode);
+        const auto card = quarlow::ui::widgets::layoutMacroCard (page.cards[0], 4);
+        const auto parts = quarlow::ui::widgets::layoutMacroTargetRow (card.targetRows[0]);
+        for (int i = 1; i < dest->choices.size(); ++i)
+        {
+            const auto name = tessik::type::labelText (dest->choices[i]);
+            EXPECT_LE (font.getStringWidthFloat (name) * quarlow::ui::widgets::macroTargetNameMinimumScale, (float) parts.name.getWidth())
+                << name << (editMode ? " (edit mode)" : "");
+        }
+        for (const char* depth : { "-100%", "+100%" })
+            EXPECT_LE (font.getStringWidthFloat (depth), (float) parts.value.getWidth()) << depth;
+    }
 }
 
 TEST (MacroCard, DraggingTheRingPlaysTheMacroInOneGesture)

@@ -42,8 +42,9 @@ MacroCardLayout layoutMacroCard (juce::Rectangle<int> card, int assignedTargets)
 MacroTargetRowParts layoutMacroTargetRow (juce::Rectangle<int> row)
 {
     MacroTargetRowParts p;
-    p.value = row.removeFromRight (juce::jmin (48, row.getWidth()));
-    p.bar = row.removeFromRight (juce::jmin (48, row.getWidth()));
+    // 40 px hold "-100%"; the name takes what is left, as destination names are long.
+    p.value = row.removeFromRight (juce::jmin (40, row.getWidth()));
+    p.bar = row.removeFromRight (juce::jmin (40, row.getWidth()));
     p.name = row;
     return p;
 }

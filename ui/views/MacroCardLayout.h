@@ -22,5 +22,8 @@ struct MacroTargetRowParts
 
 // The card's geometry for a number of assigned targets (up to four rows are shown).
 MacroCardLayout layoutMacroCard (juce::Rectangle<int> card, int assignedTargets);
+
+// A destination name narrower than its row is squeezed down to this scale before it is cut.
+inline constexpr float macroTargetNameMinimumScale = 0.7f;
 MacroTargetRowParts layoutMacroTargetRow (juce::Rectangle<int> row);
 } // namespace quarlow::ui::widgets

@@ -306,7 +306,10 @@ void MacroPerformanceCard::paint (juce::Graphics& g)
             g.setColour (colour.withMultipliedAlpha (0.82f));
             g.drawRoundedRectangle (bar.expanded (2.0f, 3.0f), 3.0f, 1.0f);
         }
-        type::drawText (g, 5, tessik::type::labelText (target.destinationName), parts.name, token (Token::textSecondary), juce::Justification::centredLeft);
+        g.setFont (type::font (5));
+        g.setColour (token (Token::textSecondary));
+        g.drawFittedText (tessik::type::labelText (target.destinationName), parts.name, juce::Justification::centredLeft, 1,
+                          macroTargetNameMinimumScale);
     }
 
     if (shown.empty())
