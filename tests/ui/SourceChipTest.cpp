@@ -135,7 +135,8 @@ TEST (SourceChip, DragImageSizeAndColours)
         const char* label;
         int width;
     };
-    const int lfoWidth = (int) std::ceil (tessik::type::font (13).getStringWidthFloat ("Smooth random")) + 56;
+    // The name is drawn, and measured, in capitals.
+    const int lfoWidth = (int) std::ceil (tessik::type::font (13).getStringWidthFloat ("SMOOTH RANDOM")) + 56;
     const Row rows[] = { { "K", shortest }, { "A very long modulation source name indeed", longest }, { "Smooth random", lfoWidth } };
     for (const auto& row : rows)
     {

@@ -213,7 +213,8 @@ std::array<int, 5> StatusFooter::chipWidths (const std::array<juce::String, 5>& 
     int a = 32;
     for (size_t i = 0; i < widths.size(); ++i)
     {
-        widths[i] = std::max (48, (int) std::ceil (tessik::type::font (13).getStringWidthFloat (labels[i])) + 18);
+        // Measured as drawn, in capitals.
+        widths[i] = std::max (48, (int) std::ceil (tessik::type::font (13).getStringWidthFloat (tessik::type::labelText (labels[i]))) + 18);
         a += widths[i];
     }
     const int extra = std::max (0, 440 - a);

@@ -14,6 +14,7 @@
 #include "ui/matrix/RouteOperations.h"
 #include "ui/widgets/RoutingRow.h"
 #include "tessik/widgets/BypassablePanel.h"
+#include "tessik/widgets/SourceChip.h"
 
 #include <gtest/gtest.h>
 
@@ -218,8 +219,8 @@ TEST (EditorTextContrast, EveryTextOfEveryViewMeetsTheFloorInEveryBuiltInLook)
 
 namespace
 {
-// The look-and-feel's rule, kept by every painter: labels and button texts are drawn in capitals,
-// whatever case they are stored in. Values keep their units' case, names the user gave keep theirs.
+// The look-and-feel's rule, kept by every painter: labels, button texts and source chips' names
+// are drawn in capitals, whatever case they are stored in. Values keep their units' case, names the user gave keep theirs.
 TEST (EditorTextCase, LabelsAndButtonTextsAreDrawnInCapitals)
 {
     const char* display = std::getenv ("DISPLAY");
@@ -236,7 +237,9 @@ TEST (EditorTextCase, LabelsAndButtonTextsAreDrawnInCapitals)
         quarlow::tools::showView (editor, view);
         for (const auto& m : quarlow::test::measureTextContrast (quarlow::test::renderRecordingText (editor), editor))
         {
-            if (! m.visible || (enclosing<juce::Button> (m.component) == nullptr && enclosing<juce::Label> (m.component) == nullptr))
+            if (! m.visible
+                || (enclosing<juce::Button> (m.component) == nullptr && enclosing<juce::Label> (m.component) == nullptr
+                    && enclosing<tessik::widgets::SourceChip> (m.component) == nullptr))
                 continue;
             ++checked;
             EXPECT_EQ (m.text.text, m.text.text.toUpperCase()) << view.name << " in " << quarlow::test::pathOf (*m.component, editor);
