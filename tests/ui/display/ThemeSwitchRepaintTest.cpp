@@ -5,10 +5,13 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "tools/screenshots/EditorViews.h"
 #include "ui/BuiltInThemes.h"
+#include "ui/matrix/RouteOperations.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -33,10 +36,58 @@ void writePicture (const juce::Image& image, const juce::File& file)
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
-TEST (EditorThemeSwitch, AnEditorSwitchedToEachLookPaintsAsOneOpenedInIt)
+bool haveDisplay()
 {
     const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
+    return display != nullptr && *display != 0;
+}
+
+using Preparation = std::function<void (QuarlowAudioProcessor&)>;
+
+// Every view of the switched editor against an editor opened in the look of the moment, with a
+// processor prepared as the switched one's. The switched editor is painted first: opening another
+// editor makes every open one take the look again, which would hide what a switch missed.
+void expectEveryViewPaintsAsOpened (quarlow::ui::Editor& switched, const std::vector<quarlow::tools::EditorView>& views,
+                                    const char* themeId, const juce::String& look, const Preparation& prepare)
+{
+    std::vector<juce::Image> shown;
+    for (const auto& view : views)
+    {
+        quarlow::tools::showView (switched, view);
+        shown.push_back (quarlow::tools::renderEditor (switched));
+    }
+
+    QuarlowAudioProcessor freshProcessor;
+    prepare (freshProcessor);
+    quarlow::ui::Editor opened (freshProcessor);
+    opened.setDisplayScale (1.0f);
+    ASSERT_EQ (opened.getAppearance().themeName, themeId) << look;
+    for (size_t i = 0; i < views.size(); ++i)
+    {
+        quarlow::tools::showView (opened, views[i]);
+        const auto& a = shown[i];
+        const auto b = quarlow::tools::renderEditor (opened);
+        const int apart = pixelsApart (a, b);
+        EXPECT_EQ (apart, 0) << look << " " << views[i].name;
+        if (const auto* pngFolder = std::getenv ("QUARLOW_PNG_DIR"); pngFolder != nullptr && apart > 0)
+            for (const auto& [image, kind] : { std::pair { a, "switched" }, std::pair { b, "opened" } })
+                writePicture (image, juce::File (pngFolder).getChildFile ((look + "-" + views[i].name + "-" + kind + ".png").replaceCharacter (' ', '-')));
+    }
+}
+
+// Painted once in the look it opened with, so that whatever it keeps is kept.
+void paintEveryViewOnce (quarlow::ui::Editor& editor, const std::vector<quarlow::tools::EditorView>& views)
+{
+    for (const auto& view : views)
+    {
+        quarlow::tools::showView (editor, view);
+        quarlow::tools::renderEditor (editor);
+    }
+}
+
+TEST (EditorThemeSwitch, AnEditorSwitchedToEachLookPaintsAsOneOpenedInIt)
+{
+    if (! haveDisplay())
         GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
 
     quarlow::test::ScopedSettingsFolder folder;
@@ -44,12 +95,7 @@ TEST (EditorThemeSwitch, AnEditorSwitchedToEachLookPaintsAsOneOpenedInIt)
     quarlow::ui::Editor switched (processor);
     switched.setDisplayScale (1.0f);
     const auto views = quarlow::tools::allEditorViews (switched);
-    // Painted once in the look it opened with, so that whatever it keeps is kept.
-    for (const auto& view : views)
-    {
-        quarlow::tools::showView (switched, view);
-        quarlow::tools::renderEditor (switched);
-    }
+    paintEveryViewOnce (switched, views);
 
     auto& panel = switched.getSettingsPanel();
     for (const char* mode : { "light", "dark" })
@@ -57,21 +103,39 @@ TEST (EditorThemeSwitch, AnEditorSwitchedToEachLookPaintsAsOneOpenedInIt)
         {
             panel.onAppearanceModeChosen (mode);
             panel.onThemeChosen (theme.id);
-            QuarlowAudioProcessor freshProcessor;
-            quarlow::ui::Editor opened (freshProcessor);
-            opened.setDisplayScale (1.0f);
-            ASSERT_EQ (opened.getAppearance().themeName, theme.id);
-            for (const auto& view : views)
-            {
-                quarlow::tools::showView (switched, view);
-                quarlow::tools::showView (opened, view);
-                const auto a = quarlow::tools::renderEditor (switched), b = quarlow::tools::renderEditor (opened);
-                const int apart = pixelsApart (a, b);
-                EXPECT_EQ (apart, 0) << theme.id << " " << mode << " " << view.name;
-                if (const auto* pngFolder = std::getenv ("QUARLOW_PNG_DIR"); pngFolder != nullptr && apart > 0)
-                    for (const auto& [image, kind] : { std::pair { a, "switched" }, std::pair { b, "opened" } })
-                        writePicture (image, juce::File (pngFolder).getChildFile (juce::String (theme.id) + "-" + mode + "-" + view.name + "-" + kind + ".png"));
-            }
+            expectEveryViewPaintsAsOpened (switched, views, theme.id, juce::String (theme.id) + " " + mode, [] (QuarlowAudioProcessor&) {});
+        }
+}
+
+// The look picked in another editor, this one only following, with routes from four sources: its
+// routing rows, slot inspector, knob dots, source chips and the footer's readout paint in every
+// new look as in an editor opened in it.
+TEST (EditorThemeSwitch, AnEditorFollowingAnotherPaintsItsSourcesAsOneOpenedInTheLook)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
+
+    quarlow::test::ScopedSettingsFolder folder;
+    const Preparation routeFourSources = [] (QuarlowAudioProcessor& p)
+    {
+        for (int source : { 1, 5, 6, 13 })
+            ASSERT_TRUE (quarlow::ui::matrix::assignRoute (p, source, 2));
+    };
+    QuarlowAudioProcessor leaderProcessor, followerProcessor;
+    quarlow::ui::Editor leader (leaderProcessor);
+    routeFourSources (followerProcessor);
+    quarlow::ui::Editor follower (followerProcessor);
+    follower.setDisplayScale (1.0f);
+    const auto views = quarlow::tools::allEditorViews (follower);
+    paintEveryViewOnce (follower, views);
+
+    auto& panel = leader.getSettingsPanel();
+    for (const char* mode : { "dark", "light" })
+        for (const auto& theme : quarlow::ui::builtInThemes)
+        {
+            panel.onAppearanceModeChosen (mode);
+            panel.onThemeChosen (theme.id);
+            expectEveryViewPaintsAsOpened (follower, views, theme.id, juce::String (theme.id) + " " + mode + " followed", routeFourSources);
         }
 }
 } // namespace
