@@ -2,6 +2,7 @@
 
 #include "EditorLayout.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "tessik/widgets/FocusOnWindowReturn.h"
 #include "views/WorkspaceHost.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ void Editor::showOverlay (OverlayKind kind)
     {
         shown->toFront (false);
         if (shown->isShowing())
-            shown->grabKeyboardFocus();
+            tessik::widgets::grabFocusOnWindowReturn (*shown);
     }
     else
     {

@@ -112,6 +112,10 @@ PresetNavigator::PresetNavigator()
 {
     for (juce::Button* button : { (juce::Button*) previousArrow.get(), (juce::Button*) nextArrow.get(), (juce::Button*) browseButton.get() })
         addAndMakeVisible (button);
+    // A click on the name opens the rename field, which takes the focus itself: it would otherwise
+    // go to the first arrow first, and come back there (where Space loads another preset) when
+    // the rename ends.
+    setMouseClickGrabsKeyboardFocus (false);
 
     previousArrow->onClick = [this]
     {
@@ -259,6 +263,7 @@ void PresetNavigator::beginPresetNameEdit()
     if (nameEditor != nullptr)
         return;
 
+    focusBeforeEdit = juce::Component::getCurrentlyFocusedComponent();
     nameEditor = std::make_unique<juce::TextEditor>();
     // The edited mark is the header's, not part of the name: kept in the field, the rename would
     // make it the sound's name.
@@ -303,7 +308,12 @@ void PresetNavigator::closeEditor()
     if (nameEditor == nullptr)
         return;
     nameEditor->removeListener (this);
+    // Deleted with the focus, the field would leave the window with no focused component at all.
+    const bool hadFocus = nameEditor->hasKeyboardFocus (true);
     nameEditor.reset();
+    if (auto* previous = focusBeforeEdit.getComponent(); hadFocus && previous != nullptr && previous->isShowing())
+        previous->grabKeyboardFocus();
+    focusBeforeEdit = nullptr;
     resized();
     repaint();
 }

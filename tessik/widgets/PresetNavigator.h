@@ -72,6 +72,9 @@ private:
     std::unique_ptr<ArrowButton> nextArrow;
     std::unique_ptr<BrowseButton> browseButton;
     std::unique_ptr<juce::TextEditor> nameEditor;
+    // Where the keyboard focus was when the rename began: it goes back there when the rename ends
+    // by a key, so that the window's shortcuts keep working.
+    juce::Component::SafePointer<juce::Component> focusBeforeEdit;
     std::function<void (juce::Component&)> menuCallback;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetNavigator)

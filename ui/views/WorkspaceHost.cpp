@@ -3,6 +3,7 @@
 
 #include "SingleCanvasView.h"
 #include "WorkspacePages.h"
+#include "tessik/widgets/FocusOnWindowReturn.h"
 #include "ui/matrix/ControlRegistry.h"
 
 namespace quarlow::ui::views
@@ -42,7 +43,7 @@ void WorkspaceHost::showPage (MainPage page)
 void WorkspaceHost::focusCurrentPage()
 {
     if (auto* page = getPage (currentPage); page != nullptr && page->isShowing())
-        page->grabKeyboardFocus();
+        tessik::widgets::grabFocusOnWindowReturn (*page);
 }
 
 juce::Rectangle<int> WorkspaceHost::getCutoffKnobBounds() const

@@ -178,6 +178,29 @@ TEST_F (ModalPanelInput, RenamingInTheHeaderTakesExactlyTheTypedName)
     EXPECT_TRUE (after == before);
 }
 
+// A rename ended with Return or Escape gives the keyboard back to the control that had it: deleted
+// with the focus, the name field left the window without a focused component, deaf to the
+// editor's shortcuts until the next click.
+TEST_F (ModalPanelInput, ARenameGivesTheFocusBackWhenItEnds)
+{
+    auto& navigator = editor->getHeader().getNavigator();
+    for (const int endKey : { juce::KeyPress::returnKey, juce::KeyPress::escapeKey })
+    {
+        SCOPED_TRACE (endKey == juce::KeyPress::returnKey ? "Return" : "Escape");
+        editor->getWorkspace()->focusCurrentPage();
+        pumpMessagesFor (20);
+        auto* before = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_NE (before, nullptr);
+        input.click (quarlow::test::DisplayServerInput::onScreen (navigator, navigator.nameArea().getCentre()));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return navigator.getNameEditor() != nullptr && navigator.getNameEditor()->hasKeyboardFocus (false); }));
+        input.type ("Renamed");
+        input.key (endKey);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return navigator.getNameEditor() == nullptr; }));
+        pumpMessagesFor (30);
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), before);
+    }
+}
+
 // Every dialog the editor opens, each opened the way the musician opens it, with the focus on a
 // header button behind it; each key then changes nothing behind the dialog.
 TEST_F (ModalPanelInput, KeysPressedInAnyDialogChangeNothingBehindIt)
@@ -311,5 +334,46 @@ TEST_F (ModalPanelInput, ClicksAndTabStayWithTheDialog)
     EXPECT_TRUE (allClosed());
     EXPECT_FALSE (anyMenuOpen()) << "the click reached the button behind the dialog";
     EXPECT_TRUE (Behind::of (processor, *editor) == before);
+}
+// A panel or page chosen from a menu with the mouse takes the keyboard: the menu's window held
+// the system's focus when the item ran, and the returning window would give the focus back to the
+// menu's button, where Space and Return open that menu again over the panel.
+TEST_F (ModalPanelInput, PanelsAndPagesChosenFromAMenuTakeTheKeyboard)
+{
+    using Editor = quarlow::ui::Editor;
+    struct Choice
+    {
+        const char* item;
+        bool fromManage;
+        std::function<juce::Component*()> target;
+    };
+    const Choice choices[] = {
+        { "Settings\xe2\x80\xa6", false, [this] { return editor->getOverlayComponent (Editor::overlaySettings); } },
+        { "Help", false, [this] { return editor->getOverlayComponent (Editor::overlayHelp); } },
+        { "Browse presets", true, [this] { return editor->getOverlayComponent (Editor::overlayBrowser); } },
+        { "Open matrix", false, [this] { return editor->getWorkspace()->getPage (quarlow::ui::pageMatrix); } },
+    };
+    for (const auto& choice : choices)
+    {
+        const auto item = juce::String::fromUTF8 (choice.item);
+        SCOPED_TRACE (item);
+        editor->closeSidePanel();
+        editor->showPage (quarlow::ui::pageSound);
+        pumpMessagesFor (30);
+        input.clickOn (choice.fromManage ? manageButton() : menuButton());
+        ASSERT_TRUE (clickMenuItem (item));
+        auto* target = choice.target();
+        ASSERT_NE (target, nullptr);
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return target->hasKeyboardFocus (true); }, 1000)) << "the focus stayed on the menu's button";
+        pumpMessagesFor (60);
+        const auto before = Behind::of (processor, *editor);
+
+        input.key (juce::KeyPress::spaceKey);
+        pumpMessagesFor (60);
+        EXPECT_FALSE (anyMenuOpen()) << "Space opened the menu again";
+        juce::PopupMenu::dismissAllActiveMenus();
+        EXPECT_TRUE (Behind::of (processor, *editor).undo == before.undo);
+        EXPECT_TRUE (Behind::of (processor, *editor).parameters == before.parameters);
+    }
 }
 } // namespace
