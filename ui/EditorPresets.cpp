@@ -14,7 +14,7 @@ namespace quarlow::ui
 void Editor::setUpPresetActions()
 {
     workflow = std::make_unique<WorkflowActions> (processor);
-    presetDialogs = std::make_unique<WidgetPresetDialogs> (*this);
+    presetDialogs = std::make_unique<WidgetPresetDialogs> (content, *this);
     presetActions = std::make_unique<PresetActions> (processor, *workflow, presetCatalogue, *presetDialogs,
                                                      &quarlow::resources::getNamedResource);
     presetActions->isWarningSuppressed = [this] { return settings != nullptr && settings->getBoolValue ("suppressUnsavedChangesWarning", false); };

@@ -17,7 +17,7 @@ void WidgetPresetDialogs::promptName (tessik::widgets::NamePromptDialog::Config 
 
 void WidgetPresetDialogs::toast (const juce::String& text, tessik::widgets::Toast::Tone tone)
 {
-    tessik::widgets::Toast::show (parent, text, tone, 1600);
+    tessik::widgets::Toast::show (toastParent, text, tone, 1600);
 }
 
 void WidgetPresetDialogs::choosePresetFile (const juce::File& folder, std::function<void (juce::File)> onChosen)

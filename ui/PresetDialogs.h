@@ -24,11 +24,13 @@ public:
     virtual void choosePresetFile (const juce::File& folder, std::function<void (juce::File)> onChosen) = 0;
 };
 
-// The dialogs, toasts and file chooser of the widget library and the framework, over a component.
+// The dialogs, toasts and file chooser of the widget library and the framework. The dialogs open
+// over the editor's scaled content, so that they grow and shrink with the rest of the window;
+// the toasts stand over the editor itself.
 class WidgetPresetDialogs final : public PresetDialogs
 {
 public:
-    explicit WidgetPresetDialogs (juce::Component& owner) : parent (owner) {}
+    WidgetPresetDialogs (juce::Component& dialogOwner, juce::Component& toastOwner) : parent (dialogOwner), toastParent (toastOwner) {}
 
     void confirm (tessik::widgets::ConfirmDialog::Config config, std::function<void()> onConfirm,
                   std::function<void()> onAlternative) override;
@@ -38,5 +40,6 @@ public:
 
 private:
     juce::Component& parent;
+    juce::Component& toastParent;
 };
 } // namespace quarlow::ui

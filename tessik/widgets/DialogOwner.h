@@ -21,6 +21,8 @@ public:
     {
         setInterceptsMouseClicks (false, true);
         setOpaque (false);
+        // An overlay brought forward while it is open stays behind it.
+        setAlwaysOnTop (true);
         content->setPanel (panel.get());
         panel->setContent (content.get());
         panel->setPreferredContentSize (preferredWidth, preferredHeight);

@@ -5,6 +5,7 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "processor/ScaleQuantiser.h"
 #include "tessik/widgets/ConfirmDialog.h"
+#include "WorkspaceHost.h"
 
 namespace quarlow::ui::widgets
 {
@@ -103,7 +104,10 @@ void PlayOverlay::clearPatternWithConfirmation()
     config.cancelLabel = "Cancel";
     config.kind = 1;
     juce::Component::SafePointer<PlayOverlay> safe (this);
-    tessik::widgets::ConfirmDialog::show (*getTopLevelComponent(), std::move (config), [safe] {
+    // Over the editor's scaled content, where the workspace lies, as the editor's other dialogs.
+    auto* workspace = findParentComponentOfClass<views::WorkspaceHost>();
+    auto* dialogParent = workspace != nullptr && workspace->getParentComponent() != nullptr ? workspace->getParentComponent() : getTopLevelComponent();
+    tessik::widgets::ConfirmDialog::show (*dialogParent, std::move (config), [safe] {
         if (auto* page = safe.getComponent())
             page->clearPatternNow();
     });

@@ -376,4 +376,65 @@ TEST_F (ModalPanelInput, PanelsAndPagesChosenFromAMenuTakeTheKeyboard)
         EXPECT_TRUE (Behind::of (processor, *editor).parameters == before.parameters);
     }
 }
+// The dialogs are part of the one scaled design: at every display scale they stand as large,
+// relative to the window, as at scale 1, centred over the editor.
+TEST_F (ModalPanelInput, DialogsGrowAndShrinkWithTheWindow)
+{
+    struct Dialog
+    {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Dialog dialogs[] = {
+        { "name prompt",
+          [this]
+          {
+              input.clickOn (manageButton());
+              ASSERT_TRUE (clickMenuItem ("Save preset as..."));
+          } },
+        { "load init preset",
+          [this]
+          {
+              input.clickOn (manageButton());
+              ASSERT_TRUE (clickMenuItem ("Load init preset..."));
+          } },
+        { "clear pattern",
+          [this]
+          {
+              processor.setPatternStep (0, 48, false, false, 0.8f);
+              editor->showPage (quarlow::ui::pagePattern);
+              pumpMessagesFor (60);
+              auto* clear = quarlow::test::findButton (*editor->getWorkspace()->getPage (quarlow::ui::pagePattern), "CLEAR");
+              ASSERT_NE (clear, nullptr);
+              // The larger editor does not fit the screen: the button is brought into view.
+              const auto inEditor = editor->getLocalArea (clear, clear->getLocalBounds());
+              editor->setTopLeftPosition (juce::jmin (0, 800 - inEditor.getCentreX()), juce::jmin (0, 500 - inEditor.getCentreY()));
+              pumpMessagesFor (60);
+              input.clickOn (*clear);
+          } },
+    };
+    for (const float scale : { 0.75f, 1.5f })
+        for (const auto& dialog : dialogs)
+        {
+            SCOPED_TRACE (juce::String (dialog.name) + " at " + juce::String (scale));
+            openEditor (scale);
+            dialog.open();
+            ASSERT_TRUE (pumpMessagesUntil ([] { return openDialogs() == 1; })) << "the dialog never opened";
+            tessik::widgets::FloatingPanel* panel = nullptr;
+            for (auto* p : quarlow::test::findAll<tessik::widgets::FloatingPanel> (window))
+                if (p->isShown())
+                    panel = p;
+            ASSERT_NE (panel, nullptr);
+            const auto popup = panel->getPanelBounds();
+            const auto onScreen = panel->localAreaToGlobal (popup);
+            EXPECT_NEAR (onScreen.getWidth(), popup.getWidth() * scale, 1.0) << "the dialog keeps its size at every scale";
+            const auto centre = editor->getScreenBounds().getCentre();
+            EXPECT_NEAR (onScreen.getCentreX(), centre.x, 2.0);
+            EXPECT_NEAR (onScreen.getCentreY(), centre.y, 2.0);
+
+            input.key (juce::KeyPress::escapeKey);
+            ASSERT_TRUE (pumpMessagesUntil ([] { return openDialogs() == 0; }));
+            editor->showPage (quarlow::ui::pageSound);
+        }
+}
 } // namespace
