@@ -62,13 +62,13 @@ TEST_F (BrowserKeysOnScreen, AClickedResultKeepsTheKeysSpaceClosesNothingReturnL
     EXPECT_EQ (impl().getModel().getSelectedResult(), n);
     EXPECT_TRUE (impl().getResults().hasKeyboardFocus (false));
 
-    user.press (juce::KeyPress::spaceKey, ' ');
+    user.key (juce::KeyPress::spaceKey);
     EXPECT_EQ (editor->getOverlay(), Editor::overlayBrowser) << "Space is no key of the browser's";
     EXPECT_TRUE (browser->isShowing());
     EXPECT_EQ (processor.getPresetSource(), sourceBefore);
     EXPECT_EQ (impl().getModel().getSelectedResult(), n);
 
-    user.press (juce::KeyPress::returnKey);
+    user.key (juce::KeyPress::returnKey);
     EXPECT_EQ (impl().loadedPresetKey(), key);
     EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
     EXPECT_FALSE (browser->isVisible());
@@ -84,7 +84,7 @@ TEST_F (BrowserKeysOnScreen, ReturnOnAChangedSoundAsksFirstAndLoadsOnDiscard)
     const auto sourceBefore = processor.getPresetSource();
 
     user.click (impl().getResults(), resultRow (n));
-    user.press (juce::KeyPress::returnKey);
+    user.key (juce::KeyPress::returnKey);
     ASSERT_EQ (ConfirmDialog::numOpen(), 1) << "the unsaved-changes question";
     EXPECT_EQ (processor.getPresetSource(), sourceBefore);
 
@@ -110,13 +110,13 @@ TEST_F (BrowserKeysOnScreen, AClickedCategoryKeepsTheKeysForTheResults)
     EXPECT_EQ (rail.getSelectedRow(), row);
     EXPECT_TRUE (rail.hasKeyboardFocus (false));
 
-    user.press (juce::KeyPress::downKey);
+    user.key (juce::KeyPress::downKey);
     const int n = impl().getModel().getSelectedResult();
     ASSERT_GE (n, 0);
     const auto key = keyOf (n);
     if (key == impl().loadedPresetKey())
         GTEST_SKIP() << "the category's second result is the sound loaded";
-    user.press (juce::KeyPress::returnKey);
+    user.key (juce::KeyPress::returnKey);
     EXPECT_EQ (impl().loadedPresetKey(), key);
     EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
 }

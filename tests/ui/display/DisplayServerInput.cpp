@@ -5,6 +5,7 @@
 #include "ui/UiTestSupport.h"
 
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -139,12 +140,20 @@ void DisplayServerInput::release (int button) { buttonEvent (button, false); }
 
 void DisplayServerInput::click (juce::Point<int> p, int button)
 {
+    // The framework counts a second press near the first within its double-click time as a
+    // double-click: the hand waits that out.
+    const auto doubleClickMs = (juce::uint32) juce::MouseEvent::getDoubleClickTimeout() + 50;
+    const auto since = juce::Time::getMillisecondCounter() - lastClickTime;
+    if (lastClick.getDistanceFrom (p) < 8 && since < doubleClickMs)
+        pumpMessagesFor ((int) (doubleClickMs - since));
     moveTo (p);
     press (button);
     // A person's click holds the button for a moment: a popup menu, which looks at the buttons
     // on a timer, sees it down and then up.
     pumpMessagesFor (holdMs);
     release (button);
+    lastClick = p;
+    lastClickTime = juce::Time::getMillisecondCounter();
 }
 
 void DisplayServerInput::doubleClick (juce::Point<int> p)
@@ -155,6 +164,9 @@ void DisplayServerInput::doubleClick (juce::Point<int> p)
         press();
         release();
     }
+    // A click right after is a click of its own.
+    lastClick = p;
+    lastClickTime = juce::Time::getMillisecondCounter();
 }
 
 void DisplayServerInput::drag (juce::Point<int> from, juce::Point<int> to, int steps)
@@ -177,6 +189,67 @@ juce::Point<int> DisplayServerInput::onScreen (const juce::Component& component,
     return component.localPointToGlobal (local);
 }
 
+juce::Point<int> DisplayServerInput::toScreen (const juce::Component& component, juce::Point<float> local)
+{
+    return component.localPointToGlobal (local).roundToInt();
+}
+
+juce::Component* DisplayServerInput::findMenuItem (juce::Component& root, const juce::String& text)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (! child->isVisible())
+            continue;
+        if (auto* handler = child->getAccessibilityHandler();
+            handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text && child->isShowing())
+            return child;
+        if (auto* found = findMenuItem (*child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+juce::Component* DisplayServerInput::findMenuItem (const juce::String& text)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* top = desktop.getComponent (i); top != nullptr && top->isVisible())
+            if (auto* found = findMenuItem (*top, text))
+                return found;
+    return nullptr;
+}
+
+bool DisplayServerInput::anyMenuOpen()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* top = desktop.getComponent (i); top != nullptr && top->isVisible())
+            if (auto* handler = top->getAccessibilityHandler(); handler != nullptr && handler->getRole() == juce::AccessibilityRole::popupMenu)
+                return true;
+    return false;
+}
+
+bool DisplayServerInput::chooseMenuItem (const juce::String& text, int timeoutMilliseconds)
+{
+    juce::Component* item = nullptr;
+    if (! pumpMessagesUntil ([&] { return (item = findMenuItem (text)) != nullptr; }, timeoutMilliseconds))
+        return false;
+    // A menu takes no release in its first quarter second (the one of the press that opened it).
+    pumpMessagesFor (300);
+    if ((item = findMenuItem (text)) == nullptr)
+        return false;
+    moveTo (centreOf (*item));
+    pumpMessagesFor (60); // the menu lights the item under the pointer on its timer
+    clickOn (*item);
+    pumpMessagesFor (60);
+    return true;
+}
+
+void DisplayServerInput::settle (int milliseconds)
+{
+    pumpMessagesFor (milliseconds);
+}
+
 void DisplayServerInput::keyEvent (unsigned long keysym, bool down)
 {
     const auto keycode = XKeysymToKeycode (connection->display, (KeySym) keysym);
@@ -192,18 +265,26 @@ void DisplayServerInput::key (int keyCode, juce::ModifierKeys modifiers)
 {
     if (! isAvailable())
         return;
-    const bool shift = modifiers.isShiftDown(), ctrl = modifiers.isCtrlDown();
+    const auto keysym = keysymFor (keyCode);
+    const bool shift = modifiers.isShiftDown() || needsShift (keysym), ctrl = modifiers.isCtrlDown();
     if (ctrl)
         keyEvent (XK_Control_L, true);
     if (shift)
         keyEvent (XK_Shift_L, true);
-    const auto keysym = keysymFor (keyCode);
     keyEvent (keysym, true);
     keyEvent (keysym, false);
     if (shift)
         keyEvent (XK_Shift_L, false);
     if (ctrl)
         keyEvent (XK_Control_L, false);
+}
+
+// A symbol on the upper level of its key ('+' over '=' on most layouts) is typed with Shift.
+bool DisplayServerInput::needsShift (unsigned long keysym) const
+{
+    const auto keycode = XKeysymToKeycode (connection->display, (KeySym) keysym);
+    return keycode != 0 && XkbKeycodeToKeysym (connection->display, keycode, 0, 0) != (KeySym) keysym
+           && XkbKeycodeToKeysym (connection->display, keycode, 0, 1) == (KeySym) keysym;
 }
 
 void DisplayServerInput::type (const juce::String& text)

@@ -25,6 +25,7 @@ public:
     void moveTo (juce::Point<int> screenPosition);
     void press (int button = 1);
     void release (int button = 1);
+    // Two clicks at one place a moment apart are one click each, never a double-click.
     void click (juce::Point<int> screenPosition, int button = 1);
     void doubleClick (juce::Point<int> screenPosition);
     // Press, move there in steps, release.
@@ -35,9 +36,35 @@ public:
     static juce::Point<int> onScreen (const juce::Component& component, juce::Point<int> local);
     void clickOn (const juce::Component& component) { click (centreOf (component)); }
 
+    // The same gestures at points given in a component's own coordinates (through every transform
+    // on the way: the editor scales its content).
+    void moveTo (const juce::Component& component, juce::Point<float> local) { moveTo (toScreen (component, local)); }
+    void click (const juce::Component& component) { clickOn (component); }
+    void click (const juce::Component& component, juce::Point<float> local) { click (toScreen (component, local)); }
+    void doubleClick (const juce::Component& component) { doubleClick (centreOf (component)); }
+    void doubleClick (const juce::Component& component, juce::Point<float> local) { doubleClick (toScreen (component, local)); }
+    void drag (const juce::Component& component, juce::Point<float> from, juce::Point<float> to, int steps = 8)
+    {
+        drag (toScreen (component, from), toScreen (component, to), steps);
+    }
+
+    // A showing item of a popup menu that reads this text: among root's descendants, or in any
+    // window on the desktop (the program's menus open in windows of their own). Null when none.
+    static juce::Component* findMenuItem (juce::Component& root, const juce::String& text);
+    static juce::Component* findMenuItem (const juce::String& text);
+    static bool anyMenuOpen();
+    // Picks that item once its menu shows, as a hand does: onto the item, then a click. False when
+    // it never shows within the time.
+    bool chooseMenuItem (const juce::String& text, int timeoutMilliseconds = 3000);
+
+    // Lets posted messages (async updates, timers due) run for a while.
+    static void settle (int milliseconds = 20);
+
     // A key by its framework key code (letters, digits, space, KeyPress::returnKey, tabKey,
     // escapeKey, the arrow keys...), with Shift and Ctrl held as the modifiers say.
+    // Characters that need Shift on the keyboard's layout ('+', '_', ...) get it.
     void key (int keyCode, juce::ModifierKeys modifiers = {});
+    void key (const juce::KeyPress& press) { key (press.getKeyCode(), press.getModifiers()); }
     // Each character typed on its own key, upper case with Shift.
     void type (const juce::String& text);
 
@@ -48,6 +75,10 @@ private:
     struct Connection;
     void keyEvent (unsigned long keysym, bool down);
     void buttonEvent (int button, bool down);
+    bool needsShift (unsigned long keysym) const;
+    static juce::Point<int> toScreen (const juce::Component& component, juce::Point<float> local);
     std::unique_ptr<Connection> connection;
+    juce::Point<int> lastClick { -1, -1 };
+    juce::uint32 lastClickTime = 0;
 };
 } // namespace quarlow::test

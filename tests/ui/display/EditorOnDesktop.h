@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowUser.h"
+#include "ui/display/DisplayServerInput.h"
 #include "ui/FocusedWindow.h"
 #include "ui/TempHome.h"
 #include "ui/UiTestSupport.h"
@@ -16,7 +16,8 @@
 namespace quarlow::test
 {
 // A fresh editor (its own home and settings folder) inside a host window on the desktop, with the
-// keyboard focus, and a user at that window. Skips the test without $DISPLAY.
+// keyboard focus, and a user at that window whose input the display server makes. Skips the test
+// without $DISPLAY or without the server's test extension.
 class EditorOnDesktop : public ::testing::Test
 {
 protected:
@@ -25,11 +26,13 @@ protected:
         const char* display = std::getenv ("DISPLAY");
         if (display == nullptr || *display == 0)
             GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
+        if (! user.isAvailable())
+            GTEST_SKIP() << "the display has no test extension for input";
         editor = std::make_unique<quarlow::ui::Editor> (processor);
         window.addAndMakeVisible (*editor);
         ASSERT_TRUE (showFocusedWindow (window, 1600, 1000)) << "the editor window never got the keyboard focus (no window manager?)";
         editor->getWorkspace()->focusCurrentPage();
-        WindowUser::settle();
+        DisplayServerInput::settle();
     }
 
     void TearDown() override
@@ -46,6 +49,7 @@ protected:
     QuarlowAudioProcessor processor;
     juce::Component window;
     std::unique_ptr<quarlow::ui::Editor> editor;
-    WindowUser user { window };
+    // A person at the window: input made by the display server.
+    DisplayServerInput user;
 };
 } // namespace quarlow::test

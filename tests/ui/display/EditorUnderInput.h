@@ -52,54 +52,10 @@ protected:
         pumpMessagesFor (30);
     }
 
-    // The item of an open popup menu that reads this text, or null.
-    static juce::Component* menuItem (const juce::String& text)
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        std::function<juce::Component* (juce::Component&)> find = [&] (juce::Component& c) -> juce::Component*
-        {
-            for (auto* child : c.getChildren())
-            {
-                if (! child->isVisible())
-                    continue;
-                if (auto* handler = child->getAccessibilityHandler();
-                    handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text)
-                    return child;
-                if (auto* found = find (*child))
-                    return found;
-            }
-            return nullptr;
-        };
-        for (int i = desktop.getNumComponents(); --i >= 0;)
-            if (auto* top = desktop.getComponent (i); top != nullptr && top->isVisible())
-                if (auto* found = find (*top))
-                    return found;
-        return nullptr;
-    }
-
-    static bool anyMenuOpen()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* top = desktop.getComponent (i); top != nullptr && top->isVisible())
-                if (auto* handler = top->getAccessibilityHandler(); handler != nullptr && handler->getRole() == juce::AccessibilityRole::popupMenu)
-                    return true;
-        return false;
-    }
-
+    static juce::Component* menuItem (const juce::String& text) { return DisplayServerInput::findMenuItem (text); }
+    static bool anyMenuOpen() { return DisplayServerInput::anyMenuOpen(); }
     // Clicks the item once its menu shows; false when it never does.
-    bool clickMenuItem (const juce::String& text)
-    {
-        juce::Component* item = nullptr;
-        if (! pumpMessagesUntil ([&] { return (item = menuItem (text)) != nullptr && item->isShowing(); }, 2000))
-            return false;
-        // A menu takes no release in its first quarter second (the one of the press that opened it).
-        pumpMessagesFor (300);
-        input.moveTo (DisplayServerInput::centreOf (*item));
-        pumpMessagesFor (60); // the menu lights the item under the pointer on its timer
-        input.clickOn (*item);
-        return true;
-    }
+    bool clickMenuItem (const juce::String& text) { return input.chooseMenuItem (text, 2000); }
 
     ScopedSettingsFolder folder;
     TempHome home;

@@ -59,6 +59,13 @@ juce::Array<juce::File> userPresetFiles()
     return quarlow::ui::WorkflowActions::userPresetFolder().findChildFiles (juce::File::findFiles, false, "*.xml");
 }
 
+// A way the musician opens something, by name for the test's trace.
+struct Opening
+{
+    const char* name;
+    std::function<void()> open;
+};
+
 class ModalPanelInput : public quarlow::test::EditorUnderInput
 {
 protected:
@@ -74,6 +81,32 @@ protected:
 
     juce::Button& manageButton() { return editor->getHeader().getManageButton(); }
     juce::Button& menuButton() { return editor->getHeader().getMenuButton(); }
+
+    // The MANAGE menu's item, chosen as a hand does.
+    void chooseFromManage (const char* item)
+    {
+        input.clickOn (manageButton());
+        ASSERT_TRUE (clickMenuItem (item)) << item;
+    }
+
+    // The pattern page's CLEAR, with a note to clear; brought into view first when the editor is
+    // larger than the screen.
+    void clickClearPattern()
+    {
+        processor.setPatternStep (0, 48, false, false, 0.8f);
+        editor->showPage (quarlow::ui::pagePattern);
+        pumpMessagesFor (60);
+        auto* clear = quarlow::test::findButton (*editor->getWorkspace()->getPage (quarlow::ui::pagePattern), "CLEAR");
+        ASSERT_NE (clear, nullptr);
+        const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+        if (! screen.contains (clear->getScreenBounds()))
+        {
+            const auto inEditor = editor->getLocalArea (clear, clear->getLocalBounds());
+            editor->setTopLeftPosition (juce::jmin (0, 800 - inEditor.getCentreX()), juce::jmin (0, 500 - inEditor.getCentreY()));
+        }
+        pumpMessagesFor (60);
+        input.clickOn (*clear);
+    }
 
     // Waits until the dialogs are gone and nothing else is modal (no menu left open over them).
     bool allClosed()
@@ -95,18 +128,8 @@ protected:
 
 TEST_F (ModalPanelInput, SaveAsChosenFromTheManageMenuSavesExactlyTheTypedName)
 {
-    struct Path
-    {
-        const char* name;
-        std::function<void()> open;
-    };
-    const Path paths[] = {
-        { "menu item clicked",
-          [this]
-          {
-              input.clickOn (manageButton());
-              ASSERT_TRUE (clickMenuItem ("Save preset as..."));
-          } },
+    const Opening paths[] = {
+        { "menu item clicked", [this] { chooseFromManage ("Save preset as..."); } },
         { "menu item chosen with the keys",
           [this]
           {
@@ -205,24 +228,9 @@ TEST_F (ModalPanelInput, ARenameGivesTheFocusBackWhenItEnds)
 // header button behind it; each key then changes nothing behind the dialog.
 TEST_F (ModalPanelInput, KeysPressedInAnyDialogChangeNothingBehindIt)
 {
-    struct Dialog
-    {
-        const char* name;
-        std::function<void()> open;
-    };
-    const Dialog dialogs[] = {
-        { "name prompt",
-          [this]
-          {
-              input.clickOn (manageButton());
-              ASSERT_TRUE (clickMenuItem ("Save preset as..."));
-          } },
-        { "load init preset",
-          [this]
-          {
-              input.clickOn (manageButton());
-              ASSERT_TRUE (clickMenuItem ("Load init preset..."));
-          } },
+    const Opening dialogs[] = {
+        { "name prompt", [this] { chooseFromManage ("Save preset as..."); } },
+        { "load init preset", [this] { chooseFromManage ("Load init preset..."); } },
         { "unsaved changes",
           [this]
           {
@@ -236,20 +244,9 @@ TEST_F (ModalPanelInput, KeysPressedInAnyDialogChangeNothingBehindIt)
               processor.setPresetName ("Taken");
               quarlow::ui::WorkflowActions::userPresetFolder().createDirectory();
               quarlow::ui::WorkflowActions::userPresetFolder().getChildFile ("Taken.xml").replaceWithText ("<PRESET displayName=\"Taken\"/>");
-              input.clickOn (manageButton());
-              ASSERT_TRUE (clickMenuItem ("Save preset"));
+              chooseFromManage ("Save preset");
           } },
-        { "clear pattern",
-          [this]
-          {
-              processor.setPatternStep (0, 48, false, false, 0.8f); // something to clear
-              editor->showPage (quarlow::ui::pagePattern);
-              pumpMessagesFor (60);
-              auto* clear = quarlow::test::findButton (*editor->getWorkspace()->getPage (quarlow::ui::pagePattern), "CLEAR");
-              ASSERT_NE (clear, nullptr);
-              pumpMessagesFor (30);
-              input.clickOn (*clear);
-          } },
+        { "clear pattern", [this] { clickClearPattern(); } },
     };
     struct Key
     {
@@ -308,8 +305,7 @@ TEST_F (ModalPanelInput, KeysPressedInAnyDialogChangeNothingBehindIt)
 // cancel; Tab goes round the dialog's own controls only.
 TEST_F (ModalPanelInput, ClicksAndTabStayWithTheDialog)
 {
-    input.clickOn (manageButton());
-    ASSERT_TRUE (clickMenuItem ("Load init preset..."));
+    chooseFromManage ("Load init preset...");
     ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 1; }));
     pumpMessagesFor (30);
 
@@ -376,42 +372,15 @@ TEST_F (ModalPanelInput, PanelsAndPagesChosenFromAMenuTakeTheKeyboard)
         EXPECT_TRUE (Behind::of (processor, *editor).parameters == before.parameters);
     }
 }
+
 // The dialogs are part of the one scaled design: at every display scale they stand as large,
 // relative to the window, as at scale 1, centred over the editor.
 TEST_F (ModalPanelInput, DialogsGrowAndShrinkWithTheWindow)
 {
-    struct Dialog
-    {
-        const char* name;
-        std::function<void()> open;
-    };
-    const Dialog dialogs[] = {
-        { "name prompt",
-          [this]
-          {
-              input.clickOn (manageButton());
-              ASSERT_TRUE (clickMenuItem ("Save preset as..."));
-          } },
-        { "load init preset",
-          [this]
-          {
-              input.clickOn (manageButton());
-              ASSERT_TRUE (clickMenuItem ("Load init preset..."));
-          } },
-        { "clear pattern",
-          [this]
-          {
-              processor.setPatternStep (0, 48, false, false, 0.8f);
-              editor->showPage (quarlow::ui::pagePattern);
-              pumpMessagesFor (60);
-              auto* clear = quarlow::test::findButton (*editor->getWorkspace()->getPage (quarlow::ui::pagePattern), "CLEAR");
-              ASSERT_NE (clear, nullptr);
-              // The larger editor does not fit the screen: the button is brought into view.
-              const auto inEditor = editor->getLocalArea (clear, clear->getLocalBounds());
-              editor->setTopLeftPosition (juce::jmin (0, 800 - inEditor.getCentreX()), juce::jmin (0, 500 - inEditor.getCentreY()));
-              pumpMessagesFor (60);
-              input.clickOn (*clear);
-          } },
+    const Opening dialogs[] = {
+        { "name prompt", [this] { chooseFromManage ("Save preset as..."); } },
+        { "load init preset", [this] { chooseFromManage ("Load init preset..."); } },
+        { "clear pattern", [this] { clickClearPattern(); } },
     };
     for (const float scale : { 0.75f, 1.5f })
         for (const auto& dialog : dialogs)

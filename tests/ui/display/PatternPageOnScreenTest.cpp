@@ -1,6 +1,6 @@
 // The Pattern page on a real window: its poll follows what the host and other pages change, and
 // only while it shows.
-#include "WindowUser.h"
+#include "ui/display/DisplayServerInput.h"
 #include "ui/ValueControlTestSupport.h"
 #include "ui/ComponentSearch.h"
 #include "ui/UiTestSupport.h"
@@ -110,7 +110,7 @@ TEST_F (PatternPageOnScreen, TheSubtitleFollowsTheLoopStartedAndStoppedByClicks)
 {
     PatternWindow window (processor);
     ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return window.page.isShowing(); }, 2000));
-    quarlow::test::WindowUser user (window);
+    quarlow::test::DisplayServerInput user;
     auto& header = window.page.getHeader();
     auto* loop = findButton (window.page, "PREVIEW LOOP");
     auto* allOff = findButton (window.page, "ALL OFF");

@@ -65,7 +65,7 @@ TEST_F (PerformChipsOnScreen, AClickKeepsTheValueAndADoubleClickTypesOverTheValu
         auto* typing = chip.getInlineEditor();
         ASSERT_NE (typing, nullptr);
         EXPECT_EQ (typing->getText(), shown);
-        user.press (juce::KeyPress::escapeKey);
+        user.key (juce::KeyPress::escapeKey);
         EXPECT_EQ (chip.getInlineEditor(), nullptr);
         EXPECT_FLOAT_EQ (value (c.id), c.plain);
     }
@@ -84,9 +84,9 @@ TEST_F (PerformChipsOnScreen, TheOctaveStepsFromItsOwnValueAsItIsDraggedAndTakes
     user.doubleClick (chip);
     ASSERT_NE (chip.getInlineEditor(), nullptr);
     EXPECT_EQ (chip.getInlineEditor()->getText(), "-2");
-    user.press (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 'a'));
+    user.key (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 'a'));
     user.type ("+1");
-    user.press (juce::KeyPress::returnKey);
+    user.key (juce::KeyPress::returnKey);
     EXPECT_FLOAT_EQ (value ("octave"), 3.0f);
 }
 } // namespace

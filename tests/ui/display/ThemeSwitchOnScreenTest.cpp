@@ -33,17 +33,16 @@ protected:
         const auto found = [&]
         {
             menu = juce::Component::getCurrentlyModalComponent();
-            item = menu != nullptr ? quarlow::test::WindowUser::findMenuItem (*menu, displayName) : nullptr;
+            item = menu != nullptr ? quarlow::test::DisplayServerInput::findMenuItem (*menu, displayName) : nullptr;
             return item != nullptr;
         };
         if (! quarlow::test::pumpMessagesUntil (found, 3000))
             return false;
         // A menu takes no release in its first quarter second: the one that opened it.
         user.settle (300);
-        quarlow::test::WindowUser menuUser { *menu };
-        menuUser.moveTo (*item, item->getLocalBounds().toFloat().getCentre());
+        user.moveTo (*item, item->getLocalBounds().toFloat().getCentre());
         user.settle (60);
-        menuUser.click (*item);
+        user.click (*item);
         user.settle (60);
         return true;
     }
