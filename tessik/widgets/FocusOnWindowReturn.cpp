@@ -52,8 +52,7 @@ private:
         if (focused == nullptr || focused->getTopLevelComponent() != t->getTopLevelComponent() || t == focused || t->isParentOf (focused))
             return;
         // The window's hand-back goes on to the target; a focus the user moved elsewhere stays.
-        const bool handBack = focused == remembered.getComponent() || remembered.getComponent() == t->getTopLevelComponent();
-        if (handBack && t->isShowing())
+        if (focused == remembered.getComponent() && t->isShowing())
             t->grabKeyboardFocus();
         delete this;
     }
@@ -70,8 +69,11 @@ void grabFocusOnWindowReturn (juce::Component& target)
     target.grabKeyboardFocus();
     if (FocusWait::retarget (target))
         return;
+    // A window that remembers none (one opened without the focus, in a host) gives it to no
+    // component of ours on its return: the user's first click decides, and nothing is waited for.
     if (auto* peer = target.getPeer(); peer != nullptr && windowAway)
-        if (auto* remembered = peer->getLastFocusedSubcomponent(); remembered != nullptr && remembered != &target && ! target.isParentOf (remembered))
+        if (auto* remembered = peer->getLastFocusedSubcomponent();
+            remembered != nullptr && remembered != &peer->getComponent() && remembered != &target && ! target.isParentOf (remembered))
             new FocusWait (target, *remembered);
 }
 } // namespace tessik::widgets
