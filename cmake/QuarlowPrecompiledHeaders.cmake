@@ -27,4 +27,3 @@ function(quarlow_skip_precompiled_headers)
     set_source_files_properties(${ARGN} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-file(GLOB QUARLOW_FRAMEWORK_MODULE_SOURCES ${JUCE_MODULES_DIR}/*/*.cpp)

@@ -1,5 +1,6 @@
 # The synth's own code: every deliverable and every test program shares it.
-# Globbed per folder so that a new file in a layer needs no list edit; re-run cmake after adding one.
+# Globbed per layer, sub-folders included, so that a new file in a layer needs no list edit; re-run
+# cmake after adding one. (The widget library, tessik/, is a target of its own: tessik/CMakeLists.txt.)
 
 # Processor and engine: all that the audio path, the plug-in formats and the headless core need.
 # parameters/ holds the table of parameter facts, plain C++ that both of them read.
@@ -8,13 +9,8 @@ file(GLOB QUARLOW_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/pro
     ${CMAKE_CURRENT_SOURCE_DIR}/parameters/*.cpp)
 list(APPEND QUARLOW_CORE_SOURCES ${QUARLOW_ENGINE_SOURCES})
 
-# The editor: widget library, shell, matrix wiring, cards and pages.
-file(GLOB QUARLOW_EDITOR_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/tessik/*/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/ui/matrix/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/ui/widgets/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/ui/views/*.cpp)
+# The editor: shell, matrix wiring, cards and pages.
+file(GLOB_RECURSE QUARLOW_EDITOR_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
 # Sources that include the framework's headers with their own switches set first: compiled on
 # their own, without the precompiled header or a unity batch that would include them plainly.
 set(QUARLOW_OWN_FRAMEWORK_SWITCH_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ui/QueuedWindowEvents.cpp
@@ -23,9 +19,7 @@ set(QUARLOW_OWN_FRAMEWORK_SWITCH_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ui/QueuedWi
 # Stands in for the editor in the headless core.
 set(QUARLOW_NO_EDITOR_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/processor/headless/NoEditorFactory.cpp)
 
-file(GLOB QUARLOW_CLAP_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/clap/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/clap/helpers/*.cpp)
+file(GLOB_RECURSE QUARLOW_CLAP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/clap/*.cpp)
 
 file(GLOB_RECURSE QUARLOW_RESOURCE_FILES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/presets/*.xml

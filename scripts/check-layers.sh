@@ -2,7 +2,7 @@
 # Fails when a source includes a layer it must not depend on. The layers, lowest first:
 #   dsp/        the engine: includes only itself
 #   processor/  the processor: the engine and itself
-#   tessik/     the widget library: only itself (and the framework)
+#   tessik/     the widget library: only itself (and the framework); its tests (tests/tessik/) too
 #   ui/         the editor: any of the above
 # An include is resolved as the compiler resolves it: beside the including file first, then from
 # the top of the tree. Includes in angle brackets name the framework or the system and are not read.
@@ -12,17 +12,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 # The folders each layer must not include.
-declare -A forbidden=([dsp]="processor tessik ui" [processor]="tessik ui" [tessik]="processor ui")
-
-# Includes that break the rule today and are being removed: "file -> target" per line. The list
-# only shrinks; an entry that no longer matches an include fails the check too, so it is deleted.
-exceptions_file="$root/scripts/layer-exceptions.txt"
-declare -A allowed=() used=()
-if [ -f "$exceptions_file" ]; then
-    while IFS= read -r entry; do
-        [[ -z "$entry" || "$entry" == \#* ]] || allowed["$entry"]=1
-    done <"$exceptions_file"
-fi
+declare -A forbidden=([dsp]="processor tessik ui" [processor]="tessik ui" [tessik]="dsp parameters processor ui")
 
 # a/b/../c/./d -> a/c/d into $normalised, without a process per include.
 normalise() {
@@ -48,6 +38,7 @@ while IFS= read -r match; do
     included="${included#*\"}"
     included="${included%%\"*}"
     layer="${file%%/*}"
+    [[ "$file" == tests/tessik/* ]] && layer=tessik
     dir="${file%/*}"
     if [ -e "$dir/$included" ]; then
         normalise "$dir/$included"
@@ -57,25 +48,14 @@ while IFS= read -r match; do
     target="$normalised"
     for folder in ${forbidden[$layer]}; do
         if [[ "$target" == "$folder/"* ]]; then
-            if [ -n "${allowed["$file -> $target"]:-}" ]; then
-                used["$file -> $target"]=1
-            else
-                echo "$file:$line: includes $target ($layer/ must not depend on $folder/)"
-                failures=$((failures + 1))
-            fi
+            echo "$file:$line: includes $target ($layer/ must not depend on $folder/)"
+            failures=$((failures + 1))
         fi
     done
-done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' dsp processor tessik | sort)
-
-for entry in "${!allowed[@]}"; do
-    if [ -z "${used["$entry"]:-}" ]; then
-        echo "scripts/layer-exceptions.txt: \"$entry\" no longer occurs: delete the line"
-        failures=$((failures + 1))
-    fi
-done
+done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' dsp processor tessik tests/tessik | sort)
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures fault(s) in the layers: see docs/architecture.md"
     exit 1
 fi
-echo "layers hold: dsp/, processor/ and tessik/ include no layer above them (${#allowed[@]} listed exceptions)"
+echo "layers hold: dsp/, processor/ and tessik/ include no layer above them"

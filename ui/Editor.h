@@ -10,6 +10,7 @@
 #include "PresetDialogs.h"
 #include "ProcessorFrameTick.h"
 #include "QueuedWindowEvents.h"
+#include "WidgetServices.h"
 #include "WorkflowActions.h"
 #include "LearningCatalogue.h"
 #include "processor/PresetCatalogue.h"
@@ -177,6 +178,9 @@ private:
     void wireTutorial();
     void assignTutorialRoute();
 
+    // Before any part is built (parts measure text as they are made): the widget library draws
+    // with the editor's control painter and fonts from then on.
+    const bool widgetServicesInstalled = (installWidgetServices(), true);
     QuarlowAudioProcessor& processor;
     matrix::ControlRegistry controlRegistry;
     std::unique_ptr<matrix::RouteParameters> routeParameters; // found at the first timer tick

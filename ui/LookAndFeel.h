@@ -1,13 +1,15 @@
 #pragma once
 
+#include "tessik/widgets/ChoiceDropdownStyle.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quarlow::ui
 {
 // The component properties by which dropdowns ask for a compact or a header combo box.
-inline constexpr const char* compactChoiceProperty = "tessik.compactChoice";
-inline constexpr const char* compactChoicePropertyAlt = "quarlow.compactChoice";
-inline constexpr const char* headerChoiceProperty = "tessik.headerChoice";
+using tessik::widgets::compactChoiceProperty;
+using tessik::widgets::compactChoicePropertyAlt;
+using tessik::widgets::headerChoiceProperty;
 
 // The program's drawing style: control backgrounds through paintControlSurface, the type scale
 // for every font, labels and button texts in upper case.

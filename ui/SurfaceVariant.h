@@ -1,33 +1,13 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "tessik/theme/SurfaceVariant.h"
 
-#include <cstdint>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quarlow::ui
 {
-// The control style that the control-surface painter uses.
-enum class SurfaceVariant : std::int32_t
-{
-    command = 0,
-    destructiveCommand = 1,
-    iconCommand = 2,
-    choice = 3,
-    menuChoice = 4,
-    stepper = 5,
-    toggle = 6,
-    textInput = 7,
-    valueInput = 8,
-    scrubValue = 9,
-    readout = 10,
-    value = 11,
-    icon = 12,
-    waveCell = 13,
-    statusChip = 14,
-    row = 15,
-    macro = 16,
-    plot = 17
-};
+// The control style that the control-surface painter uses (the widget library's vocabulary).
+using SurfaceVariant = tessik::theme::SurfaceVariant;
 
 // The component property by which panels ask for a particular control style.
 inline constexpr const char* surfaceVariantProperty = "quarlow.surfaceVariant";

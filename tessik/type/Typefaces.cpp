@@ -1,9 +1,28 @@
 #include "Typefaces.h"
 
-#include <BinaryData.h>
+#include <atomic>
 
 namespace tessik::type
 {
+namespace
+{
+std::atomic<FaceFileSource> installedSource { nullptr };
+
+juce::Typeface::Ptr typefaceFrom (FontBytes FaceFiles::*face)
+{
+    const auto source = installedSource.load (std::memory_order_relaxed);
+    if (source == nullptr)
+        return nullptr;
+    const auto bytes = source().*face;
+    return typefaceFromFontData (bytes.data, bytes.size);
+}
+} // namespace
+
+void setFaceFileSource (FaceFileSource source) noexcept
+{
+    installedSource.store (source, std::memory_order_relaxed);
+}
+
 juce::Typeface::Ptr typefaceFromFontData (const void* data, int size)
 {
     if (data == nullptr || size <= 0)
@@ -17,25 +36,25 @@ juce::Typeface::Ptr typefaceFromFontData (const void* data, int size)
 
 juce::Typeface::Ptr semiboldTypeface()
 {
-    static const auto typeface = typefaceFromFontData (BinaryData::InterSemiBold_otf, BinaryData::InterSemiBold_otfSize);
+    static const auto typeface = typefaceFrom (&FaceFiles::semibold);
     return typeface;
 }
 
 juce::Typeface::Ptr bookTypeface()
 {
-    static const auto typeface = typefaceFromFontData (BinaryData::InterRegular_otf, BinaryData::InterRegular_otfSize);
+    static const auto typeface = typefaceFrom (&FaceFiles::book);
     return typeface;
 }
 
 juce::Typeface::Ptr monoTypeface()
 {
-    static const auto typeface = typefaceFromFontData (BinaryData::JetBrainsMonoRegular_ttf, BinaryData::JetBrainsMonoRegular_ttfSize);
+    static const auto typeface = typefaceFrom (&FaceFiles::mono);
     return typeface;
 }
 
 juce::Typeface::Ptr bookItalicTypeface()
 {
-    static const auto typeface = typefaceFromFontData (BinaryData::InterItalic_otf, BinaryData::InterItalic_otfSize);
+    static const auto typeface = typefaceFrom (&FaceFiles::bookItalic);
     return typeface;
 }
 } // namespace tessik::type

@@ -1,5 +1,5 @@
 #include "BipolarBar.h"
-#include "processor/ParameterText.h"
+#include "ValueTextReader.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
 
@@ -226,7 +226,7 @@ void BipolarBar::commitTypedText (int ticket, const juce::String& text)
         return;
 
     inlineEditor.close();
-    if (auto parsed = quarlow::parseValueText (text, -100.0, 100.0))
+    if (auto parsed = readValueText ({}, text, -100.0, 100.0))
         setAsGesture ((float) (*parsed * 0.01));
     repaint();
 }

@@ -5,7 +5,7 @@
 
 namespace tessik::widgets
 {
-juce::Colour buttonTextColour (const quarlow::ui::SurfaceState& state, int variant)
+juce::Colour buttonTextColour (const tessik::theme::SurfaceState& state, int variant)
 {
     using tessik::theme::ColourRole;
     const auto& theme = tessik::theme::activeTheme();
@@ -16,9 +16,9 @@ juce::Colour buttonTextColour (const quarlow::ui::SurfaceState& state, int varia
     return theme.colour (ColourRole::textPrimary);
 }
 
-quarlow::ui::SurfaceState buttonSurfaceState (juce::Button& button, bool highlighted, bool down, quarlow::ui::SurfaceVariant variant)
+tessik::theme::SurfaceState buttonSurfaceState (juce::Button& button, bool highlighted, bool down, tessik::theme::SurfaceVariant variant)
 {
-    quarlow::ui::SurfaceState state;
+    tessik::theme::SurfaceState state;
     state.hovered = highlighted;
     state.pressed = down;
     state.focused = button.hasKeyboardFocus (false);

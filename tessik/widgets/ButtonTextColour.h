@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/SurfaceState.h"
+#include "tessik/theme/SurfaceState.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -8,9 +8,9 @@ namespace tessik::widgets
 {
 // The text and icon colour of the library's buttons: text.disabled when disabled; semantic.error
 // for the destructive variant 2 unless pressed or selected; else text.primary.
-juce::Colour buttonTextColour (const quarlow::ui::SurfaceState& state, int variant);
+juce::Colour buttonTextColour (const tessik::theme::SurfaceState& state, int variant);
 
 // Fills the state flags that every library button reports from the framework's button state.
-quarlow::ui::SurfaceState buttonSurfaceState (juce::Button& button, bool highlighted, bool down,
-                                              quarlow::ui::SurfaceVariant variant);
+tessik::theme::SurfaceState buttonSurfaceState (juce::Button& button, bool highlighted, bool down,
+                                              tessik::theme::SurfaceVariant variant);
 } // namespace tessik::widgets

@@ -1,7 +1,7 @@
 #include "ChipButton.h"
 #include "ButtonTextColour.h"
 #include "tessik/type/TypeScale.h"
-#include "ui/ControlSurface.h"
+#include "tessik/theme/ControlSurface.h"
 
 namespace tessik::widgets
 {
@@ -22,12 +22,12 @@ void ChipButton::setSelected (bool shouldBeSelected)
 
 void ChipButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    using quarlow::ui::SurfaceVariant;
+    using tessik::theme::SurfaceVariant;
     auto state = buttonSurfaceState (*this, highlighted, down,
                                      variant == 2 ? SurfaceVariant::destructiveCommand : SurfaceVariant::command);
     state.selected = selected;
     state.on = getToggleState() || selected;
-    quarlow::ui::paintControlSurface (g, getLocalBounds().toFloat(), state);
+    tessik::theme::paintControlSurface (g, getLocalBounds().toFloat(), state);
 
     tessik::type::drawText (g, 9, tessik::type::labelText (getButtonText()), getLocalBounds(), buttonTextColour (state, variant), juce::Justification::centred);
 }

@@ -1,6 +1,6 @@
 #include "ChipPainting.h"
 #include "tessik/theme/Theme.h"
-#include "ui/ControlSurface.h"
+#include "tessik/theme/ControlSurface.h"
 
 namespace tessik::widgets
 {
@@ -8,9 +8,9 @@ namespace
 {
 using tessik::theme::ColourRole;
 
-quarlow::ui::SurfaceVariant variantFor (const ChipPaintSpec& s)
+tessik::theme::SurfaceVariant variantFor (const ChipPaintSpec& s)
 {
-    using V = quarlow::ui::SurfaceVariant;
+    using V = tessik::theme::SurfaceVariant;
     if (s.chipStyle == 2)
         return V::statusChip;
     switch (s.kind)
@@ -89,14 +89,14 @@ void paintChip (juce::Graphics& g, juce::Rectangle<int> bounds, const ChipPaintS
 
     if (s.drawSurface)
     {
-        quarlow::ui::SurfaceState state;
+        tessik::theme::SurfaceState state;
         state.hovered = s.hovered;
         state.pressed = s.pressed;
         state.on = s.on;
         state.focused = s.focused;
         state.enabled = s.enabled;
         state.variant = variantFor (s);
-        quarlow::ui::paintControlSurface (g, bounds.toFloat(), state);
+        tessik::theme::paintControlSurface (g, bounds.toFloat(), state);
 
         const auto accentDisplay = theme.colour (ColourRole::accentDisplay);
         const auto border = theme.colour (ColourRole::borderSubtle);

@@ -1,6 +1,6 @@
 #include "ChoiceDropdown.h"
+#include "ChoiceDropdownStyle.h"
 #include "tessik/type/TypeScale.h"
-#include "ui/LookAndFeel.h"
 
 #include <cmath>
 
@@ -120,8 +120,8 @@ void ChoiceDropdown::setJustificationType (juce::Justification justification)
 
 void ChoiceDropdown::setCompact (bool compact)
 {
-    comboBox->getProperties().set (quarlow::ui::compactChoiceProperty, compact);
-    comboBox->getProperties().set (quarlow::ui::compactChoicePropertyAlt, compact);
+    comboBox->getProperties().set (compactChoiceProperty, compact);
+    comboBox->getProperties().set (compactChoicePropertyAlt, compact);
     resized();
     repaint();
 }
@@ -131,7 +131,7 @@ void ChoiceDropdown::setHeaderStyle (int style)
     if (style == headerStyle)
         return;
     headerStyle = style;
-    comboBox->getProperties().set (quarlow::ui::headerChoiceProperty, style == 1);
+    comboBox->getProperties().set (headerChoiceProperty, style == 1);
     if (style == 1)
         comboBox->setJustificationType (juce::Justification::centredRight);
     resized();
@@ -153,7 +153,7 @@ int ChoiceDropdown::getIdealWidth() const
 
     if (header)
         return juce::jmax (widest + 28, 52);
-    if ((bool) comboBox->getProperties().getWithDefault (quarlow::ui::compactChoiceProperty, false))
+    if ((bool) comboBox->getProperties().getWithDefault (compactChoiceProperty, false))
         return juce::jmax (widest + 28, 56);
     return juce::jmax (widest + 42, 88);
 }

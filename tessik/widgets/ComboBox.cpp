@@ -1,5 +1,5 @@
 #include "ComboBox.h"
-#include "ui/ControlSurface.h"
+#include "tessik/theme/ControlSurface.h"
 
 namespace tessik::widgets
 {
@@ -38,12 +38,12 @@ void ComboBox::paint (juce::Graphics& g)
         return;
     }
 
-    quarlow::ui::SurfaceState state;
+    tessik::theme::SurfaceState state;
     state.hovered = isMouseOver (false);
     state.focused = hasKeyboardFocus (false);
     state.enabled = isEnabled();
-    state.variant = quarlow::ui::SurfaceVariant::menuChoice;
+    state.variant = tessik::theme::SurfaceVariant::menuChoice;
     state.component = this;
-    quarlow::ui::paintControlSurface (g, getLocalBounds().toFloat(), state);
+    tessik::theme::paintControlSurface (g, getLocalBounds().toFloat(), state);
 }
 } // namespace tessik::widgets

@@ -1,7 +1,7 @@
 #include "CommandButton.h"
 #include "ButtonTextColour.h"
 #include "tessik/type/TypeScale.h"
-#include "ui/ControlSurface.h"
+#include "tessik/theme/ControlSurface.h"
 
 #include <cmath>
 
@@ -31,11 +31,11 @@ void CommandButton::setVariant (int newVariant)
 
 void CommandButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    using quarlow::ui::SurfaceVariant;
+    using tessik::theme::SurfaceVariant;
     auto state = buttonSurfaceState (*this, highlighted, down,
                                      variant == 2 ? SurfaceVariant::destructiveCommand : SurfaceVariant::command);
     state.on = getToggleState();
-    quarlow::ui::paintControlSurface (g, getLocalBounds().toFloat(), state);
+    tessik::theme::paintControlSurface (g, getLocalBounds().toFloat(), state);
 
     const auto bounds = getLocalBounds();
     const juce::Rectangle<int> content (bounds.getX() + 8, bounds.getY(), juce::jmax (0, bounds.getWidth() - 16), bounds.getHeight());

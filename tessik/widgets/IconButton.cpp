@@ -1,6 +1,6 @@
 #include "IconButton.h"
 #include "ButtonTextColour.h"
-#include "ui/ControlSurface.h"
+#include "tessik/theme/ControlSurface.h"
 
 namespace tessik::widgets
 {
@@ -14,9 +14,9 @@ IconButton::IconButton (juce::String name, svg_icon::IconPainter painter) : juce
 
 void IconButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    auto state = buttonSurfaceState (*this, highlighted, down, quarlow::ui::SurfaceVariant::iconCommand);
+    auto state = buttonSurfaceState (*this, highlighted, down, tessik::theme::SurfaceVariant::iconCommand);
     state.on = getToggleState();
-    quarlow::ui::paintControlSurface (g, getLocalBounds().toFloat(), state);
+    tessik::theme::paintControlSurface (g, getLocalBounds().toFloat(), state);
 
     if (! iconPainter)
         return;

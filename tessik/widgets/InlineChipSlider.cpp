@@ -1,7 +1,7 @@
 #include "InlineChipSlider.h"
 #include "ValueText.h"
 #include "SliderGestureWrite.h"
-#include "processor/ParameterText.h"
+#include "ValueTextReader.h"
 
 namespace tessik::widgets
 {
@@ -200,7 +200,7 @@ void InlineChipSlider::commitTypedText (int ticket, const juce::String& text)
 
     inlineEditor.close();
     const auto value = textParser ? textParser (text)
-                                  : quarlow::parseValueTextFor (boundParameterId, text, getMinimum(), getMaximum());
+                                  : readValueText (boundParameterId, text, getMinimum(), getMaximum());
     if (value && std::isfinite (*value))
         setValueAsGesture (*this, *value, sliderDragRunning);
     repaint();

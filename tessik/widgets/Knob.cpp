@@ -2,7 +2,7 @@
 #include "ValueText.h"
 #include "SliderGestureWrite.h"
 #include "SourceDragDescription.h"
-#include "processor/ParameterText.h"
+#include "ValueTextReader.h"
 #include "tessik/type/TypeScale.h"
 
 namespace tessik::widgets
@@ -287,7 +287,7 @@ void Knob::commitTypedText (int ticket, const juce::String& text)
 
     // The editor goes first, so nothing that setting the value triggers can reach it again.
     inlineEditor.close();
-    if (auto value = quarlow::parseValueTextFor (boundParameterId, text, getMinimum(), getMaximum()))
+    if (auto value = readValueText (boundParameterId, text, getMinimum(), getMaximum()))
         setValueAsGesture (*this, *value, valueDragging);
     repaint();
 }

@@ -2,7 +2,7 @@
 #include "TextEditorStyle.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
-#include "ui/ControlSurface.h"
+#include "tessik/theme/ControlSurface.h"
 
 #include <cmath>
 
@@ -12,9 +12,9 @@ namespace
 {
 using tessik::theme::ColourRole;
 
-quarlow::ui::SurfaceState navigatorButtonSurface (juce::Button& button, bool highlighted, bool down, quarlow::ui::SurfaceVariant variant)
+tessik::theme::SurfaceState navigatorButtonSurface (juce::Button& button, bool highlighted, bool down, tessik::theme::SurfaceVariant variant)
 {
-    quarlow::ui::SurfaceState state;
+    tessik::theme::SurfaceState state;
     state.hovered = highlighted;
     state.pressed = down;
     state.focused = button.hasKeyboardFocus (false);
@@ -53,7 +53,7 @@ PresetNavigator::ArrowButton::ArrowButton (const juce::String& name, bool isNext
 void PresetNavigator::ArrowButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     const auto b = getLocalBounds().toFloat();
-    quarlow::ui::paintControlSurface (g, b, navigatorButtonSurface (*this, highlighted, down, quarlow::ui::SurfaceVariant::iconCommand));
+    tessik::theme::paintControlSurface (g, b, navigatorButtonSurface (*this, highlighted, down, tessik::theme::SurfaceVariant::iconCommand));
 
     const auto colour = ! isEnabled() ? tessik::theme::activeColour (ColourRole::textDisabled) : highlighted ? tessik::theme::activeColour (ColourRole::textPrimary) : tessik::theme::activeColour (ColourRole::textMuted);
     const float left = b.getX() + (b.getWidth() - 18.0f) / 2.0f;
@@ -88,7 +88,7 @@ PresetNavigator::BrowseButton::BrowseButton() : juce::Button ("BROWSE")
 void PresetNavigator::BrowseButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     const auto bounds = getLocalBounds();
-    quarlow::ui::paintControlSurface (g, bounds.toFloat(), navigatorButtonSurface (*this, highlighted, down, quarlow::ui::SurfaceVariant::command));
+    tessik::theme::paintControlSurface (g, bounds.toFloat(), navigatorButtonSurface (*this, highlighted, down, tessik::theme::SurfaceVariant::command));
 
     const bool enabled = isEnabled();
     const auto colour = tessik::theme::activeColour (enabled ? ColourRole::textPrimary : ColourRole::textDisabled);
@@ -202,11 +202,11 @@ void PresetNavigator::paint (juce::Graphics& g)
     const int counterWidth = juce::jmin ((int) std::ceil (tessik::type::font (13).getStringWidthFloat (counter)) + 8, innerWidth);
     const int nameWidth = juce::jmax (0, innerWidth - counterWidth - juce::jmin (8, innerWidth - counterWidth));
 
-    quarlow::ui::SurfaceState state;
+    tessik::theme::SurfaceState state;
     state.hovered = nameHovered;
     state.enabled = true;
-    state.variant = quarlow::ui::SurfaceVariant::textInput;
-    quarlow::ui::paintControlSurface (g, area.toFloat(), state);
+    state.variant = tessik::theme::SurfaceVariant::textInput;
+    tessik::theme::paintControlSurface (g, area.toFloat(), state);
 
     // The owner marks an edited sound with a trailing " *": a name too long for the strip is cut
     // before the mark, which stays in view.

@@ -2,7 +2,7 @@
 #include "ValueText.h"
 #include "SliderGestureWrite.h"
 #include "SourceDragDescription.h"
-#include "processor/ParameterText.h"
+#include "ValueTextReader.h"
 #include "tessik/type/TypeScale.h"
 
 namespace tessik::widgets
@@ -330,7 +330,7 @@ std::optional<double> ScrubField::parse (const juce::String& text) const
 {
     if (textParser)
         return textParser (text);
-    return quarlow::parseValueTextFor (boundParameterId, text, getMinimum(), getMaximum());
+    return readValueText (boundParameterId, text, getMinimum(), getMaximum());
 }
 
 void ScrubField::enterEditMode()

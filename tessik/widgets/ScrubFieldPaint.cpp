@@ -3,8 +3,8 @@
 #include "tessik/theme/FocusRing.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
-#include "ui/ControlSurface.h"
-#include "ui/EditFieldFrame.h"
+#include "tessik/theme/ControlSurface.h"
+#include "tessik/theme/EditFieldFrame.h"
 
 namespace tessik::widgets
 {
@@ -78,7 +78,7 @@ void ScrubField::paint (juce::Graphics& g)
 
     if (kind != 5 && ! editing)
     {
-        quarlow::ui::SurfaceState state;
+        tessik::theme::SurfaceState state;
         state.hovered = hovered;
         state.pressed = dragging;
         state.focused = hasKeyboardFocus (false);
@@ -86,15 +86,15 @@ void ScrubField::paint (juce::Graphics& g)
         state.routeHint = sourceHighlightOn;
         state.routeTarget = dropHover;
         state.engaged = midiLearnActive;
-        state.variant = quarlow::ui::SurfaceVariant::scrubValue;
+        state.variant = tessik::theme::SurfaceVariant::scrubValue;
         state.component = this;
-        quarlow::ui::paintControlSurface (g, local.toFloat(), state);
+        tessik::theme::paintControlSurface (g, local.toFloat(), state);
     }
 
     if (dropHover)
-        quarlow::ui::paintEditFieldFrame (g, local.toFloat(), sourceHighlightColour, true, false, 2.0f);
+        tessik::theme::paintEditFieldFrame (g, local.toFloat(), sourceHighlightColour, true, false, 2.0f);
     else if (sourceHighlightOn)
-        quarlow::ui::paintEditFieldFrame (g, local.toFloat(),
+        tessik::theme::paintEditFieldFrame (g, local.toFloat(),
                                           sourceHighlightColour.getAlpha() == 0 ? juce::Colour (85, 185, 255)
                                                                                 : sourceHighlightColour.withAlpha (1.0f),
                                           false, false, 2.0f);

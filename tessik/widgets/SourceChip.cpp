@@ -2,7 +2,7 @@
 #include "SourceDragDescription.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
-#include "ui/ControlSurface.h"
+#include "tessik/theme/ControlSurface.h"
 
 namespace tessik::widgets
 {
@@ -237,16 +237,16 @@ void SourceChip::paint (juce::Graphics& g)
     const bool enabled = isEnabled();
     const auto chipColour = getColour();
 
-    quarlow::ui::SurfaceState state;
+    tessik::theme::SurfaceState state;
     state.hovered = hovered;
     state.pressed = pressed;
     state.focused = hasKeyboardFocus (false);
     state.enabled = enabled;
     state.muted = active;        // a source in use elsewhere
     state.attention = dragging;  // a drag under way
-    state.variant = quarlow::ui::SurfaceVariant::statusChip;
+    state.variant = tessik::theme::SurfaceVariant::statusChip;
     state.keptWith = this;
-    quarlow::ui::paintControlSurface (g, bounds.toFloat(), state);
+    tessik::theme::paintControlSurface (g, bounds.toFloat(), state);
 
     int contentWidth = bounds.getWidth();
     if (draggable)

@@ -2,7 +2,7 @@
 #include "ButtonTextColour.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
-#include "ui/ControlSurface.h"
+#include "tessik/theme/ControlSurface.h"
 
 namespace tessik::widgets
 {
@@ -37,10 +37,10 @@ juce::Colour Tab::textColour (bool enabled, bool hovered, bool pressed, bool tog
 
 void Tab::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    using quarlow::ui::SurfaceVariant;
+    using tessik::theme::SurfaceVariant;
     auto state = buttonSurfaceState (*this, highlighted, down, variant == 1 ? SurfaceVariant::destructiveCommand : SurfaceVariant::toggle);
     state.selected = getToggleState();
-    quarlow::ui::paintControlSurface (g, getLocalBounds().toFloat(), state);
+    tessik::theme::paintControlSurface (g, getLocalBounds().toFloat(), state);
 
     tessik::type::drawText (g, 9, tessik::type::labelText (getButtonText()), getLocalBounds(),
                             textColour (state.enabled, highlighted, down, getToggleState(), variant), juce::Justification::centred);

@@ -1,6 +1,6 @@
 #include "SurfaceState.h"
 
-namespace quarlow::ui
+namespace tessik::theme
 {
 int SurfaceState::visualState() const noexcept
 {
@@ -26,4 +26,4 @@ int SurfaceState::visualState() const noexcept
     if (dimmed) return vs::dimmed;
     return vs::rest;
 }
-} // namespace quarlow::ui
+} // namespace tessik::theme

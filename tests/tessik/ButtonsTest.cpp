@@ -45,7 +45,7 @@ TEST (Buttons, SharedTextColour)
     };
     for (const auto& row : rows)
     {
-        quarlow::ui::SurfaceState state;
+        tessik::theme::SurfaceState state;
         state.enabled = row.enabled;
         state.pressed = row.pressed;
         state.selected = row.selected;

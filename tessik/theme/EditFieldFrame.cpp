@@ -1,7 +1,7 @@
 #include "EditFieldFrame.h"
-#include "tessik/theme/Theme.h"
+#include "Theme.h"
 
-namespace quarlow::ui
+namespace tessik::theme
 {
 void paintEditFieldFrame (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour colour, bool active, bool invalid,
                           float cornerRadius)
@@ -31,4 +31,4 @@ void paintEditFieldFrame (juce::Graphics& g, juce::Rectangle<float> r, juce::Col
         g.fillRoundedRectangle (bar, 1.0f);
     }
 }
-} // namespace quarlow::ui
+} // namespace tessik::theme
