@@ -90,7 +90,7 @@ juce::Rectangle<int> CoachOverlay::textArea (juce::Rectangle<int> bubble)
 bool CoachOverlay::fitsStepArea (const juce::String& text, int width, int height)
 {
     constexpr int anyNumberOfLines = 1000;
-    return widgets::WrappedText::height (type::font (4), text, width, anyNumberOfLines) <= height;
+    return widgets::WrappedText::height (type::font (type::style::body), text, width, anyNumberOfLines) <= height;
 }
 
 juce::Rectangle<int> CoachOverlay::bubbleBounds() const
@@ -157,7 +157,7 @@ void CoachOverlay::paint (juce::Graphics& g)
     const auto bubble = bubbleBounds();
     tessik::theme::paintSurface (g, bubble.toFloat(), tessik::theme::SurfaceRole::card);
     const auto area = textArea (bubble);
-    const auto font = type::font (4);
+    const auto font = type::font (type::style::body);
     const auto colour = token (Token::textPrimary);
     if (fitsStepArea (stepText, area.getWidth(), area.getHeight()))
     {

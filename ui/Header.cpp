@@ -5,6 +5,7 @@
 #include "ParameterAccess.h"
 #include "ThemeTokens.h"
 #include "TypeScale.h"
+#include "tessik/type/TypeScale.h"
 #include "processor/QuarlowAudioProcessor.h"
 
 namespace quarlow::ui
@@ -47,12 +48,12 @@ Header::Header (QuarlowAudioProcessor& p) : processor (p), tree (&p.apvts)
     manageButton.onClick = [this] { if (onManage) onManage (manageButton); };
 
     addAndMakeVisible (bpmChip);
-    bpmChip.setTextStyle (6);
+    bpmChip.setTextStyle (tessik::type::style::value);
     bpmChip.attachToParameter (*tree, params::lfoSyncBpm.id);
     bpmChip.setValueFormatter (&Header::formatTempo);
 
     addAndMakeVisible (masterChip);
-    masterChip.setTextStyle (6);
+    masterChip.setTextStyle (tessik::type::style::value);
     masterChip.attachToParameter (*tree, params::outputGain.id);
     masterChip.setTooltip ("Master output gain. Click to edit.");
     masterChip.setValueFormatter (&Header::formatGain);
@@ -145,6 +146,6 @@ void Header::paint (juce::Graphics& g)
             logoPainter (g, juce::Rectangle<float> ((float) x + 60.0f, (float) y + 4.0f, 40.0f, 24.0f), brand);
     }
     if (g.clipRegionIntersects ({ x + 112, y, 104, 32 }))
-        type::drawText (g, 0, "QUARLOW", { x + 112, y, 104, 32 }, brand, juce::Justification::centredLeft);
+        type::drawText (g, type::style::brand, "QUARLOW", { x + 112, y, 104, 32 }, brand, juce::Justification::centredLeft);
 }
 } // namespace quarlow::ui

@@ -48,7 +48,7 @@ void paintLayoutGrid (juce::Graphics& g)
             g.drawRect (x, y, 104, 104, 2);
 
             if (row == 0)
-                type::drawText (g, 13, juce::String (column + 1), { x, y, 104, 24 }, gridLabel.withAlpha (0.72f),
+                type::drawText (g, type::style::detail, juce::String (column + 1), { x, y, 104, 24 }, gridLabel.withAlpha (0.72f),
                                 juce::Justification::centred);
         }
     }

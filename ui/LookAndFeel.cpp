@@ -89,7 +89,7 @@ void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
 
 juce::Font LookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
 {
-    auto result = type::font (13);
+    auto result = type::font (type::style::detail);
     if (buttonHeight < 20)
         result.setHeight ((float) juce::jmax (8, buttonHeight - 8));
     return result;
@@ -105,10 +105,10 @@ void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, b
     g.drawFittedText (button.getButtonText().toUpperCase(), button.getLocalBounds().reduced (8, 0), juce::Justification::centred, 1);
 }
 
-juce::Font LookAndFeel::getAlertWindowTitleFont() { return type::font (1); }
-juce::Font LookAndFeel::getAlertWindowMessageFont() { return type::font (4); }
-juce::Font LookAndFeel::getAlertWindowFont() { return type::font (4); }
-juce::Font LookAndFeel::getPopupMenuFont() { return type::font (4); }
+juce::Font LookAndFeel::getAlertWindowTitleFont() { return type::font (type::style::title); }
+juce::Font LookAndFeel::getAlertWindowMessageFont() { return type::font (type::style::body); }
+juce::Font LookAndFeel::getAlertWindowFont() { return type::font (type::style::body); }
+juce::Font LookAndFeel::getPopupMenuFont() { return type::font (type::style::body); }
 
 LookAndFeel::ComboGeometry LookAndFeel::comboGeometry (const juce::ComboBox& box)
 {
@@ -153,7 +153,7 @@ void LookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool i
 
 juce::Font LookAndFeel::getComboBoxFont (juce::ComboBox&)
 {
-    return type::font (6);
+    return type::font (type::style::value);
 }
 
 void LookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
@@ -162,7 +162,7 @@ void LookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
     label.setBounds (geometry.textX, 1, box.getWidth() - geometry.textWidthReduction, box.getHeight() - 2);
 
     if (isHeaderChoice (box))
-        label.setFont (type::font (2));
+        label.setFont (type::font (type::style::label));
     else if (isCompactChoice (box))
         label.setFont (type::fontFromSpec (type::textStyleSpec (6), type::typefaceFor (type::FontFace::semibold)));
     else
@@ -203,6 +203,6 @@ juce::Font LookAndFeel::getLabelFont (juce::Label& label)
 
 juce::Font LookAndFeel::getSliderPopupFont (juce::Slider&)
 {
-    return type::font (6);
+    return type::font (type::style::value);
 }
 } // namespace quarlow::ui

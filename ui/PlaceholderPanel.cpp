@@ -18,6 +18,6 @@ void PlaceholderPanel::paint (juce::Graphics& g)
     g.fillRoundedRectangle (area, 6.0f);
     g.setColour (token (Token::borderHair));
     g.drawRoundedRectangle (area, 6.0f, 1.0f);
-    type::drawText (g, 13, getName(), getLocalBounds(), token (Token::textTertiary), juce::Justification::centred);
+    type::drawText (g, type::style::detail, getName(), getLocalBounds(), token (Token::textTertiary), juce::Justification::centred);
 }
 } // namespace quarlow::ui

@@ -47,7 +47,7 @@ void PresetActions::requestPresetReplacement (std::function<void()> proceed)
     config.confirmLabel = "Discard";
     config.alternativeLabel = "Save As";
     config.cancelLabel = "Cancel";
-    config.kind = 1;
+    config.kind = tessik::widgets::ConfirmDialog::destructiveKind;
     config.checkboxText = "Don't show again";
     config.checkboxInitiallyOn = false;
     config.onCheckboxResult = [weak] (bool ticked)
@@ -147,7 +147,7 @@ void PresetActions::confirmLoadInitPreset()
     config.message = "This replaces the current preset and starts a fresh undo history.";
     config.confirmLabel = "Load Init";
     config.cancelLabel = "Cancel";
-    config.kind = 1;
+    config.kind = tessik::widgets::ConfirmDialog::destructiveKind;
     juce::WeakReference<PresetActions> weak (this);
     dialogs.confirm (std::move (config),
                      [weak]
@@ -226,7 +226,7 @@ void PresetActions::saveAfterCheck (const juce::String& name, std::function<void
         config.message = "A preset named \"" + existingName + "\" already exists.";
         config.confirmLabel = "Replace";
         config.cancelLabel = "Cancel";
-        config.kind = 1;
+        config.kind = tessik::widgets::ConfirmDialog::destructiveKind;
         dialogs.confirm (std::move (config), std::move (save), {});
         return;
     }

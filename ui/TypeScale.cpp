@@ -26,7 +26,7 @@ constexpr TextStyleSpec specs[] = {
     { F::book, "Sohne", "Buch", 30.0f, 0.0f, false },              // 16
 };
 
-constexpr int fallbackStyle = 4;
+constexpr int fallbackStyle = style::body;
 } // namespace
 
 const TextStyleSpec& textStyleSpec (TextStyle style)
@@ -59,7 +59,7 @@ juce::Font font (TextStyle style)
 
 juce::Font detailFont()
 {
-    return font (13);
+    return font (style::detail);
 }
 
 void drawText (juce::Graphics& g, TextStyle style, const juce::String& text, juce::Rectangle<int> area, juce::Colour colour,

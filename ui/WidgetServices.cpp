@@ -19,10 +19,9 @@ tessik::type::FaceFiles embeddedFaces()
              { BinaryData::JetBrainsMonoRegular_ttf, BinaryData::JetBrainsMonoRegular_ttfSize } };
 }
 
-std::optional<double> readLikeTheParameters (const juce::String& parameterId, const juce::String& text, double minimum,
-                                             double maximum)
+std::optional<double> readWithUnits (const juce::String& text, double minimum, double maximum)
 {
-    return parseValueTextFor (parameterId, text, minimum, maximum);
+    return parseValueText (text, minimum, maximum);
 }
 } // namespace
 
@@ -30,6 +29,6 @@ void installWidgetServices()
 {
     tessik::type::setFaceFileSource (&embeddedFaces);
     tessik::theme::setControlSurfacePainter (&paintControlSurface);
-    tessik::widgets::setValueTextReader (&readLikeTheParameters);
+    tessik::widgets::setValueTextReader (&readWithUnits);
 }
 } // namespace quarlow::ui

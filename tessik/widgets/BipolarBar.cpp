@@ -199,7 +199,7 @@ void BipolarBar::openReadoutEditor()
     inline_value_editor::Config config;
     const int n = percentOf (value);
     config.text = n == 0 ? juce::String ("0") : juce::String::formatted ("%+d", n);
-    config.font = tessik::type::font (6);
+    config.font = tessik::type::font (tessik::type::style::value);
     config.justification = juce::Justification::centredLeft;
 
     const int ticket = inlineEditor.nextTicket();
@@ -226,7 +226,7 @@ void BipolarBar::commitTypedText (int ticket, const juce::String& text)
         return;
 
     inlineEditor.close();
-    if (auto parsed = readValueText ({}, text, -100.0, 100.0))
+    if (auto parsed = readValueText (nullptr, text, -100.0, 100.0))
         setAsGesture ((float) (*parsed * 0.01));
     repaint();
 }
@@ -276,7 +276,7 @@ void BipolarBar::paint (juce::Graphics& g)
     // No room beside the bar: no readout to type into.
     readoutArea = box.isEmpty() ? juce::Rectangle<int>()
                                 : juce::Rectangle<int> (box.getX() - 2, box.getY() - 2, box.getWidth() + 4, box.getHeight() + 4);
-    tessik::type::drawText (g, 6, readoutText (value), box, theme.colour (ColourRole::textPrimary),
+    tessik::type::drawText (g, tessik::type::style::value, readoutText (value), box, theme.colour (ColourRole::textPrimary),
                             juce::Justification::centredLeft);
 }
 } // namespace tessik::widgets

@@ -29,6 +29,6 @@ void ChipButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     state.on = getToggleState() || selected;
     tessik::theme::paintControlSurface (g, getLocalBounds().toFloat(), state);
 
-    tessik::type::drawText (g, 9, tessik::type::labelText (getButtonText()), getLocalBounds(), buttonTextColour (state, variant), juce::Justification::centred);
+    tessik::type::drawText (g, tessik::type::style::button, tessik::type::labelText (getButtonText()), getLocalBounds(), buttonTextColour (state, variant), juce::Justification::centred);
 }
 } // namespace tessik::widgets

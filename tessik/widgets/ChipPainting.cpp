@@ -11,12 +11,13 @@ using tessik::theme::ColourRole;
 tessik::theme::SurfaceVariant variantFor (const ChipPaintSpec& s)
 {
     using V = tessik::theme::SurfaceVariant;
-    if (s.chipStyle == 2)
+    using S = ChipPaintSpec;
+    if (s.chipStyle == S::alternateSurfaceStyle)
         return V::statusChip;
     switch (s.kind)
     {
-        case 1: return V::toggle;
-        case 2: return V::readout;
+        case S::toggleChip: return V::toggle;
+        case S::readoutChip: return V::readout;
         default: return V::scrubValue;
     }
 }
@@ -100,30 +101,32 @@ void paintChip (juce::Graphics& g, juce::Rectangle<int> bounds, const ChipPaintS
 
         const auto accentDisplay = theme.colour (ColourRole::accentDisplay);
         const auto border = theme.colour (ColourRole::borderSubtle);
-        if (s.kind == 0 && s.chipStyle == 1)
+        if (s.kind == ChipPaintSpec::valueChip && s.chipStyle == ChipPaintSpec::insetStyle)
             paintInsetChipDecoration (g, bounds, accentDisplay, border, s.hovered, s.pressed, s.focused, s.enabled);
-        else if (s.kind == 0)
+        else if (s.kind == ChipPaintSpec::valueChip)
             paintValueUnderline (g, bounds, s);
-        else if (s.kind == 1)
+        else if (s.kind == ChipPaintSpec::toggleChip)
             paintChipSwitch (g, bounds, theme.colour (ColourRole::accentPrimary), border, s.on, s.hovered || s.pressed, s.enabled);
     }
 
     const int areaWidth = bounds.getWidth() < 17 ? 0 : bounds.getWidth() - 16;
-    const int reserve = s.kind == 0 ? (s.chipStyle == 1 ? 12 : 16) : s.kind == 1 ? 26 : 0;
+    const int reserve = s.kind == ChipPaintSpec::valueChip    ? (s.chipStyle == ChipPaintSpec::insetStyle ? 12 : 16)
+                        : s.kind == ChipPaintSpec::toggleChip ? 26
+                                                              : 0;
     auto area = juce::Rectangle<int> (bounds.getX() + 8, bounds.getY(), juce::jmax (0, areaWidth - reserve), bounds.getHeight());
 
     if (s.label.isNotEmpty())
     {
         const auto text = s.label.toUpperCase();
-        const int textWidth = (int) std::ceil (tessik::type::font (14).getStringWidthFloat (text));
+        const int textWidth = (int) std::ceil (tessik::type::font (tessik::type::style::captionCompact).getStringWidthFloat (text));
         const int boxWidth = juce::jmin (textWidth, juce::jmax (0, area.getWidth() - 16), area.getWidth());
-        tessik::type::drawText (g, 14, text, area.removeFromLeft (boxWidth),
+        tessik::type::drawText (g, tessik::type::style::captionCompact, text, area.removeFromLeft (boxWidth),
                                 theme.colour (s.enabled ? ColourRole::textMuted : ColourRole::textDisabled),
                                 juce::Justification::centredLeft);
         area.removeFromLeft (juce::jmin (8, area.getWidth()));
     }
 
-    if (s.kind == 1 && area.getWidth() < 48)
+    if (s.kind == ChipPaintSpec::toggleChip && area.getWidth() < 48)
         return;
 
     const auto valueColour = s.hasValueColour ? s.valueColour

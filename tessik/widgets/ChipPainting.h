@@ -17,9 +17,12 @@ struct ChipPaintSpec
     bool focused = false;
     bool enabled = true;
     bool drawSurface = true; // false: text only
-    int chipStyle = 0;       // 0 plain, 1 inset, 2 alternate surface
-    int kind = 0;            // 0 value chip, 1 toggle chip, 2 readout
-    tessik::type::TextStyle valueTextStyle = 6;
+    // The chip styles and kinds, by number.
+    static constexpr int plainStyle = 0, insetStyle = 1, alternateSurfaceStyle = 2;
+    static constexpr int valueChip = 0, toggleChip = 1, readoutChip = 2;
+    int chipStyle = plainStyle;
+    int kind = valueChip;
+    tessik::type::TextStyle valueTextStyle = tessik::type::style::value;
     juce::Colour valueColour;
     bool hasValueColour = false;
 };

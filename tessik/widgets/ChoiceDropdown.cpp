@@ -131,8 +131,8 @@ void ChoiceDropdown::setHeaderStyle (int style)
     if (style == headerStyle)
         return;
     headerStyle = style;
-    comboBox->getProperties().set (headerChoiceProperty, style == 1);
-    if (style == 1)
+    comboBox->getProperties().set (headerChoiceProperty, style == cardHeaderStyle);
+    if (style == cardHeaderStyle)
         comboBox->setJustificationType (juce::Justification::centredRight);
     resized();
     repaint();
@@ -140,9 +140,10 @@ void ChoiceDropdown::setHeaderStyle (int style)
 
 int ChoiceDropdown::getIdealWidth() const
 {
-    const bool header = headerStyle == 1;
-    const auto font = tessik::type::font (header ? 2 : 6);
-    const bool upper = tessik::type::textStyleSpec (header ? 2 : 6).upperCase;
+    const bool header = headerStyle == cardHeaderStyle;
+    const auto textStyle = header ? tessik::type::style::label : tessik::type::style::value;
+    const auto font = tessik::type::font (textStyle);
+    const bool upper = tessik::type::textStyleSpec (textStyle).upperCase;
 
     int widest = 0;
     for (int i = 0; i < comboBox->getNumItems(); ++i)

@@ -40,6 +40,8 @@ public:
     void setSelectedId (int id, juce::NotificationType notification);
     void setJustificationType (juce::Justification justification);
     void setCompact (bool compact);
+    // The styles by number: a field's own, or the compact right-aligned choice of a card's header.
+    static constexpr int fieldStyle = 0, cardHeaderStyle = 1;
     void setHeaderStyle (int style);
     int getHeaderStyle() const noexcept { return headerStyle; }
 
@@ -53,7 +55,7 @@ private:
 
     std::unique_ptr<ContainedComboBox> comboBox;
     std::unique_ptr<ComboBoxParameterBinding> attachment;
-    int headerStyle = 0;
+    int headerStyle = fieldStyle;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChoiceDropdown)
 };

@@ -39,7 +39,7 @@ void CommandButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 
     const auto bounds = getLocalBounds();
     const juce::Rectangle<int> content (bounds.getX() + 8, bounds.getY(), juce::jmax (0, bounds.getWidth() - 16), bounds.getHeight());
-    const auto textFont = tessik::type::font (9);
+    const auto textFont = tessik::type::font (tessik::type::style::button);
     const auto colour = buttonTextColour (state, variant);
     const auto label = tessik::type::labelText (getButtonText());
     g.setFont (textFont);

@@ -30,7 +30,7 @@ public:
                             : chipVariant == 1 ? tessik::theme::activeColour (ColourRole::accentPrimary)
                             : chipVariant == 2 ? tessik::theme::activeColour (ColourRole::semanticError)
                                                : tessik::theme::activeColour (ColourRole::textMuted);
-        g.setFont (tessik::type::font (9));
+        g.setFont (tessik::type::font (tessik::type::style::button));
         g.setColour (colour);
         g.drawFittedText (tessik::type::labelText (getButtonText()), getLocalBounds(), juce::Justification::centred, 1);
     }
@@ -55,7 +55,7 @@ public:
     {
         const auto b = getLocalBounds();
         const float centre = (float) b.getY() + (float) b.getHeight() / 2.0f;
-        const int labelWidth = (int) std::ceil (tessik::type::font (13).getStringWidthFloat (getButtonText()));
+        const int labelWidth = (int) std::ceil (tessik::type::font (tessik::type::style::caption).getStringWidthFloat (getButtonText()));
         const int block = juce::jmax (0, juce::jmin (labelWidth + 24, b.getWidth()));
         const float left = (float) b.getX();
         const bool focused = hasKeyboardFocus (false);
@@ -93,7 +93,7 @@ public:
         const int textX = b.getX() + juce::jmin (block, 16);
         const int gap = juce::jmin (8, juce::jmax (0, block - 16));
         const juce::Rectangle<int> labelArea (textX + gap, (int) (centre - 12.0f), juce::jmax (0, block - 16 - gap), 24);
-        tessik::type::drawText (g, 13, tessik::type::labelText (getButtonText()), labelArea, tessik::theme::activeColour (isEnabled() ? ColourRole::textMuted : ColourRole::textDisabled),
+        tessik::type::drawText (g, tessik::type::style::caption, tessik::type::labelText (getButtonText()), labelArea, tessik::theme::activeColour (isEnabled() ? ColourRole::textMuted : ColourRole::textDisabled),
                                 juce::Justification::centredLeft);
     }
 };
@@ -102,7 +102,7 @@ int buttonWidth (const juce::String& label)
 {
     if (label.isEmpty())
         return 0;
-    return juce::jmax (104, (int) std::ceil (tessik::type::font (9).getStringWidthFloat (label)) + 32);
+    return juce::jmax (104, (int) std::ceil (tessik::type::font (tessik::type::style::button).getStringWidthFloat (label)) + 32);
 }
 
 class ConfirmDialogContent : public DialogContent
@@ -206,13 +206,13 @@ public:
             g.setColour (tessik::theme::activeColour (ColourRole::semanticWarn));
             g.fillPath (triangle);
             g.setColour (tessik::theme::activeColour (ColourRole::surfaceRaised));
-            g.setFont (tessik::type::font (14));
+            g.setFont (tessik::type::font (tessik::type::style::captionCompact));
             g.drawFittedText ("!", (int) (cx - 4.0f), (int) (y - 5.0f), 8, 10, juce::Justification::centred, 1);
             message.removeFromLeft (iconWidth);
         }
 
         g.setColour (tessik::theme::activeColour (ColourRole::textPrimary));
-        g.setFont (tessik::type::font (4));
+        g.setFont (tessik::type::font (tessik::type::style::body));
         g.drawFittedText (config.message, message, juce::Justification::topLeft, 5, 1.0f);
     }
 

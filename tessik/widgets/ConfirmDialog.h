@@ -11,6 +11,10 @@ namespace tessik::widgets
 // the callbacks runs later, at most once, after the dialog has started to close.
 namespace ConfirmDialog
 {
+// The kinds of dialog (Config::kind).
+inline constexpr int plainKind = 0;
+inline constexpr int destructiveKind = 1; // with a warning sign
+
 struct Config
 {
     juce::String title;
@@ -18,7 +22,7 @@ struct Config
     juce::String confirmLabel { "Confirm" };
     juce::String alternativeLabel;
     juce::String cancelLabel { "Cancel" };
-    int kind = 0; // 1: destructive, with a warning sign
+    int kind = plainKind;
     juce::String checkboxText;
     bool checkboxInitiallyOn = false;
     std::function<void (bool)> onCheckboxResult; // the checkbox state, reported only on confirm

@@ -83,7 +83,7 @@ void DepthSliderItem::paint (juce::Graphics& g)
     g.fillEllipse (juce::Rectangle<float> (10.0f, 10.0f).withCentre ({ p, cy }));
 
     g.setColour (juce::Colours::white.withAlpha (0.8f));
-    g.setFont (tessik::type::font (6));
+    g.setFont (tessik::type::font (tessik::type::style::value));
     g.drawText (depthText (depth), getLocalBounds(), juce::Justification::centredRight, true);
 }
 } // namespace tessik::widgets

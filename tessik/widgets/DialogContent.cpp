@@ -72,7 +72,7 @@ juce::Rectangle<int> DialogContent::paintFrameAndTitle (juce::Graphics& g)
     using tessik::theme::ColourRole;
     tessik::theme::paintFrameRect (g, getLocalBounds(), tessik::theme::activeColour (ColourRole::surfaceRaised), tessik::theme::activeColour (ColourRole::borderSubtle), 8.0f, 1.0f);
     auto area = inner();
-    tessik::type::drawText (g, 1, getTitle(), area.removeFromTop (juce::jmin (area.getHeight(), 24)), tessik::theme::activeColour (ColourRole::textPrimary),
+    tessik::type::drawText (g, tessik::type::style::title, getTitle(), area.removeFromTop (juce::jmin (area.getHeight(), 24)), tessik::theme::activeColour (ColourRole::textPrimary),
                             juce::Justification::centredLeft);
     return area;
 }

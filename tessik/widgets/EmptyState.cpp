@@ -84,7 +84,7 @@ int EmptyState::messageHeight (int width) const
         return 0;
     juce::TextLayout layout;
     juce::AttributedString text;
-    text.append (message, tessik::type::font (5));
+    text.append (message, tessik::type::font (tessik::type::style::bodySmall));
     text.setWordWrap (juce::AttributedString::byWord);
     layout.createLayout (text, (float) width);
     const int lines = juce::jlimit (1, 3, (int) std::ceil (layout.getHeight() / (float) lineHeight));
@@ -124,7 +124,7 @@ void EmptyState::paint (juce::Graphics& g)
         block.removeFromTop (juce::jmin (12, block.getHeight()));
     }
 
-    tessik::type::drawText (g, 1, title, block.removeFromTop (juce::jmin (lineHeight, block.getHeight())), theme.colour (ColourRole::textPrimary),
+    tessik::type::drawText (g, tessik::type::style::title, title, block.removeFromTop (juce::jmin (lineHeight, block.getHeight())), theme.colour (ColourRole::textPrimary),
                             juce::Justification::centred);
 
     if (message.isNotEmpty())
@@ -132,7 +132,7 @@ void EmptyState::paint (juce::Graphics& g)
         block.removeFromTop (juce::jmin (4, block.getHeight()));
         const auto area = block.withHeight (juce::jmin (block.getHeight(), messageHeight (block.getWidth())));
         g.setColour (theme.colour (ColourRole::textMuted));
-        g.setFont (tessik::type::font (5));
+        g.setFont (tessik::type::font (tessik::type::style::bodySmall));
         g.drawFittedText (message, area, juce::Justification::centredTop, 3);
     }
 }

@@ -33,7 +33,7 @@ juce::Rectangle<int> FieldBox::labelArea() const
 
 void FieldBox::paint (juce::Graphics& g)
 {
-    tessik::type::drawText (g, 13, tessik::type::labelText (label), labelArea(), tessik::theme::activeTheme().colour (tessik::theme::ColourRole::textMuted),
+    tessik::type::drawText (g, tessik::type::style::caption, tessik::type::labelText (label), labelArea(), tessik::theme::activeTheme().colour (tessik::theme::ColourRole::textMuted),
                             labelJustification);
 }
 

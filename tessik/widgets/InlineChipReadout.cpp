@@ -43,7 +43,7 @@ void InlineChipReadout::paint (juce::Graphics& g)
     spec.valueText = valueText;
     spec.enabled = true;
     spec.drawSurface = false;
-    spec.kind = 2;
+    spec.kind = ChipPaintSpec::readoutChip;
     spec.valueTextStyle = valueTextStyle;
     spec.hasValueColour = static_cast<bool> (valueColour);
     if (spec.hasValueColour)

@@ -28,7 +28,7 @@ private:
     juce::String label;
     juce::String valueText;
     std::function<juce::Colour()> valueColour;
-    tessik::type::TextStyle valueTextStyle = 6;
+    tessik::type::TextStyle valueTextStyle = tessik::type::style::value;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InlineChipReadout)
 };

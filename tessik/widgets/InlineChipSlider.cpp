@@ -27,7 +27,7 @@ void InlineChipSlider::attachToParameter (juce::AudioProcessorValueTreeState& tr
     // sets on the chip, into the parameter it leaves.
     attachment.reset();
     attachment = std::make_unique<SliderParameterBinding> (tree, parameterId, *this);
-    boundParameterId = parameterId;
+    boundParameter = tree.getParameter (parameterId);
 }
 
 void InlineChipSlider::setLabel (juce::String text)
@@ -88,7 +88,7 @@ ChipPaintSpec InlineChipSlider::paintSpec() const
     spec.enabled = isEnabled();
     spec.drawSurface = true;
     spec.chipStyle = chipStyle;
-    spec.kind = 0;
+    spec.kind = ChipPaintSpec::valueChip;
     spec.valueTextStyle = valueTextStyle;
     return spec;
 }
@@ -171,7 +171,7 @@ void InlineChipSlider::mouseDoubleClick (const juce::MouseEvent& e)
 
     inline_value_editor::Config config;
     config.text = valueFormatter (getValue());
-    config.font = tessik::type::font (6);
+    config.font = tessik::type::font (tessik::type::style::value);
     config.justification = juce::Justification::centredRight;
     config.indentLeft = 8;
 
@@ -200,7 +200,7 @@ void InlineChipSlider::commitTypedText (int ticket, const juce::String& text)
 
     inlineEditor.close();
     const auto value = textParser ? textParser (text)
-                                  : readValueText (boundParameterId, text, getMinimum(), getMaximum());
+                                  : readValueText (boundParameter, text, getMinimum(), getMaximum());
     if (value && std::isfinite (*value))
         setValueAsGesture (*this, *value, sliderDragRunning);
     repaint();

@@ -56,8 +56,8 @@ private:
     juce::String label;
     std::function<juce::String (double)> valueFormatter;
     std::function<std::optional<double> (const juce::String&)> textParser;
-    tessik::type::TextStyle valueTextStyle = 6;
-    int chipStyle = 0;
+    tessik::type::TextStyle valueTextStyle = tessik::type::style::value;
+    int chipStyle = ChipPaintSpec::plainStyle;
     bool hovered = false;
     bool pressed = false;
     bool sliderDragRunning = false; // the framework's press began a drag (and its gesture)
@@ -68,7 +68,7 @@ private:
     bool pressing = false;          // inside the framework's press, which runs one drag step of its own
     bool dragsAcrossWidth = false;
     std::unique_ptr<SliderParameterBinding> attachment;
-    juce::String boundParameterId; // decides the unit typed text is read in
+    const juce::RangedAudioParameter* boundParameter = nullptr; // reads typed text
     InlineValueEditorSlot inlineEditor; // destroyed before the attachment
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InlineChipSlider)

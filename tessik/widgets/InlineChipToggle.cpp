@@ -40,7 +40,7 @@ ChipPaintSpec InlineChipToggle::paintSpec (bool highlighted, bool down) const
     spec.focused = hasKeyboardFocus (false);
     spec.enabled = isEnabled();
     spec.drawSurface = true;
-    spec.kind = 1;
+    spec.kind = ChipPaintSpec::toggleChip;
     spec.valueTextStyle = valueTextStyle;
     return spec;
 }

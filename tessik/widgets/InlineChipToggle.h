@@ -28,7 +28,7 @@ public:
 private:
     juce::String label;
     std::function<juce::String (bool)> valueText;
-    tessik::type::TextStyle valueTextStyle = 6;
+    tessik::type::TextStyle valueTextStyle = tessik::type::style::value;
     std::unique_ptr<ButtonParameterBinding> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InlineChipToggle)

@@ -25,7 +25,7 @@ std::unique_ptr<juce::TextEditor> begin (juce::Component& owner, juce::Rectangle
     const auto& theme = tessik::theme::activeTheme();
 
     auto editor = std::make_unique<juce::TextEditor> (juce::String());
-    styleTextEditor (*editor, 2);
+    styleTextEditor (*editor, text_field::inlineValue);
 
     editor->setMultiLine (false, true);
     editor->setReturnKeyStartsNewLine (false);

@@ -43,6 +43,7 @@ void Knob::attachToParameter (juce::AudioProcessorValueTreeState& tree, const ju
     attachment.reset();
     attachment = std::make_unique<SliderParameterBinding> (tree, parameterId, *this);
     boundParameterId = parameterId;
+    boundParameter = tree.getParameter (parameterId);
 }
 
 void Knob::setLabel (juce::String text)
@@ -259,7 +260,7 @@ void Knob::beginInlineEdit()
 
     inline_value_editor::Config config;
     config.text = valueFormatter (getValue());
-    config.font = tessik::type::font (6);
+    config.font = tessik::type::font (tessik::type::style::value);
     config.justification = juce::Justification::centred;
 
     const int ticket = inlineEditor.nextTicket();
@@ -287,7 +288,7 @@ void Knob::commitTypedText (int ticket, const juce::String& text)
 
     // The editor goes first, so nothing that setting the value triggers can reach it again.
     inlineEditor.close();
-    if (auto value = readValueText (boundParameterId, text, getMinimum(), getMaximum()))
+    if (auto value = readValueText (boundParameter, text, getMinimum(), getMaximum()))
         setValueAsGesture (*this, *value, valueDragging);
     repaint();
 }

@@ -176,7 +176,8 @@ private:
     std::function<void (juce::PopupMenu&)> menuExtension;
 
     std::unique_ptr<SliderParameterBinding> attachment;
-    juce::String boundParameterId; // decides the unit typed text is read in
+    juce::String boundParameterId;
+    const juce::RangedAudioParameter* boundParameter = nullptr; // reads typed text
     InlineValueEditorSlot inlineEditor;
     juce::Rectangle<int> valueTextBounds;
 

@@ -164,12 +164,12 @@ void Knob::paint (juce::Graphics& g)
             text = modulatedValuePrefix() + text;
             colour = theme.colour (ColourRole::indicatorModulation);
         }
-        tessik::type::drawText (g, 6, text, valueRow, colour, juce::Justification::centred);
+        tessik::type::drawText (g, tessik::type::style::value, text, valueRow, colour, juce::Justification::centred);
     }
     else
     {
         valueTextBounds = {};
-        tessik::type::drawText (g, 6, "n/a", valueRow, theme.colour (ColourRole::textMuted), juce::Justification::centred);
+        tessik::type::drawText (g, tessik::type::style::value, "n/a", valueRow, theme.colour (ColourRole::textMuted), juce::Justification::centred);
     }
 
     if (! enabled)

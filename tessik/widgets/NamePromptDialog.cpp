@@ -49,7 +49,7 @@ public:
         const auto colour = ! isEnabled() ? tessik::theme::activeColour (ColourRole::textDisabled)
                             : chipVariant == 1 ? tessik::theme::activeColour (ColourRole::accentPrimary)
                                                : tessik::theme::activeColour (ColourRole::textMuted);
-        tessik::type::drawText (g, 9, tessik::type::labelText (getButtonText()), getLocalBounds(), colour, juce::Justification::centred);
+        tessik::type::drawText (g, tessik::type::style::button, tessik::type::labelText (getButtonText()), getLocalBounds(), colour, juce::Justification::centred);
     }
 
 private:
@@ -66,7 +66,7 @@ public:
           confirmButton (config.confirmLabel, 1),
           cancelButton (config.cancelLabel, 0)
     {
-        styleTextEditor (field, 1);
+        styleTextEditor (field, text_field::rename);
         field.setText (config.initialText, false);
         field.setSelectAllWhenFocused (true);
         field.addListener (this);
@@ -126,7 +126,7 @@ public:
         if (config.message.isNotEmpty())
         {
             area.removeFromTop (juce::jmin (area.getHeight(), 8));
-            tessik::type::drawText (g, 4, config.message, area.removeFromTop (juce::jmin (area.getHeight(), 24)),
+            tessik::type::drawText (g, tessik::type::style::body, config.message, area.removeFromTop (juce::jmin (area.getHeight(), 24)),
                                     tessik::theme::activeColour (ColourRole::textMuted), juce::Justification::centredLeft);
         }
     }

@@ -159,9 +159,9 @@ void PerformanceControl::paint (juce::Graphics& g)
 
     const auto bounds = getLocalBounds();
     const int strip = juce::jmin (stripHeight, bounds.getHeight());
-    tessik::type::drawText (g, 5, valueText(), bounds.withHeight (strip), tessik::theme::activeColour (dragging ? ColourRole::textPrimary : ColourRole::textMuted),
+    tessik::type::drawText (g, tessik::type::style::bodySmall, valueText(), bounds.withHeight (strip), tessik::theme::activeColour (dragging ? ColourRole::textPrimary : ColourRole::textMuted),
                             juce::Justification::centred);
-    tessik::type::drawText (g, 13, tessik::type::labelText (label), bounds.withTop (bounds.getBottom() - strip), tessik::theme::activeColour (hover ? ColourRole::textPrimary : ColourRole::textMuted),
+    tessik::type::drawText (g, tessik::type::style::caption, tessik::type::labelText (label), bounds.withTop (bounds.getBottom() - strip), tessik::theme::activeColour (hover ? ColourRole::textPrimary : ColourRole::textMuted),
                             juce::Justification::centred);
 
     const auto track = trackBounds();

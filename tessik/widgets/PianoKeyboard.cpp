@@ -289,7 +289,7 @@ void PianoKeyboard::paint (juce::Graphics& g)
             const juce::Rectangle<int> box ((int) r.getX(), (int) r.getBottom() - labelHeight + 2, (int) r.getWidth(),
                                             juce::jmax (0, labelHeight - 4));
             const auto colour = on ? keys.litLabel : inScale ? keys.label : keys.labelOutOfScale;
-            tessik::type::drawText (g, 11, "C" + juce::String (note / 12 - 1), box, colour, juce::Justification::centred);
+            tessik::type::drawText (g, tessik::type::style::keyLabel, "C" + juce::String (note / 12 - 1), box, colour, juce::Justification::centred);
         }
     }
 

@@ -93,7 +93,7 @@ void PresetNavigator::BrowseButton::paintButton (juce::Graphics& g, bool highlig
     const bool enabled = isEnabled();
     const auto colour = tessik::theme::activeColour (enabled ? ColourRole::textPrimary : ColourRole::textDisabled);
     const juce::Rectangle<int> textArea (bounds.getX() + 4, bounds.getY(), juce::jmax (0, bounds.getWidth() - 4 - 13), bounds.getHeight());
-    tessik::type::drawText (g, 9, tessik::type::labelText (getButtonText()), textArea, colour, juce::Justification::centred);
+    tessik::type::drawText (g, tessik::type::style::button, tessik::type::labelText (getButtonText()), textArea, colour, juce::Justification::centred);
 
     const float x = (float) bounds.getRight() - 9.0f;
     const float c = (float) bounds.getCentreY();
@@ -199,7 +199,7 @@ void PresetNavigator::paint (juce::Graphics& g)
     const int innerWidth = juce::jmax (area.getWidth() - 16, 0);
     const int height = juce::jmax (area.getHeight(), 0);
     const auto counter = counterText();
-    const int counterWidth = juce::jmin ((int) std::ceil (tessik::type::font (13).getStringWidthFloat (counter)) + 8, innerWidth);
+    const int counterWidth = juce::jmin ((int) std::ceil (tessik::type::font (tessik::type::style::caption).getStringWidthFloat (counter)) + 8, innerWidth);
     const int nameWidth = juce::jmax (0, innerWidth - counterWidth - juce::jmin (8, innerWidth - counterWidth));
 
     tessik::theme::SurfaceState state;
@@ -214,17 +214,17 @@ void PresetNavigator::paint (juce::Graphics& g)
     const bool marked = hasEditedMark (presetName);
     const auto name = withoutEditedMark (presetName);
     const auto nameColour = tessik::theme::activeColour (ColourRole::textPrimary);
-    const int markWidth = marked ? juce::jmin ((int) std::ceil (tessik::type::font (3).getStringWidthFloat (mark)), nameWidth) : 0;
+    const int markWidth = marked ? juce::jmin ((int) std::ceil (tessik::type::font (tessik::type::style::name).getStringWidthFloat (mark)), nameWidth) : 0;
     const int namePartWidth = nameWidth - markWidth;
-    tessik::type::drawText (g, 3, name, { area.getX() + 8, area.getY(), namePartWidth, height }, nameColour, juce::Justification::centredLeft);
+    tessik::type::drawText (g, tessik::type::style::name, name, { area.getX() + 8, area.getY(), namePartWidth, height }, nameColour, juce::Justification::centredLeft);
     if (marked)
     {
-        const int textWidth = (int) std::ceil (tessik::type::font (3).getStringWidthFloat (name));
+        const int textWidth = (int) std::ceil (tessik::type::font (tessik::type::style::name).getStringWidthFloat (name));
         // Fitted text loses its leading blank: the star alone, at the right of the mark's room.
-        tessik::type::drawText (g, 3, mark.trim(), { area.getX() + 8 + juce::jmin (textWidth, namePartWidth), area.getY(), markWidth, height },
+        tessik::type::drawText (g, tessik::type::style::name, mark.trim(), { area.getX() + 8 + juce::jmin (textWidth, namePartWidth), area.getY(), markWidth, height },
                                 nameColour, juce::Justification::centredRight);
     }
-    tessik::type::drawText (g, 13, counter, { area.getX() + 8 + innerWidth - counterWidth, area.getY(), counterWidth, height },
+    tessik::type::drawText (g, tessik::type::style::caption, counter, { area.getX() + 8 + innerWidth - counterWidth, area.getY(), counterWidth, height },
                             tessik::theme::activeColour (ColourRole::textMuted), juce::Justification::centredLeft);
 }
 
@@ -268,8 +268,8 @@ void PresetNavigator::beginPresetNameEdit()
     // The edited mark is the header's, not part of the name: kept in the field, the rename would
     // make it the sound's name.
     nameEditor->setText (withoutEditedMark (presetName), false);
-    styleTextEditor (*nameEditor, 1);
-    nameEditor->setFont (tessik::type::font (3));
+    styleTextEditor (*nameEditor, text_field::rename);
+    nameEditor->setFont (tessik::type::font (tessik::type::style::name));
     nameEditor->setIndents (8, 0);
     nameEditor->addListener (this);
     addAndMakeVisible (*nameEditor);

@@ -56,7 +56,7 @@ void ScrubField::attachToParameter (juce::AudioProcessorValueTreeState& tree, co
     // sets on the field, into the parameter it leaves.
     attachment.reset();
     attachment = std::make_unique<SliderParameterBinding> (tree, parameterId, *this);
-    boundParameterId = parameterId;
+    boundParameter = tree.getParameter (parameterId);
 }
 
 void ScrubField::setLabel (juce::String text)
@@ -330,7 +330,7 @@ std::optional<double> ScrubField::parse (const juce::String& text) const
 {
     if (textParser)
         return textParser (text);
-    return readValueText (boundParameterId, text, getMinimum(), getMaximum());
+    return readValueText (boundParameter, text, getMinimum(), getMaximum());
 }
 
 void ScrubField::enterEditMode()
@@ -341,7 +341,7 @@ void ScrubField::enterEditMode()
 
     inline_value_editor::Config config;
     config.text = valueFormatter (getValue());
-    config.font = tessik::type::font (6);
+    config.font = tessik::type::font (tessik::type::style::value);
     config.justification = valueJustification;
     config.border = juce::BorderSize<int> (0);
 

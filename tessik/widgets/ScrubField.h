@@ -151,7 +151,7 @@ private:
     juce::Justification valueJustification { juce::Justification::centred };
     InlineValueEditorSlot inlineEditor;
     std::unique_ptr<SliderParameterBinding> attachment;
-    juce::String boundParameterId; // decides the unit the value parser reads
+    const juce::RangedAudioParameter* boundParameter = nullptr; // reads typed text
     PulseTimer pulseTimer { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScrubField)

@@ -26,7 +26,7 @@ int ScrubField::paintLabelAndDots (juce::Graphics& g, juce::Rectangle<int> c, co
     const auto& theme = tessik::theme::activeTheme();
     const auto shownLabel = tessik::type::labelText (label);
     const int labelWidth = juce::jmin (textWidth (13, shownLabel), juce::jmax (maxLabelWidth, 0));
-    tessik::type::drawText (g, 13, shownLabel, { c.getX(), c.getY(), juce::jmax (labelWidth, 0), c.getHeight() },
+    tessik::type::drawText (g, tessik::type::style::caption, shownLabel, { c.getX(), c.getY(), juce::jmax (labelWidth, 0), c.getHeight() },
                             theme.colour (ColourRole::textMuted), juce::Justification::centredLeft);
 
     const float m = (float) c.getY() + (float) c.getHeight() / 2.0f;
@@ -44,7 +44,7 @@ int ScrubField::paintLabelAndDots (juce::Graphics& g, juce::Rectangle<int> c, co
         const auto extra = "+" + juce::String (n - 3);
         const int x = (int) std::floor (u) + 2;
         const int w = textWidth (13, extra);
-        tessik::type::drawText (g, 13, extra, { x, c.getY(), w, c.getHeight() }, theme.colour (ColourRole::indicatorModulation),
+        tessik::type::drawText (g, tessik::type::style::caption, extra, { x, c.getY(), w, c.getHeight() }, theme.colour (ColourRole::indicatorModulation),
                                 juce::Justification::centredLeft);
         return x + w;
     }
@@ -149,14 +149,14 @@ void ScrubField::paint (juce::Graphics& g)
         case 0:
             valueTextBounds = { cx + cw / 2 - W / 2, cy, W, ch };
             valueJustification = juce::Justification::centred;
-            tessik::type::drawText (g, 6, text, content, valueColour, juce::Justification::centred);
+            tessik::type::drawText (g, tessik::type::style::value, text, content, valueColour, juce::Justification::centred);
             break;
 
         case 1:
         case 2:
         {
             const auto area = afterLabel();
-            tessik::type::drawText (g, 6, text, area, valueColour, juce::Justification::centredRight);
+            tessik::type::drawText (g, tessik::type::style::value, text, area, valueColour, juce::Justification::centredRight);
             valueTextBounds = { area.getRight() - W, cy, W, ch };
             valueJustification = juce::Justification::right;
             break;
@@ -165,10 +165,10 @@ void ScrubField::paint (juce::Graphics& g)
         case 3:
         {
             const int r = juce::jmin (ch, 20);
-            tessik::type::drawText (g, 13, tessik::type::labelText (label), { cx, cy, cw, r }, muted, juce::Justification::centred);
+            tessik::type::drawText (g, tessik::type::style::caption, tessik::type::labelText (label), { cx, cy, cw, r }, muted, juce::Justification::centred);
             valueTextBounds = { cx, cy + r, cw, ch - r };
             valueJustification = juce::Justification::centred;
-            tessik::type::drawText (g, 6, text, valueTextBounds, valueColour, juce::Justification::centred);
+            tessik::type::drawText (g, tessik::type::style::value, text, valueTextBounds, valueColour, juce::Justification::centred);
             break;
         }
 
@@ -179,7 +179,7 @@ void ScrubField::paint (juce::Graphics& g)
             const int v = juce::jmin (aw, W);
             valueTextBounds = { ax + aw - v, cy, v, ch };
             valueJustification = juce::Justification::right;
-            tessik::type::drawText (g, 6, text, valueTextBounds, valueColour, juce::Justification::centredRight);
+            tessik::type::drawText (g, tessik::type::style::value, text, valueTextBounds, valueColour, juce::Justification::centredRight);
 
             const int t = aw - v - juce::jmin (aw - v, 8);
             if (t > 0 && ch > 0)
@@ -203,14 +203,14 @@ void ScrubField::paint (juce::Graphics& g)
             const int rowHeight = juce::jmin (juce::jmax (h - 8, 0), 24);
             valueTextBounds = { x, y + 4, juce::jmax (w, 0), rowHeight };
             valueJustification = juce::Justification::centred;
-            tessik::type::drawText (g, 6, text, valueTextBounds, valueColour, juce::Justification::centred);
+            tessik::type::drawText (g, tessik::type::style::value, text, valueTextBounds, valueColour, juce::Justification::centred);
 
             const int s = y + 4 + rowHeight;
             int a = juce::jmax (h - 8, 0) - rowHeight;
             if (label.isNotEmpty())
             {
                 const int labelRow = juce::jmin (a, 24);
-                tessik::type::drawText (g, 13, tessik::type::labelText (label), { x, s + a - labelRow, juce::jmax (w, 0), labelRow }, muted,
+                tessik::type::drawText (g, tessik::type::style::caption, tessik::type::labelText (label), { x, s + a - labelRow, juce::jmax (w, 0), labelRow }, muted,
                                         juce::Justification::centred);
                 a -= labelRow;
             }

@@ -43,13 +43,13 @@ SectionHeader::Layout SectionHeader::layout() const
 
     if (subtitle.isNotEmpty())
     {
-        const int needed = (int) std::ceil (tessik::type::font (13).getStringWidthFloat (subtitle)) + 4;
+        const int needed = (int) std::ceil (tessik::type::font (tessik::type::style::caption).getStringWidthFloat (subtitle)) + 4;
         const int width = juce::jmin (needed, result.row.getWidth() / 2, result.row.getWidth());
         result.subtitle = titleArea.removeFromRight (width);
         titleArea.removeFromRight (juce::jmin (titleArea.getWidth(), 4));
     }
 
-    if (textStyle == 1 && title.isNotEmpty())
+    if (textStyle == tessik::type::style::title && title.isNotEmpty())
     {
         result.marker = { (float) titleArea.getX(), (float) result.row.getY() + (float) (result.row.getHeight() - 7) / 2.0f, 1.0f, 7.0f };
         titleArea.removeFromLeft (juce::jmin (titleArea.getWidth(), 4));
@@ -66,7 +66,7 @@ void SectionHeader::paint (juce::Graphics& g)
     const auto parts = layout();
 
     if (! parts.subtitle.isEmpty())
-        tessik::type::drawText (g, 13, subtitle, parts.subtitle, theme.colour (ColourRole::textMuted), juce::Justification::centredRight);
+        tessik::type::drawText (g, tessik::type::style::caption, subtitle, parts.subtitle, theme.colour (ColourRole::textMuted), juce::Justification::centredRight);
 
     if (! parts.marker.isEmpty())
     {
@@ -75,7 +75,7 @@ void SectionHeader::paint (juce::Graphics& g)
     }
 
     tessik::type::drawText (g, textStyle, title, parts.title,
-                            theme.colour (textStyle == 1 ? ColourRole::textPrimary : ColourRole::textMuted),
+                            theme.colour (textStyle == tessik::type::style::title ? ColourRole::textPrimary : ColourRole::textMuted),
                             juce::Justification::centredLeft);
     tessik::theme::paintFocusRingIfFocused (g, parts.row.toFloat().reduced (1.0f), *this, 0, 4.0f);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tessik/type/TypeScale.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace tessik::widgets
@@ -35,7 +37,7 @@ public:
 private:
     juce::String title;
     juce::String subtitle;
-    int textStyle = 2;
+    int textStyle = tessik::type::style::label;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionHeader)
 };

@@ -9,7 +9,7 @@ namespace tessik::widgets
 {
 namespace
 {
-constexpr int captionStyle = 2;
+constexpr int captionStyle = tessik::type::style::label;
 constexpr float cornerRadius = 2.0f;
 } // namespace
 

@@ -170,7 +170,7 @@ std::unique_ptr<juce::AccessibilityHandler> SourceChip::createAccessibilityHandl
 juce::Image SourceChip::createDragImage() const
 {
     const auto& theme = tessik::theme::activeTheme();
-    const float labelWidth = tessik::type::font (13).getStringWidthFloat (tessik::type::labelText (label));
+    const float labelWidth = tessik::type::font (tessik::type::style::caption).getStringWidthFloat (tessik::type::labelText (label));
     const int width = juce::jlimit (72, 148, (int) std::ceil (labelWidth) + 56);
     const int c = width - 2;
     const auto chipColour = getColour();
@@ -188,7 +188,7 @@ juce::Image SourceChip::createDragImage() const
     const int room = juce::jmax (c - 16, 0);
     const int indent = juce::jmin (room, 14);
     const int textWidth = room - indent - juce::jmin (room - indent, 20);
-    tessik::type::drawText (g, 13, tessik::type::labelText (label), { 9 + indent, 1, textWidth, 32 }, theme.colour (ColourRole::textPrimary),
+    tessik::type::drawText (g, tessik::type::style::caption, tessik::type::labelText (label), { 9 + indent, 1, textWidth, 32 }, theme.colour (ColourRole::textPrimary),
                             juce::Justification::centredLeft);
 
     const auto gripColour = (chipColour.getAlpha() == 0 ? theme.colour (ColourRole::textMuted) : chipColour).withAlpha (0.95f);
@@ -292,7 +292,7 @@ void SourceChip::paint (juce::Graphics& g)
         nameArea = { bounds.getX() + 16 + skip, bounds.getY(), t - skip, bounds.getHeight() };
     }
 
-    tessik::type::drawText (g, 13, tessik::type::labelText (label), nameArea, theme.colour (active ? ColourRole::textMuted : ColourRole::textPrimary),
+    tessik::type::drawText (g, tessik::type::style::caption, tessik::type::labelText (label), nameArea, theme.colour (active ? ColourRole::textMuted : ColourRole::textPrimary),
                             juce::Justification::centredLeft);
 }
 } // namespace tessik::widgets

@@ -92,11 +92,11 @@ void StepPhraseGrid::paintRows (juce::Graphics& g, const Geometry& geo) const
         const auto text = noteName (note, pc == 0);
         // The reference row is marked by its stripe and tint; its name is text.
         if (reference)
-            tessik::type::drawText (g, 13, text, box, tessik::theme::activeColour (ColourRole::textPrimary), juce::Justification::centred);
+            tessik::type::drawText (g, tessik::type::style::caption, text, box, tessik::theme::activeColour (ColourRole::textPrimary), juce::Justification::centred);
         else if (pc == 0)
-            tessik::type::drawText (g, 13, text, box, tessik::theme::activeColour (ColourRole::accentPrimary), juce::Justification::centred);
+            tessik::type::drawText (g, tessik::type::style::caption, text, box, tessik::theme::activeColour (ColourRole::accentPrimary), juce::Justification::centred);
         else
-            tessik::type::drawText (g, 5, text, box, tessik::theme::activeColour (inScale ? ColourRole::textPrimary : ColourRole::textDisabled), juce::Justification::centred);
+            tessik::type::drawText (g, tessik::type::style::bodySmall, text, box, tessik::theme::activeColour (inScale ? ColourRole::textPrimary : ColourRole::textDisabled), juce::Justification::centred);
     }
 
     g.setColour (tessik::theme::activeColour (ColourRole::borderSubtle).withAlpha (0.6f));
@@ -115,7 +115,7 @@ void StepPhraseGrid::paintBeatNumbers (juce::Graphics& g, const Geometry& geo) c
         const int number = (step / stepsPerBeat) % beatsPerBar + 1;
         const juce::Rectangle<float> box (geo.grid.getX() + (float) k * geo.columnWidth, geo.beatStrip.getY(),
                                           (float) stepsPerBeat * geo.columnWidth, geo.beatStrip.getHeight());
-        tessik::type::drawText (g, 13, juce::String (number), box.getSmallestIntegerContainer(), tessik::theme::activeColour (ColourRole::textMuted),
+        tessik::type::drawText (g, tessik::type::style::caption, juce::String (number), box.getSmallestIntegerContainer(), tessik::theme::activeColour (ColourRole::textMuted),
                                 juce::Justification::centred);
     }
 }
@@ -230,7 +230,7 @@ void StepPhraseGrid::paintNotes (juce::Graphics& g, const Geometry& geo) const
         // rest of the run, which would cut a name centred on the whole run.
         const auto nameBox = block.withWidth (juce::jmin (block.getWidth(), geo.columnWidth - 4.0f));
         if (nameBox.getHeight() >= 14.0f && nameBox.getWidth() >= 24.0f)
-            tessik::type::drawText (g, 13, noteName (step.note, nameBox.getWidth() >= 36.0f), nameBox.reduced (4.0f, 0.0f).getSmallestIntegerContainer(),
+            tessik::type::drawText (g, tessik::type::style::caption, noteName (step.note, nameBox.getWidth() >= 36.0f), nameBox.reduced (4.0f, 0.0f).getSmallestIntegerContainer(),
                                     tessik::theme::activeColour (ColourRole::surfaceBase), juce::Justification::centred);
     }
 }

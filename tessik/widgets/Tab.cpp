@@ -42,7 +42,7 @@ void Tab::paintButton (juce::Graphics& g, bool highlighted, bool down)
     state.selected = getToggleState();
     tessik::theme::paintControlSurface (g, getLocalBounds().toFloat(), state);
 
-    tessik::type::drawText (g, 9, tessik::type::labelText (getButtonText()), getLocalBounds(),
+    tessik::type::drawText (g, tessik::type::style::button, tessik::type::labelText (getButtonText()), getLocalBounds(),
                             textColour (state.enabled, highlighted, down, getToggleState(), variant), juce::Justification::centred);
 }
 } // namespace tessik::widgets

@@ -15,15 +15,15 @@ void styleTextEditor (juce::TextEditor& editor, int kind)
     editor.setBorder (juce::BorderSize<int> (1, 8, 1, 8));
     editor.setIndents (8, 0);
 
-    if (kind == 0 || kind == 1 || kind == 3)
+    if (kind == text_field::search || kind == text_field::rename || kind == text_field::plain)
     {
         editor.setJustification (juce::Justification::centredLeft);
-        editor.applyFontToAllText (tessik::type::font (4));
+        editor.applyFontToAllText (tessik::type::font (tessik::type::style::body));
     }
-    else if (kind == 2)
+    else if (kind == text_field::inlineValue)
     {
         editor.setJustification (juce::Justification::centredRight);
-        editor.applyFontToAllText (tessik::type::font (6));
+        editor.applyFontToAllText (tessik::type::font (tessik::type::style::value));
     }
 
     editor.setColour (juce::TextEditor::backgroundColourId, theme.colour (theme.surface (tessik::theme::SurfaceRole::controlValue).fill));

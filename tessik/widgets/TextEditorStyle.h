@@ -4,7 +4,15 @@
 
 namespace tessik::widgets
 {
-// The one look of every single-line text field. Kinds: 0 search field, 1 rename field and name
-// prompt, 2 inline value editor (right-aligned; it sets its own border afterwards), 3 like 0.
+// The kinds of text field, by number.
+namespace text_field
+{
+inline constexpr int search = 0;
+inline constexpr int rename = 1;      // rename field and name prompt
+inline constexpr int inlineValue = 2; // right-aligned; the inline value editor sets its own border afterwards
+inline constexpr int plain = 3;       // as a search field
+} // namespace text_field
+
+// The one look of every single-line text field of the given kind.
 void styleTextEditor (juce::TextEditor& editor, int kind);
 } // namespace tessik::widgets

@@ -93,6 +93,6 @@ void Toast::paint (juce::Graphics& g)
     const auto bounds = getLocalBounds().toFloat();
     tessik::theme::paintShadow (g, bounds, tessik::theme::ShadowLevel::md, 4.0f);
     tessik::theme::paintRoleSurface (g, bounds, ColourRole::surfaceRaised, 4.0f, ColourRole::borderSubtle, 1.0f);
-    tessik::type::drawText (g, 4, text, getLocalBounds().reduced (16, 0), textColour (tone), juce::Justification::centred);
+    tessik::type::drawText (g, tessik::type::style::body, text, getLocalBounds().reduced (16, 0), textColour (tone), juce::Justification::centred);
 }
 } // namespace tessik::widgets

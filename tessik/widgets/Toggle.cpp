@@ -54,7 +54,7 @@ void Toggle::paintButton (juce::Graphics& g, bool highlighted, bool down)
     }
 
     const int inset = juce::jmin (getWidth(), 24);
-    tessik::type::drawText (g, 9, tessik::type::labelText (getButtonText()), { inset, 0, getWidth() - inset, getHeight() },
+    tessik::type::drawText (g, tessik::type::style::button, tessik::type::labelText (getButtonText()), { inset, 0, getWidth() - inset, getHeight() },
                             theme.colour ((on || highlighted) ? ColourRole::textPrimary : ColourRole::textMuted),
                             juce::Justification::centredLeft);
 

@@ -22,10 +22,9 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
     {
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "cutoff", 1 }, "Cutoff",
-                                                                 juce::NormalisableRange<float> (20.0f, 20000.0f, 0.0f, 0.3f), 1000.0f));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "amount", 1 }, "Amount", 0.0f, 1.0f, 0.25f));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "depth", 1 }, "Depth", -1.0f, 1.0f, 0.0f));
+        layout.add (plainParameter ("cutoff", "Cutoff", juce::NormalisableRange<float> (20.0f, 20000.0f, 0.0f, 0.3f), 1000.0f));
+        layout.add (plainParameter ("amount", "Amount", { 0.0f, 1.0f }, 0.25f));
+        layout.add (plainParameter ("depth", "Depth", { -1.0f, 1.0f }, 0.0f));
         layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "legato", 1 }, "Legato", false));
         // Times as the synthesiser's own parameters hold them: three in milliseconds, one in seconds.
         layout.add (timeParameter ("delayTimeMs", "delay time", quarlow::skewedRange (1.0f, 1500.0f), 250.0f));
@@ -33,6 +32,17 @@ public:
         layout.add (timeParameter ("limiterReleaseMs", "limiter release", { 10.0f, 500.0f }, 80.0f));
         layout.add (timeParameter ("ampAttack", "amp attack", quarlow::skewedRange (0.001f, 8.0f), 0.005f));
         return layout;
+    }
+
+    // Shown as plain numbers, read as the synthesiser's parameters read typed text (units, "k"):
+    // a control bound to a float parameter reads typed text through the parameter.
+    static std::unique_ptr<juce::AudioParameterFloat> plainParameter (const juce::String& id, const juce::String& name,
+                                                                      juce::NormalisableRange<float> range, float defaultValue)
+    {
+        const auto readsUnits = [range] (const juce::String& text)
+        { return static_cast<float> (quarlow::parseValueText (text, range.start, range.end).value_or (text.getDoubleValue())); };
+        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue,
+                                                            juce::AudioParameterFloatAttributes().withValueFromStringFunction (readsUnits));
     }
 
     static std::unique_ptr<juce::AudioParameterFloat> timeParameter (const juce::String& id, const juce::String& name,

@@ -9,7 +9,7 @@ namespace quarlow::ui::views
 {
 SearchEditor::SearchEditor()
 {
-    tessik::widgets::styleTextEditor (*this, 0);
+    tessik::widgets::styleTextEditor (*this, tessik::widgets::text_field::search);
     setTextToShowWhenEmpty ("search presets", token (Token::textTertiary));
     setIndents (40, 8);
     setTooltip ("Search presets. Return loads the selected result.");

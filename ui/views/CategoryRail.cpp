@@ -22,7 +22,7 @@ void CategoryRail::paint (juce::Graphics& g)
 {
     tessik::theme::paintSurface (g, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::card);
     const int w = getWidth();
-    type::drawText (g, 2, "BROWSE", { 24, 24, w - 48, 24 }, token (Token::textTertiary), juce::Justification::centredLeft);
+    type::drawText (g, type::style::label, "BROWSE", { 24, 24, w - 48, 24 }, token (Token::textTertiary), juce::Justification::centredLeft);
 
     const auto list = listArea();
     juce::Graphics::ScopedSaveState saved (g);
@@ -58,10 +58,10 @@ void CategoryRail::paint (juce::Graphics& g)
             f -= shift;
         }
         const auto& item = items[static_cast<size_t> (i)];
-        type::drawText (g, 4, item.label, { start, y, juce::jmax (0, f - 42), rowHeight },
+        type::drawText (g, type::style::body, item.label, { start, y, juce::jmax (0, f - 42), rowHeight },
                         token (isSelected ? Token::textPrimary : Token::textSecondary), juce::Justification::centredLeft);
         const int countWidth = juce::jmin (42, f);
-        type::drawText (g, 5, juce::String (item.count), { start + f - countWidth, y, countWidth, rowHeight },
+        type::drawText (g, type::style::bodySmall, juce::String (item.count), { start + f - countWidth, y, countWidth, rowHeight },
                         token (isSelected ? Token::accentPrimaryText : Token::textTertiary), juce::Justification::centredRight);
     }
 }

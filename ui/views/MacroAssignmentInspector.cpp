@@ -70,9 +70,9 @@ void MacroAssignmentInspector::paint (juce::Graphics& g)
 {
     const auto h = layoutMacroInspectorHeadings (getWidth(), juce::jmin (headingStrip, getHeight()));
     const auto ink = token (Token::textTertiary);
-    type::drawText (g, 5, "MACRO", h.macro, ink, juce::Justification::centredLeft);
-    type::drawText (g, 5, "NAME", h.name, ink, juce::Justification::centredLeft);
-    type::drawText (g, 5, "TARGETS", h.targets, ink, juce::Justification::centredLeft);
+    type::drawText (g, type::style::bodySmall, "MACRO", h.macro, ink, juce::Justification::centredLeft);
+    type::drawText (g, type::style::bodySmall, "NAME", h.name, ink, juce::Justification::centredLeft);
+    type::drawText (g, type::style::bodySmall, "TARGETS", h.targets, ink, juce::Justification::centredLeft);
 }
 
 void MacroAssignmentInspector::resized()

@@ -48,7 +48,7 @@ MacroPerformanceCard::MacroPerformanceCard (QuarlowAudioProcessor& p, int index)
     nameLabel.setColour (juce::Label::textWhenEditingColourId, token (Token::textPrimary));
     nameLabel.setColour (juce::Label::backgroundWhenEditingColourId, token (Token::bgSurface2));
     nameLabel.setColour (juce::Label::outlineWhenEditingColourId, token (Token::accentSelection));
-    nameLabel.setFont (type::font (2)); // the semibold face at 11 px, tracked
+    nameLabel.setFont (type::font (type::style::label)); // the semibold face at 11 px, tracked
     nameLabel.setTooltip ("Macro name");
     nameLabel.onTextChange = [this] { processor.setMacroName (macroIndex, nameLabel.getText().trim()); };
     addAndMakeVisible (nameLabel);
@@ -281,7 +281,7 @@ void MacroPerformanceCard::paint (juce::Graphics& g)
     ring.arcWidth = 4.0f;
     ring.threshold = 0.0001f;
     paintMacroRing (g, layout.valueArea.toFloat(), value, ring);
-    type::drawText (g, 13, juce::String (juce::roundToInt (value * 100.0f)) + "%", layout.valueArea,
+    type::drawText (g, type::style::detail, juce::String (juce::roundToInt (value * 100.0f)) + "%", layout.valueArea,
                     token (assigned ? Token::textPrimary : Token::textTertiary), juce::Justification::centred);
 
     for (size_t row = 0; row < shown.size(); ++row)
@@ -289,7 +289,7 @@ void MacroPerformanceCard::paint (juce::Graphics& g)
         const auto& target = targets[(size_t) shown[row]];
         const auto parts = layoutMacroTargetRow (layout.targetRows[row]);
         // The depth bar carries the macro's colour; its number is text and reads as text.
-        type::drawText (g, 5, depthText (target.depth), parts.value, token (Token::textPrimary), juce::Justification::centredRight);
+        type::drawText (g, type::style::bodySmall, depthText (target.depth), parts.value, token (Token::textPrimary), juce::Justification::centredRight);
 
         const auto bar = paintedBar (parts.bar).toFloat();
         g.setColour (token (Token::textTertiary).withMultipliedAlpha (0.28f));
@@ -306,14 +306,14 @@ void MacroPerformanceCard::paint (juce::Graphics& g)
             g.setColour (colour.withMultipliedAlpha (0.82f));
             g.drawRoundedRectangle (bar.expanded (2.0f, 3.0f), 3.0f, 1.0f);
         }
-        g.setFont (type::font (5));
+        g.setFont (type::font (type::style::bodySmall));
         g.setColour (token (Token::textSecondary));
         g.drawFittedText (tessik::type::labelText (target.destinationName), parts.name, juce::Justification::centredLeft, 1,
                           macroTargetNameMinimumScale);
     }
 
     if (shown.empty())
-        type::drawText (g, 5, "NO TARGETS", layout.targetArea, token (Token::textTertiary), juce::Justification::centred);
+        type::drawText (g, type::style::bodySmall, "NO TARGETS", layout.targetArea, token (Token::textTertiary), juce::Justification::centred);
 
     tessik::theme::paintFocusRingIfFocused (g, bounds, *this, 0, 2.0f);
 }

@@ -148,12 +148,12 @@ void MatrixPage::paint (juce::Graphics& g)
     const auto headings = layoutRouteColumns (layoutMatrixPage (getContentBounds()).headings);
     const auto ink = token (Token::textTertiary).withMultipliedAlpha (0.78f);
     const auto left = juce::Justification::centredLeft;
-    type::drawText (g, 14, "SLOT", headings.slot, ink, left);
-    type::drawText (g, 14, "SOURCE", headings.source, ink, left);
-    type::drawText (g, 14, "DESTINATION", headings.destination, ink, left);
-    type::drawText (g, 14, "DEPTH", headings.depth, ink, left);
-    type::drawText (g, 14, "MODE", headings.mode, ink, juce::Justification::centred);
-    type::drawText (g, 14, "CURVE", headings.curve, ink, juce::Justification::centred);
+    type::drawText (g, type::style::captionCompact, "SLOT", headings.slot, ink, left);
+    type::drawText (g, type::style::captionCompact, "SOURCE", headings.source, ink, left);
+    type::drawText (g, type::style::captionCompact, "DESTINATION", headings.destination, ink, left);
+    type::drawText (g, type::style::captionCompact, "DEPTH", headings.depth, ink, left);
+    type::drawText (g, type::style::captionCompact, "MODE", headings.mode, ink, juce::Justification::centred);
+    type::drawText (g, type::style::captionCompact, "CURVE", headings.curve, ink, juce::Justification::centred);
 }
 
 void MatrixPage::resized()

@@ -73,7 +73,7 @@ void MatrixSlotInspector::paint (juce::Graphics& g)
 
     const auto t = describe();
     auto area = getLocalBounds().reduced (16);
-    type::drawText (g, 14, t.heading, area.removeFromTop (juce::jmin (24, area.getHeight())), token (Token::textTertiary),
+    type::drawText (g, type::style::captionCompact, t.heading, area.removeFromTop (juce::jmin (24, area.getHeight())), token (Token::textTertiary),
                     juce::Justification::centredLeft);
     if (area.getHeight() > 8)
         area.removeFromTop (8);
@@ -86,7 +86,7 @@ void MatrixSlotInspector::paint (juce::Graphics& g)
     line.removeFromLeft (juce::jmin (16, line.getWidth()));
     const auto ink = t.state == RoutingRow::routeComplete ? Token::textPrimary : t.state == RoutingRow::routeIncomplete ? Token::textSecondary
                                                                                                                : Token::textDisabled;
-    type::drawText (g, 2, t.route, line, token (ink), juce::Justification::centredLeft);
+    type::drawText (g, type::style::label, t.route, line, token (ink), juce::Justification::centredLeft);
 
     auto fields = area.removeFromTop (juce::jmin (24, area.getHeight()));
     const std::pair<const char*, juce::String> items[] = { { "DEPTH", t.depth }, { "MODE", t.mode }, { "CURVE", t.curve } };
@@ -94,9 +94,9 @@ void MatrixSlotInspector::paint (juce::Graphics& g)
     {
         auto field = fields.removeFromLeft (juce::jmin (104, fields.getWidth()));
         fields.removeFromLeft (juce::jmin (8, fields.getWidth()));
-        type::drawText (g, 14, label, field.removeFromLeft (juce::jmin (48, field.getWidth())), token (Token::textTertiary),
+        type::drawText (g, type::style::captionCompact, label, field.removeFromLeft (juce::jmin (48, field.getWidth())), token (Token::textTertiary),
                         juce::Justification::centredLeft);
-        type::drawText (g, 6, value, field, token (Token::textSecondary), juce::Justification::centredLeft);
+        type::drawText (g, type::style::value, value, field, token (Token::textSecondary), juce::Justification::centredLeft);
     }
 }
 } // namespace quarlow::ui::widgets

@@ -8,7 +8,7 @@ namespace quarlow::ui::primitives
 {
 namespace
 {
-constexpr type::TextStyle titleStyle = 1, subtitleStyle = 13, captionStyle = 14;
+constexpr type::TextStyle titleStyle = type::style::title, subtitleStyle = type::style::detail, captionStyle = type::style::captionCompact;
 
 // The width the caption needs to be drawn uncut: one pixel more than its ink, since the cut-off
 // test compares glyph edges that round either way.

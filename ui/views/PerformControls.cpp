@@ -5,6 +5,8 @@
 #include "PerformValueText.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/theme/Theme.h"
+#include "tessik/type/TypeScale.h"
+#include "tessik/widgets/ChipPainting.h"
 #include "ui/ParameterAccess.h"
 #include "ui/TypeScale.h"
 
@@ -35,8 +37,8 @@ PerformControls::~PerformControls()
 
 void PerformControls::configureVoiceControls()
 {
-    octave.setTextStyle (7);
-    octave.setChipStyle (1);
+    octave.setTextStyle (tessik::type::style::control);
+    octave.setChipStyle (tessik::widgets::ChipPaintSpec::insetStyle);
     octave.setTooltip ("Octave offset");
     octave.attachToParameter (parameters, params::octave.id);
     octave.setValueFormatter ([this] (double value) {
@@ -47,13 +49,13 @@ void PerformControls::configureVoiceControls()
     });
     octave.setTextParser (parseOctaveChipText);
 
-    glide.setTextStyle (7);
-    glide.setChipStyle (1);
+    glide.setTextStyle (tessik::type::style::control);
+    glide.setChipStyle (tessik::widgets::ChipPaintSpec::insetStyle);
     glide.setTooltip ("Portamento time");
     glide.attachToParameter (parameters, params::glideTime.id);
     glide.setValueFormatter (glideTimeText);
 
-    legato.setTextStyle (7);
+    legato.setTextStyle (tessik::type::style::control);
     legato.setTooltip ("Legato mode");
     legato.attachToParameter (parameters, params::legato.id);
 
@@ -199,8 +201,8 @@ void PerformControls::paint (juce::Graphics& g)
     };
     for (const auto& [text, area] : headings)
         if (area.getWidth() > 0 && area.getHeight() > 0)
-            type::drawText (g, 5, text, area, headingColour, juce::Justification::centredLeft);
-    type::drawText (g, 5, modeCaption(), layout.modeCaption, roleColour (ColourRole::textMuted), juce::Justification::centredLeft);
+            type::drawText (g, type::style::bodySmall, text, area, headingColour, juce::Justification::centredLeft);
+    type::drawText (g, type::style::bodySmall, modeCaption(), layout.modeCaption, roleColour (ColourRole::textMuted), juce::Justification::centredLeft);
 }
 
 void PerformControls::resized()

@@ -225,7 +225,7 @@ void PlayOverlay::paint (juce::Graphics& g)
     };
     for (const auto& [area, text] : labels)
         if (! area.isEmpty())
-            type::drawText (g, 2, text, area, ink, juce::Justification::centredLeft);
+            type::drawText (g, type::style::label, text, area, ink, juce::Justification::centredLeft);
 }
 
 void PlayOverlay::resized()

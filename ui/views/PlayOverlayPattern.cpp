@@ -102,7 +102,7 @@ void PlayOverlay::clearPatternWithConfirmation()
     config.message = "This removes every note in the current pattern.";
     config.confirmLabel = "Clear";
     config.cancelLabel = "Cancel";
-    config.kind = 1;
+    config.kind = tessik::widgets::ConfirmDialog::destructiveKind;
     juce::Component::SafePointer<PlayOverlay> safe (this);
     // Over the editor's scaled content, where the workspace lies, as the editor's other dialogs.
     auto* workspace = findParentComponentOfClass<views::WorkspaceHost>();

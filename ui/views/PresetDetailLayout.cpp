@@ -10,7 +10,7 @@ namespace quarlow::ui::views
 int chipWidthFor (const juce::String& text)
 {
     // The chip grid's width, widened when the label's own style needs more than the grid gives.
-    const int labelWidth = static_cast<int> (std::ceil (type::font (5).getStringWidthFloat (text))) + 16 + 2;
+    const int labelWidth = static_cast<int> (std::ceil (type::font (type::style::bodySmall).getStringWidthFloat (text))) + 16 + 2;
     return juce::jmax (48, tessik::type::chipTextWidth (text), labelWidth);
 }
 

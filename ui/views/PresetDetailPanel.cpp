@@ -26,7 +26,7 @@ juce::Rectangle<int> takeBlock (juce::Rectangle<int>& area, int height, int gap)
 // The section heading: the title in the first 24 pixels, then 4 more; the content is what is left.
 juce::Rectangle<int> paintSection (juce::Graphics& g, juce::Rectangle<int> block, const juce::String& title)
 {
-    type::drawText (g, 2, title, block.removeFromTop (juce::jmin (24, block.getHeight())), token (Token::textTertiary),
+    type::drawText (g, type::style::label, title, block.removeFromTop (juce::jmin (24, block.getHeight())), token (Token::textTertiary),
                     juce::Justification::centredLeft);
     if (block.getHeight() > 4)
         block.removeFromTop (4);
@@ -39,7 +39,7 @@ void paintChip (juce::Graphics& g, const PlacedChip& chip, juce::Colour textColo
     state.variant = SurfaceVariant::statusChip;
     state.enabled = true;
     paintControlSurface (g, chip.bounds.toFloat(), state);
-    type::drawText (g, 5, chip.text, chip.bounds.reduced (8, 0), textColour, juce::Justification::centred);
+    type::drawText (g, type::style::bodySmall, chip.text, chip.bounds.reduced (8, 0), textColour, juce::Justification::centred);
 }
 
 void paintBar (juce::Graphics& g, juce::Rectangle<int> track, float amount, juce::Colour fill)
@@ -198,7 +198,7 @@ void PresetDetailPanel::paint (juce::Graphics& g)
 
     {
         auto area = paintSection (g, takeBlock (content, 64, 24), "DESCRIPTION");
-        g.setFont (type::font (4));
+        g.setFont (type::font (type::style::body));
         g.setColour (token (Token::textSecondary));
         g.drawFittedText (entry->description.isNotEmpty() ? entry->description : entry->xml, area, juce::Justification::topLeft, 3);
     }
@@ -209,9 +209,9 @@ void PresetDetailPanel::paint (juce::Graphics& g)
         for (int i = 0; i < juce::jmin (3, entry->tryThis.size()) && area.getHeight() > 0; ++i)
         {
             auto row = area.removeFromTop (juce::jmin (28, area.getHeight()));
-            type::drawText (g, 5, juce::String (i + 1) + ".", row.removeFromLeft (24), token (Token::accentPrimaryText),
+            type::drawText (g, type::style::bodySmall, juce::String (i + 1) + ".", row.removeFromLeft (24), token (Token::accentPrimaryText),
                             juce::Justification::centredLeft);
-            type::drawText (g, 5, entry->tryThis[i], row, token (Token::textSecondary), juce::Justification::centredLeft);
+            type::drawText (g, type::style::bodySmall, entry->tryThis[i], row, token (Token::textSecondary), juce::Justification::centredLeft);
         }
     }
 
@@ -224,10 +224,10 @@ void PresetDetailPanel::paint (juce::Graphics& g)
     if (content.getHeight() >= 58)
     {
         auto area = paintSection (g, takeBlock (content, 58, 0), "METADATA");
-        type::drawText (g, 5, (detail.author.isNotEmpty() ? detail.author : juce::String ("Factory")) + " / "
+        type::drawText (g, type::style::bodySmall, (detail.author.isNotEmpty() ? detail.author : juce::String ("Factory")) + " / "
                                   + (detail.date.isNotEmpty() ? detail.date : juce::String ("DATE -")),
                         area.removeFromTop (juce::jmin (24, area.getHeight())), token (Token::textSecondary), juce::Justification::centredLeft);
-        type::drawText (g, 5, detail.pack.isNotEmpty() ? detail.pack : categoryLabel, area.removeFromTop (juce::jmin (24, area.getHeight())),
+        type::drawText (g, type::style::bodySmall, detail.pack.isNotEmpty() ? detail.pack : categoryLabel, area.removeFromTop (juce::jmin (24, area.getHeight())),
                         token (Token::textTertiary), juce::Justification::centredLeft);
     }
 }
@@ -238,12 +238,12 @@ void PresetDetailPanel::paintHeader (juce::Graphics& g, juce::Rectangle<int> blo
     // The close button owns the top-right square; badge and name keep clear of it.
     first.removeFromRight (juce::jmin (56, first.getWidth()));
     const auto badge = first.removeFromRight (juce::jmin (96, first.getWidth()));
-    type::drawText (g, 5, loaded ? "CURRENT" : "CANDIDATE", badge, token (loaded ? Token::accentPrimaryText : Token::textTertiary),
+    type::drawText (g, type::style::bodySmall, loaded ? "CURRENT" : "CANDIDATE", badge, token (loaded ? Token::accentPrimaryText : Token::textTertiary),
                     juce::Justification::centredRight);
-    type::drawText (g, 16, entry->displayName, first, token (Token::textPrimary), juce::Justification::centredLeft);
+    type::drawText (g, type::style::display, entry->displayName, first, token (Token::textPrimary), juce::Justification::centredLeft);
 
     const auto second = takeBlock (block, 24, 8);
-    type::drawText (g, 5, loaded ? "LOADED IN THE SYNTH" : "PREVIEWING ONLY - USE LOAD CANDIDATE TO COMMIT", second,
+    type::drawText (g, type::style::bodySmall, loaded ? "LOADED IN THE SYNTH" : "PREVIEWING ONLY - USE LOAD CANDIDATE TO COMMIT", second,
                     token (loaded ? Token::accentPrimaryText : Token::textSecondary), juce::Justification::centredLeft);
 
     for (const auto& chip : layoutChips (detail.chips, block, 4, chipRows))
@@ -262,11 +262,11 @@ void PresetDetailPanel::paintAuditionStrip (juce::Graphics& g, juce::Rectangle<i
     const int controllerState = preview.getState();
     const bool possible = controllerState == 1 || controllerState == 2;
     if (! possible)
-        type::drawText (g, 5, "NO PREVIEW AVAILABLE", label, token (Token::textTertiary), juce::Justification::centredLeft);
+        type::drawText (g, type::style::bodySmall, "NO PREVIEW AVAILABLE", label, token (Token::textTertiary), juce::Justification::centredLeft);
     else if (previewButton.getState() == 1)
-        type::drawText (g, 5, "READY", label, token (Token::textSecondary), juce::Justification::centredLeft);
+        type::drawText (g, type::style::bodySmall, "READY", label, token (Token::textSecondary), juce::Justification::centredLeft);
     else if (previewButton.getState() == 2)
-        type::drawText (g, 5, "PLAYING PREVIEW", label, token (Token::accentPrimary), juce::Justification::centredLeft);
+        type::drawText (g, type::style::bodySmall, "PLAYING PREVIEW", label, token (Token::accentPrimary), juce::Justification::centredLeft);
 
     rest.removeFromTop (juce::jmin (2, rest.getHeight()));
     const int d = juce::jmax (0, juce::jmin (rest.getHeight(), 14) - 4);
@@ -312,7 +312,7 @@ void PresetDetailPanel::paintRoutes (juce::Graphics& g, juce::Rectangle<int> are
 {
     if (detail.routes.empty())
     {
-        type::drawText (g, 5, "NO ACTIVE MATRIX ROUTES", area.removeFromTop (juce::jmin (24, area.getHeight())), token (Token::textTertiary),
+        type::drawText (g, type::style::bodySmall, "NO ACTIVE MATRIX ROUTES", area.removeFromTop (juce::jmin (24, area.getHeight())), token (Token::textTertiary),
                         juce::Justification::centredLeft);
         return;
     }
@@ -321,7 +321,7 @@ void PresetDetailPanel::paintRoutes (juce::Graphics& g, juce::Rectangle<int> are
         const auto& route = detail.routes[i];
         const auto row = area.removeFromTop (juce::jmin (32, area.getHeight()));
         const auto text = row.withWidth (juce::jmax (0, row.getWidth() - 46));
-        type::drawText (g, 5, route.sourceLabel + " " + juce::String::charToString (0x203a) + " " + route.destinationLabel, text,
+        type::drawText (g, type::style::bodySmall, route.sourceLabel + " " + juce::String::charToString (0x203a) + " " + route.destinationLabel, text,
                         token (Token::textPrimary), juce::Justification::centredLeft);
         const auto bar = routeDepthBarBounds (row);
         paintBar (g, bar, route.depth, route.depth >= 0.0f ? token (Token::accentPrimary) : token (Token::accentModRing));
@@ -341,8 +341,8 @@ void PresetDetailPanel::paintMacros (juce::Graphics& g, juce::Rectangle<int> are
                                           juce::jmax (0, half - 8), rowHeight);
         auto text = cell.removeFromTop (juce::jmax (0, juce::jmin (24, rowHeight - 2)));
         const auto valueArea = text.removeFromRight (juce::jmin (36, text.getWidth()));
-        type::drawText (g, 5, macro.name, text, token (macro.assigned ? Token::textPrimary : Token::textSecondary), juce::Justification::centredLeft);
-        type::drawText (g, 5, juce::String (juce::roundToInt (juce::jlimit (0.0f, 1.0f, macro.value) * 100.0f)) + "%", valueArea,
+        type::drawText (g, type::style::bodySmall, macro.name, text, token (macro.assigned ? Token::textPrimary : Token::textSecondary), juce::Justification::centredLeft);
+        type::drawText (g, type::style::bodySmall, juce::String (juce::roundToInt (juce::jlimit (0.0f, 1.0f, macro.value) * 100.0f)) + "%", valueArea,
                         token (Token::textTertiary), juce::Justification::centredRight);
         cell.removeFromTop (juce::jmin (4, cell.getHeight()));
         const auto track = cell.removeFromTop (juce::jmin (6, cell.getHeight())).withWidth (juce::jmax (0, cell.getWidth() - 2));

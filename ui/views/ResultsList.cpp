@@ -65,7 +65,7 @@ void ResultsList::paint (juce::Graphics& g)
 {
     tessik::theme::paintSurface (g, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::card);
     // Between the search field (which covers the top band) and the first row.
-    type::drawText (g, 2, headerText, { 24, 72, getWidth() - 48, 16 }, token (Token::textTertiary), juce::Justification::centredLeft);
+    type::drawText (g, type::style::label, headerText, { 24, 72, getWidth() - 48, 16 }, token (Token::textTertiary), juce::Justification::centredLeft);
 
     const auto list = listArea();
     juce::Graphics::ScopedSaveState saved (g);
@@ -103,7 +103,7 @@ void ResultsList::paintRow (juce::Graphics& g, int index, juce::Rectangle<int> r
 
     auto inner = juce::Rectangle<int> (x + 16, y, juce::jmax (0, rw - 32), rh);
     const auto indexColumn = inner.removeFromLeft (juce::jmin (36, inner.getWidth()));
-    type::drawText (g, 5, juce::String (index + 1).paddedLeft ('0', 2), indexColumn.withTrimmedTop (8).withTrimmedBottom (8),
+    type::drawText (g, type::style::bodySmall, juce::String (index + 1).paddedLeft ('0', 2), indexColumn.withTrimmedTop (8).withTrimmedBottom (8),
                     token (Token::textTertiary), juce::Justification::centredLeft);
 
     const auto starColumn = inner.removeFromRight (juce::jmin (34, inner.getWidth()));
@@ -118,15 +118,15 @@ void ResultsList::paintRow (juce::Graphics& g, int index, juce::Rectangle<int> r
         chip.enabled = true;
         paintControlSurface (g, badge.toFloat(), chip);
         // The badge's word is text: the live accent, as a text colour, fell below 4.5 : 1 on its chip.
-        type::drawText (g, 5, "CURRENT", badge.reduced (4), token (Token::textPrimary), juce::Justification::centred);
+        type::drawText (g, type::style::bodySmall, "CURRENT", badge.reduced (4), token (Token::textPrimary), juce::Justification::centred);
         g.setColour (token (Token::accentLive));
         g.fillRect (badge.getX() + 2, badge.getBottom() - 3, juce::jmax (0, badge.getWidth() - 4), 2);
     }
 
     const auto available = entry.available;
-    type::drawText (g, 4, entry.displayName, { inner.getX(), y + 8, inner.getWidth(), 28 },
+    type::drawText (g, type::style::body, entry.displayName, { inner.getX(), y + 8, inner.getWidth(), 28 },
                     token (available ? Token::textPrimary : Token::textDisabled), juce::Justification::centredLeft);
-    type::drawText (g, 5, entry.description.isNotEmpty() ? entry.description : entry.xml,
+    type::drawText (g, type::style::bodySmall, entry.description.isNotEmpty() ? entry.description : entry.xml,
                     { inner.getX(), y + 36, inner.getWidth(), juce::jmax (0, rh - 44) },
                     token (available ? Token::textSecondary : Token::textDisabled), juce::Justification::centredLeft);
 }

@@ -23,7 +23,7 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProc
                                        tessik::widgets::EnableBinding::rememberLevel);
 
     modeDropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (apvts, params::driveMode.id, "Drive mode");
-    modeDropdown->setHeaderStyle (1);
+    modeDropdown->setHeaderStyle (tessik::widgets::ChoiceDropdown::cardHeaderStyle);
     modeDropdown->getComboBox().setTooltip ("Saturation character: soft clip, diode clip, or wave fold");
     addAndMakeVisible (*modeDropdown);
     addBypassable (modeDropdown.get());

@@ -96,7 +96,7 @@ void DriveThumbnail::mouseDoubleClick (const juce::MouseEvent&)
     namespace ive = tessik::widgets::inline_value_editor;
     ive::Config config;
     config.text = juce::String (drive->convertFrom0to1 (drive->getValue()), 1);
-    config.font = type::font (6);
+    config.font = type::font (type::style::value);
     config.justification = juce::Justification::centred;
     config.textColour.set (token (Token::controlText));
     config.backgroundColour.set (token (Token::controlFill));

@@ -199,7 +199,7 @@ void FilterResponseStrip::paint (juce::Graphics& g)
     const auto tertiary = token (Token::textTertiary);
     struct FrequencyLabel { double hz; const char* text; };
     // On a narrow plot a middle label that would run into its neighbour (or the 20k at the end) is left out.
-    const auto inkOf = [] (const char* text) { return (int) std::ceil (type::font (13).getStringWidthFloat (text)); };
+    const auto inkOf = [] (const char* text) { return (int) std::ceil (type::font (type::style::detail).getStringWidthFloat (text)); };
     const int endInk = inkOf ("20k");
     const int endLeft = juce::roundToInt (xForFrequency (plot, 20000.0)) - endInk;
     int drawnRight = std::numeric_limits<int>::min();
@@ -219,14 +219,14 @@ void FilterResponseStrip::paint (juce::Graphics& g)
         const bool middle = label.hz != 20.0 && label.hz != 20000.0;
         if (middle && (inkLeft < drawnRight + 4 || inkLeft + ink > endLeft - 4))
             continue;
-        type::drawText (g, 13, label.text, box, tertiary, justification);
+        type::drawText (g, type::style::detail, label.text, box, tertiary, justification);
         drawnRight = inkLeft + ink;
     }
     struct LevelLabel { double db; const char* text; };
     for (const auto& label : { LevelLabel { 12.0, "+12" }, { 0.0, "0" }, { -24.0, "-24" } })
     {
         const int y = juce::roundToInt (yForLevel (plot, label.db));
-        type::drawText (g, 14, label.text, { plot.getRight() - 28, y - 6, 28, 12 }, tertiary, juce::Justification::centredRight);
+        type::drawText (g, type::style::captionCompact, label.text, { plot.getRight() - 28, y - 6, 28, 12 }, tertiary, juce::Justification::centredRight);
     }
 
     if (showEnvelopeCurve && parameters[envAmount] != nullptr && std::abs (realValue (envAmount, 0.0f)) > 0.01f)
@@ -237,12 +237,12 @@ void FilterResponseStrip::paint (juce::Graphics& g)
     g.setColour (token (Token::sourceFilterEnv));
     g.strokePath (mainCurve, juce::PathStrokeType (1.5f));
 
-    const auto badgeFont = type::font (14);
+    const auto badgeFont = type::font (type::style::captionCompact);
     const juce::String badgeText ("PREVIEW");
     const int badgeWidth = (int) std::ceil (badgeFont.getStringWidthFloat (badgeText)) + 8;
     const auto badge = juce::Rectangle<int> (plot.getX() + 4, plot.getY() + 4, badgeWidth, (int) std::ceil (badgeFont.getHeight()) + 4);
     g.setColour (alpha (Token::bgGround, 0.54f));
     g.fillRoundedRectangle (badge.toFloat(), 2.0f);
-    type::drawText (g, 14, badgeText, badge.reduced (4, 0), tertiary, juce::Justification::centredLeft);
+    type::drawText (g, type::style::captionCompact, badgeText, badge.reduced (4, 0), tertiary, juce::Justification::centredLeft);
 }
 } // namespace quarlow::ui::widgets

@@ -17,7 +17,7 @@ FxRackSection::FxRackSection (const juce::String& title)
 {
     setInterceptsMouseClicks (false, true);
     titleLabel.setText (title, juce::dontSendNotification);
-    titleLabel.setFont (type::font (12));
+    titleLabel.setFont (type::font (type::style::italic));
     titleLabel.setJustificationType (juce::Justification::centredLeft);
     titleLabel.setColour (juce::Label::textColourId, token (Token::textSecondary));
     // A theme change recolours the label through this tag.

@@ -76,7 +76,7 @@ void HelpPanel::paint (juce::Graphics& g)
     tessik::theme::paintSurface (g, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::card);
 
     const auto label = [&g] (const juce::String& text, juce::Rectangle<int> area)
-    { type::drawText (g, 2, text, area, token (Token::textTertiary), juce::Justification::centredLeft); };
+    { type::drawText (g, type::style::label, text, area, token (Token::textTertiary), juce::Justification::centredLeft); };
 
     label ("HELP", layout.labelLine);
     g.setFont (HelpPanelFonts::title());

@@ -81,7 +81,7 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, QuarlowAudioProcesso
     }
 
     shapeDropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (apvts, params::lfo1Shape.id, "LFO shape");
-    shapeDropdown->setHeaderStyle (1);
+    shapeDropdown->setHeaderStyle (tessik::widgets::ChoiceDropdown::cardHeaderStyle);
     shapeDropdown->getComboBox().setTooltip ("LFO waveform shape");
     addAndMakeVisible (*shapeDropdown);
 

@@ -30,7 +30,7 @@ MacroRow::MacroRow (QuarlowAudioProcessor& p, int index)
     nameLabel.setColour (juce::Label::textColourId, token (Token::textPrimary));
     nameLabel.setColour (juce::Label::backgroundColourId, token (Token::bgSurface2).withMultipliedAlpha (0.72f));
     nameLabel.setColour (juce::Label::outlineColourId, token (Token::borderHair).withMultipliedAlpha (0.72f));
-    nameLabel.setFont (type::font (5));
+    nameLabel.setFont (type::font (type::style::bodySmall));
     nameLabel.setTooltip ("Macro name");
     nameLabel.onTextChange = [this] { processor.setMacroName (macroIndex, nameLabel.getText().trim()); };
     addAndMakeVisible (nameLabel);
@@ -192,7 +192,7 @@ void MacroRow::paint (juce::Graphics& g)
 
     const auto c = layoutMacroRowColumns (getLocalBounds());
     const int shown = juce::jlimit (0, 3, macroIndex);
-    type::drawText (g, 5, "M" + juce::String (shown + 1), c.number, token (Token::textSecondary), juce::Justification::centredLeft);
+    type::drawText (g, type::style::bodySmall, "M" + juce::String (shown + 1), c.number, token (Token::textSecondary), juce::Justification::centredLeft);
     if (! c.badge.isEmpty())
     {
         g.setColour (macroColour (shown));

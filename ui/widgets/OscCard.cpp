@@ -380,9 +380,9 @@ void OscCard::resized()
         takeSlot (*syncToggle, 56, 56);
 
     const auto titleText = ("OSCILLATOR " + letterOf (oscIndex)).toUpperCase();
-    auto titleWidth = (int) std::ceil (type::font (2).getStringWidthFloat (titleText));
+    auto titleWidth = (int) std::ceil (type::font (type::style::label).getStringWidthFloat (titleText));
     const auto subtitle = title->getSubtitle();
-    titleWidth += subtitle.isEmpty() ? 12 : 20 + (int) std::ceil (type::font (13).getStringWidthFloat (subtitle));
+    titleWidth += subtitle.isEmpty() ? 12 : 20 + (int) std::ceil (type::font (type::style::detail).getStringWidthFloat (subtitle));
     title->setBounds (header.withWidth (juce::jmin (titleWidth, header.getWidth())));
 
     dcwView->setBounds (layout.rects[OscCardLayout::waveView]);

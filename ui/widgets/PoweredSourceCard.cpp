@@ -43,7 +43,7 @@ PoweredSourceCard::PoweredSourceCard (QuarlowAudioProcessor& p, const Texts& tex
     title.setText (texts.title, juce::dontSendNotification);
     title.setJustificationType (juce::Justification::centredLeft);
     title.setInterceptsMouseClicks (false, false);
-    title.setFont (tessik::type::font (13));
+    title.setFont (tessik::type::font (tessik::type::style::caption));
     title.setColour (juce::Label::textColourId, token (Token::textSecondary));
     addAndMakeVisible (title);
 
@@ -52,7 +52,7 @@ PoweredSourceCard::PoweredSourceCard (QuarlowAudioProcessor& p, const Texts& tex
     addAndMakeVisible (*powerButton);
 
     dropdown = std::move (choice);
-    dropdown->setHeaderStyle (1);
+    dropdown->setHeaderStyle (tessik::widgets::ChoiceDropdown::cardHeaderStyle);
     dropdown->setJustificationType (juce::Justification::centredLeft);
     dropdown->setCompact (true);
     addAndMakeVisible (*dropdown);

@@ -10,6 +10,7 @@
 #include "ui/TypeScale.h"
 #include "ui/matrix/ModSources.h"
 #include "ui/matrix/RouteOperations.h"
+#include "ui/matrix/SourceChips.h"
 
 #include <cmath>
 
@@ -58,7 +59,7 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& t, int slotNumber)
     clearButton.onClick = [this] { clearSlot(); };
     setTitle ("Modulation route " + slotText);
 
-    sourceChip = std::make_unique<SourceChip> ("off", "OFF");
+    sourceChip = matrix::makeSourceChip ("off", "OFF");
     sourceChip->setDraggable (false);
     sourceChip->setOnActivate ([this] { showSourceMenu(); });
     addAndMakeVisible (*sourceChip);
@@ -188,7 +189,7 @@ void RoutingRow::refresh()
     const int s = indexOrZero (tree, id ("mod", "Source"));
     const auto& info = matrix::modSources[(size_t) juce::jlimit (0, 16, s)];
     shownSource = info.index;
-    sourceChip->setSource (info.id, info.shortLabel, info.label, s == 0);
+    matrix::showSource (*sourceChip, info.id, info.shortLabel, info.label, s == 0);
     sourceChip->setDraggable (false);
 
     routeState = slotRouteState (tree, slot);
@@ -404,7 +405,7 @@ void RoutingRow::paint (juce::Graphics& g)
     g.drawRoundedRectangle (b.reduced (0.5f), 2.0f, 1.0f);
 
     const auto ink = complete ? Token::textSecondary : routeState == routeIncomplete ? Token::textTertiary : Token::textDisabled;
-    type::drawText (g, 5, juce::String::formatted ("%02d", slot), columns.slot, token (ink), juce::Justification::centredLeft);
+    type::drawText (g, type::style::bodySmall, juce::String::formatted ("%02d", slot), columns.slot, token (ink), juce::Justification::centredLeft);
 }
 
 void RoutingRow::resized()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SourceChip.h"
+#include "tessik/widgets/SourceChip.h"
 #include "tessik/widgets/AsyncParamListener.h"
 #include "tessik/widgets/BipolarBar.h"
 #include "tessik/widgets/ChoiceDropdown.h"
@@ -49,7 +49,7 @@ public:
     void clearSlot();
     void showSourceMenu();
 
-    SourceChip& getSourceChip() noexcept { return *sourceChip; }
+    tessik::widgets::SourceChip& getSourceChip() noexcept { return *sourceChip; }
     tessik::widgets::ChoiceDropdown& getDestinationDropdown() noexcept { return *destinationDropdown; }
     tessik::widgets::BipolarBar& getDepthBar() noexcept { return depthBar; }
     tessik::widgets::SegmentedControl* getModeControl() noexcept { return modeControl.get(); }
@@ -96,7 +96,7 @@ private:
     juce::AudioProcessorValueTreeState& tree;
     int slot;
     juce::String slotText;
-    std::unique_ptr<SourceChip> sourceChip;
+    std::unique_ptr<tessik::widgets::SourceChip> sourceChip;
     std::unique_ptr<tessik::widgets::ChoiceDropdown> destinationDropdown;
     tessik::widgets::BipolarBar depthBar;
     std::unique_ptr<tessik::widgets::SegmentedControl> modeControl;

@@ -43,7 +43,7 @@ bool anyThemeFile (const juce::StringArray& files)
 
 SettingsPanel::Body::Body (tessik::svg_icon::IconPainter folderIcon)
 {
-    const auto labelFont = type::font (5);
+    const auto labelFont = type::font (type::style::bodySmall);
     const auto secondary = token (Token::textSecondary);
     const auto tertiary = token (Token::textTertiary);
 
@@ -185,7 +185,7 @@ SettingsPanel::SettingsPanel (tessik::svg_icon::IconPainter closeIcon, tessik::s
     title.setTitle ("SETTINGS");
     closeButton.setTooltip ("Close settings");
     closeButton.setHelpText ("Close the settings panel.");
-    styleSettingsLabel (subtitle, "Editor preferences and local files.", type::font (5), token (Token::textTertiary));
+    styleSettingsLabel (subtitle, "Editor preferences and local files.", type::font (type::style::bodySmall), token (Token::textTertiary));
 
     viewport.setViewedComponent (&body, false);
     viewport.setScrollBarsShown (true, false);

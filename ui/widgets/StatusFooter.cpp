@@ -6,6 +6,7 @@
 #include "ui/ThemeTokens.h"
 #include "ui/TypeScale.h"
 #include "ui/matrix/ModSources.h"
+#include "ui/matrix/SourceChips.h"
 
 #include <cmath>
 
@@ -50,7 +51,7 @@ void StatusFooter::FooterButton::paintButton (juce::Graphics& g, bool highlighte
 
     const auto textColour = ! isEnabled() ? token (Token::textDisabled)
                                           : (on || highlighted ? token (Token::textPrimary) : token (Token::textSecondary));
-    type::drawText (g, 14, getButtonText().toUpperCase(), { x + 8, y, std::max (0, w - 16), h }, textColour,
+    type::drawText (g, type::style::captionCompact, getButtonText().toUpperCase(), { x + 8, y, std::max (0, w - 16), h }, textColour,
                     juce::Justification::centred);
 
     if (! isLastInGroup)
@@ -101,7 +102,7 @@ StatusFooter::StatusFooter (juce::AudioProcessorValueTreeState* tree)
 
     addAndMakeVisible (statusReadout);
     statusReadout.setLabel ("AUDIO");
-    statusReadout.setTextStyle (10);
+    statusReadout.setTextStyle (tessik::type::style::mono);
     // Read when it paints: a colour set with the load kept the old theme's until the load moved.
     statusReadout.setValueColour ([this] { return cpuLoad >= 70.0f ? token (Token::semanticWarn) : token (Token::textTertiary); });
     refreshReadout();
@@ -116,13 +117,12 @@ StatusFooter::StatusFooter (juce::AudioProcessorValueTreeState* tree)
 
 StatusFooter::~StatusFooter() = default;
 
-std::unique_ptr<SourceChip> StatusFooter::makeSourceChip (int source, const juce::String& detail)
+std::unique_ptr<tessik::widgets::SourceChip> StatusFooter::makeSourceChip (int source, const juce::String& detail)
 {
     const auto& row = matrix::modSources[(size_t) juce::jlimit (0, 16, source)];
-    auto chip = std::make_unique<SourceChip> (row.id, row.chipLabel);
-    chip->setSource (row.id, row.chipLabel, detail.isNotEmpty() ? detail : juce::String (row.label), false);
+    auto chip = matrix::makeSourceChip (row.id, row.chipLabel, parameterTree);
+    matrix::showSource (*chip, row.id, row.chipLabel, detail.isNotEmpty() ? detail : juce::String (row.label), false);
     chip->setCompact (true);
-    chip->setParameterTree (parameterTree);
     return chip;
 }
 
@@ -214,7 +214,7 @@ std::array<int, 5> StatusFooter::chipWidths (const std::array<juce::String, 5>& 
     for (size_t i = 0; i < widths.size(); ++i)
     {
         // Measured as drawn, in capitals.
-        widths[i] = std::max (48, (int) std::ceil (tessik::type::font (13).getStringWidthFloat (tessik::type::labelText (labels[i]))) + 18);
+        widths[i] = std::max (48, (int) std::ceil (tessik::type::font (tessik::type::style::caption).getStringWidthFloat (tessik::type::labelText (labels[i]))) + 18);
         a += widths[i];
     }
     const int extra = std::max (0, 440 - a);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SourceChip.h"
+#include "tessik/widgets/SourceChip.h"
 #include "tessik/svg_icon/IconPainting.h"
 #include "tessik/widgets/IconButton.h"
 #include "tessik/widgets/InlineChipReadout.h"
@@ -48,7 +48,7 @@ public:
     FooterButton& tabForPage (int page);
     juce::Button& getHelpButton() noexcept { return helpButton; }
     tessik::widgets::InlineChipReadout& getReadout() noexcept { return statusReadout; }
-    SourceChip& getSourceChip (int index) { return *sourceChips.at ((size_t) index); }
+    tessik::widgets::SourceChip& getSourceChip (int index) { return *sourceChips.at ((size_t) index); }
 
     // The name a page goes by in the help texts: "Sound" for anything but 1 to 4.
     static juce::String pageName (int page);
@@ -64,7 +64,7 @@ public:
 private:
     void selectPage (int page);
     void refreshReadout();
-    std::unique_ptr<SourceChip> makeSourceChip (int source, const juce::String& detail);
+    std::unique_ptr<tessik::widgets::SourceChip> makeSourceChip (int source, const juce::String& detail);
 
     double sampleRate = 48000.0;
     float cpuLoad = 0.0f;
@@ -73,7 +73,7 @@ private:
     tessik::widgets::IconButton helpButton;
     tessik::widgets::InlineChipReadout statusReadout { juce::String() };
     juce::AudioProcessorValueTreeState* parameterTree;
-    std::array<std::unique_ptr<SourceChip>, 5> sourceChips;
+    std::array<std::unique_ptr<tessik::widgets::SourceChip>, 5> sourceChips;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StatusFooter)
 };

@@ -44,7 +44,7 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& tree, Qu
     enableChip = installEnableControl (apvts, params::filterEnabled.id, "Filter enable", "Enable the voice filter.", 24);
 
     modelDropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (apvts, params::filterModel.id, "Filter model");
-    modelDropdown->setHeaderStyle (1);
+    modelDropdown->setHeaderStyle (tessik::widgets::ChoiceDropdown::cardHeaderStyle);
     auto& combo = modelDropdown->getComboBox();
     // The all-pass model keeps its short parameter text; only the menu names it in full.
     for (int i = 0; i < combo.getNumItems(); ++i)

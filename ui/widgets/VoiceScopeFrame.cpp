@@ -59,7 +59,7 @@ void VoiceScopeFrame::paint (juce::Graphics& g)
             g.drawVerticalLine (juce::roundToInt (x), selector.getY() + 3.0f, selector.getBottom() - 3.0f);
         }
         const auto area = juce::Rectangle<float> (x, selector.getY(), segment, selector.getHeight()).toNearestInt();
-        type::drawText (g, 13, labels[i], area, token (current ? Token::textPrimary : Token::textSecondary), juce::Justification::centred);
+        type::drawText (g, type::style::detail, labels[i], area, token (current ? Token::textPrimary : Token::textSecondary), juce::Justification::centred);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "ui/matrix/RouteOperations.h"
 #include "ui/views/MatrixSlotInspector.h"
 #include "ui/widgets/RoutingRow.h"
-#include "ui/widgets/SourceChip.h"
+#include "ui/matrix/SourceChips.h"
 #include "ui/widgets/StatusFooter.h"
 #include "tessik/widgets/InlineChipReadout.h"
 #include "tessik/widgets/Knob.h"
@@ -50,10 +50,10 @@ protected:
     // Every source colour that an editor shows, with where it was found.
     static void expectSourceColoursOfTheTheme (quarlow::ui::Editor& e, const juce::String& look)
     {
-        for (auto* chip : quarlow::test::findAll<quarlow::ui::widgets::SourceChip> (e))
-            EXPECT_EQ (chip->getColour(), quarlow::ui::widgets::SourceChip::colourFor (chip->getSourceId()))
+        for (auto* chip : quarlow::test::findAll<tessik::widgets::SourceChip> (e))
+            EXPECT_EQ (chip->getColour(), quarlow::ui::matrix::sourceChipColour (chip->getSourceId()))
                 << look << ": chip " << chip->getSourceId();
-        for (auto* chip : quarlow::test::findAll<quarlow::ui::widgets::SourceChip> (e.getFooter()))
+        for (auto* chip : quarlow::test::findAll<tessik::widgets::SourceChip> (e.getFooter()))
             if (const auto* row = quarlow::ui::matrix::findModSource (chip->getSourceId()))
                 EXPECT_EQ (chip->getColour(), quarlow::ui::matrix::sourceColour (row->index)) << look << ": footer " << row->id;
         for (auto* knob : quarlow::test::findAll<tessik::widgets::Knob> (e))
