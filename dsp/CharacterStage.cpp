@@ -45,8 +45,8 @@ __attribute__ ((noinline)) double CharacterStage::logCoshAtUncached (double v) c
 }
 
 // Out of line: fastTanh's whole range inline at each of the voice's calls would crowd its
-// registers for the steps that need the table.
-__attribute__ ((noinline)) float CharacterStage::processSmallStep (double xd) noexcept
+// registers for the steps that need the table. In both forms, as its callers are.
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) float CharacterStage::processSmallStep (double xd) noexcept
 {
     cacheValid = false;
     return static_cast<float> ((fastTanh ((biasB + xd) * driveK) - offset) * outputGain);

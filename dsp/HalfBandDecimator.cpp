@@ -46,8 +46,9 @@ QUARLOW_ENGINE_CLONES void HalfBandDecimator::process (float* left, float* right
         processAnyStages (left, right, numSamples);
 }
 
+// Inline in the wide clone of process: out of line it ran in the plain form.
 template <int numDirect, int numDelayed>
-void HalfBandDecimator::processStages (float* left, float* right, int numSamples) noexcept
+[[gnu::always_inline]] inline void HalfBandDecimator::processStages (float* left, float* right, int numSamples) noexcept
 {
     // Per output sample, four chains that never meet: the even sub-sample of each channel
     // through the direct allpasses and the odd one through the delayed allpasses. With as many

@@ -150,7 +150,7 @@ void ModFx::writeDelay (float value) noexcept
     delayLine.writeIndex = (delayLine.writeIndex + 1) & delayLine.mask;
 }
 
-ModFx::PhaserQuad ModFx::phaserCoefficientsAt (double lfo) const noexcept
+QUARLOW_ENGINE_CLONES ModFx::PhaserQuad ModFx::phaserCoefficientsAt (double lfo) const noexcept
 {
     const double centre = fastExp (1.2450001 * depth * lfo + 6.7650003); // about 867 Hz
 
@@ -384,7 +384,7 @@ template <typename Wet>
 QUARLOW_ENGINE_CLONES void ModFx::runPhaserBlock (float* samples, int n) noexcept
 {
     PhaserRun phaserRun (*this);
-    runBlock (samples, n, [&] (float x, double phaseNow) noexcept { return phaserRun.next (*this, x, phaseNow); });
+    runBlock (samples, n, [&] (float x, double phaseNow) noexcept QUARLOW_INLINE_LAMBDA { return phaserRun.next (*this, x, phaseNow); });
     phaserRun.storeTo (*this);
 }
 
@@ -450,7 +450,7 @@ QUARLOW_ENGINE_CLONES void ModFx::processBlockRunning (float* samples, int n) no
     const std::int32_t mask = delayLine.mask;
     std::int32_t writeIndex = delayLine.writeIndex;
     const auto msToSamples = static_cast<float> (0.001 * sampleRate);
-    const auto write = [line, mask, &writeIndex] (float value) noexcept
+    const auto write = [line, mask, &writeIndex] (float value) noexcept QUARLOW_INLINE_LAMBDA
     {
         line[(std::size_t) writeIndex] = flushTiny (value);
         writeIndex = (writeIndex + 1) & mask;
@@ -458,14 +458,15 @@ QUARLOW_ENGINE_CLONES void ModFx::processBlockRunning (float* samples, int n) no
 
     // The delays lie within 10 to 26 ms (chorus) and 0.5 to 7.5 ms (flanger), the depth being
     // within [0, 1]: inside the line's 40 ms, so readDelay's clamp would never act here.
-    const auto runDelayMode = [&] (auto sine) noexcept
+    // Inline, as every lambda here: out of line, the mode's loop ran in the plain form.
+    const auto runDelayMode = [&] (auto sine) noexcept QUARLOW_INLINE_LAMBDA
     {
         if (mode == chorus)
         {
             const float sweep = 8.0f * depth;
             const float toneK = toneCoefficient;
             float tone = toneState;
-            runBlock (samples, n, [&] (float x, double phaseNow) noexcept
+            runBlock (samples, n, [&] (float x, double phaseNow) noexcept QUARLOW_INLINE_LAMBDA
             {
                 const auto lfo = static_cast<float> (sine (phaseNow));
                 const float r = interpolateLine (line, mask, writeIndex, static_cast<double> ((sweep * lfo + 18.0f) * msToSamples));
@@ -479,7 +480,7 @@ QUARLOW_ENGINE_CLONES void ModFx::processBlockRunning (float* samples, int n) no
         {
             const float sweep = 3.5f * depth;
             const float feedbackAmount = feedback;
-            runBlock (samples, n, [&] (float x, double phaseNow) noexcept
+            runBlock (samples, n, [&] (float x, double phaseNow) noexcept QUARLOW_INLINE_LAMBDA
             {
                 const auto lfo = static_cast<float> (sine (phaseNow));
                 const float wet = interpolateLine (line, mask, writeIndex, static_cast<double> ((sweep * lfo + 4.0f) * msToSamples));
@@ -491,9 +492,9 @@ QUARLOW_ENGINE_CLONES void ModFx::processBlockRunning (float* samples, int n) no
     // The LFO's angle is its phase, within [0, 2 pi), plus the offset: with an offset like the
     // voice's it stays far below the sine's reduction limit, so the range check can go.
     if (std::abs (lfoPhaseOffset) < 1000.0f)
-        runDelayMode ([] (double angle) noexcept { return fastSinOfSteadyAngleWithinLimit (angle); });
+        runDelayMode ([] (double angle) noexcept QUARLOW_INLINE_LAMBDA { return fastSinOfSteadyAngleWithinLimit (angle); });
     else
-        runDelayMode ([] (double angle) noexcept { return fastSinOfSteadyAngle (angle); });
+        runDelayMode ([] (double angle) noexcept QUARLOW_INLINE_LAMBDA { return fastSinOfSteadyAngle (angle); });
     delayLine.writeIndex = writeIndex;
 }
 } // namespace quarlow::dsp

@@ -154,7 +154,8 @@ bool ModMatrix::addsNothing (const Route& route, float k) noexcept
     return k == 0.0f && route.mode != matrixAbsolute && ! route.hasAmpTarget;
 }
 
-void ModMatrix::applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept
+// In both forms: a moving source takes its routes here on every sample.
+QUARLOW_ENGINE_CLONES void ModMatrix::applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept
 {
     const float k = mappedSource (route, sourceValue);
     if (addsNothing (route, k))

@@ -231,7 +231,7 @@ __attribute__ ((always_inline)) inline Result forWave (int wave, Body&& body, Re
 }
 
 // evaluateShape at two phases, both sines or cosines in one vector.
-inline FloatPair evaluateShapePair (const PdWaveShape& shape, float p, float q) noexcept
+__attribute__ ((always_inline)) inline FloatPair evaluateShapePair (const PdWaveShape& shape, float p, float q) noexcept
 {
     return forWave (
         shape.wave,

@@ -202,7 +202,8 @@ QUARLOW_ENGINE_CLONES void VoiceFilter::refreshCoefficients() noexcept
     refreshNeeded = false;
 }
 
-void VoiceFilter::computeCascadeCoefficients() noexcept
+// In both forms: a moving cutoff takes a tangent here on every sample.
+QUARLOW_ENGINE_CLONES void VoiceFilter::computeCascadeCoefficients() noexcept
 {
     cascade = CascadeCoefficients::fromG (prewarp (lastCutoff));
 }
