@@ -1,5 +1,5 @@
 #include "processor/QuarlowAudioProcessor.h"
-#include "ui/widgets/FxPage.h"
+#include "ui/views/FxPage.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

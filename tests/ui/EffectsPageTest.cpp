@@ -2,9 +2,9 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/ThemeTokens.h"
 #include "ui/widgets/EffectCard.h"
-#include "ui/widgets/FxPage.h"
-#include "ui/widgets/FxRackLayout.h"
-#include "ui/widgets/FxRackSection.h"
+#include "ui/views/FxPage.h"
+#include "ui/views/FxRackLayout.h"
+#include "ui/views/FxRackSection.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "PlayOverlay.h"
 #include "SingleCanvasView.h"
 #include "ui/PlaceholderPanel.h"
-#include "ui/widgets/FxPage.h"
+#include "ui/views/FxPage.h"
 
 namespace quarlow::ui::views
 {

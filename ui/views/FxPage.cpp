@@ -1,15 +1,15 @@
 #include "FxPage.h"
 
-#include "BitCrushCard.h"
-#include "DelayCard.h"
-#include "FlexLayout.h"
-#include "LimiterCard.h"
-#include "ModFxCard.h"
-#include "MultibandDriveCard.h"
-#include "PostEqCard.h"
-#include "ReverbCard.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/HierarchyTier.h"
+#include "ui/widgets/BitCrushCard.h"
+#include "ui/widgets/DelayCard.h"
+#include "ui/widgets/FlexLayout.h"
+#include "ui/widgets/LimiterCard.h"
+#include "ui/widgets/ModFxCard.h"
+#include "ui/widgets/MultibandDriveCard.h"
+#include "ui/widgets/PostEqCard.h"
+#include "ui/widgets/ReverbCard.h"
 
 namespace quarlow::ui::widgets
 {

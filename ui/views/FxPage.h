@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FxRackSection.h"
-#include "ui/views/PageHeader.h"
+#include "PageHeader.h"
 
 #include "tessik/widgets/SectionFrame.h"
 
