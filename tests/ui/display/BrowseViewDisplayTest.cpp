@@ -2,6 +2,7 @@
 // and the keys that reach each. Without $DISPLAY every test here is skipped. With
 // QUARLOW_SNAPSHOT_DIR set, the browser is also written there as browse_view.png to look at.
 #include "ui/PresetBrowserTestSupport.h"
+#include "ui/FocusedWindow.h"
 #include "ui/UiTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/LookAndFeel.h"
@@ -46,14 +47,7 @@ public:
         setLookAndFeel (nullptr);
     }
 
-    bool waitUntilFocused()
-    {
-        return pumpMessagesUntil ([this] {
-            if (auto* peer = getPeer(); peer != nullptr && ! peer->isFocused())
-                peer->grabFocus();
-            return getPeer() != nullptr && getPeer()->isFocused();
-        }, 5000);
-    }
+    bool waitUntilFocused() { return quarlow::test::showFocusedWindow (*this, getWidth(), getHeight()); }
 
     void press (const juce::KeyPress& key)
     {

@@ -3,6 +3,7 @@
 // is skipped.
 #include "ui/ValueControlTestSupport.h"
 #include "ui/ComponentSearch.h"
+#include "ui/FocusedWindow.h"
 #include "ui/MouseSimulation.h"
 #include "ui/UiTestSupport.h"
 #include "tessik/widgets/ChoiceDropdown.h"
@@ -40,16 +41,7 @@ public:
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 
-    bool waitUntilFocused()
-    {
-        return pumpMessagesUntil ([this]
-                                  {
-                                      if (auto* peer = getPeer(); peer != nullptr && ! peer->isFocused())
-                                          peer->grabFocus();
-                                      return getPeer() != nullptr && getPeer()->isFocused();
-                                  },
-                                  5000);
-    }
+    bool waitUntilFocused() { return quarlow::test::showFocusedWindow (*this, getWidth(), getHeight()); }
 
     // A key as the window receives it from the system: to the focused component, bubbling up, and
     // Tab moving the focus when nobody takes it.
