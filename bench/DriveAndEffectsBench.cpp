@@ -1,11 +1,11 @@
 // Cost per sample of the voice's drive stages (at 192 kHz, the oversampled rate of a 96 kHz
 // session) and of its modulation effect and post equaliser (at 96 kHz), with typical settings.
-#include "dsp/CharacterStage.h"
+#include "dsp/drive/CharacterStage.h"
+#include "dsp/drive/DriveShaper.h"
+#include "dsp/drive/MultibandDrive.h"
+#include "dsp/effects/ModFx.h"
+#include "dsp/effects/PostEq.h"
 #include "parameters/ParameterTable.h"
-#include "dsp/DriveShaper.h"
-#include "dsp/ModFx.h"
-#include "dsp/MultibandDrive.h"
-#include "dsp/PostEq.h"
 
 #include <benchmark/benchmark.h>
 

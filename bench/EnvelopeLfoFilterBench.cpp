@@ -1,6 +1,6 @@
-#include "dsp/Envelope.h"
-#include "dsp/Lfo.h"
-#include "dsp/VoiceFilter.h"
+#include "dsp/envelopes/Envelope.h"
+#include "dsp/filter/VoiceFilter.h"
+#include "dsp/modulation/Lfo.h"
 
 #include <benchmark/benchmark.h>
 

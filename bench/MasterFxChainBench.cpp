@@ -1,4 +1,4 @@
-#include "dsp/MasterFxChain.h"
+#include "dsp/effects/MasterFxChain.h"
 #include "parameters/ParameterTable.h"
 #include "processor/QuarlowAudioProcessor.h"
 

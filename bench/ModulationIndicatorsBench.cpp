@@ -1,4 +1,4 @@
-#include "dsp/ModDestinationTable.h"
+#include "dsp/modulation/ModDestinationTable.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/widgets/Knob.h"
 #include "ui/matrix/ControlRegistry.h"

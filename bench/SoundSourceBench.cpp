@@ -1,8 +1,8 @@
-#include "dsp/NoiseGenerator.h"
+#include "dsp/filter/OnePoleHighPass.h"
+#include "dsp/oscillators/NoiseGenerator.h"
+#include "dsp/oscillators/PdOscillator.h"
+#include "dsp/oscillators/SubOscillator.h"
 #include "parameters/ParameterTable.h"
-#include "dsp/OnePoleHighPass.h"
-#include "dsp/PdOscillator.h"
-#include "dsp/SubOscillator.h"
 
 #include <benchmark/benchmark.h>
 

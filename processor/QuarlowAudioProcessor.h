@@ -1,10 +1,12 @@
 #pragma once
 
 #include "CheckedStateLoad.h"
+#include "dsp/engine/SynthEngine.h"
 #include "HeldNoteStack.h"
 #include "MacroTypes.h"
 #include "MidiLearnMap.h"
 #include "ParameterIdIndex.h"
+#include "PatternUndo.h"
 #include "PerformEvent.h"
 #include "PerformParameters.h"
 #include "PerformState.h"
@@ -13,9 +15,7 @@
 #include "RealtimeContract.h"
 #include "SpscRing.h"
 #include "UiEvent.h"
-#include "PatternUndo.h"
 #include "UndoSteps.h"
-#include "dsp/SynthEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>

@@ -1,8 +1,8 @@
-# Writes dsp/TanhTable.h and dsp/LogCoshTable.h: a function on [0, end) in pieces of width
+# Writes dsp/maths/TanhTable.h and dsp/maths/LogCoshTable.h: a function on [0, end) in pieces of width
 # 1/8 (tanh) or 1/16 (log cosh, whose slope must be right to 1e-13 near zero), each a Chebyshev interpolant of degree 7 computed in 40-digit arithmetic (mpmath) and
 # converted to powers of the position within the piece, u in [0, 1), rounded to double: eight
 # coefficients, one cache line per piece. Prints the worst error it sees in double evaluation.
-#   python3 make_piecewise_tables.py ../dsp
+#   python3 make_piecewise_tables.py ../dsp/maths
 import sys
 import mpmath as mp
 

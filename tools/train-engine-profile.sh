@@ -2,7 +2,7 @@
 # Trains the sound engine's optimisation profile (cmake/QuarlowEngineProfile.cmake): builds the
 # benchmark program with the engine counting its branches, plays the bass line through every
 # factory sound and the benchmark's voice cases (on this processor, and on an emulated one
-# without AVX2 for the engine's plain form: dsp/EngineClones.h), and stores the counts in
+# without AVX2 for the engine's plain form: dsp/maths/EngineClones.h), and stores the counts in
 # engine-profile/, which GCC release builds read, with a digest of each engine source it trained on.
 # Run it after changing dsp/ and commit engine-profile/ with the change: code changed since the last
 # training compiles as without a profile, and scripts/check-engine-profile.sh (a test) fails.
@@ -20,7 +20,7 @@ cmake --build "$build" --target quarlow_bench -j "${QUARLOW_JOBS:-$(nproc)}"
 rm -rf "$build/engine-profile"
 cases='FactorySounds/(bassLine|presetChangeAndReset)|BassLine/(init|typical|heaviest)/'
 "$build/bench/quarlow_bench" --benchmark_filter="$cases" >/dev/null
-# The engine's hot loops come in two forms (dsp/EngineClones.h) and this processor runs one of
+# The engine's hot loops come in two forms (dsp/maths/EngineClones.h) and this processor runs one of
 # them. The other trains on a processor without AVX2, emulated (qemu-user), with shorter runs:
 # without counts its code would compile as without a profile.
 if [ "$(uname -m)" = x86_64 ] && command -v qemu-x86_64 >/dev/null; then

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/SameBits.h"
+#include "dsp/maths/SameBits.h"
 
 #include <gtest/gtest.h>
 

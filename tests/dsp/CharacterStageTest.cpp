@@ -1,6 +1,6 @@
-#include "dsp/CharacterStage.h"
 #include "BlockFormCheck.h"
 #include "DriveFxMeasurement.h"
+#include "dsp/drive/CharacterStage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "dsp/CharacterStage.h"
-#include "dsp/DriveShaper.h"
-#include "dsp/ModFx.h"
-#include "dsp/MultibandDrive.h"
-#include "dsp/PostEq.h"
 #include "DriveFxMeasurement.h"
+#include "dsp/drive/CharacterStage.h"
+#include "dsp/drive/DriveShaper.h"
+#include "dsp/drive/MultibandDrive.h"
+#include "dsp/effects/ModFx.h"
+#include "dsp/effects/PostEq.h"
 #include "support/AllocationGuard.h"
 
 #include <gtest/gtest.h>

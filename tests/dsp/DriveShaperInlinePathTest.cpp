@@ -1,4 +1,4 @@
-#include "dsp/DriveShaper.h"
+#include "dsp/drive/DriveShaper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "dsp/DriveShaper.h"
 #include "DriveFxMeasurement.h"
+#include "dsp/drive/DriveShaper.h"
 
 #include <gtest/gtest.h>
 

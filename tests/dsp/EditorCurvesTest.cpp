@@ -1,10 +1,10 @@
 // The curves the editor draws come from the engine's own code: these check them against the
 // engine run sample by sample.
-#include "dsp/DriveShaper.h"
-#include "dsp/Lfo.h"
-#include "dsp/LfoShapeValue.h"
-#include "dsp/VoiceFilter.h"
-#include "dsp/VoiceFilterResponse.h"
+#include "dsp/drive/DriveShaper.h"
+#include "dsp/filter/VoiceFilter.h"
+#include "dsp/filter/VoiceFilterResponse.h"
+#include "dsp/modulation/Lfo.h"
+#include "dsp/modulation/LfoShapeValue.h"
 
 #include <gtest/gtest.h>
 

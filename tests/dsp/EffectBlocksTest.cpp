@@ -1,6 +1,6 @@
+#include "dsp/effects/PlateReverb.h"
+#include "dsp/effects/StereoDelay.h"
 #include "MasterFxTestRig.h"
-#include "dsp/PlateReverb.h"
-#include "dsp/StereoDelay.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

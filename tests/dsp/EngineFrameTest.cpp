@@ -1,4 +1,4 @@
-#include "dsp/OutputMeter.h"
+#include "dsp/engine/OutputMeter.h"
 #include "processor/QuarlowAudioProcessor.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "dsp/EnvelopeModulation.h"
-#include "dsp/EnvelopeParameterCache.h"
-#include "dsp/EnvelopeParameterGroup.h"
+#include "dsp/envelopes/EnvelopeModulation.h"
+#include "dsp/envelopes/EnvelopeParameterCache.h"
+#include "dsp/envelopes/EnvelopeParameterGroup.h"
 
 #include <gtest/gtest.h>
 

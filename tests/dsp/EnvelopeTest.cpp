@@ -1,5 +1,5 @@
-#include "dsp/Envelope.h"
-#include "dsp/FloatAdsr.h"
+#include "dsp/envelopes/Envelope.h"
+#include "dsp/envelopes/FloatAdsr.h"
 #include "support/AllocationGuard.h"
 
 #include <gtest/gtest.h>

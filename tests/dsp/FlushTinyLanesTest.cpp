@@ -1,5 +1,5 @@
-#include "dsp/FlushTinyLanes.h"
-#include "dsp/SameBits.h"
+#include "dsp/maths/FlushTinyLanes.h"
+#include "dsp/maths/SameBits.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // independent: whatever the other channel holds (the same sub-samples, as a mono voice hands
 // it, or different ones), each channel's output is exactly what it is beside any other signal,
 // block after block, as the channels part and meet again.
-#include "dsp/HalfBandDecimator.h"
+#include "dsp/filter/HalfBandDecimator.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,5 +1,5 @@
-#include "dsp/ExpLogMath.h"
-#include "dsp/HyperbolicMath.h"
+#include "dsp/maths/ExpLogMath.h"
+#include "dsp/maths/HyperbolicMath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Stepping the LFO without its value leaves it exactly where working the value out would:
 // same phase, same sample-and-hold draws, so a later value is the same either way.
-#include "dsp/Lfo.h"
+#include "dsp/modulation/Lfo.h"
 
 #include <gtest/gtest.h>
 

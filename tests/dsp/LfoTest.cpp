@@ -1,5 +1,5 @@
-#include "dsp/Lfo.h"
-#include "dsp/LfoSyncDivisions.h"
+#include "dsp/modulation/Lfo.h"
+#include "dsp/modulation/LfoSyncDivisions.h"
 #include "support/AllocationGuard.h"
 
 #include <gtest/gtest.h>

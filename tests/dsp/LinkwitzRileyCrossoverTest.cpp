@@ -1,6 +1,6 @@
-#include "dsp/Biquad.h"
-#include "dsp/DspMath.h"
-#include "dsp/LinkwitzRileyCrossover.h"
+#include "dsp/filter/Biquad.h"
+#include "dsp/filter/LinkwitzRileyCrossover.h"
+#include "dsp/maths/DspMath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/VoiceParameterSource.h"
+#include "dsp/parameters/VoiceParameterSource.h"
 
 #include <atomic>
 #include <map>

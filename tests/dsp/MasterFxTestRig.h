@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/MasterFxChain.h"
+#include "dsp/effects/MasterFxChain.h"
 #include "processor/QuarlowAudioProcessor.h"
 
 #include <cmath>

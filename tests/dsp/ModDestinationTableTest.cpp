@@ -1,5 +1,5 @@
-#include "dsp/ModDestinationTable.h"
-#include "dsp/ModMatrixTypes.h"
+#include "dsp/modulation/ModDestinationTable.h"
+#include "dsp/modulation/ModMatrixTypes.h"
 #include "processor/ParameterChoices.h"
 #include "processor/QuarlowAudioProcessor.h"
 

@@ -1,6 +1,6 @@
-#include "dsp/ModFx.h"
 #include "BlockFormCheck.h"
 #include "DriveFxMeasurement.h"
+#include "dsp/effects/ModFx.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Over a chunk, beginChunk and evaluateInChunk must leave exactly what evaluate leaves on every
 // sample: each case moves some sources per sample while the others hold, with routes from
 // both kinds sharing destinations (the held one at rest at 0, or not).
+#include "dsp/modulation/ModMatrix.h"
 #include "MapParameterSource.h"
-#include "dsp/ModMatrix.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

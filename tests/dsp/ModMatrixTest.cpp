@@ -1,5 +1,5 @@
+#include "dsp/modulation/ModMatrix.h"
 #include "MapParameterSource.h"
-#include "dsp/ModMatrix.h"
 
 #include <gtest/gtest.h>
 #include <functional>

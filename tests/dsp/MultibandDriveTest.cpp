@@ -1,5 +1,5 @@
-#include "dsp/MultibandDrive.h"
 #include "DriveFxMeasurement.h"
+#include "dsp/drive/MultibandDrive.h"
 
 #include <gtest/gtest.h>
 

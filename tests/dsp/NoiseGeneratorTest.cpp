@@ -1,4 +1,4 @@
-#include "dsp/NoiseGenerator.h"
+#include "dsp/oscillators/NoiseGenerator.h"
 
 #include "GeneratorMeasurements.h"
 #include "support/AllocationGuard.h"

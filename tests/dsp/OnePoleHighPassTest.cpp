@@ -1,4 +1,4 @@
-#include "dsp/OnePoleHighPass.h"
+#include "dsp/filter/OnePoleHighPass.h"
 
 #include "GeneratorMeasurements.h"
 #include "support/AllocationGuard.h"

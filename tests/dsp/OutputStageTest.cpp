@@ -1,6 +1,6 @@
 #include "MasterFxTestRig.h"
 
-#include "dsp/OutputLimiter.h"
+#include "dsp/effects/OutputLimiter.h"
 
 #include <gtest/gtest.h>
 #include <array>

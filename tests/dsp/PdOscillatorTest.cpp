@@ -1,6 +1,6 @@
-#include "dsp/PdOscillator.h"
-#include "dsp/PolyBlep.h"
-#include "dsp/SameBits.h"
+#include "dsp/maths/SameBits.h"
+#include "dsp/oscillators/PdOscillator.h"
+#include "dsp/oscillators/PolyBlep.h"
 
 #include "GeneratorMeasurements.h"
 #include "support/AllocationGuard.h"

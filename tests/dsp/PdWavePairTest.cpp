@@ -1,5 +1,5 @@
-#include "dsp/PdWave.h"
-#include "dsp/SameBits.h"
+#include "dsp/maths/SameBits.h"
+#include "dsp/oscillators/PdWave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "dsp/PdOscillator.h"
-#include "dsp/PdWave.h"
-#include "dsp/SameBits.h"
+#include "dsp/maths/SameBits.h"
+#include "dsp/oscillators/PdOscillator.h"
+#include "dsp/oscillators/PdWave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dsp/PdWave.h"
+#include "dsp/oscillators/PdWave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "dsp/LogCoshTable.h"
-#include "dsp/PiecewiseTableLanes.h"
-#include "dsp/SameBits.h"
-#include "dsp/TanhTable.h"
-#include "dsp/TanhTableLanes.h"
+#include "dsp/maths/LogCoshTable.h"
+#include "dsp/maths/PiecewiseTableLanes.h"
+#include "dsp/maths/SameBits.h"
+#include "dsp/maths/TanhTable.h"
+#include "dsp/maths/TanhTableLanes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "dsp/HyperbolicMath.h"
-#include "dsp/LogCoshTable.h"
-#include "dsp/TanhTable.h"
+#include "dsp/maths/HyperbolicMath.h"
+#include "dsp/maths/LogCoshTable.h"
+#include "dsp/maths/TanhTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dsp/PolyBlep.h"
+#include "dsp/oscillators/PolyBlep.h"
 
 #include "GeneratorMeasurements.h"
 

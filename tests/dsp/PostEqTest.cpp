@@ -1,6 +1,6 @@
-#include "dsp/PostEq.h"
 #include "BlockFormCheck.h"
 #include "DriveFxMeasurement.h"
+#include "dsp/effects/PostEq.h"
 
 #include <gtest/gtest.h>
 

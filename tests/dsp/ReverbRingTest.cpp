@@ -1,4 +1,4 @@
-#include "dsp/ReverbRing.h"
+#include "dsp/effects/ReverbRing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dsp/ScopeBuffer.h"
+#include "dsp/engine/ScopeBuffer.h"
 
 #include <gtest/gtest.h>
 #include <atomic>

@@ -1,5 +1,5 @@
-#include "dsp/SineLanes.h"
-#include "dsp/SameBits.h"
+#include "dsp/maths/SameBits.h"
+#include "dsp/maths/SineLanes.h"
 
 #include <gtest/gtest.h>
 

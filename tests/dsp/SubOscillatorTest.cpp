@@ -1,8 +1,8 @@
-#include "dsp/SubOscillator.h"
+#include "dsp/oscillators/SubOscillator.h"
 
+#include "dsp/maths/SameBits.h"
 #include "GeneratorMeasurements.h"
 #include "support/AllocationGuard.h"
-#include "dsp/SameBits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "dsp/TanLanes.h"
-#include "dsp/SameBits.h"
+#include "dsp/maths/SameBits.h"
+#include "dsp/maths/TanLanes.h"
 
 #include <juce_core/juce_core.h>
 

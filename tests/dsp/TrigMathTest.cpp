@@ -1,5 +1,5 @@
-#include "dsp/TrigMath.h"
-#include "dsp/SameBits.h"
+#include "dsp/maths/SameBits.h"
+#include "dsp/maths/TrigMath.h"
 
 #include <juce_core/juce_core.h>
 

@@ -5,8 +5,8 @@
 // others rest.
 #include "VoiceTestRig.h"
 
-#include "dsp/ModMatrixTypes.h"
-#include "dsp/Voice.h"
+#include "dsp/modulation/ModMatrixTypes.h"
+#include "dsp/voice/Voice.h"
 
 #include <gtest/gtest.h>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "dsp/HyperbolicMath.h"
-#include "dsp/TrigMath.h"
-#include "dsp/TanhTable.h"
-#include "dsp/VoiceFilter.h"
+#include "dsp/filter/VoiceFilter.h"
+#include "dsp/maths/HyperbolicMath.h"
+#include "dsp/maths/TanhTable.h"
+#include "dsp/maths/TrigMath.h"
 
 #include <juce_core/juce_core.h>
 #include <gtest/gtest.h>

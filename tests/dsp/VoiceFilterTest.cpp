@@ -1,5 +1,5 @@
-#include "dsp/DspMath.h"
-#include "dsp/VoiceFilter.h"
+#include "dsp/filter/VoiceFilter.h"
+#include "dsp/maths/DspMath.h"
 #include "support/AllocationGuard.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

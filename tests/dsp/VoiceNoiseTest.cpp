@@ -4,7 +4,7 @@
 // the voice gives exactly the samples of one whose noise stays off.
 #include "VoiceTestRig.h"
 
-#include "dsp/ModMatrixTypes.h"
+#include "dsp/modulation/ModMatrixTypes.h"
 
 #include <gtest/gtest.h>
 #include <functional>

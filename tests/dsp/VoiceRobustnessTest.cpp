@@ -1,7 +1,7 @@
 // The voice never produces a non-finite sample, never keeps one in its state, and stays
 // bounded under any combination of parameters.
+#include "dsp/voice/FeedbackLimit.h"
 #include "VoiceTestRig.h"
-#include "dsp/FeedbackLimit.h"
 
 #include <gtest/gtest.h>
 #include <random>

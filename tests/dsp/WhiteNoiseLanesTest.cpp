@@ -1,6 +1,6 @@
-#include "dsp/WhiteNoiseLanes.h"
+#include "dsp/oscillators/WhiteNoiseLanes.h"
 
-#include "dsp/SameBits.h"
+#include "dsp/maths/SameBits.h"
 
 #include <gtest/gtest.h>
 

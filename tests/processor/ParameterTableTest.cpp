@@ -1,5 +1,5 @@
-#include "dsp/ModDestinationTable.h"
-#include "dsp/VoiceParameterIds.h"
+#include "dsp/modulation/ModDestinationTable.h"
+#include "dsp/parameters/VoiceParameterIds.h"
 #include "parameters/ParameterTable.h"
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterText.h"

@@ -5,9 +5,9 @@
 #include "tessik/widgets/ParameterChangePump.h"
 #include "ui/matrix/RouteOperations.h"
 
-#include "dsp/ModDestinationTable.h"
-#include "dsp/ModMatrix.h"
-#include "dsp/VoiceParameterSource.h"
+#include "dsp/modulation/ModDestinationTable.h"
+#include "dsp/modulation/ModMatrix.h"
+#include "dsp/parameters/VoiceParameterSource.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,6 +1,5 @@
-#include "UiTestSupport.h"
-#include "ValueControlTestSupport.h"
-#include "dsp/ModDestinationTable.h"
+#include "dsp/modulation/ModDestinationTable.h"
+#include "MatrixTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/matrix/ControlRegistry.h"
 #include "ui/matrix/ControlWiring.h"
@@ -13,7 +12,8 @@
 #include "ui/widgets/OscCard.h"
 #include "ui/widgets/OscRelationHub.h"
 #include "ui/widgets/SubCard.h"
-#include "MatrixTestSupport.h"
+#include "UiTestSupport.h"
+#include "ValueControlTestSupport.h"
 
 #include <map>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "ui/UiTestSupport.h"
 #include "ui/ValueControlTestSupport.h"
 
-#include "dsp/VoiceFilterResponse.h"
+#include "dsp/filter/VoiceFilterResponse.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/widgets/AdsrRow.h"
 #include "ui/widgets/DriveThumbnail.h"

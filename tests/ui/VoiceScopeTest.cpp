@@ -1,10 +1,10 @@
+#include "dsp/oscillators/PdWave.h"
 #include "MouseSimulation.h"
-#include "RepaintSpy.h"
-#include "UiTestSupport.h"
-#include "dsp/PdWave.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "RepaintSpy.h"
 #include "ui/widgets/ScopeAutoGain.h"
 #include "ui/widgets/VoiceScopeFrame.h"
+#include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
+#include "dsp/oscillators/PdWave.h"
 #include "MatrixTestSupport.h"
 #include "MouseSimulation.h"
-#include "UiTestSupport.h"
-#include "dsp/PdWave.h"
-#include "ui/ThemeTokens.h"
 #include "tessik/widgets/ParameterChangePump.h"
+#include "ui/ThemeTokens.h"
 #include "ui/widgets/DcwVisualiser.h"
 #include "ui/widgets/WaveIcons.h"
 #include "ui/widgets/WaveStrip.h"
+#include "UiTestSupport.h"
 
 #include <cstring>
 

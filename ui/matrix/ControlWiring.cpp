@@ -1,12 +1,12 @@
 #include "ControlWiring.h"
 
 #include "ControlRegistry.h"
+#include "dsp/modulation/ModDestinationTable.h"
 #include "ModSources.h"
 #include "ModulationIndicators.h"
 #include "ModulationReadout.h"
-#include "RouteOperations.h"
-#include "dsp/ModDestinationTable.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "RouteOperations.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "parameters/OscillatorRows.h"
 #include "OnScreen.h"
 
-#include "dsp/PdWave.h"
+#include "dsp/oscillators/PdWave.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "ui/ThemeTokens.h"
 #include "ui/widgets/CurvePath.h"

@@ -5,7 +5,7 @@
 #include "CardKnobs.h"
 #include "EffectValueFormats.h"
 
-#include "dsp/ModDestinationTable.h"
+#include "dsp/modulation/ModDestinationTable.h"
 #include "ui/ComponentProperties.h"
 #include "ui/HierarchyTier.h"
 #include "ui/matrix/ControlWiring.h"

@@ -2,7 +2,7 @@
 #include "parameters/ParameterTable.h"
 
 #include "CurvePath.h"
-#include "dsp/DriveShaper.h"
+#include "dsp/drive/DriveShaper.h"
 #include "processor/ParameterText.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/widgets/InlineValueEditor.h"

@@ -1,6 +1,6 @@
 #include "EffectCard.h"
 
-#include "dsp/ModDestinationTable.h"
+#include "dsp/modulation/ModDestinationTable.h"
 #include "ui/ComponentProperties.h"
 #include "ui/matrix/ControlWiring.h"
 

@@ -3,7 +3,7 @@
 #include "CardKnobs.h"
 #include "FlexLayout.h"
 
-#include "dsp/ModDestinationTable.h"
+#include "dsp/modulation/ModDestinationTable.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/matrix/ControlWiring.h"
 

@@ -2,8 +2,8 @@
 #include "parameters/ParameterTable.h"
 #include "OnScreen.h"
 
-#include "dsp/FilterModel.h"
-#include "dsp/VoiceFilterResponse.h"
+#include "dsp/filter/FilterModel.h"
+#include "dsp/filter/VoiceFilterResponse.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "ui/ThemeTokens.h"
 #include "ui/TypeScale.h"

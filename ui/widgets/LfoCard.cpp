@@ -6,13 +6,13 @@
 #include "FlexLayout.h"
 #include "IgnoresParentAlpha.h"
 
-#include "dsp/LfoSyncDivisions.h"
-#include "dsp/ModDestinationTable.h"
-#include "ui/ComponentProperties.h"
+#include "dsp/modulation/LfoSyncDivisions.h"
+#include "dsp/modulation/ModDestinationTable.h"
 #include "processor/ParameterText.h"
+#include "ui/ComponentProperties.h"
 #include "ui/HierarchyTier.h"
-#include "ui/ParameterAccess.h"
 #include "ui/matrix/ControlWiring.h"
+#include "ui/ParameterAccess.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 #include "parameters/ParameterTable.h"
 #include "OnScreen.h"
 
-#include "dsp/Lfo.h"
-#include "dsp/LfoShapeValue.h"
-#include "dsp/LfoSyncDivisions.h"
+#include "dsp/modulation/Lfo.h"
+#include "dsp/modulation/LfoShapeValue.h"
+#include "dsp/modulation/LfoSyncDivisions.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "ui/ThemeTokens.h"

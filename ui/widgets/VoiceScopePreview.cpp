@@ -1,7 +1,7 @@
 #include "VoiceScopePreview.h"
 #include "parameters/ParameterTable.h"
 
-#include "dsp/PdWave.h"
+#include "dsp/oscillators/PdWave.h"
 #include "ui/ParameterAccess.h"
 
 #include <cmath>

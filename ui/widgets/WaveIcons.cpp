@@ -1,6 +1,6 @@
 #include "ui/widgets/WaveIcons.h"
 
-#include "dsp/PdWave.h"
+#include "dsp/oscillators/PdWave.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // A route made on a Matrix page row with the mouse, in an open editor: the source from the chip's
 // menu, the destination from the dropdown, then the amount dragged on the depth bar. Skipped
 // without $DISPLAY.
+#include "dsp/modulation/ModDestinationTable.h"
 #include "EditorOnDesktop.h"
-#include "dsp/ModDestinationTable.h"
 #include "ui/views/MatrixPage.h"
 #include "ui/widgets/RoutingRow.h"
 

@@ -2,16 +2,16 @@
 // name typed into the save prompt is the name saved, and no key, shortcut or click reaches the
 // controls behind a dialog. Input comes from the display server, as a person's does. Skipped
 // without a display.
-#include "ui/display/EditorUnderInput.h"
+#include "dsp/modulation/ModDestinationTable.h"
 #include "support/UndoHistory.h"
-#include "dsp/ModDestinationTable.h"
-#include "ui/Header.h"
-#include "ui/WorkflowActions.h"
-#include "ui/matrix/RouteOperations.h"
 #include "tessik/widgets/ConfirmDialog.h"
 #include "tessik/widgets/FloatingPanel.h"
 #include "tessik/widgets/NamePromptDialog.h"
 #include "tessik/widgets/PresetNavigator.h"
+#include "ui/display/EditorUnderInput.h"
+#include "ui/Header.h"
+#include "ui/matrix/RouteOperations.h"
+#include "ui/WorkflowActions.h"
 
 #include <functional>
 #include <set>

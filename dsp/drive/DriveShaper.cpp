@@ -1,0 +1,262 @@
+#include "DriveShaper.h"
+#include "dsp/maths/EngineClones.h"
+
+#include "dsp/maths/HyperbolicMath.h"
+#include "dsp/maths/SameBits.h"
+#include "dsp/maths/TanhTable.h"
+#include "dsp/maths/TrigMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+namespace
+{
+// The diode clipper y + Is (e^(y/Vt) - 0.7 e^(-y/Vt)) = v, with Is = 0.1 and 1/Vt below.
+constexpr double inverseVt = 38.461536;
+constexpr double saturationCurrent = 0.1;
+constexpr double reverseRatio = 0.7;
+constexpr int maxSolverSteps = 8;
+
+double solveDiode (double v) noexcept
+{
+    // Start from the root of the diode term alone, Is (e^s - 0.7 e^-s) = v, written as
+    // 2 Is sqrt(0.7) sinh(s - ln sqrt(0.7)) = v; that lands within a few per cent of the true
+    // root everywhere. Halley steps (the curvature comes free with the exponentials) then
+    // reach double precision in two steps, rarely three; the bound is only a safeguard.
+    constexpr double inflection = -0.17833747196936622; // ln sqrt(0.7)
+    constexpr double sinhScale = 0.16733200530681511;   // 2 Is sqrt(0.7)
+    double y = (inflection + std::asinh (v / sinhScale)) / inverseVt;
+
+    for (int step = 0; step < maxSolverSteps; ++step)
+    {
+        const double e = std::exp (std::clamp (inverseVt * y, -30.0, 30.0));
+        const double reverse = reverseRatio / e;
+        const double f = saturationCurrent * (e - reverse) + (y - v);
+        const double slope = saturationCurrent * inverseVt * (e + reverse) + 1.0;
+        const double curvature = saturationCurrent * inverseVt * inverseVt * (e - reverse);
+        const double delta = 2.0 * f * slope / (2.0 * slope * slope - f * curvature);
+        y -= delta;
+        // Convergence is cubic: once a step is this small the error left is below 1e-15.
+        if (std::abs (delta) < 1.0e-6)
+            break;
+    }
+    return y;
+}
+
+// The diode equation leaves a small voltage across the pair at zero input; it is taken out
+// so that silence stays silent and drive changes cannot move the DC level.
+const double diodeRestingLevel = solveDiode (0.0);
+
+// sin(h) / h for |h| <= pi/4: the sine kernel x + x z P(z) is x (1 + z P(z)), so its bracket is
+// the quotient, within a unit or two in the last place of double of the kernel divided by h.
+inline double sinOverArgumentWithinQuarterPi (double h) noexcept
+{
+    const auto& c = trig::sinCoefficients;
+    const double z = h * h;
+    const double z2 = z * z;
+    const double low = c[0] + z * c[1];
+    const double mid = c[2] + z * c[3];
+    const double high = c[4] + z * c[5];
+    return 1.0 + z * (low + z2 * (mid + z2 * high));
+}
+
+constexpr float modeMakeupExponents[DriveShaper::numModes] = { 0.5f, 0.55f, 0.4f };
+} // namespace
+
+bool DriveShaper::hasSameStateAs (const DriveShaper& o) const noexcept
+{
+    return mode == o.mode && sameBits (modeWeights[0], o.modeWeights[0]) && sameBits (modeWeights[1], o.modeWeights[1])
+           && sameBits (modeWeights[2], o.modeWeights[2]) && sameBits (drive, o.drive) && sameBits (driveGain, o.driveGain)
+           && sameBits (lastInput, o.lastInput) && sameBits (lastOutput, o.lastOutput) && crossfadeLength == o.crossfadeLength
+           && crossfadeRemaining == o.crossfadeRemaining && pendingMode == o.pendingMode && pending == o.pending
+           && sameBits (softCache.argument, o.softCache.argument) && sameBits (softCache.value, o.softCache.value);
+}
+
+void DriveShaper::prepare (double sampleRate) noexcept
+{
+    const double rate = (std::isfinite (sampleRate) && sampleRate > 0.0) ? sampleRate : 44100.0;
+    crossfadeLength = std::max (1, static_cast<int> (rate * 0.005 + 0.5));
+    reset();
+}
+
+void DriveShaper::reset() noexcept
+{
+    makeWeightsOneHot();
+    lastInput = 0.0f;
+    lastOutput = 0.0f;
+    crossfadeRemaining = 0;
+    pending = false;
+    updatePath();
+}
+
+void DriveShaper::snapToCurrentMode() noexcept
+{
+    makeWeightsOneHot();
+    crossfadeRemaining = 0;
+    pending = false;
+    updatePath();
+}
+
+void DriveShaper::selectMode (int newMode) noexcept
+{
+    const auto requested = static_cast<DriveMode> (std::clamp (newMode, 0, numModes - 1));
+    if (requested == mode)
+    {
+        pending = false;
+        return;
+    }
+
+    if (crossfadeRemaining < 1)
+    {
+        makeWeightsOneHot(); // of the mode that now fades out
+        mode = requested;
+        crossfadeRemaining = crossfadeLength;
+        updatePath();
+    }
+    else
+    {
+        pendingMode = requested;
+        pending = true;
+    }
+}
+
+void DriveShaper::setDrive (float driveDb) noexcept
+{
+    if (! std::isfinite (driveDb))
+        return;
+    const float clamped = std::clamp (driveDb, 0.0f, maxDriveDb);
+    const bool returnsToBypass = clamped == 0.0f && drive != 0.0f;
+    if (std::abs (clamped - drive) < 0.001f && ! returnsToBypass)
+        return;
+    drive = clamped;
+    driveGain = std::pow (10.0f, clamped / 20.0f);
+    updatePath();
+}
+
+// The soft curve's rare paths: steps too small for the divided difference, and cache misses.
+// Out of line, so that the inline curve stays small where it is used.
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) float DriveShaper::softCurveAtPoint (double a, double u) noexcept
+{
+    // tanh(u) / u from the shared table (relative error below 4e-14, one polynomial for small
+    // and large u alike); beyond it the exp form, where tanh is 1 within a few 1e-9.
+    const double magnitude = std::abs (u);
+    const double t = magnitude < tanhTable::end ? u * piecewiseTable::evaluate<tanhTable::piecesPerUnit> (tanhTable::table, magnitude)
+                                                : fastTanh (u);
+    return static_cast<float> (t / a);
+}
+
+__attribute__ ((noinline)) double DriveShaper::logCoshOutOfLine (double v) noexcept { return logCoshByTable (v); }
+
+float DriveShaper::shape (int curveMode, float x) const noexcept
+{
+    const double a = driveGain;
+    if (a <= 1.000001)
+        return x;
+
+    switch (curveMode)
+    {
+        case static_cast<int> (DriveMode::soft):  return softCurve (a, x);
+        case static_cast<int> (DriveMode::diode): return diodeCurve (a, x);
+        case static_cast<int> (DriveMode::fold):  return foldCurve (a, x);
+        default: return x;
+    }
+}
+
+float DriveShaper::diodeCurve (double a, float x) const noexcept { return diodeCurveAtPoint (a, x); }
+
+float DriveShaper::diodeCurveAtPoint (double a, float x) noexcept
+{
+    const double v = 0.5 * a * x;
+    return static_cast<float> ((2.0 / std::max (a, 1.0)) * (solveDiode (v) - diodeRestingLevel) * 0.9);
+}
+
+float DriveShaper::curveAtPoint (int curveMode, float x, double gain) noexcept
+{
+    if (! (gain > 1.000001))
+        return x;
+
+    switch (curveMode)
+    {
+        case static_cast<int> (DriveMode::soft):  return softCurveAtPoint (gain, gain * static_cast<double> (x));
+        case static_cast<int> (DriveMode::diode): return diodeCurveAtPoint (gain, x);
+        case static_cast<int> (DriveMode::fold):  return static_cast<float> (0.7 * fastSin ((6.0 * (gain - 1.0) + 1.0) * static_cast<double> (x)));
+        default: return x;
+    }
+}
+
+// 0.7 sin(g x), averaged over the step: 0.7 (cos u1 - cos u) / (u - u1), written as
+// 0.7 sin(mid) sin(h) / h so that small steps do not cancel. The inline sine stays within a few
+// 1e-16 of the library's, far below float, without its call and huge-argument handling.
+inline float DriveShaper::foldCurve (double a, float x) const noexcept
+{
+    const double g = 6.0 * (a - 1.0) + 1.0;
+    const double u = g * x;
+    const double u1 = g * lastInput;
+    if (std::abs (u - u1) < 0.0001)
+        return static_cast<float> (0.7 * fastSin (u));
+    const double half = 0.5 * (u - u1);
+    // The half step rarely leaves the first quadrant: a branch on it is predicted. Within it,
+    // sin(h) / h straight from the sine's polynomial, without the reduction and the division.
+    const double sinc = std::abs (half) <= trig::quarterPi ? sinOverArgumentWithinQuarterPi (half) : fastSinOfSteadyAngle (half) / half;
+    return static_cast<float> (0.7 * fastSin (0.5 * (u + u1)) * sinc);
+}
+
+float DriveShaper::processSoft (double a, float x) noexcept { return processSoftInline (a, x); }
+
+QUARLOW_ENGINE_CLONES float DriveShaper::processOther (float x) noexcept
+{
+    if (crossfadeRemaining <= 0)
+    {
+        // Steady on the fold or diode curve (the drive above the bypass, or the path would say
+        // so): straight to the curve, without the general dispatch of `shape`.
+        const double a = driveGain;
+        const float y = mode == DriveMode::fold ? foldCurve (a, x) : mode == DriveMode::diode ? diodeCurveAtPoint (a, x) : shape (static_cast<int> (mode), x);
+        lastOutput = y;
+        lastInput = x;
+        return y;
+    }
+
+    const float incoming = shape (static_cast<int> (mode), x);
+    float outgoing = 0.0f;
+    for (int i = 0; i < numModes; ++i)
+        if (modeWeights[(size_t) i] != 0.0f)
+            outgoing += shape (i, x) * modeWeights[(size_t) i];
+
+    const float t = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
+    const float mixed = (1.0f - t) * outgoing + t * incoming;
+    // Two curves far apart can jump between samples while they are mixed; limit the step.
+    const float y = std::clamp (mixed, lastOutput - 0.3f, lastOutput + 0.3f);
+
+    lastInput = x;
+    lastOutput = y;
+
+    if (crossfadeRemaining-- == 1 && pending)
+    {
+        pending = false;
+        if (pendingMode != mode)
+        {
+            makeWeightsOneHot();
+            mode = pendingMode;
+            crossfadeRemaining = crossfadeLength;
+        }
+    }
+    updatePath();
+    return y;
+}
+
+float DriveShaper::autoMakeupGain (DriveMode curveMode, float driveDb) noexcept
+{
+    if (! (driveDb > 0.01f))
+        return 1.0f;
+    const int index = std::clamp (static_cast<int> (curveMode), 0, numModes - 1);
+    return std::pow (10.0f, modeMakeupExponents[index] * driveDb / 20.0f);
+}
+
+void DriveShaper::makeWeightsOneHot() noexcept
+{
+    modeWeights.fill (0.0f);
+    modeWeights[(size_t) std::clamp (static_cast<int> (mode), 0, numModes - 1)] = 1.0f;
+}
+} // namespace quarlow::dsp

@@ -1,0 +1,458 @@
+#include "MultibandDrive.h"
+#include "dsp/maths/EngineClones.h"
+
+#include "dsp/maths/HyperbolicMath.h"
+#include "dsp/maths/LogCoshTable.h"
+#include "dsp/maths/PiecewiseTableLanes.h"
+#include "dsp/maths/SameBits.h"
+#include "dsp/maths/TanhTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <emmintrin.h>
+#include <type_traits>
+#include <utility>
+
+// The crossovers' split pair passes its 256-bit vectors only between functions forced inline
+// (LinkwitzRileyCrossover.h); the compiler's calling-convention note on them has no bearing here.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace quarlow::dsp
+{
+void MultibandDrive::prepare (double oversampledRate) noexcept
+{
+    sampleRate = (std::isfinite (oversampledRate) && oversampledRate > 0.0) ? oversampledRate : 44100.0;
+
+    crossover1.prepare (sampleRate);
+    crossover2.prepare (sampleRate);
+    crossover1.setCutoff (lowCrossover);
+    crossover2.setCutoff (highCrossover);
+    crossover1.reset();
+    crossover2.reset();
+
+    for (auto& shaper : shapers)
+        shaper.prepare (sampleRate);
+
+    reset();
+}
+
+bool MultibandDrive::hasSameStateAs (const MultibandDrive& o) const noexcept
+{
+    bool same = sameBits (sampleRate, o.sampleRate) && enabled == o.enabled && sameBits (mix, o.mix)
+                && sameBits (lowCrossover, o.lowCrossover) && sameBits (highCrossover, o.highCrossover)
+                && crossover1.hasSameStateAs (o.crossover1) && crossover2.hasSameStateAs (o.crossover2);
+    for (int band = 0; band < numBands && same; ++band)
+    {
+        const auto b = (std::size_t) band;
+        same = sameBits (bandDrives[b], o.bandDrives[b]) && bandModes[b] == o.bandModes[b] && shapers[b].hasSameStateAs (o.shapers[b]);
+    }
+    return same;
+}
+
+void MultibandDrive::reset() noexcept
+{
+    crossover1.reset();
+    crossover2.reset();
+    for (auto& shaper : shapers)
+        shaper.reset();
+}
+
+void MultibandDrive::setEnabled (bool shouldBeOn) noexcept
+{
+    if (shouldBeOn == enabled)
+        return;
+    enabled = shouldBeOn;
+    if (! enabled)
+        reset();
+}
+
+void MultibandDrive::setMix (float newMix) noexcept
+{
+    if (! std::isfinite (newMix))
+        return;
+    const float clamped = std::clamp (newMix, 0.0f, 1.0f);
+    if (std::abs (clamped - mix) > 1.0e-6f)
+        mix = clamped;
+}
+
+void MultibandDrive::setCrossover (CrossoverPoint point, float hz) noexcept
+{
+    if (! std::isfinite (hz))
+        return;
+
+    const bool low = point == lowCrossoverPoint;
+    const float clamped = low ? std::clamp (hz, 20.0f, 2000.0f) : std::clamp (hz, 200.0f, 20000.0f);
+    float& stored = low ? lowCrossover : highCrossover;
+    if (std::abs (clamped - stored) <= 1.0e-6f)
+        return;
+
+    stored = clamped;
+    (low ? crossover1 : crossover2).setCutoff (clamped);
+}
+
+void MultibandDrive::setBandDrive (int band, float driveDb) noexcept
+{
+    if (! std::isfinite (driveDb))
+        return;
+    const auto index = (size_t) clampBand (band);
+    const float clamped = std::clamp (driveDb, 0.0f, DriveShaper::maxDriveDb);
+    if (std::abs (clamped - bandDrives[index]) <= 1.0e-6f)
+        return;
+    bandDrives[index] = clamped;
+    shapers[index].setDrive (clamped);
+}
+
+void MultibandDrive::setBandMode (int band, int mode) noexcept
+{
+    const auto index = (size_t) clampBand (band);
+    if (mode == bandModes[index])
+        return;
+    bandModes[index] = mode;
+    shapers[index].selectMode (mode);
+}
+
+DriveMode MultibandDrive::resolveBandMode (int bandModeChoice, DriveMode mainMode) noexcept
+{
+    switch (bandModeChoice)
+    {
+        case 1: return DriveMode::soft;
+        case 2: return DriveMode::diode;
+        case 3: return DriveMode::fold;
+        default: return mainMode;
+    }
+}
+
+float MultibandDrive::process (float x) noexcept { return enabled ? processEnabled<true> (x) : x; }
+
+template <bool flush, LinkwitzRileyCrossover::Turn turn>
+inline float MultibandDrive::processEnabled (float x) noexcept
+{
+    // The crossovers and shapers keep running at mix 0, so that raising the mix picks up live
+    // states instead of stale ones.
+    const auto bands = splitBandsWith<flush, turn> (x);
+    const float dry = bands.low + bands.mid + bands.high;
+    const float wet = shapers[lowBand].processInline (bands.low)
+                      + shapers[midBand].processInline (bands.mid)
+                      + shapers[highBand].processInline (bands.high);
+    return dry + (wet - dry) * mix;
+}
+
+QUARLOW_ENGINE_CLONES void MultibandDrive::processInPlace (float* samples, int count) noexcept
+{
+    if (! enabled)
+        return;
+    // Two samples at a time, so that the crossovers' histories stay in place; an odd last one
+    // shifts them.
+    const auto twoAtATime = [samples, count] (auto&& body) noexcept
+    {
+        int i = 0;
+        for (; i + 1 < count; i += 2)
+        {
+            samples[i] = body (samples[i], std::integral_constant<Turn, Turn::first> {});
+            samples[i + 1] = body (samples[i + 1], std::integral_constant<Turn, Turn::second> {});
+        }
+        if (i < count)
+            samples[i] = body (samples[i], std::integral_constant<Turn, Turn::shift> {});
+    };
+    // Nothing changes the bands' paths within a stretch but a crossfade, which only a mode
+    // change starts: the common case, every band soft and steady, is tested once.
+    if (shapers[lowBand].isSteadySoft() && shapers[midBand].isSteadySoft() && shapers[highBand].isSteadySoft())
+    {
+        twoAtATime ([this] (float x, auto turn) noexcept
+        {
+            const auto bands = splitBandsWith<false, decltype (turn)::value> (x);
+            const float dry = bands.low + bands.mid + bands.high;
+            const float wet = shapers[lowBand].processSteadySoft (bands.low) + shapers[midBand].processSteadySoft (bands.mid)
+                              + shapers[highBand].processSteadySoft (bands.high);
+            return dry + (wet - dry) * mix;
+        });
+    }
+    else
+    {
+        twoAtATime ([this] (float x, auto turn) noexcept { return processEnabled<false, decltype (turn)::value> (x); });
+    }
+    crossover1.flushTinyStates();
+    crossover2.flushTinyStates();
+}
+
+namespace
+{
+// The soft curve at a point (a step too small to average over) for both lanes, each lane the
+// shaper's scalar arithmetic: tanh (u) / a, tanh from the table of tanh (v) / v, beyond it from
+// the exponential form. Out of line: inlined, it made the stretch's loop spill more than the
+// call costs.
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) __m128d softCurveAtPointLanes (__m128d u, __m128d gain) noexcept
+{
+    const __m128d magnitude = _mm_andnot_pd (_mm_set1_pd (-0.0), u);
+    const __m128d inRange = _mm_cmplt_pd (magnitude, _mm_set1_pd (tanhTable::end));
+    __m128d t = _mm_mul_pd (u, piecewiseTable::evaluateLanes<tanhTable::piecesPerUnit> (
+                                   tanhTable::table, piecewiseTable::clampBelow (magnitude, tanhTable::end)));
+    if (_mm_movemask_pd (inRange) != 3)
+    {
+        alignas (16) double lanes[2], table[2];
+        _mm_store_pd (lanes, u);
+        _mm_store_pd (table, t);
+        for (int lane = 0; lane < 2; ++lane)
+            if (! (std::abs (lanes[lane]) < tanhTable::end))
+                table[lane] = fastTanh (lanes[lane]);
+        t = _mm_load_pd (table);
+    }
+    return _mm_div_pd (t, gain);
+}
+
+__m128d select (__m128d mask, __m128d ifSet, __m128d ifClear) noexcept
+{
+    return _mm_or_pd (_mm_and_pd (mask, ifSet), _mm_andnot_pd (mask, ifClear));
+}
+
+double upperLane (__m128d v) noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v)); }
+float secondLane (__m128 v) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, 1)); }
+} // namespace
+
+bool MultibandDrive::bandRunsSoftInLanes (const DriveShaper& s, const DriveShaper& t) noexcept
+{
+    return s.isSteadySoft() && t.isSteadySoft() && sameBits (s.getDriveGain(), t.getDriveGain());
+}
+
+bool MultibandDrive::runAsLanes (const MultibandDrive& a, const MultibandDrive& b) noexcept
+{
+    if (! (a.enabled && b.enabled && sameBits (a.mix, b.mix) && a.crossover1.hasSameCoefficientsAs (b.crossover1)
+           && a.crossover2.hasSameCoefficientsAs (b.crossover2)))
+        return false;
+    int ownBands = 0;
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        const auto& s = a.shapers[band];
+        const auto& t = b.shapers[band];
+        if (! bandRunsSoftInLanes (s, t))
+        {
+            ownBands += (s.isSteadyBypass() && t.isSteadyBypass()) ? 0 : 1;
+            continue;
+        }
+        // The lanes take log cosh at a step's start afresh, which is the cached value only where
+        // the cache holds the table's value: everywhere but in a shaper's first state.
+        for (const auto* shaper : { &s, &t })
+        {
+            const auto h = shaper->getHistory();
+            if (! sameBits (h.cacheValue, logCoshByTable (h.cacheArgument)))
+                return false;
+        }
+    }
+    return ownBands < numBands; // with every band on its own shapers, the lanes would only add work
+}
+
+// Arrays of the processor's vector types: the attribute the compiler says it drops from them is
+// their alignment, which the arrays keep all the same.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-attributes"
+template <unsigned softBands, unsigned ownBands>
+QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, MultibandDrive& b, float* first, float* second, int count) noexcept
+{
+    using Lanes = LinkwitzRileyCrossover::Lanes;
+    constexpr auto isSoft = [] (std::size_t band) { return (softBands >> band & 1u) != 0; };
+    constexpr auto isOwn = [] (std::size_t band) { return (ownBands >> band & 1u) != 0; };
+
+    // Each soft band's shapers in lanes: the step's start u1 = a x1 and log cosh there; from
+    // then on each step's end is the next one's start. The shapers' cache holds the last step
+    // long enough to average over: while a lane's steps are too small ("held"), the cache it had
+    // before them is kept aside for the history handed back. Only samples with a small step
+    // touch that record: the last such sample's index and lanes say which lanes still hold.
+    std::array<DriveShaper::History, numBands> historyA, historyB;
+    std::array<__m128d, numBands> gain {}, uPrevious {}, logCoshPrevious {}, heldLanes {}, heldArgument {}, heldValue {};
+    std::array<int, numBands> lastSmallStep {};
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        if (isOwn (band))
+            continue;
+        historyA[band] = a.shapers[band].getHistory();
+        historyB[band] = b.shapers[band].getHistory();
+        if (! isSoft (band))
+            continue;
+        const double g = a.shapers[band].getDriveGain();
+        const auto& ha = historyA[band];
+        const auto& hb = historyB[band];
+        const double ua = g * static_cast<double> (ha.lastInput), ub = g * static_cast<double> (hb.lastInput);
+        gain[band] = _mm_set1_pd (g);
+        uPrevious[band] = _mm_set_pd (ub, ua);
+        logCoshPrevious[band] = _mm_set_pd (ub == hb.cacheArgument ? hb.cacheValue : logCoshByTable (ub),
+                                            ua == ha.cacheArgument ? ha.cacheValue : logCoshByTable (ua));
+        const auto allOnes = [] (bool set) noexcept { return set ? -1LL : 0LL; };
+        heldLanes[band] = _mm_castsi128_pd (_mm_set_epi64x (allOnes (! sameBits (ub, hb.cacheArgument)), allOnes (! sameBits (ua, ha.cacheArgument))));
+        heldArgument[band] = _mm_set_pd (hb.cacheArgument, ha.cacheArgument);
+        heldValue[band] = _mm_set_pd (hb.cacheValue, ha.cacheValue);
+        lastSmallStep[band] = -1; // the lanes held on entry
+    }
+
+    const __m128 mixLanes = _mm_set1_ps (a.mix);
+    using SplitPair = LinkwitzRileyCrossover::SplitPair;
+    using Quad = SplitPair::Quad;
+    SplitPair lowSplit (a.crossover1, b.crossover1), highSplit (a.crossover2, b.crossover2);
+    LinkwitzRileyCrossover::AllpassPair allpass (a.crossover2, b.crossover2);
+    using Turn = LinkwitzRileyCrossover::Turn;
+
+    // The stretch in pieces, each in three passes: the crossovers, then each band's shapers, then
+    // the mix. Each pass holds only its own states in registers, where one pass doing all of it
+    // kept spilling them; every band's arithmetic stays that of its samples in order.
+    constexpr int pieceLength = 64; // even, so that the crossovers' samples stay in pairs
+    alignas (16) std::array<std::array<__m128, pieceLength>, numBands> bands, outputs;
+    const auto split = [&] (int i, int at, auto turnConstant) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        constexpr Turn turn = decltype (turnConstant)::value;
+        // Lanes: the first side's low and high, then the second side's.
+        const double x = first[i], z = second[i];
+        const Quad lowAndHigh = lowSplit.process<turn> (Quad { x, x, z, z });
+        const Quad high = highSplit.process<turn> (__builtin_shufflevector (lowAndHigh, lowAndHigh, 1, 1, 3, 3));
+        const Lanes low = allpass.process<turn> (__builtin_shufflevector (lowAndHigh, lowAndHigh, 0, 2));
+        bands[lowBand][(std::size_t) at] = _mm_cvtpd_ps ((__m128d) low);
+        bands[midBand][(std::size_t) at] = _mm_cvtpd_ps ((__m128d) __builtin_shufflevector (high, high, 0, 2));
+        bands[highBand][(std::size_t) at] = _mm_cvtpd_ps ((__m128d) __builtin_shufflevector (high, high, 1, 3));
+    };
+    const auto shapeBand = [&] (std::size_t band, int begin, int length) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        const auto& in = bands[band];
+        auto& y = outputs[band];
+        if (isOwn (band))
+        {
+            for (int at = 0; at < length; ++at)
+                y[(std::size_t) at] = _mm_unpacklo_ps (_mm_set_ss (a.shapers[band].processInline (_mm_cvtss_f32 (in[(std::size_t) at]))),
+                                                       _mm_set_ss (b.shapers[band].processInline (secondLane (in[(std::size_t) at]))));
+            return;
+        }
+        if (! isSoft (band)) // a band at 0 dB passes
+        {
+            for (int at = 0; at < length; ++at)
+                y[(std::size_t) at] = in[(std::size_t) at];
+            return;
+        }
+        __m128d previousU = uPrevious[band], previousLogCosh = logCoshPrevious[band];
+        for (int at = 0; at < length; ++at)
+        {
+            const int i = begin + at;
+            const __m128d u = _mm_mul_pd (gain[band], _mm_cvtps_pd (in[(std::size_t) at]));
+            const __m128d difference = _mm_sub_pd (u, previousU);
+            const __m128d small = _mm_cmplt_pd (_mm_andnot_pd (_mm_set1_pd (-0.0), difference), _mm_set1_pd (0.001));
+            const __m128d reciprocal = _mm_div_pd (_mm_set1_pd (1.0), _mm_mul_pd (gain[band], difference));
+            const __m128d current = logCoshByTableLanes (u);
+            __m128d out = _mm_mul_pd (_mm_sub_pd (current, previousLogCosh), reciprocal);
+            if (_mm_movemask_pd (small) != 0)
+            {
+                out = select (small, softCurveAtPointLanes (u, gain[band]), out);
+                const __m128d stillHeld = lastSmallStep[band] == i - 1 ? heldLanes[band] : _mm_setzero_pd();
+                const __m128d newlyHeld = _mm_andnot_pd (stillHeld, small);
+                heldArgument[band] = select (newlyHeld, previousU, heldArgument[band]);
+                heldValue[band] = select (newlyHeld, previousLogCosh, heldValue[band]);
+                heldLanes[band] = small;
+                lastSmallStep[band] = i;
+            }
+            y[(std::size_t) at] = _mm_cvtpd_ps (out);
+            previousU = u;
+            previousLogCosh = current;
+        }
+        uPrevious[band] = previousU;
+        logCoshPrevious[band] = previousLogCosh;
+    };
+    using Shift = std::integral_constant<Turn, Turn::shift>;
+    using First = std::integral_constant<Turn, Turn::first>;
+    using Second = std::integral_constant<Turn, Turn::second>;
+    for (int begin = 0; begin < count; begin += pieceLength)
+    {
+        const int length = std::min (pieceLength, count - begin);
+        int at = 0;
+        for (; at + 1 < length; at += 2)
+        {
+            split (begin + at, at, First {});
+            split (begin + at + 1, at + 1, Second {});
+        }
+        if (at < length) // the stretch's odd last sample
+            split (begin + at, at, Shift {});
+        for (std::size_t band = 0; band < numBands; ++band)
+            shapeBand (band, begin, length);
+        for (at = 0; at < length; ++at)
+        {
+            const auto k = (std::size_t) at;
+            const __m128 dry = _mm_add_ps (_mm_add_ps (bands[0][k], bands[1][k]), bands[2][k]);
+            const __m128 wet = _mm_add_ps (_mm_add_ps (outputs[0][k], outputs[1][k]), outputs[2][k]);
+            const __m128 out = _mm_add_ps (dry, _mm_mul_ps (_mm_sub_ps (wet, dry), mixLanes));
+            first[begin + at] = _mm_cvtss_f32 (out);
+            second[begin + at] = secondLane (out);
+        }
+    }
+    std::array<__m128, numBands> lastBands {}, lastOutputs {};
+    if (count > 0)
+    {
+        const auto last = (std::size_t) ((count - 1) % pieceLength);
+        for (std::size_t band = 0; band < numBands; ++band)
+        {
+            lastBands[band] = bands[band][last];
+            lastOutputs[band] = outputs[band][last];
+        }
+    }
+
+    lowSplit.storeTo (a.crossover1, b.crossover1);
+    highSplit.storeTo (a.crossover2, b.crossover2);
+    allpass.storeTo (a.crossover2, b.crossover2);
+    if (count <= 0)
+        return;
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        if (isOwn (band)) // its shapers kept their own history
+            continue;
+        auto& ha = historyA[band];
+        auto& hb = historyB[band];
+        ha.lastInput = _mm_cvtss_f32 (lastBands[band]);
+        hb.lastInput = secondLane (lastBands[band]);
+        ha.lastOutput = _mm_cvtss_f32 (lastOutputs[band]);
+        hb.lastOutput = secondLane (lastOutputs[band]);
+        if (isSoft (band))
+        {
+            const __m128d held = lastSmallStep[band] == count - 1 ? heldLanes[band] : _mm_setzero_pd();
+            const __m128d argument = select (held, heldArgument[band], uPrevious[band]);
+            const __m128d value = select (held, heldValue[band], logCoshPrevious[band]);
+            ha.cacheArgument = _mm_cvtsd_f64 (argument);
+            hb.cacheArgument = upperLane (argument);
+            ha.cacheValue = _mm_cvtsd_f64 (value);
+            hb.cacheValue = upperLane (value);
+        }
+        a.shapers[band].setHistory (ha);
+        b.shapers[band].setHistory (hb);
+    }
+}
+#pragma GCC diagnostic pop
+
+template <std::size_t... index>
+constexpr std::array<MultibandDrive::Kernel, sizeof...(index)> MultibandDrive::makeKernels (std::index_sequence<index...>) noexcept
+{
+    // Soft bands in the low three bits of the index, own bands in the next three; a band is never
+    // both, so such indices share another's kernel and are never used.
+    return { &processLanes<(index & 7u) & ~(index >> numBands), (index >> numBands) & 7u>... };
+}
+
+const std::array<MultibandDrive::Kernel, 64> MultibandDrive::kernels = makeKernels (std::make_index_sequence<64> {});
+
+void MultibandDrive::processPairInPlace (MultibandDrive& firstUnit, MultibandDrive& secondUnit, float* first, float* second,
+                                         int count) noexcept
+{
+    if (! runAsLanes (firstUnit, secondUnit))
+    {
+        firstUnit.processInPlace (first, count);
+        secondUnit.processInPlace (second, count);
+        return;
+    }
+    unsigned softBands = 0, ownBands = 0;
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        const auto& s = firstUnit.shapers[band];
+        const auto& t = secondUnit.shapers[band];
+        if (bandRunsSoftInLanes (s, t))
+            softBands |= 1u << band;
+        else if (! (s.isSteadyBypass() && t.isSteadyBypass()))
+            ownBands |= 1u << band;
+    }
+    kernels[softBands + (ownBands << numBands)] (firstUnit, secondUnit, first, second, count);
+    for (auto* unit : { &firstUnit, &secondUnit })
+    {
+        unit->crossover1.flushTinyStates();
+        unit->crossover2.flushTinyStates();
+    }
+}
+} // namespace quarlow::dsp

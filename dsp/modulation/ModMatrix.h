@@ -1,0 +1,165 @@
+#pragma once
+
+#include "dsp/parameters/VoiceParameterSource.h"
+#include "ModMatrixTypes.h"
+
+#include "parameters/ParameterTable.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace quarlow::dsp
+{
+// What one evaluation of the matrix produced for one sample.
+struct ModMatrixResult
+{
+    static constexpr float notSet = -1.0f;
+
+    ModMatrixResult() noexcept
+    {
+        setValues.fill (notSet);
+        sums.fill (0.0f);
+        slotSums.fill (0.0f);
+    }
+
+    std::array<float, numModDestinations> setValues; // 0..1 from an "abs" route, else notSet
+    std::array<float, numModDestinations> sums;      // contributions already scaled to their unit
+    float ampFactor = 1.0f;
+    std::array<float, 8> slotSums;                    // what each slot contributed (live display)
+
+    bool isSet (int destination) const noexcept { return setValues[(std::size_t) destination] >= 0.0f; }
+    float set (int destination) const noexcept { return setValues[(std::size_t) destination]; }
+    float sum (int destination) const noexcept { return sums[(std::size_t) destination]; }
+
+    // Copies one destination's result to another (osc 2 following osc 1).
+    void copy (int to, int from) noexcept
+    {
+        setValues[(std::size_t) to] = setValues[(std::size_t) from];
+        sums[(std::size_t) to] = sums[(std::size_t) from];
+        touched |= std::uint64_t { 1 } << to;
+    }
+
+    // Destinations written since the last evaluation, so that only those need clearing.
+    std::uint64_t touched = 0;
+    static_assert (numModDestinations <= 64);
+};
+
+// Eight slots and four fixed macro routes, each from one source to up to eight destinations.
+// The routing is read from the parameters once per block (snapshot) and evaluated once per
+// sample, without allocation or string work.
+class ModMatrix
+{
+public:
+    static constexpr int numSlots = params::numMatrixSlots;
+    static constexpr int numMacroRoutes = params::numMacros;
+    static constexpr int numTargets = params::numTargets;
+
+    struct Target
+    {
+        int destination = 0;
+        float depth = 0.0f;
+        float unit = 0.0f; // destinationUnit (destination), set by the matrix when it takes the route
+    };
+
+    struct Route
+    {
+        int source = sourceOff;
+        int mode = matrixUp;
+        int curve = curveLinear;
+        // Only the targets that can act (a destination 1..58 and a depth not exactly 0), in
+        // target order.
+        std::array<Target, numTargets> targets {};
+        int numActiveTargets = 0;
+        bool hasAmpTarget = false;
+    };
+
+    // Slot n binds "mod<n>Source", "matrix<n>Mode", "matrix<n>Curve" and the Dest/Depth pairs
+    // of its eight targets; macro route m binds "macro<m>Target<k>Dest"/"Depth".
+    void bind (const VoiceParameterSource& source);
+
+    // Reads the bound routing: integer parts of the choices, depths clamped to -1..1, a
+    // missing parameter as 0.
+    void updateSnapshot() noexcept;
+
+    // sourceValues holds the 17 source values of this sample, index = ModSource.
+    void evaluate (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept;
+
+    // The same result over a stretch of samples (a render chunk) at less cost: beginChunk
+    // takes the first sample's values and the sources that hold still for the whole stretch
+    // (a bit per ModSource); the routes from those are evaluated once, and evaluateInChunk
+    // then redoes only the others. Where a held route that adds something (its source is not
+    // at 0) and a moving route share a destination, every sample is evaluated in full, so that
+    // the sums keep their order and their rounding.
+    // Both leave in result exactly what evaluate would.
+    void beginChunk (const std::array<float, numModSources>& sourceValues, std::uint32_t heldSources, ModMatrixResult& result) noexcept;
+    void evaluateInChunk (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept;
+
+    // The destinations that a route from a source outside heldSources reaches (a bit per
+    // ModDestination): over a chunk with those held sources, every other destination keeps
+    // its first sample's result.
+    std::uint64_t movingDestinations (std::uint32_t heldSources) const noexcept;
+
+    // Whether an acting slot takes its value from the source.
+    bool listensTo (int source) const noexcept;
+
+    const Route& getSlot (int slot) const noexcept { return slots[(std::size_t) slot]; }
+    const Route& getMacroRoute (int macro) const noexcept { return macroRoutes[(std::size_t) macro]; }
+
+    // For tests and for callers without a parameter tree.
+    void setSlot (int slot, const Route& route) noexcept
+    {
+        slots[(std::size_t) slot] = compact (route);
+        snapshotValues.valid = false; // the next snapshot reads the parameters again
+    }
+
+private:
+    struct RoutePointers
+    {
+        std::atomic<float>* source = nullptr;
+        std::atomic<float>* mode = nullptr;
+        std::atomic<float>* curve = nullptr;
+        std::array<std::atomic<float>*, numTargets> destinations {};
+        std::array<std::atomic<float>*, numTargets> depths {};
+    };
+
+    enum class ChunkMode
+    {
+        full,     // every route every sample
+        held,     // every route holds still: the result of the first sample stands
+        split     // held routes once, the moving ones every sample
+    };
+
+    static Route compact (const Route& route) noexcept;
+    static std::uint64_t destinationsOf (const Route& route) noexcept;
+    static void clear (ModMatrixResult& result) noexcept;
+    void copyHeldPart (ModMatrixResult& result) const noexcept;
+    static void readTargets (const float* destinationsThenDepths, Route& route) noexcept;
+    static bool isHeldSource (std::uint32_t heldSources, int source) noexcept;
+    static float mappedSource (const Route& route, float sourceValue) noexcept;
+    static bool addsNothing (const Route& route, float mappedValue) noexcept;
+    static void applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept;
+
+    std::array<RoutePointers, numSlots> slotPointers {};
+    std::array<RoutePointers, numMacroRoutes> macroPointers {};
+    std::array<Route, numSlots> slots {};
+    std::array<Route, numMacroRoutes> macroRoutes {};
+
+    // The parameter values the routes were last read from, in binding order: the routes are a
+    // function of them alone, so while none moves the snapshot stands.
+    static constexpr int numSnapshotValues = numSlots * (3 + 2 * numTargets) + numMacroRoutes * 2 * numTargets;
+    struct SnapshotValues
+    {
+        std::array<float, numSnapshotValues> values {};
+        bool valid = false;
+    };
+    SnapshotValues snapshotValues;
+
+    // This chunk's split: the held routes' result and the moving slots, in slot order (the
+    // macro routes always hold still: their values are latched per block).
+    ChunkMode chunkMode = ChunkMode::full;
+    ModMatrixResult heldResult;
+    std::array<int, numSlots> movingSlots {};
+    int numMovingSlots = 0;
+};
+} // namespace quarlow::dsp

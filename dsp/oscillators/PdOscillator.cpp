@@ -1,0 +1,582 @@
+#include "PdOscillator.h"
+#include "dsp/maths/EngineClones.h"
+
+#include "dsp/maths/SameBits.h"
+#include "PdWaveKernels.h"
+#include "PhaseWrap.h"
+#include "PolyBlep.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+namespace
+{
+inline float smoothstep (float x) noexcept { return x * x * (3.0f - 2.0f * x); }
+
+// Pulse width bends the phase so that the first half of the wave takes `width` of the cycle.
+inline float warpedPhase (float p, float width) noexcept
+{
+    if (width != 0.5f)
+        p = p < width ? 0.5f * p / width
+                      : 0.5f + 0.5f * (p - width) / (1.0f - width);
+    return p;
+}
+
+// A wave's angle at a warped phase, from the shape `held` keeps while the amount stands: a moving
+// amount takes a fresh shape each sample and leaves `held` as it is.
+template <int wave>
+__attribute__ ((always_inline)) inline float angleWithHeldShape (PdWaveShape& held, float amount, bool moving, float warped) noexcept
+{
+    if (! moving && pd_wave::holds (held, wave, amount, kPdResonanceRatio))
+        return pd_wave::angleOf<wave> (held, warped);
+    const PdWaveShape shape = pd_wave::makeShape (wave, amount, kPdResonanceRatio);
+    const float angle = pd_wave::angleOf<wave> (shape, warped);
+    if (! moving)
+        pd_wave::hold (held, shape);
+    return angle;
+}
+} // namespace
+
+PdOscillator::PdOscillator()
+{
+    // Build the shared gain table here, on the constructing thread, never on the audio thread.
+    normalisationGains = getPdWaveNormalisationGains();
+
+    dcwEnvelope.setSampleRate (sampleRate);
+    dcwEnvelope.setParameters ({ 0.1f, 0.1f, 1.0f, 0.1f });
+}
+
+void PdOscillator::setSampleRate (double rate)
+{
+    sampleRate = rate;
+    inverseSampleRate = rate > 0.0 ? static_cast<float> (1.0 / rate) : 0.0f;
+
+    phase = 0.0f;
+    increment = 0.0f;
+    wrapped = false;
+    wrapFraction = 0.0f;
+    pendingSyncCorrection = 0.0f;
+    crossfadeRemaining = 0;
+    oldPhase = 0.0f;
+    oldDcwAmount = 0.0f;
+    oldIncrement = 0.0f;
+
+    if (rate > 0.0)
+    {
+        dcwEnvelope.setSampleRate (rate);
+        // Re-derive the stage rates now, so envelope times in seconds hold at the new rate even
+        // for a note that sounds across the change.
+        dcwEnvelope.setParameters (dcwEnvelope.getParameters());
+    }
+
+    crossfadeLength = std::max (1, static_cast<int> (rate * 0.005 + 0.5));
+}
+
+void PdOscillator::reset() noexcept
+{
+    phase = 0.0f;
+    increment = 0.0f;
+    dcwEnvelope.reset();
+    wrapped = false;
+    wrapFraction = 0.0f;
+    pendingSyncCorrection = 0.0f;
+    crossfadeRemaining = 0;
+    oldPhase = 0.0f;
+    oldDcwAmount = 0.0f;
+    oldIncrement = 0.0f;
+}
+
+void PdOscillator::restartPhase (float startPhase) noexcept
+{
+    oldPhase = phase;
+    oldDcwAmount = lastDcwAmount;
+    oldIncrement = increment;
+    oldSettings = { wave, gain, pulseWidth, morph };
+    crossfadeRemaining = crossfadeLength;
+    phase = wrapUnitPhase (startPhase);
+}
+
+template <typename WaveAt>
+float PdOscillator::evaluateShapedWith (const WaveAt& waveAt, int slot, int waveIndex, float p, float width, float waveGain,
+                                        bool polyBlep) const noexcept
+{
+    if (waveIndex != static_cast<int> (PdWave::pwm))
+        return waveAt (slot, waveIndex, warpedPhase (p, width)) * waveGain;
+
+    const float naive = p < width ? 1.0f : -1.0f;
+    if (! polyBlep)
+        return naive * waveGain;
+
+    // Both edges step by 2 (from -1 to +1 and back), which is what one residual corrects.
+    const float dt = increment;
+    float fallingEdgePhase = p - width;
+    if (fallingEdgePhase < 0.0f)
+        fallingEdgePhase += 1.0f;
+
+    const float value = naive - (2.0f * width - 1.0f)
+                        + polyBlepResidual (p, dt)
+                        - polyBlepResidual (fallingEdgePhase, dt);
+    return value * waveGain;
+}
+
+template <typename WaveAt>
+float PdOscillator::evaluateMorphedWith (const WaveAt& waveAt, float p, float amount, const WaveSettings& settings,
+                                         bool polyBlep) const noexcept
+{
+    const int waveIndex = static_cast<int> (settings.wave);
+
+    // The resonant saw morphs toward the resonant triangle: both from one cosine.
+    if (settings.morph > 0.0f && settings.wave == PdWave::ressaw)
+    {
+        const auto pair = evaluateResonantSawAndTriangle (warpedPhase (p, settings.pulseWidth), amount, kPdResonanceRatio);
+        const float v = pair.saw * settings.gain;
+        const float w = pair.triangle * normalisationGains[static_cast<int> (PdWave::restriangle)];
+        return v + (w - v) * settings.morph;
+    }
+
+    const float v = evaluateShapedWith (waveAt, 0, waveIndex, p, settings.pulseWidth, settings.gain, polyBlep);
+
+    const bool inRange = static_cast<unsigned int> (waveIndex) < static_cast<unsigned int> (kNumPdWaves);
+    if (settings.morph > 0.0f && inRange && settings.wave != PdWave::pwm)
+    {
+        const int next = (waveIndex + 1) % kNumPdWaves;
+        const float w = evaluateShapedWith (waveAt, 1, next, p, settings.pulseWidth, normalisationGains[next], polyBlep);
+        return v + (w - v) * settings.morph;
+    }
+
+    return v;
+}
+
+float PdOscillator::evaluateShaped (int waveIndex, float p, float amount, float width, float waveGain, bool polyBlep) const noexcept
+{
+    const auto waveAt = [amount] (int, int w, float q) noexcept { return evaluatePdWave (w, q, amount, kPdResonanceRatio); };
+    return evaluateShapedWith (waveAt, 0, waveIndex, p, width, waveGain, polyBlep);
+}
+
+float PdOscillator::evaluateMorphed (float p, float amount, const WaveSettings& settings, bool polyBlep) const noexcept
+{
+    const auto waveAt = [amount] (int, int w, float q) noexcept { return evaluatePdWave (w, q, amount, kPdResonanceRatio); };
+    return evaluateMorphedWith (waveAt, p, amount, settings, polyBlep);
+}
+
+float PdOscillator::evaluateRunning (float p, float amount) noexcept
+{
+    const auto waveAt = [this, amount] (int slot, int w, float q) noexcept
+    { return evaluatePdWave (shapeCache[slot], w, q, amount, kPdResonanceRatio); };
+    return evaluateMorphedWith (waveAt, p, amount, { wave, gain, pulseWidth, morph }, true);
+}
+
+bool PdOscillator::hasSameStateAs (const PdOscillator& o) const noexcept
+{
+    const auto sameSettings = [] (const WaveSettings& a, const WaveSettings& b) noexcept
+    {
+        return a.wave == b.wave && sameBits (a.gain, b.gain) && sameBits (a.pulseWidth, b.pulseWidth) && sameBits (a.morph, b.morph);
+    };
+    return sameBits (sampleRate, o.sampleRate) && sameBits (inverseSampleRate, o.inverseSampleRate) && sameBits (phase, o.phase)
+           && sameBits (increment, o.increment) && sameBits (frequency, o.frequency) && sameBits (dcwDepth, o.dcwDepth)
+           && sameBits (gain, o.gain) && wave == o.wave && sameBits (pulseWidth, o.pulseWidth) && sameBits (morph, o.morph)
+           && syncEnabled == o.syncEnabled && wrapped == o.wrapped && sameBits (wrapFraction, o.wrapFraction)
+           && sameBits (pendingSyncCorrection, o.pendingSyncCorrection) && crossfadeLength == o.crossfadeLength
+           && crossfadeRemaining == o.crossfadeRemaining && sameBits (oldPhase, o.oldPhase) && sameBits (oldDcwAmount, o.oldDcwAmount)
+           && sameBits (oldIncrement, o.oldIncrement) && sameSettings (oldSettings, o.oldSettings)
+           && sameBits (lastDcwAmount, o.lastDcwAmount);
+}
+
+void PdOscillator::copyStateFrom (const PdOscillator& other) noexcept
+{
+    const auto* partner = syncMaster;
+    const float ownFrequency = frequency;
+    *this = other;
+    syncMaster = partner;
+    frequency = ownFrequency;
+}
+
+inline void PdOscillator::advancePhaseUnobserved() noexcept
+{
+    phase += increment;
+    if (phase >= 1.0f || phase < 0.0f)
+        phase = wrapUnitPhase (phase);
+}
+
+inline void PdOscillator::advancePhase() noexcept
+{
+    phase += increment;
+
+    if (phase >= 1.0f || phase < 0.0f)
+    {
+        // The part of the sample before the crossing, in whichever direction it was crossed.
+        const float overshoot = phase >= 1.0f ? phase - 1.0f : -phase;
+        const float magnitude = std::abs (increment);
+        wrapped = true;
+        wrapFraction = magnitude > 0.0f ? std::clamp (1.0f - overshoot / magnitude, 0.0f, 1.0f) : 0.0f;
+        phase = wrapUnitPhase (phase);
+    }
+    else
+    {
+        wrapped = false;
+        wrapFraction = 0.0f;
+    }
+}
+
+template <bool audible>
+__attribute__ ((always_inline)) inline void PdOscillator::stepRestartCrossfade (float& out) noexcept
+{
+    if constexpr (audible)
+    {
+        const float old = evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
+        const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
+        const float s = smoothstep (x);
+        out = (1.0f - s) * old + s * out;
+    }
+    oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+    --crossfadeRemaining;
+}
+
+template <bool audible>
+__attribute__ ((always_inline)) inline float PdOscillator::step (Wrap master, float dcwLevel) noexcept
+{
+    increment = frequency * inverseSampleRate;
+
+    // Hard sync: restart where the master's wrap fell inside the last sample. The jump height
+    // is taken even while silent: its trailing correction belongs to the next sample.
+    bool synced = false;
+    float syncStep = 0.0f;
+    if (syncEnabled && master.wrapped)
+    {
+        const float w = std::clamp (master.fraction, 0.0f, 1.0f);
+        const float before = evaluateRunning (phase, lastDcwAmount);
+        phase = wrapUnitPhase ((1.0f - w) * increment);
+        const float after = evaluateRunning (phase, lastDcwAmount);
+        syncStep = after - before;
+        synced = true;
+    }
+
+    const float envelope = std::clamp (dcwLevel * dcwDepth, 0.0f, 1.0f);
+
+    // From a sixtieth of the rate upward the distortion is off, whichever way the phase runs.
+    const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+    lastDcwAmount = std::min (antiAliasLimit, envelope);
+
+    // Without morph or pulse-width modulation the running wave is one cached shape at the
+    // warped phase: taken directly, without the general path's settings and checks.
+    float out = 0.0f;
+    if constexpr (audible)
+        out = morph > 0.0f || wave == PdWave::pwm
+                  ? evaluateRunning (phase, lastDcwAmount)
+                  : evaluatePdWave (shapeCache[0], static_cast<int> (wave), warpedPhase (phase, pulseWidth), lastDcwAmount,
+                                    kPdResonanceRatio)
+                        * gain;
+
+    // PolyBLEP of a sync jump of height h: h/2 times the residual on each side of it (the residual
+    // spans a step of 2). The sample before the jump has already gone out, so the jump is held
+    // back by one sample: this sample returns to the level before it plus the leading half, and
+    // the trailing half is due with the next sample.
+    out += pendingSyncCorrection;
+    pendingSyncCorrection = 0.0f;
+    if (synced && std::abs (syncStep) > 1.0e-9f)
+    {
+        out += syncStep * (0.5f * polyBlepResidual (phase + 1.0f - increment, increment) - 1.0f);
+        pendingSyncCorrection = 0.5f * syncStep * polyBlepResidual (phase, increment);
+    }
+
+    if (crossfadeRemaining > 0)
+        stepRestartCrossfade<audible> (out);
+
+    advancePhase();
+    return out;
+}
+
+float PdOscillator::renderSample() noexcept { return renderSample (dcwEnvelope.getNextSample()); }
+
+float PdOscillator::renderSample (float dcwLevel) noexcept { return step<true> (masterWrap(), dcwLevel); }
+
+void PdOscillator::skipSample() noexcept { skipSample (dcwEnvelope.getNextSample()); }
+
+void PdOscillator::skipSample (float dcwLevel) noexcept { step<false> (masterWrap(), dcwLevel); }
+
+void PdOscillator::renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps) noexcept
+{
+    renderSyncedPair (out, masterWraps, nextOwnLevels().data());
+}
+
+void PdOscillator::skipSyncedPair (const std::array<Wrap, 2>& masterWraps) noexcept
+{
+    skipSyncedPair (masterWraps, nextOwnLevels().data());
+}
+
+void PdOscillator::skipSyncedPair (const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept
+{
+    step<false> (masterWraps[0], dcwLevels[0]);
+    step<false> (masterWraps[1], dcwLevels[1]);
+}
+
+void PdOscillator::renderPair (std::array<float, 2>& out) noexcept { renderPair (out, nextOwnLevels().data()); }
+
+void PdOscillator::renderPair (std::array<float, 2>& out, Wrap& firstWrap) noexcept { renderPair (out, firstWrap, nextOwnLevels().data()); }
+
+void PdOscillator::skipPair() noexcept { skipPair (nextOwnLevels().data()); }
+
+void PdOscillator::skipPair (Wrap& firstWrap) noexcept { skipPair (firstWrap, nextOwnLevels().data()); }
+
+__attribute__ ((always_inline)) inline float PdOscillator::nextPairAmount (float dcwLevel, float antiAliasLimit, bool& moving) noexcept
+{
+    const float envelope = std::clamp (dcwLevel * dcwDepth, 0.0f, 1.0f);
+    const float amount = std::min (antiAliasLimit, envelope);
+    moving = ! sameBits (amount, lastDcwAmount);
+    lastDcwAmount = amount;
+    return amount;
+}
+
+template <bool observeFirstWrap>
+__attribute__ ((always_inline)) inline void PdOscillator::advancePairPhase (std::size_t k, Wrap* firstWrap) noexcept
+{
+    // Where the first sample wrapped is nobody's business unless a partner listens: only the
+    // second one's is kept.
+    if (k == 1)
+        advancePhase();
+    else if constexpr (observeFirstWrap)
+    {
+        advancePhase();
+        *firstWrap = lastWrap();
+    }
+    else
+        advancePhaseUnobserved();
+}
+
+template <int waveIndex, bool observeFirstWrap>
+__attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap,
+                                                                           const float* dcwLevels, float antiAliasLimit) noexcept
+{
+    // A plain wave without a crossfade, its wave known here: the two samples' angles one after
+    // the other, then both sines or cosines in the lanes of one vector. Each lane does what the
+    // sample-by-sample form below does, to the bit.
+    std::array<float, 2> angles, warped;
+    // Unrolled, so that both angles stay in registers: written to memory one at a time and read
+    // back as one vector, they waited for the stores to drain on every pair.
+#pragma GCC unroll 2
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        bool moving;
+        const float amount = nextPairAmount (dcwLevels[k], antiAliasLimit, moving);
+        warped[k] = warpedPhase (phase, pulseWidth);
+        angles[k] = angleWithHeldShape<waveIndex> (shapeCache[0], amount, moving, warped[k]);
+
+        advancePairPhase<observeFirstWrap> (k, firstWrap);
+    }
+
+    const FloatPair values = pd_wave::valuesFromAngles<waveIndex> (angles[0], warped[0], angles[1], warped[1]);
+    out[0] = values.first * gain + pendingSyncCorrection;
+    pendingSyncCorrection = 0.0f;
+    out[1] = values.second * gain + pendingSyncCorrection;
+}
+
+template <int waveIndex, bool observeFirstWrap>
+__attribute__ ((always_inline)) inline void PdOscillator::renderMorphedPair (std::array<float, 2>& out, Wrap* firstWrap,
+                                                                             const float* dcwLevels, float antiAliasLimit) noexcept
+{
+    // evaluateMorphed of the running settings at both samples, the plain pair's way: the angles
+    // of both waves at both samples first, then each wave's two sines or cosines in one vector.
+    constexpr int next = (waveIndex + 1) % kNumPdWaves;
+    std::array<float, 2> angles, nextAngles, warped;
+#pragma GCC unroll 2 // as in renderPlainPair
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        bool moving;
+        const float amount = nextPairAmount (dcwLevels[k], antiAliasLimit, moving);
+        warped[k] = warpedPhase (phase, pulseWidth);
+        angles[k] = angleWithHeldShape<waveIndex> (shapeCache[0], amount, moving, warped[k]);
+        // The resonant saw's triangle shares its cosine.
+        if constexpr (waveIndex != static_cast<int> (PdWave::ressaw))
+            nextAngles[k] = angleWithHeldShape<next> (shapeCache[1], amount, moving, warped[k]);
+
+        advancePairPhase<observeFirstWrap> (k, firstWrap);
+    }
+
+    FloatPair values, nextValues;
+    if constexpr (waveIndex == static_cast<int> (PdWave::ressaw))
+    {
+        const FloatPair c = fastCosPairWithinLimit (angles[0], angles[1]);
+        values = { pd_wave::resonantSawFromCosine (c.first, warped[0]), pd_wave::resonantSawFromCosine (c.second, warped[1]) };
+        nextValues = { pd_wave::resonantTriangleFromCosine (c.first, warped[0]),
+                       pd_wave::resonantTriangleFromCosine (c.second, warped[1]) };
+    }
+    else
+    {
+        values = pd_wave::valuesFromAngles<waveIndex> (angles[0], warped[0], angles[1], warped[1]);
+        nextValues = pd_wave::valuesFromAngles<next> (nextAngles[0], warped[0], nextAngles[1], warped[1]);
+    }
+    const float nextGain = normalisationGains[next];
+    const auto blend = [this, nextGain] (float value, float nextValue) noexcept
+    {
+        const float v = value * gain;
+        const float w = nextValue * nextGain;
+        return v + (w - v) * morph;
+    };
+    out[0] = blend (values.first, nextValues.first) + pendingSyncCorrection;
+    pendingSyncCorrection = 0.0f;
+    out[1] = blend (values.second, nextValues.second) + pendingSyncCorrection;
+}
+
+template <bool observeFirstWrap>
+__attribute__ ((always_inline)) inline void PdOscillator::renderPairWith (std::array<float, 2>& out, Wrap* firstWrap,
+                                                                          const float* dcwLevels) noexcept
+{
+    // Without sync the two samples share their increment, its distortion limit and the choice
+    // of path; only the envelope, the phase and a running crossfade move between them.
+    increment = frequency * inverseSampleRate;
+    const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+    const bool general = morph > 0.0f || wave == PdWave::pwm;
+    const int waveIndex = static_cast<int> (wave);
+    if (! general && crossfadeRemaining <= 0)
+    {
+        const bool known = pd_wave::forWave (
+            waveIndex,
+            [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
+            {
+                renderPlainPair<w(), observeFirstWrap> (out, firstWrap, dcwLevels, antiAliasLimit);
+                return true;
+            },
+            false);
+        if (known)
+            return;
+    }
+    // A morph between two waves that take an angle (neither is pwm's square).
+    if (general && crossfadeRemaining <= 0)
+    {
+        const bool known = pd_wave::forWave (
+            waveIndex,
+            [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
+            {
+                if constexpr (w() == static_cast<int> (PdWave::pwm) || w() == static_cast<int> (PdWave::restrapezoid))
+                    return false;
+                else
+                {
+                    renderMorphedPair<w(), observeFirstWrap> (out, firstWrap, dcwLevels, antiAliasLimit);
+                    return true;
+                }
+            },
+            false);
+        if (known)
+            return;
+    }
+
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        // While the envelope moves the amount differs on every sample and a held shape would
+        // only be stored to be dropped: the shape is worked out afresh then, and held again
+        // once the amount stands (the same value either way).
+        bool moving;
+        const float amount = nextPairAmount (dcwLevels[k], antiAliasLimit, moving);
+
+        const float warped = warpedPhase (phase, pulseWidth);
+        float value = general  ? evaluateRunning (phase, amount)
+                      : moving ? pd_wave::evaluate (waveIndex, warped, amount, kPdResonanceRatio) * gain
+                               : pd_wave::evaluate (shapeCache[0], waveIndex, warped, amount, kPdResonanceRatio) * gain;
+        value += pendingSyncCorrection;
+        pendingSyncCorrection = 0.0f;
+
+        if (crossfadeRemaining > 0)
+            stepRestartCrossfade<true> (value);
+        out[k] = value;
+
+        advancePairPhase<observeFirstWrap> (k, firstWrap);
+    }
+}
+
+template <bool observeFirstWrap>
+__attribute__ ((always_inline)) inline void PdOscillator::skipPairWith (Wrap* firstWrap, float secondDcwLevel) noexcept
+{
+    increment = frequency * inverseSampleRate;
+
+    // Only the second sample's amount is kept.
+    const float envelope = std::clamp (secondDcwLevel * dcwDepth, 0.0f, 1.0f);
+    lastDcwAmount = std::min (std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f), envelope);
+    pendingSyncCorrection = 0.0f;
+
+    for (int k = 0; k < 2 && crossfadeRemaining > 0; ++k)
+    {
+        oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+        --crossfadeRemaining;
+    }
+
+    if constexpr (observeFirstWrap)
+    {
+        advancePhase();
+        *firstWrap = lastWrap();
+    }
+    else
+        advancePhaseUnobserved();
+    advancePhase();
+}
+
+// After the bodies they take inline.
+QUARLOW_ENGINE_CLONES void PdOscillator::renderPair (std::array<float, 2>& out, const float* dcwLevels) noexcept
+{
+    renderPairWith<false> (out, nullptr, dcwLevels);
+}
+
+QUARLOW_ENGINE_CLONES void PdOscillator::renderPair (std::array<float, 2>& out, Wrap& firstWrap, const float* dcwLevels) noexcept
+{
+    renderPairWith<true> (out, &firstWrap, dcwLevels);
+}
+
+QUARLOW_ENGINE_CLONES void PdOscillator::renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept
+{
+    // The master wraps once a cycle: between its wraps the pair is an unsynced one.
+    if (! (syncEnabled && (masterWraps[0].wrapped || masterWraps[1].wrapped)))
+    {
+        renderPairWith<false> (out, nullptr, dcwLevels);
+        return;
+    }
+    out[0] = step<true> (masterWraps[0], dcwLevels[0]);
+    out[1] = step<true> (masterWraps[1], dcwLevels[1]);
+}
+
+void PdOscillator::skipPair (const float* dcwLevels) noexcept { skipPairWith<false> (nullptr, dcwLevels[1]); }
+
+void PdOscillator::skipPair (Wrap& firstWrap, const float* dcwLevels) noexcept { skipPairWith<true> (&firstWrap, dcwLevels[1]); }
+
+void PdOscillator::skipPairs (const float* frequencies, int count, float lastDepth) noexcept
+{
+    if (count < 1)
+        return;
+    for (int j = 0; j < 2 * count - 1; ++j)
+        dcwEnvelope.getNextSample();
+    skipPairs (frequencies, count, lastDepth, dcwEnvelope.getNextSample());
+}
+
+QUARLOW_ENGINE_CLONES void PdOscillator::skipPairs (const float* frequencies, int count, float lastDepth, float lastDcwLevel) noexcept
+{
+    if (count < 1)
+        return;
+    // What a pair leaves behind that the next one does not overwrite: the phase and the
+    // crossfade. Only the last pair's increment, amount and wrap stay.
+    float p = phase;
+    for (int j = 0; j < count - 1; ++j)
+    {
+        const float step = frequencies[j] * inverseSampleRate;
+        for (int k = 0; k < 2 && crossfadeRemaining > 0; ++k)
+        {
+            oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+            --crossfadeRemaining;
+        }
+        for (int k = 0; k < 2; ++k)
+        {
+            p += step;
+            if (p >= 1.0f || p < 0.0f)
+                p = wrapUnitPhase (p);
+        }
+    }
+    phase = p;
+
+    const float savedDepth = dcwDepth;
+    dcwDepth = lastDepth;
+    const float savedFrequency = frequency;
+    frequency = frequencies[count - 1];
+    skipPairWith<false> (nullptr, lastDcwLevel);
+    frequency = savedFrequency;
+    dcwDepth = savedDepth;
+}
+} // namespace quarlow::dsp

@@ -1,0 +1,423 @@
+#pragma once
+
+#include "dsp/drive/CharacterStage.h"
+#include "dsp/drive/DriveShaper.h"
+#include "dsp/drive/MultibandDrive.h"
+#include "dsp/effects/ModFx.h"
+#include "dsp/effects/PostEq.h"
+#include "dsp/envelopes/Envelope.h"
+#include "dsp/envelopes/EnvelopeParameterCache.h"
+#include "dsp/envelopes/FloatAdsr.h"
+#include "dsp/filter/HalfBandDecimator.h"
+#include "dsp/filter/OnePoleHighPass.h"
+#include "dsp/filter/VoiceFilter.h"
+#include "dsp/modulation/HeldRandomWalk.h"
+#include "dsp/modulation/Lfo.h"
+#include "dsp/modulation/LiveModulationValues.h"
+#include "dsp/modulation/ModMatrix.h"
+#include "dsp/oscillators/NoiseGenerator.h"
+#include "dsp/oscillators/PdOscillator.h"
+#include "dsp/oscillators/SubOscillator.h"
+#include "dsp/oscillators/WhiteNoiseLanes.h"
+#include "dsp/parameters/VoiceParameterSource.h"
+#include "RoutingSwitch.h"
+#include "VoiceCaches.h"
+#include "VoiceControlGroups.h"
+#include "VoiceParameters.h"
+#include "VoiceSmoothers.h"
+
+#include <juce_dsp/juce_dsp.h>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace quarlow::dsp
+{
+// The one monophonic stereo voice. Sources, character, filter, drive, feedback and multiband
+// drive run at twice the host rate through a 2x oversampler; envelopes, LFO, modulation,
+// the modulation effect, the post equaliser and the output stage run at the host rate.
+// Everything it needs on the audio thread is allocated in prepare.
+class Voice
+{
+public:
+    explicit Voice (VoiceParameterSource& source);
+
+    // Message thread (never concurrent with rendering): rates, buffers, parameter binding.
+    void prepare (double sampleRate, int maxBlockSize);
+
+    // Audio thread from here on.
+    void render (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
+    // Renders up to numSamples (at most one chunk) and returns how many it rendered: fewer where
+    // the voice falls silent, none when it is silent already.
+    int renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
+
+    void noteOn (int note, float velocity, bool legato) noexcept;
+    void noteOff() noexcept;
+    void reset() noexcept;
+    void updateGlideCoefficient() noexcept;
+
+    void applyDiscreteSettingsAtNoteOn() noexcept;
+    void updateDiscreteSettings() noexcept;
+    void updateSmoothedTargets() noexcept;
+    void updateMatrixSnapshot() noexcept { matrix.updateSnapshot(); }
+    void updateEnvelopeParameters() noexcept;
+    void updateLfoRate (float modulatedRate, float knobRate, float phaseOffsetDegrees) noexcept;
+
+    // Performance inputs from the engine: bend in semitones (audio thread), wheel and pressure
+    // 0..1 (stored atomically, read once per block), tempo in BPM.
+    void setPitchBend (float semitones) noexcept { pitchBendSemitones = semitones; }
+    void setModWheel (float value) noexcept { modWheel.exchange (value); }
+    void setChannelPressure (float value) noexcept { channelPressure.exchange (value); }
+    void setTempo (float bpm) noexcept { tempo = bpm; }
+    // The four macro values (0..1) as latched for the coming block.
+    void setMacroValues (const std::array<float, 4>& values) noexcept { macroValues = values; }
+    float getPitchBend() const noexcept { return pitchBendSemitones; }
+    float getModWheel() const noexcept { return modWheel.load (std::memory_order_relaxed); }
+    float getChannelPressure() const noexcept { return channelPressure.load (std::memory_order_relaxed); }
+    float getTempo() const noexcept { return tempo; }
+
+    int getCurrentNote() const noexcept { return currentNote; }
+    bool isActive() const noexcept { return ampEnvelope.isActive(); }
+    bool hasEffectTail() const noexcept;
+    int getLatencySamples() const noexcept { return static_cast<int> (oversampler.getLatencyInSamples()); }
+    const LiveModulationValues& getLiveModulationValues() const noexcept { return liveValues; }
+
+    // How often a chunk produced a non-finite sample and the voice was reset to recover; any
+    // thread may read it (the editor's timer may report it).
+    std::uint32_t getNonFiniteResetCount() const noexcept { return nonFiniteResets.load (std::memory_order_relaxed); }
+
+    // Test seam: with false, every control setting is worked out anew on every sample and the
+    // LFO's value always, as if something moved all the time, and a silent oscillator or a
+    // character stage switched off steps on every sample rather than later. The sound must
+    // not change.
+    void setControlReuseForTesting (bool shouldReuse) noexcept { flags.controlReuse = shouldReuse; }
+
+    // Test seam: plants a value in the feedback path's state, as a fault anywhere in the voice
+    // would, so that the recovery from non-finite samples can be exercised.
+    void plantFeedbackStateForTesting (float value) noexcept { feedbackSignals.fill (value); }
+
+    // Inspection for tests and displays.
+    struct NoteState
+    {
+        int currentNote;
+        float targetNote, glideNote, glideCoefficient, velocity, key, noteRandom;
+        float filterVelocityScale, driveVelocityScale, ampVelocityScale;
+    };
+    NoteState getNoteState() const noexcept;
+    double getSampleRate() const noexcept { return baseRate; }
+    int getChunkSize() const noexcept { return chunkSize; }
+    const VoiceSmoothers& getSmoothers() const noexcept { return smoothers; }
+    const ModMatrix& getMatrix() const noexcept { return matrix; }
+    const Lfo& getLfo() const noexcept { return lfo; }
+    const PdOscillator& getOscillator (int index) const noexcept { return oscillators[(std::size_t) index]; }
+    const SubOscillator& getSub (int side) const noexcept { return subs[(std::size_t) side]; }
+    const DriveShaper& getDriveShaper (int set, int side) const noexcept;
+    const VoiceFilter& getFilter (int set, int side) const noexcept;
+    const ModFx& getModFx (int side) const noexcept { return modFx[(std::size_t) side]; }
+    const RoutingSwitch& getDrivePosition() const noexcept { return drivePosition; }
+    const Envelope& getAmpEnvelope() const noexcept { return ampEnvelope; }
+    const Envelope& getFilterEnvelope() const noexcept { return filterEnvelope; }
+    float getDriftHoldSamples() const noexcept { return static_cast<float> (drift.getHoldLength()); }
+    float getSmoothRandomHoldSamples() const noexcept { return static_cast<float> (smoothRandom.getHoldLength()); }
+    float getBeatPhase() const noexcept { return beatPhase; }
+    float getEnvelopeTimeModulation (int index) const noexcept { return envelopeTimeModulation[(std::size_t) index]; }
+
+    Voice (const Voice&) = delete;
+    Voice& operator= (const Voice&) = delete;
+
+private:
+    enum Side { left = 0, right = 1 };
+    enum OscIndex { osc1Left = 0, osc1Right = 1, osc2Left = 2, osc2Right = 3 };
+
+    // One filter and one drive per side; two sets exist so that a drive-position change can
+    // run the old and the new order side by side and fade between them.
+    struct FilterDriveSet
+    {
+        std::array<DriveShaper, 2> drives;
+        std::array<VoiceFilter, 2> filters;
+    };
+
+    // What the control loop hands each oversampled sub-sample.
+    struct SubSampleControls
+    {
+        bool ringMode = false;
+        float osc1Gain = 0.0f, osc2Gain = 0.0f, subGain = 0.0f;
+        float preNoiseGain = 0.0f;
+        float subSend = 0.0f;    // drive share of the current sub routing
+        float subSendOld = 0.0f; // drive share of the old routing, while it fades
+        float feedbackGain = 0.0f, toneCoefficient = 1.0f;
+        float filterAmount = 1.0f, driveMix = 1.0f, driveOutputGain = 1.0f;
+    };
+
+    // Prepare and note helpers.
+    void wireSyncPartners() noexcept;
+    void bindParameters();
+    void applyWaves() noexcept;
+    void applyEnvelopeSettings (bool onlyChanged) noexcept;
+    void restartLfo() noexcept;
+    void snapSmoothers() noexcept;
+    FilterDriveSet& currentSet() noexcept { return sets[(std::size_t) currentSetIndex]; }
+    FilterDriveSet& nextSet() noexcept { return sets[(std::size_t) (1 - currentSetIndex)]; }
+    void exchangeSetsAndClearNext() noexcept;
+
+    // Render helpers.
+    void beginControlChunk (int numSamples) noexcept;
+    // The chunk's control samples, each followed by its two sub-samples.
+    void renderControlSamples (int numSamples, float* upLeft, float* upRight) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void renderControlSample (int i, float* upLeft, float* upRight) noexcept;
+    // The steps of a control sample, in order (see VoiceControlSample.cpp).
+    struct ControlInputs
+    {
+        float filterEnv, amp, wheel, aftertouch, dcwA, dcwB, rateKnob, lfoDepth, lfoValue, smoothRandom;
+    };
+    template <bool resting>
+    __attribute__ ((always_inline)) ControlInputs readControlInputs (int i) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void takeModulation (int i, const ControlInputs& inputs) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void setOscillatorPitches (int i) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void setOscillatorShapes (int i) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void setDriveControls (int i) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void setFilterControls (int i, float filterEnv) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void setEffectControls (int i) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void setAmpAndLfoOffsets (int i, const ControlInputs& inputs) noexcept;
+    template <bool resting>
+    __attribute__ ((always_inline)) void renderPostNoise (int i) noexcept;
+    // Whether a group's settings are worked out on sample i: on the chunk's first, and on every
+    // sample while the group moves; never in the lean form.
+    template <bool resting>
+    __attribute__ ((always_inline)) bool refreshes (VoiceControlGroup group, int i) const noexcept
+    {
+        return ! resting && (i == 0 || flags.groupMoving[(std::size_t) group]);
+    }
+    // A loop smoother's next value; a resting one gives its target without stepping.
+    template <bool resting>
+    __attribute__ ((always_inline)) float smoothedControl (VoiceSmoothers::Linear id) noexcept
+    {
+        return resting || flags.loopSmoothersResting ? smoothers[id].getTargetValue() : smoothers.next (id);
+    }
+    // The amplitude envelope's value of sample i after velocity and curve.
+    float curvedAmp (int i) const noexcept
+    {
+        const float amp = ampEnvelopeValues[(std::size_t) i] * ampVelocityScale;
+        if (ampCurve == 1)
+            return amp > 0.0f ? std::pow (amp, 0.4f) : 0.0f;
+        return ampCurve == 2 ? amp * amp * amp : amp;
+    }
+    void refreshPitchControls() noexcept;
+    void refreshBeatControls() noexcept;
+    void refreshShapeControls() noexcept;
+    void refreshLevelControls() noexcept;
+    void refreshDriveControls() noexcept;
+    void refreshFilterControls() noexcept;
+    void refreshCutoffModulation() noexcept;
+    void refreshMultibandControls() noexcept;
+    void refreshOutputControls() noexcept;
+    void refreshNoiseControls() noexcept;
+    void refreshFeedbackControls() noexcept;
+    void refreshEnvelopeTimeControls() noexcept;
+    void pushMultiband (bool refresh) noexcept;
+    // The cutoff, resonance, phaser mix, notch depth and spread into the filters that take them.
+    void pushFilterControls (const std::array<float, 5>& filterControls) noexcept;
+    // Only the filters that run take the filter settings: the set waiting for a drive-position
+    // fade takes them when it begins, and the right side, while the sides agree, takes the left
+    // one's filter when they part. A voice working everything out tells every filter.
+    bool rightFiltersRun() const noexcept { return ! flags.controlReuse || ! flags.sidesLockstep; }
+    bool nextFilterSetRuns() const noexcept { return ! flags.controlReuse || drivePosition.remaining >= 1; }
+    void runPendingMultiband() noexcept;
+    // The two sub-samples of host sample hostIndex; shaped: the character stages run (see
+    // flags.characterDeferred).
+    template <bool shaped>
+    void renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept;
+    void leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept;
+    // An oscillator silent and out of sync steps on in one run of pairs: when the chunk ends,
+    // when it is heard again, and before another takes its state.
+    void skipLater (int index, float secondDcwLevel) noexcept;
+    void catchUpSkipped (int index) noexcept;
+    void catchUpAllSkipped() noexcept;
+    void settleCharacterInputs() noexcept;
+    void finishLockstep() noexcept;
+
+    // What both sides of a sub-sample share: the sub's drive share, where the feedback
+    // re-enters, and the drive-position fade.
+    struct SideShares
+    {
+        float driveShare = 0.0f, w = 0.0f;
+        bool fading = false;
+        float ca = 1.0f, sa = 0.0f;
+    };
+    // One value per side; with one side rendered (the sides in lockstep) only the left is used.
+    using SideValues = std::array<float, 2>;
+    // What the sources give the sides in each of the two sub-samples of a host sample.
+    struct SourcePair
+    {
+        std::array<SideValues, 2> mix, sub;
+    };
+    void renderSourcePair (SourcePair& out, int hostIndex) noexcept;
+    // steady: no routing fades, the shares are the settings'; shaped: a character stage runs.
+    template <bool steady, bool shaped>
+    __attribute__ ((always_inline)) void renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept;
+    template <std::size_t numSides, bool shaped>
+    void renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& shares,
+                      SideValues& out) noexcept;
+    bool sidePathsMatch() const noexcept;
+    bool sidesGetTheSameInputs() const noexcept;
+    void leaveSideLockstep() noexcept;
+    template <std::size_t numSides>
+    void filterAndDrive (FilterDriveSet& set, int position, const SideValues& u, SideValues& out) noexcept;
+    int renderPostStage (int numSamples, bool tail) noexcept;
+    // The steps of the post stage, in order (see VoiceAudioPath.cpp).
+    struct MonoLowStep;
+    __attribute__ ((always_inline)) float nextFadedGain (int i) noexcept;
+    __attribute__ ((always_inline)) int renderTailPostStage (int numSamples, MonoLowStep& monoLow) noexcept;
+    __attribute__ ((always_inline)) void renderPostSample (MonoLowStep& monoLow, float* outLeft, float* outRight, int i, float l,
+                                                          float r) noexcept;
+    __attribute__ ((always_inline)) void applyAmpGains (int numSamples) noexcept;
+    __attribute__ ((always_inline)) bool postStageIsMono (int numSamples) const noexcept;
+    __attribute__ ((always_inline)) void renderMonoPostStage (int numSamples, MonoLowStep& monoLow) noexcept;
+    __attribute__ ((always_inline)) void renderStereoPostStage (int numSamples, MonoLowStep& monoLow) noexcept;
+    void pushTailParameters() noexcept;
+    void publishLiveValues() noexcept;
+    void pushModFxAndPostEq (float rate, float depth, float notchHz) noexcept;
+    bool addToOutput (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
+    void recoverFromNonFinite() noexcept;
+
+    VoiceParameterSource& parameterSource;
+    std::array<float, 4> macroValues {};
+
+    std::array<PdOscillator, 4> oscillators;
+    std::array<SubOscillator, 2> subs;
+    std::array<OnePoleHighPass, 2> preFilterDcBlockers;
+    std::array<OnePoleHighPass, 2> outputDcBlockers;
+    OnePoleHighPass monoLowHighPass;
+    std::array<NoiseGenerator, 2> noise;
+    std::array<std::array<CharacterStage, 2>, 3> characterStages;
+    // The last input of each of the first two stages and side while they wait
+    // (flags.characterDeferred); a side in lockstep takes the other's when it leaves.
+    std::array<std::array<float, 2>, 2> characterInputs {};
+    std::array<OnePoleHighPass, 2> postNoiseHighPasses;
+    std::array<OnePoleHighPass, 2> preNoiseHighPasses;
+    // Within a chunk's control loop, white noise steps both sides at once here (the objects
+    // above hold the states again after it).
+    WhiteNoiseLanes noiseLanes;
+    std::array<MultibandDrive, 2> multibandDrives;
+    std::array<ModFx, 2> modFx;
+    std::array<PostEq, 2> postEqs;
+    std::array<FilterDriveSet, 2> sets;
+    int currentSetIndex = 0;
+    Envelope ampEnvelope, filterEnvelope, dcwEnvelopeA, dcwEnvelopeB;
+    // The DCW envelopes the oscillators hear, one for each oscillator's stereo pair (osc 1's,
+    // osc 2's) at the oversampled rate, and their levels over the chunk, rendered ahead of the
+    // control loop: both oscillators of a pair always took the same envelope calls.
+    std::array<FloatAdsr, 2> pairDcwEnvelopes;
+    std::array<std::vector<float>, 2> pairDcwLevels;
+    Lfo lfo;
+    // The sub-samples are written straight into the decimator's buffer; the framework's
+    // oversampler is kept for the latency it reports (its up-sampling filter would only
+    // ever have run on silence).
+    juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+    HalfBandDecimator decimator;
+
+    VoiceParameters parameters;
+    VoiceSmoothers smoothers;
+    ModMatrix matrix;
+    ModMatrixResult modulation {};
+    std::array<float, numModSources> sourceValues {};
+    std::array<EnvelopeParameterCache, 4> envelopeCaches; // amp, filter, DCW A, DCW B
+
+    RoutingSwitch drivePosition, subRouting, feedbackPosition;
+    std::vector<float> ampGains, postNoiseLeft, postNoiseRight;
+    // The four envelopes' values over the chunk, rendered ahead of the control loop: nothing
+    // in the loop changes them.
+    std::vector<float> ampEnvelopeValues, filterEnvelopeValues, dcwEnvelopeValuesA, dcwEnvelopeValuesB;
+    // The multiband drive sits after the feedback tap, so nothing in the per-sample loop waits
+    // on it: the sub-samples meet it in one pass per stretch of unchanged settings, where the
+    // processor can overlap consecutive samples' curves. Until then the up-sampled block holds
+    // them undriven, and these hold the clean sub shares still to be added.
+    std::vector<float> postTermsLeft, postTermsRight;
+    // The frequencies of each oscillator's pairs skipped and not yet stepped, and the DCW depth
+    // and second DCW level of the last of them.
+    std::array<std::vector<float>, 4> skippedFrequencies;
+    std::array<int, 4> skippedPairs {};
+    std::array<float, 4> skippedDepths {};
+    std::array<float, 4> skippedDcwLevels {};
+    int renderedSubSamples = 0, multibandDoneSubSamples = 0;
+    juce::AudioBuffer<float> scratch;
+
+    // Prepared values.
+    double baseRate = 44100.0;
+    double oversampledRate = 88200.0;
+    int chunkSize = 0;
+    int fadeLength = 1;
+
+    // Note, glide and modulation state.
+    int currentNote = -1;
+    float targetNote = 0.0f, glideNote = 0.0f, glideCoefficient = 1.0f;
+    float velocity = 1.0f, key = 0.5f;
+    float filterVelocityScale = 1.0f, driveVelocityScale = 1.0f, ampVelocityScale = 1.0f;
+    float noteRandom = 0.0f;
+    juce::Random noteRandomGenerator { noteRandomSeed };
+    HeldRandomWalk drift { driftSeed };
+    HeldRandomWalk smoothRandom { smoothRandomSeed };
+    float beatPhase = 0.0f;
+    int fadeRemaining = 0;
+    float lfoRateOffset = 0.0f, lfoDepthOffset = 0.0f;
+    float osc2PhaseModulation = 0.0f;
+    std::array<float, numEnvelopeTimeDestinations> envelopeTimeModulation {};
+    std::array<float, 2> feedbackSignals {};
+
+    // Per-chunk and per-sample values.
+    bool ringMode = false, detuneInHertz = false, clone = false, autoMakeup = false;
+    bool modFxOn = false, postEqOn = false, multibandOn = false;
+    int modFxModeChoice = 0;
+    std::array<int, 3> multibandModeChoices {};
+    SubSampleControls controls;
+    float beatPhaseOfSample = 0.0f, liveFilterEnvelope = 0.0f;
+    // The control groups' settings as last worked out (see VoiceControlGroups.h).
+    struct GroupSettings
+    {
+        float bendRatio = 1.0f, beat = 0.0f, detuneHz = 0.0f, hertzSpread = 0.0f;
+        float ratioA = 1.0f, ratioB = 1.0f, spreadBeat = 0.0f, r1 = 1.0f, r2 = 1.0f;
+        float spreadFactor = 1.0f; // 1 - 2 x spread: the side shares of the beat
+        float driftAmount = 0.0f;
+        float osc1Dcw = 0.0f, osc2Dcw = 0.0f, morph = 0.0f, subDcw = 0.0f, width1 = 0.5f, width2 = 0.5f;
+        float drive = 0.0f, driveGain = 1.0f;
+        float cutoffBase = 20.0f, envScale = 0.0f, cutoffSum = 0.0f;
+        float resonance = 0.0f, phaseMix = 0.0f, phaseNotch = 0.0f, phaseStereo = 0.0f;
+        float multibandMix = 1.0f, lowCross = 200.0f, highCross = 2200.0f;
+        std::array<float, 3> bandAmounts {};
+        float outputGain = 1.0f, ampSet = 1.0f, ampFactor = 1.0f;
+        float postNoiseGain = 0.0f;
+    };
+    GroupSettings held;
+    // What the voice decides about each chunk, and what it keeps to skip work: every shortcut
+    // and the invariant that keeps it exact is listed in VoiceCaches.h.
+    VoiceChunkFlags flags;
+    VoiceValueCaches caches;
+    int lastControlIndex = 0;
+    int lastSampleOfChunk = 0; // where the chunk really ends: sooner when the note dies away in it
+    int ampCurve = 0;
+    bool reeseLock = false;
+
+    // Performance inputs.
+    float pitchBendSemitones = 0.0f;
+    std::atomic<float> modWheel { 0.0f };
+    std::atomic<float> channelPressure { 0.0f };
+    float tempo = 120.0f;
+
+    LiveModulationValues liveValues;
+    std::atomic<std::uint32_t> nonFiniteResets { 0 };
+
+    static constexpr juce::int64 driftSeed = 0x5a0d1234;
+    static constexpr juce::int64 noteRandomSeed = 0x51a7e11;
+    static constexpr juce::int64 smoothRandomSeed = 0x5a771ce;
+};
+} // namespace quarlow::dsp

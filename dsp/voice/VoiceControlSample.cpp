@@ -1,0 +1,477 @@
+// The control work done once per host-rate sample: envelopes, LFO, matrix, and the settings
+// the oscillated path takes, then the two oversampled sub-samples.
+#include "dsp/maths/EngineClones.h"
+#include "Voice.h"
+
+#include "dsp/maths/SameBits.h"
+#include "VoiceControlMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarlow::dsp
+{
+namespace
+{
+using P = VoiceParam;
+using S = VoiceSmoothers;
+using namespace voice_control_math;
+} // namespace
+
+void Voice::beginControlChunk (int numSamples) noexcept
+{
+    lastControlIndex = numSamples - 1;
+    renderedSubSamples = 0;
+    multibandDoneSubSamples = 0;
+    ampCurve = static_cast<int> (parameters.get (P::ampEnvCurve) + 0.5f);
+    reeseLock = parameters.on (P::reeseLock);
+
+    const int subOctave = parameters.choice (P::subOctave);
+    const float subSemitone = parameters.get (P::subSemitone), subFine = parameters.get (P::subFine);
+    if (subOctave != caches.subRatioOctave || subSemitone != caches.subRatioSemitone || subFine != caches.subRatioFine)
+    {
+        caches.subRatioOctave = subOctave;
+        caches.subRatioSemitone = subSemitone;
+        caches.subRatioFine = subFine;
+        caches.subRatio = SubOscillator::pitchRatio (subOctave, subSemitone, subFine);
+    }
+
+    // Targets are only set between chunks: a smoother at rest now rests all chunk long.
+    std::uint64_t movingSmoothers = 0;
+    for (int id = 0; id < S::numLinear; ++id)
+        if (smoothers[static_cast<S::Linear> (id)].isSmoothing())
+            movingSmoothers |= std::uint64_t { 1 } << id;
+    for (int id = 0; id < S::numRatio; ++id)
+        if (smoothers[static_cast<S::Ratio> (id)].isSmoothing())
+            movingSmoothers |= std::uint64_t { 1 } << (S::numLinear + id);
+
+    const std::uint64_t movingDestinations = matrix.movingDestinations (flags.heldModSources);
+    for (int g = 0; g < numVoiceControlGroups; ++g)
+    {
+        const auto& inputs = voiceControlGroupInputs[(std::size_t) g];
+        flags.groupMoving[(std::size_t) g] = ! flags.controlReuse || (inputs.smoothers & movingSmoothers) != 0
+                                       || (inputs.destinations & movingDestinations) != 0;
+    }
+    // The cutoff route alone moving the filter group (an LFO or envelope on the cutoff): only
+    // the cutoff's modulation is worked out again.
+    const auto& filterInputs = voiceControlGroupInputs[controlFilter];
+    flags.cutoffRouteOnly = flags.controlReuse && (filterInputs.smoothers & movingSmoothers) == 0
+                      && (filterInputs.destinations & movingDestinations) == (std::uint64_t { 1 } << destCutoff);
+    const auto& noiseInputs = voiceControlGroupInputs[controlNoise];
+    flags.noiseGroupResting = (noiseInputs.smoothers & movingSmoothers) == 0 && (noiseInputs.destinations & movingDestinations) == 0;
+    flags.matrixMoving = ! flags.controlReuse || movingDestinations != 0;
+    flags.lfoOffsetRoutesHeld = flags.controlReuse && (movingDestinations & ((std::uint64_t { 1 } << destLfo1Rate) | (std::uint64_t { 1 } << destLfo1Depth))) == 0;
+
+    // The note's sources hold still over the chunk.
+    sourceValues[sourceOff] = 0.0f;
+    sourceValues[sourceVelocity] = velocity;
+    sourceValues[sourceKey] = key;
+    sourceValues[sourceNoteRandom] = noteRandom;
+    flags.lfoHeard = ! flags.controlReuse || matrix.listensTo (sourceLfo1);
+    const auto lfoRateInputs = (std::uint64_t { 1 } << S::lfo1Rate) | (std::uint64_t { 1 } << S::lfo1Phase);
+    flags.lfoControlsHeld = flags.controlReuse && (movingSmoothers & lfoRateInputs) == 0
+                      && (movingDestinations & (std::uint64_t { 1 } << destLfo1Rate)) == 0;
+
+    // Nothing the loop works out per sample moves: after the first sample it takes the lean form.
+    constexpr auto loopSmoothers = (std::uint64_t { 1 } << S::modWheel) | (std::uint64_t { 1 } << S::pressure)
+                                   | (std::uint64_t { 1 } << S::lfo1Rate) | (std::uint64_t { 1 } << S::lfo1Phase)
+                                   | (std::uint64_t { 1 } << S::lfo1Depth);
+    flags.loopSmoothersResting = flags.controlReuse && (movingSmoothers & loopSmoothers) == 0;
+    flags.controlsResting = flags.loopSmoothersResting && ! flags.matrixMoving && flags.lfoControlsHeld
+                      && std::none_of (flags.groupMoving.begin(), flags.groupMoving.end(), [] (bool moving) { return moving; });
+}
+
+QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* upLeft, float* upRight) noexcept
+{
+    if (numSamples < 1)
+        return;
+    renderControlSample<false> (0, upLeft, upRight);
+    // The LFO offsets are known to stand only once the first sample has taken the matrix.
+    if (flags.controlsResting && flags.lfoOffsetsHeld)
+    {
+        // What the lean form reads only on the chunk's last sample, or not at all, runs ahead
+        // in tight loops: the amplitude gains (their factors stand) and the smooth random walk.
+        for (int i = 1; i < numSamples; ++i)
+            ampGains[(std::size_t) i] = held.outputGain * curvedAmp (i) * held.ampSet * held.ampFactor;
+        smoothRandom.skip (numSamples - 1);
+        for (int i = 1; i < numSamples; ++i)
+            renderControlSample<true> (i, upLeft, upRight);
+    }
+    else
+        for (int i = 1; i < numSamples; ++i)
+            renderControlSample<false> (i, upLeft, upRight);
+}
+
+// resting: a sample after the first of a chunk in which no group, route, LFO control or
+// controller moves (see flags.controlsResting), so every refresh below is known to be skipped and
+// the resting smoothers give their targets.
+//
+// Each step below is a function of its own, kept inline: the loop is one engine clone
+// (EngineClones.h), and a step out of line would run in the plain form.
+template <bool resting>
+inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
+{
+    const auto inputs = readControlInputs<resting> (i);
+    takeModulation<resting> (i, inputs);
+    // Kept for the next note-on and the next envelope set-up.
+    if (refreshes<resting> (controlEnvelopeTimes, i))
+        refreshEnvelopeTimeControls();
+    setOscillatorPitches<resting> (i);
+    setOscillatorShapes<resting> (i);
+    // Levels as linear gains; the sub's drive share.
+    if (refreshes<resting> (controlLevels, i))
+        refreshLevelControls();
+    setDriveControls<resting> (i);
+    setFilterControls<resting> (i, inputs.filterEnv);
+    setEffectControls<resting> (i);
+    setAmpAndLfoOffsets<resting> (i, inputs);
+    renderPostNoise<resting> (i);
+    // Feedback.
+    if (refreshes<resting> (controlFeedback, i))
+        refreshFeedbackControls();
+
+    // The two oversampled sub-samples.
+    if (flags.characterDeferred)
+        renderSubSamplePair<false> (upLeft, upRight, i);
+    else
+        renderSubSamplePair<true> (upLeft, upRight, i);
+}
+
+// Glide, the envelopes' values of the sample, the controllers and the LFO.
+template <bool resting>
+inline Voice::ControlInputs Voice::readControlInputs (int i) noexcept
+{
+    ControlInputs in;
+
+    // Glide.
+    glideNote += (targetNote - glideNote) * glideCoefficient;
+
+    // Envelopes; the amplitude curve.
+    const auto at = static_cast<std::size_t> (i);
+    in.filterEnv = filterEnvelopeValues[at];
+    in.amp = resting ? 0.0f : curvedAmp (i); // the lean form takes it where it needs it
+
+    // Controllers, DCW source envelopes, LFO controls.
+    in.wheel = smoothedControl<resting> (S::modWheel);
+    in.aftertouch = smoothedControl<resting> (S::pressure);
+    in.dcwA = dcwEnvelopeValuesA[at];
+    in.dcwB = dcwEnvelopeValuesB[at];
+    in.rateKnob = smoothedControl<resting> (S::lfo1Rate);
+    const float lfoPhase = smoothedControl<resting> (S::lfo1Phase);
+
+    // LFO, with last sample's matrix offsets. With its controls at rest the offsets are
+    // this chunk's from the second sample on: the update from the third on would repeat it.
+    if (! flags.lfoControlsHeld || i < 2)
+        updateLfoRate (std::clamp (in.rateKnob + lfoRateOffset, Lfo::minRate, Lfo::maxRate), in.rateKnob, lfoPhase);
+    in.lfoDepth = std::clamp (smoothedControl<resting> (S::lfo1Depth) + lfoDepthOffset, 0.0f, 1.0f);
+    in.lfoValue = 0.0f;
+    if (flags.lfoHeard || i == lastControlIndex) // the display takes the chunk's last value
+        in.lfoValue = lfo.process() * in.lfoDepth;
+    else
+        lfo.advance();
+
+    // Smooth random.
+    in.smoothRandom = resting ? smoothRandom.getValue() : smoothRandom.step(); // the lean form's stepped ahead
+    return in;
+}
+
+// Sources, matrix, live values. While no route moves, the matrix keeps the first sample's
+// result all chunk: the sources are taken for it, and for the display on the last sample.
+template <bool resting>
+inline void Voice::takeModulation (int i, const ControlInputs& in) noexcept
+{
+    if ((! resting && (i == 0 || flags.matrixMoving)) || i == lastSampleOfChunk)
+    {
+        sourceValues[sourceModWheel] = in.wheel;
+        sourceValues[sourceAftertouch] = in.aftertouch;
+        sourceValues[sourceLfo1] = in.lfoValue;
+        sourceValues[sourceDcwEnvOsc1] = in.dcwA;
+        sourceValues[sourceDcwEnvOsc2] = in.dcwB;
+        sourceValues[sourceFilterEnv] = in.filterEnv;
+        sourceValues[sourceAmpEnv] = resting ? curvedAmp (i) : in.amp;
+        sourceValues[sourceSmoothRandom] = in.smoothRandom;
+        if (flags.beatPhaseRouted)
+            sourceValues[sourceBeatPhase] = std::sin (twoPiF * beatPhase);
+
+        if (! resting && i == 0)
+            matrix.beginChunk (sourceValues, flags.heldModSources, modulation);
+        else if (! resting && flags.matrixMoving)
+            matrix.evaluateInChunk (sourceValues, modulation);
+    }
+    beatPhaseOfSample = beatPhase;
+    liveFilterEnvelope = in.filterEnv;
+
+    // Clone: osc 2 takes osc 1's results. While no route moves, the matrix leaves its
+    // result alone and the copies stand.
+    if (! resting && clone && (i == 0 || flags.matrixMoving))
+    {
+        modulation.copy (destOsc2Dcw, destOsc1Dcw);
+        modulation.copy (destOsc2PulseWidth, destOsc1PulseWidth);
+        modulation.copy (destOsc2Level, destOsc1Level);
+        modulation.copy (destOsc2Semitone, destOsc1Semitone);
+        modulation.copy (destOsc2Fine, destOsc1Fine);
+        for (int stage = 0; stage < 4; ++stage)
+            modulation.copy (destOsc2DcwAttack + stage, destOsc1DcwAttack + stage);
+    }
+}
+
+// Pitch, spread and beat, the osc 2 pair (A left, B right), beat phase, drift: the oscillators'
+// and the subs' frequencies.
+template <bool resting>
+inline void Voice::setOscillatorPitches (int i) noexcept
+{
+    const auto& m = modulation;
+    const bool pitchRefreshed = refreshes<resting> (controlPitch, i);
+    if (pitchRefreshed)
+        refreshPitchControls();
+    if (pitchRefreshed || refreshes<resting> (controlBeat, i))
+        refreshBeatControls();
+    if (glideNote != caches.pitchCacheNote)
+    {
+        caches.pitchCacheNote = glideNote;
+        caches.pitchCacheHz = 440.0f * std::exp2 ((glideNote - 69.0f) / 12.0f);
+    }
+    const float f0 = caches.pitchCacheHz * held.bendRatio;
+    float a, b;
+    if (detuneInHertz)
+    {
+        a = f0 + held.detuneHz + held.beat;
+        b = f0 + held.hertzSpread;
+    }
+    else
+    {
+        a = f0 * held.ratioA + held.beat;
+        b = f0 * held.ratioB + held.spreadBeat;
+    }
+    beatPhase += std::abs (a - b) / static_cast<float> (baseRate);
+    if (beatPhase >= 1.0f) // below one the floor is zero: skip its cost on most samples
+        beatPhase -= std::floor (beatPhase);
+    if (! (beatPhase >= 0.0f && beatPhase < 1.0f))
+        beatPhase = 0.0f;
+
+    // Drift.
+    if (refreshes<resting> (controlDrift, i))
+        held.driftAmount = (m.isSet (destDrift) ? m.set (destDrift) : smoothers.next (S::oscDrift)) + m.sum (destDrift);
+    // Oscillator and sub frequencies; without drift its factor would be 1, which changes nothing.
+    if (held.driftAmount > 0.0f)
+    {
+        const float driftFactor = std::exp2 (drift.step() * std::min (held.driftAmount, 1.0f) * 60.0f / 1200.0f);
+        oscillators[osc1Left].frequency = oscillators[osc1Right].frequency = f0 * held.r1 / driftFactor;
+        oscillators[osc2Left].frequency = a * held.r2 * driftFactor;
+        oscillators[osc2Right].frequency = b * held.r2 * driftFactor;
+    }
+    else
+    {
+        oscillators[osc1Left].frequency = oscillators[osc1Right].frequency = f0 * held.r1;
+        oscillators[osc2Left].frequency = a * held.r2;
+        oscillators[osc2Right].frequency = b * held.r2;
+    }
+    for (auto& sub : subs)
+        sub.setFrequency (caches.subRatio * f0);
+}
+
+// DCW depths, morph, sub DCW, pulse widths. Only this writes these fields: between refreshes
+// they hold what was written last.
+template <bool resting>
+inline void Voice::setOscillatorShapes (int i) noexcept
+{
+    if (! refreshes<resting> (controlShape, i))
+        return;
+    refreshShapeControls();
+    oscillators[osc1Left].dcwDepth = oscillators[osc1Right].dcwDepth = held.osc1Dcw;
+    oscillators[osc2Left].dcwDepth = oscillators[osc2Right].dcwDepth = held.osc2Dcw;
+    for (auto& osc : oscillators)
+        osc.morph = held.morph;
+    for (auto& sub : subs)
+        sub.amount = held.subDcw;
+    oscillators[osc1Left].pulseWidth = oscillators[osc1Right].pulseWidth = held.width1;
+    oscillators[osc2Left].pulseWidth = oscillators[osc2Right].pulseWidth = held.width2;
+}
+
+// Drive. The make-up follows the drive the shaper really applies (at most 24 dB); the shaper's
+// mode may change within the chunk, when a drive-position fade ends.
+template <bool resting>
+inline void Voice::setDriveControls (int i) noexcept
+{
+    if (refreshes<resting> (controlDrive, i))
+        refreshDriveControls();
+    auto& current = currentSet();
+    if (autoMakeup && (held.drive != caches.makeupDrive || current.drives[left].getMode() != caches.makeupMode))
+    {
+        caches.makeupDrive = held.drive; // a power per sample only while the drive moves
+        caches.makeupMode = current.drives[left].getMode();
+        caches.makeupGain = DriveShaper::autoMakeupGain (caches.makeupMode, held.drive);
+    }
+    const float makeup = autoMakeup ? caches.makeupGain : 1.0f;
+    controls.driveOutputGain = makeup * held.driveGain;
+    if (held.drive != caches.pushedDrive) // the shapers' setter is idempotent: a repeat changes nothing
+    {
+        caches.pushedDrive = held.drive;
+        for (auto& set : sets)
+            for (auto& shaper : set.drives)
+                shaper.setDrive (held.drive); // ignores moves under 0.001 dB
+    }
+}
+
+// Filter; exp2 only when the modulation moves. With the group at rest and the cutoff's
+// modulation where it was last sample, every value equals the one pushed last sample.
+template <bool resting>
+inline void Voice::setFilterControls (int i, float filterEnv) noexcept
+{
+    bool filterGroupRefreshed = true;
+    if (! resting && i > 0 && flags.cutoffRouteOnly)
+        refreshCutoffModulation();
+    else if (refreshes<resting> (controlFilter, i))
+        refreshFilterControls();
+    else
+        filterGroupRefreshed = false;
+    const float cutoffSemitones = held.envScale * filterEnv + held.cutoffSum;
+    if (! filterGroupRefreshed && cutoffSemitones == caches.cutoffCacheSemitones)
+        return;
+
+    if (cutoffSemitones == 0.0f)
+        caches.cutoffCacheFactor = 1.0f, caches.cutoffCacheSemitones = 0.0f;
+    else if (cutoffSemitones != caches.cutoffCacheSemitones)
+        caches.cutoffCacheFactor = std::exp2 (cutoffSemitones / 12.0f), caches.cutoffCacheSemitones = cutoffSemitones;
+    const float cutoff = std::clamp (held.cutoffBase * caches.cutoffCacheFactor, 20.0f, 20000.0f);
+    // Every filter setter is idempotent, so values equal to the last ones pushed are skipped,
+    // each on its own: the cutoff often moves alone.
+    const std::array<float, 5> filterControls { cutoff, held.resonance, held.phaseMix, held.phaseNotch, held.phaseStereo };
+    if (filterControls == caches.pushedFilterControls)
+        return;
+    // The usual move, the cutoff alone while one filter runs, without the general push.
+    const bool onlyCutoff = std::equal (filterControls.begin() + 1, filterControls.end(), caches.pushedFilterControls.begin() + 1,
+                                        [] (float next, float pushed) noexcept { return sameBits (next, pushed); });
+    if (onlyCutoff && ! rightFiltersRun() && ! nextFilterSetRuns())
+    {
+        caches.pushedFilterControls[0] = cutoff;
+        currentSet().filters[left].setCutoff (cutoff);
+    }
+    else
+        pushFilterControls (filterControls);
+}
+
+// Multiband drives; then the modulation effects and post equalisers: what they took on the
+// chunk's first sample stands while their group rests.
+template <bool resting>
+inline void Voice::setEffectControls (int i) noexcept
+{
+    if (! flags.multibandIdle)
+        pushMultiband (refreshes<resting> (controlMultiband, i));
+
+    if (flags.effectsIdle || ! refreshes<resting> (controlEffects, i))
+        return;
+    const auto& m = modulation;
+    const float rate = std::clamp ((m.isSet (destModFxRate) ? logMap (m.set (destModFxRate), 0.05f, 8.0f) : smoothers.next (S::modFxRate))
+                                       + m.sum (destModFxRate),
+                                   0.05f, 8.0f);
+    const float depth = std::clamp ((m.isSet (destModFxDepth) ? m.set (destModFxDepth) : smoothers.next (S::modFxDepth))
+                                        + m.sum (destModFxDepth),
+                                    0.0f, 1.0f);
+    const float notchBase = m.isSet (destEqNotchHz) ? logMap (m.set (destEqNotchHz), 80.0f, 8000.0f) : smoothers.next (S::postEqNotchHz);
+    const float notchSum = m.sum (destEqNotchHz);
+    const float notch = std::clamp (notchBase * (notchSum == 0.0f ? 1.0f : std::exp2 (notchSum / 12.0f)), 50.0f, 12000.0f);
+    pushModFxAndPostEq (rate, depth, notch);
+}
+
+// The amplitude of this sample, and the LFO's offsets for the next one.
+template <bool resting>
+inline void Voice::setAmpAndLfoOffsets (int i, const ControlInputs& in) noexcept
+{
+    if (refreshes<resting> (controlOutput, i))
+        refreshOutputControls();
+    if (resting)
+        return; // the lean form took its gains ahead, and its offsets stand
+    ampGains[(std::size_t) i] = held.outputGain * in.amp * held.ampSet * held.ampFactor;
+
+    // Without an absolute route on them the offsets are the routes' sums alone, which stand
+    // while those routes rest.
+    const auto& m = modulation;
+    if (i == 0)
+        flags.lfoOffsetsHeld = flags.lfoOffsetRoutesHeld && ! m.isSet (destLfo1Rate) && ! m.isSet (destLfo1Depth);
+    if (i == 0 || ! flags.lfoOffsetsHeld)
+    {
+        lfoRateOffset = m.sum (destLfo1Rate) + (m.isSet (destLfo1Rate) ? logMap (m.set (destLfo1Rate), 0.05f, 20.0f) - in.rateKnob : 0.0f);
+        lfoDepthOffset = m.sum (destLfo1Depth) + (m.isSet (destLfo1Depth) ? m.set (destLfo1Depth) - in.lfoDepth : 0.0f);
+    }
+}
+
+// Noise: the post-filter share now, the pre-filter share in the sub-samples.
+template <bool resting>
+inline void Voice::renderPostNoise (int i) noexcept
+{
+    if (refreshes<resting> (controlNoise, i))
+        refreshNoiseControls();
+    if (! resting && i == 0)
+    {
+        flags.noiseSilent = flags.noiseGroupResting && held.postNoiseGain == 0.0f && controls.preNoiseGain == 0.0f;
+        // -0 added leaves every value as it is, +0 or -0 included.
+        if (flags.noiseSilent)
+        {
+            std::fill_n (postNoiseLeft.begin(), lastSampleOfChunk + 1, -0.0f);
+            std::fill_n (postNoiseRight.begin(), lastSampleOfChunk + 1, -0.0f);
+        }
+    }
+    if (flags.noiseSilent)
+        return;
+    if (flags.noiseInLanes)
+    {
+        const auto values = noiseLanes.next (WhiteNoiseLanes::post);
+        postNoiseLeft[(std::size_t) i] = values[static_cast<int> (left)] * held.postNoiseGain;
+        postNoiseRight[(std::size_t) i] = values[static_cast<int> (right)] * held.postNoiseGain;
+    }
+    else
+    {
+        postNoiseLeft[(std::size_t) i] = postNoiseHighPasses[left].process (noise[left].nextSample()) * held.postNoiseGain;
+        postNoiseRight[(std::size_t) i] = postNoiseHighPasses[right].process (noise[right].nextSample()) * held.postNoiseGain;
+    }
+}
+
+// Out of the control loop: it runs only on the samples where a filter setting moves.
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::pushFilterControls (const std::array<float, 5>& filterControls) noexcept
+{
+    std::array<bool, 5> moved {};
+    for (std::size_t k = 0; k < moved.size(); ++k)
+        moved[k] = ! sameBits (filterControls[k], caches.pushedFilterControls[k]);
+    caches.pushedFilterControls = filterControls;
+
+    if (moved[0] || moved[1] || moved[2] || moved[3])
+    {
+        const auto push = [&filterControls, &moved] (VoiceFilter& filter) noexcept
+        {
+            if (moved[0])
+                filter.setCutoff (filterControls[0]);
+            if (moved[1])
+                filter.setResonance (filterControls[1]);
+            if (moved[2])
+                filter.setPhaseMix (filterControls[2]);
+            if (moved[3])
+                filter.setPhaseNotchDepth (filterControls[3]);
+        };
+        push (currentSet().filters[left]);
+        if (rightFiltersRun())
+            push (currentSet().filters[right]);
+        if (nextFilterSetRuns())
+        {
+            push (nextSet().filters[left]);
+            if (rightFiltersRun())
+                push (nextSet().filters[right]);
+        }
+    }
+
+    // The spreads go to every filter: they decide whether the sides agree.
+    if (moved[4])
+    {
+        for (auto& set : sets)
+        {
+            for (const auto side : { left, right })
+            {
+                auto& filter = set.filters[side];
+                const float offset = side == left ? -filterControls[4] : filterControls[4];
+                if (std::abs (filter.getPhaseSpread() - offset) >= 1.0e-5f)
+                    filter.setPhaseSpread (offset);
+            }
+        }
+    }
+}
+} // namespace quarlow::dsp
