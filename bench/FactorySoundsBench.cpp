@@ -1,6 +1,6 @@
 #include "BassLinePlayer.h"
-#include "processor/FactoryPresetFiles.h"
-#include "processor/PresetCatalogue.h"
+#include "processor/presets/FactoryPresetFiles.h"
+#include "processor/presets/PresetCatalogue.h"
 
 #include <benchmark/benchmark.h>
 #include <algorithm>

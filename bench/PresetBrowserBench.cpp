@@ -1,7 +1,7 @@
 // The preset browser's model over the factory catalogue and a thousand user presets written as
 // the editor writes them: the first scan, a rescan of unchanged files, a search and a tag filter.
-#include "processor/PresetCatalogue.h"
 #include "parameters/ParameterTable.h"
+#include "processor/presets/PresetCatalogue.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/views/PresetBrowserModel.h"
 

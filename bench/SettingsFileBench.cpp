@@ -2,7 +2,7 @@
 // preset once marked stays a key. With 50,000 keys: opening the store and reading what the editor
 // and the browser read when the editor opens, a change saved, and a whole editor opened on it
 // beside one opened on no settings at all.
-#include "processor/PresetCatalogue.h"
+#include "processor/presets/PresetCatalogue.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/Editor.h"
 #include "ui/SettingsFile.h"

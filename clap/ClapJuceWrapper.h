@@ -1,12 +1,12 @@
 #pragma once
 
+#include "clap/helpers/Plugin.h"
 #include "HeldKeyTracker.h"
 #include "HostEventLoop.h"
 #include "HostValueNotices.h"
 #include "ParamChangeQueue.h"
+#include "processor/realtime/RealtimeContract.h"
 #include "TransportSnapshot.h"
-#include "clap/helpers/Plugin.h"
-#include "processor/RealtimeContract.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -4,7 +4,7 @@
 
 #include "HostText.h"
 #include "ParameterIds.h"
-#include "processor/ParameterWrite.h"
+#include "processor/parameters/ParameterWrite.h"
 #include "processor/RawParameterValueAccess.h"
 
 #include <cmath>

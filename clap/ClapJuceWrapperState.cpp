@@ -1,9 +1,9 @@
 // State save and load: the processor's own state bytes, passed through unchanged.
 #include "ClapJuceWrapper.h"
 
-#include "StateStreams.h"
-#include "processor/BinaryStateXml.h"
 #include "processor/CheckedStateLoad.h"
+#include "processor/state/BinaryStateXml.h"
+#include "StateStreams.h"
 
 bool ClapJuceWrapper::stateSave (const clap_ostream_t* stream) noexcept
 {

@@ -5,8 +5,10 @@
 # Processor and engine: all that the audio path, the plug-in formats and the headless core need.
 # parameters/ holds the table of parameter facts, plain C++ that both of them read.
 file(GLOB_RECURSE QUARLOW_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dsp/*.cpp)
-file(GLOB QUARLOW_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/processor/*.cpp
+file(GLOB_RECURSE QUARLOW_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/processor/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/parameters/*.cpp)
+# processor/headless/ is the headless core's stand-in for the editor, not part of every build.
+list(FILTER QUARLOW_CORE_SOURCES EXCLUDE REGEX "/processor/headless/")
 list(APPEND QUARLOW_CORE_SOURCES ${QUARLOW_ENGINE_SOURCES})
 
 # The editor: shell, matrix wiring, cards and pages.

@@ -1,9 +1,9 @@
 // Auditions: another sound lent to the parameters for a moment, the user's given back exactly.
-#include "QuarlowAudioProcessor.h"
 #include "parameters/ParameterTable.h"
-#include "ScopedAtomicFlag.h"
-#include "StateMigration.h"
-#include "StoredParameterValues.h"
+#include "processor/realtime/ScopedAtomicFlag.h"
+#include "processor/state/StateMigration.h"
+#include "processor/state/StoredParameterValues.h"
+#include "QuarlowAudioProcessor.h"
 
 void QuarlowAudioProcessor::swapParameterTree (const juce::ValueTree& tree)
 {

@@ -1,7 +1,7 @@
 // The four macros: latched values for the voice, names, targets, randomising and their state.
-#include "QuarlowAudioProcessor.h"
 #include "parameters/ParameterTable.h"
-#include "StateChildren.h"
+#include "processor/state/StateChildren.h"
+#include "QuarlowAudioProcessor.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // The pattern as the editor's pages and the saved state see it.
-#include "PatternAccess.h"
-#include "PatternTree.h"
+#include "processor/perform/PatternAccess.h"
+#include "processor/state/PatternTree.h"
 #include "QuarlowAudioProcessor.h"
 
 int QuarlowAudioProcessor::getPatternLength() const noexcept { return quarlow::getPatternLength (performState); }

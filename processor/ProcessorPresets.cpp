@@ -1,11 +1,11 @@
 // Applying presets, naming the current one, and marking it dirty when the sound moves away.
-#include "ParameterWrite.h"
 #include "parameters/ParameterTable.h"
+#include "processor/parameters/ParameterWrite.h"
+#include "processor/realtime/ScopedAtomicFlag.h"
+#include "processor/state/StateChildren.h"
+#include "processor/state/StateMigration.h"
+#include "processor/state/StoredParameterValues.h"
 #include "QuarlowAudioProcessor.h"
-#include "ScopedAtomicFlag.h"
-#include "StateChildren.h"
-#include "StateMigration.h"
-#include "StoredParameterValues.h"
 
 QuarlowAudioProcessor::DirtyTracker::DirtyTracker (QuarlowAudioProcessor& p) : processor (p) {}
 

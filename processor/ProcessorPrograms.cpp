@@ -1,6 +1,6 @@
 // The factory presets offered to hosts as programs, and the sound every instance starts with.
-#include "FactoryPresetFiles.h"
-#include "FactoryProgramList.h"
+#include "processor/presets/FactoryPresetFiles.h"
+#include "processor/presets/FactoryProgramList.h"
 #include "QuarlowAudioProcessor.h"
 
 namespace

@@ -1,7 +1,7 @@
 // One block of the voice: rendered in stretches between the performance layer's events and the
 // host's MIDI, so that each takes effect at its own sample.
-#include "PerformEventWriter.h"
-#include "PerformanceGenerator.h"
+#include "processor/perform/PerformanceGenerator.h"
+#include "processor/perform/PerformEventWriter.h"
 #include "QuarlowAudioProcessor.h"
 
 namespace

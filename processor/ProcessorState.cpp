@@ -1,14 +1,14 @@
 // The saved state: the parameter tree with the macros, pattern, MIDI-learn map and editor state,
 // migrated and sanitised on the way in.
-#include "BinaryStateXml.h"
-#include "ParameterWrite.h"
+#include "processor/parameters/ParameterWrite.h"
+#include "processor/realtime/ScopedAtomicFlag.h"
+#include "processor/state/BinaryStateXml.h"
+#include "processor/state/StateChildren.h"
+#include "processor/state/StateIdentifiers.h"
+#include "processor/state/StateMigration.h"
+#include "processor/state/StorableText.h"
+#include "processor/state/StoredParameterValues.h"
 #include "QuarlowAudioProcessor.h"
-#include "ScopedAtomicFlag.h"
-#include "StateChildren.h"
-#include "StateIdentifiers.h"
-#include "StateMigration.h"
-#include "StorableText.h"
-#include "StoredParameterValues.h"
 
 #include <cmath>
 

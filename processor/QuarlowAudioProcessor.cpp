@@ -1,7 +1,7 @@
 #include "QuarlowAudioProcessor.h"
-#include "parameters/ParameterTable.h"
-#include "ParameterLayout.h"
 #include "EditorFactory.h"
+#include "parameters/ParameterTable.h"
+#include "processor/parameters/ParameterLayout.h"
 #include "SampleRateLimit.h"
 
 #include <cmath>

@@ -4,10 +4,10 @@
 
 #include "Header.h"
 #include "PresetActions.h"
-#include "WorkflowActions.h"
-#include "processor/EmbeddedResources.h"
+#include "processor/presets/EmbeddedResources.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "widgets/StatusFooter.h"
+#include "WorkflowActions.h"
 
 namespace quarlow::ui
 {

@@ -1,7 +1,7 @@
 #include "LearningCatalogue.h"
 
-#include "processor/EmbeddedResources.h"
-#include "processor/GuardedXmlParser.h"
+#include "processor/presets/EmbeddedResources.h"
+#include "processor/state/GuardedXmlParser.h"
 
 namespace quarlow::learning
 {

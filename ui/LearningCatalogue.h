@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ResourceLookup.h"
+#include "processor/presets/ResourceLookup.h"
 
 #include <juce_core/juce_core.h>
 

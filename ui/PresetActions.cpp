@@ -1,9 +1,9 @@
 #include "PresetActions.h"
 
-#include "WorkflowActions.h"
-#include "processor/FactoryPresetFiles.h"
+#include "processor/presets/FactoryPresetFiles.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/views/PresetXmlSource.h"
+#include "WorkflowActions.h"
 
 namespace quarlow::ui
 {

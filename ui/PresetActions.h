@@ -1,8 +1,8 @@
 #pragma once
 
 #include "PresetDialogs.h"
-#include "processor/PresetCatalogue.h"
-#include "processor/ResourceLookup.h"
+#include "processor/presets/PresetCatalogue.h"
+#include "processor/presets/ResourceLookup.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,9 +1,9 @@
 #include "SettingsDocument.h"
 
 #include "PlainSettingsReader.h"
+#include "processor/state/GuardedXmlParser.h"
+#include "processor/state/StorableText.h"
 #include "Utf8Repair.h"
-#include "processor/GuardedXmlParser.h"
-#include "processor/StorableText.h"
 
 #include <limits>
 #include <string>

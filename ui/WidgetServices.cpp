@@ -1,6 +1,6 @@
 #include "WidgetServices.h"
 #include "ControlSurface.h"
-#include "processor/ParameterText.h"
+#include "processor/parameters/ParameterText.h"
 #include "tessik/theme/ControlSurface.h"
 #include "tessik/type/Typefaces.h"
 #include "tessik/widgets/ValueTextReader.h"

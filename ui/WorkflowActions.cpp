@@ -3,8 +3,8 @@
 
 #include "FileReplacement.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "processor/ScopedUndoStep.h"
-#include "processor/StoredParameterValues.h"
+#include "processor/state/StoredParameterValues.h"
+#include "processor/undo/ScopedUndoStep.h"
 
 #include <cwctype>
 #include <locale.h>

@@ -1,6 +1,6 @@
 #include "dsp/modulation/ModDestinationTable.h"
 #include "dsp/modulation/ModMatrixTypes.h"
-#include "processor/ParameterChoices.h"
+#include "processor/parameters/ParameterChoices.h"
 #include "processor/QuarlowAudioProcessor.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Preset manifest text through both parse functions. The catalogue must hold to its promises
 // whatever the manifest says: an available entry names a factory preset file that exists; tags are
 // trimmed, non-empty and unique ignoring case.
+#include "processor/presets/FactoryPresetFiles.h"
+#include "processor/presets/PresetManifestParser.h"
 #include "support/FuzzSupport.h"
-#include "processor/FactoryPresetFiles.h"
-#include "processor/PresetManifestParser.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Preset file bytes through the guarded XML parser into applyPresetXml, keeping the pattern for
 // inputs of odd length. Whatever was applied must play cleanly and leave the processor's own
 // parameter tree in place, so that saving and restoring keep working.
+#include "processor/state/GuardedXmlParser.h"
 #include "support/FuzzSupport.h"
-#include "processor/GuardedXmlParser.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // MIDI at any sample, host automation, transport changes (tempo, position, play and stop,
 // hostile values), editor events and a sample-rate change. Every block must come out finite and
 // free of denormals.
+#include "processor/presets/FactoryPresetFiles.h"
 #include "support/FuzzSupport.h"
-#include "processor/FactoryPresetFiles.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <cmath>

@@ -1,8 +1,8 @@
 // Typed values: quarlow::parseValueText over any text and range, and every parameter's
 // getValueForText. A typed value is finite and inside its range; a parameter's text for a value
 // reads back to that value's own text, as hosts and validators expect of value <-> text.
+#include "processor/parameters/ParameterText.h"
 #include "support/FuzzSupport.h"
-#include "processor/ParameterText.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <cmath>

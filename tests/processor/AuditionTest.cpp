@@ -1,7 +1,7 @@
 // Auditions lend another sound to the parameters and give the user's back exactly: parameter
 // values, undo history, dirty flag, preset name and source, macros and pattern.
+#include "processor/presets/FactoryPresetFiles.h"
 #include "ProcessorFixture.h"
-#include "processor/FactoryPresetFiles.h"
 #include "support/StateBytes.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "CatalogueTestSupport.h"
-#include "processor/EmbeddedResources.h"
-#include "processor/FactoryPresetFiles.h"
-#include "processor/FactoryProgramList.h"
-#include "processor/GuardedXmlParser.h"
-#include "processor/PresetCatalogue.h"
+#include "processor/presets/EmbeddedResources.h"
+#include "processor/presets/FactoryPresetFiles.h"
+#include "processor/presets/FactoryProgramList.h"
+#include "processor/presets/PresetCatalogue.h"
+#include "processor/state/GuardedXmlParser.h"
 
 #include <gtest/gtest.h>
 #include <iterator>

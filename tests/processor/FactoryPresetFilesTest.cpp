@@ -1,5 +1,5 @@
 #include "CatalogueTestSupport.h"
-#include "processor/FactoryPresetFiles.h"
+#include "processor/presets/FactoryPresetFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "FactoryPresetRender.h"
-#include "processor/FactoryPresetFiles.h"
-#include "processor/PresetCatalogue.h"
+#include "processor/presets/FactoryPresetFiles.h"
+#include "processor/presets/PresetCatalogue.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

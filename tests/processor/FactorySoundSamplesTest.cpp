@@ -6,10 +6,10 @@
 //   QUARLOW_FACTORY_RENDERS_COMPARE=DIR   (after it) compares with those renders sample by sample:
 //                                         the largest difference must stay below -120 dBFS
 //   QUARLOW_FACTORY_CHECKSUMS_WRITE=FILE  writes the checksum table of this build
-#include "FactorySoundChecksums.h"
 #include "bench/BassLineScript.h"
-#include "processor/FactoryPresetFiles.h"
-#include "processor/PresetCatalogue.h"
+#include "FactorySoundChecksums.h"
+#include "processor/presets/FactoryPresetFiles.h"
+#include "processor/presets/PresetCatalogue.h"
 #include "processor/QuarlowAudioProcessor.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "processor/GuardedXmlParser.h"
+#include "processor/state/GuardedXmlParser.h"
 
 #include <gtest/gtest.h>
 #include <string>

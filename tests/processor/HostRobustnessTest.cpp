@@ -1,10 +1,10 @@
 // Regression cases for faults that the sanitizer, fuzzing and validator checks found: each case
 // is what a host or a file did, and what must hold afterwards.
+#include "processor/presets/FactoryPresetFiles.h"
+#include "processor/presets/PresetCatalogue.h"
 #include "ProcessorFixture.h"
 #include "support/BinaryStateText.h"
 #include "support/StateBytes.h"
-#include "processor/FactoryPresetFiles.h"
-#include "processor/PresetCatalogue.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "processor/ParameterLayout.h"
+#include "processor/parameters/ParameterLayout.h"
+#include "processor/parameters/WaveInfo.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "processor/WaveInfo.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,8 +1,8 @@
 #include "dsp/modulation/ModDestinationTable.h"
 #include "dsp/parameters/VoiceParameterIds.h"
 #include "parameters/ParameterTable.h"
-#include "processor/ParameterLayout.h"
-#include "processor/ParameterText.h"
+#include "processor/parameters/ParameterLayout.h"
+#include "processor/parameters/ParameterText.h"
 #include "processor/QuarlowAudioProcessor.h"
 
 #include <gtest/gtest.h>

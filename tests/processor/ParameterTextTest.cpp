@@ -1,4 +1,4 @@
-#include "processor/ParameterText.h"
+#include "processor/parameters/ParameterText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "processor/PatternAccess.h"
-#include "processor/PatternTree.h"
-#include "processor/PerformState.h"
+#include "processor/perform/PatternAccess.h"
+#include "processor/perform/PerformState.h"
+#include "processor/state/PatternTree.h"
 
 #include <gtest/gtest.h>
 #include <atomic>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "processor/HeldNote.h"
-#include "processor/PatternAccess.h"
-#include "processor/PerformEvent.h"
-#include "processor/PerformParameters.h"
-#include "processor/PerformState.h"
-#include "processor/PerformanceGenerator.h"
+#include "processor/perform/HeldNote.h"
+#include "processor/perform/PatternAccess.h"
+#include "processor/perform/PerformanceGenerator.h"
+#include "processor/perform/PerformEvent.h"
+#include "processor/perform/PerformParameters.h"
+#include "processor/perform/PerformState.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "processor/PerformParameters.h"
-#include "processor/PerformState.h"
+#include "processor/perform/PerformParameters.h"
+#include "processor/perform/PerformState.h"
 #include "processor/QuarlowAudioProcessor.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "PerformHarness.h"
-#include "processor/SyncDivision.h"
+#include "processor/perform/SyncDivision.h"
 
 #include <cmath>
 #include <functional>

@@ -1,5 +1,5 @@
+#include "processor/realtime/SpscRing.h"
 #include "ProcessorFixture.h"
-#include "processor/SpscRing.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "CatalogueTestSupport.h"
-#include "processor/FactoryProgramList.h"
-#include "processor/PresetCatalogue.h"
+#include "processor/presets/FactoryProgramList.h"
+#include "processor/presets/PresetCatalogue.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
 #include "CatalogueTestSupport.h"
-#include "processor/PresetManifestParser.h"
+#include "processor/presets/PresetManifestParser.h"
 
 #include <gtest/gtest.h>
 #include <string>

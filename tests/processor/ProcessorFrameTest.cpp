@@ -1,4 +1,4 @@
-#include "processor/EmbeddedResources.h"
+#include "processor/presets/EmbeddedResources.h"
 #include "processor/QuarlowAudioProcessor.h"
 
 #include <BinaryData.h>

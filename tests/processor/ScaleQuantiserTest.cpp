@@ -1,4 +1,4 @@
-#include "processor/ScaleQuantiser.h"
+#include "processor/perform/ScaleQuantiser.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>

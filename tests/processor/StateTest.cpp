@@ -1,8 +1,8 @@
+#include "processor/state/GuardedXmlParser.h"
+#include "processor/state/StateMigration.h"
 #include "ProcessorFixture.h"
 #include "support/BinaryStateText.h"
 #include "support/StateBytes.h"
-#include "processor/GuardedXmlParser.h"
-#include "processor/StateMigration.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,7 +1,7 @@
 // A host saves the state on its own thread while the editor auditions presets: every save must
 // hold the user's sound, never the one lent for the preview. Run under the thread sanitizer this
 // also finds races between the audition and the host's state calls.
-#include "processor/FactoryPresetFiles.h"
+#include "processor/presets/FactoryPresetFiles.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "support/StateBytes.h"
 

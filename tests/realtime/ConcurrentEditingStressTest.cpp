@@ -5,7 +5,7 @@
 // stays finite and that both threads made progress side by side.
 #include "RealtimeHarness.h"
 
-#include "processor/FactoryPresetFiles.h"
+#include "processor/presets/FactoryPresetFiles.h"
 
 #include <gtest/gtest.h>
 #include <chrono>

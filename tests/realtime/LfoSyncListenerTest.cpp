@@ -5,7 +5,7 @@
 #include "RealtimeHarness.h"
 #include "support/AllocationGuard.h"
 
-#include "processor/RealtimeContract.h"
+#include "processor/realtime/RealtimeContract.h"
 #include "tessik/widgets/SegmentedControl.h"
 
 #include <gtest/gtest.h>

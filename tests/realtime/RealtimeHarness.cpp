@@ -1,7 +1,7 @@
 #include "RealtimeHarness.h"
 
-#include "processor/FactoryPresetFiles.h"
-#include "processor/PresetCatalogue.h"
+#include "processor/presets/FactoryPresetFiles.h"
+#include "processor/presets/PresetCatalogue.h"
 
 #include <chrono>
 #include <cmath>

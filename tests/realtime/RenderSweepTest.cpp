@@ -6,7 +6,7 @@
 #include "RealtimeHarness.h"
 #include "support/AllocationGuard.h"
 
-#include "processor/FactoryPresetFiles.h"
+#include "processor/presets/FactoryPresetFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Proof that a checking build checks: in the realtime-sanitizer build an allocation inside a
 // function marked like processBlock must end the process with a report. Without this, a build
 // whose instrumentation silently went missing would pass the sweep with "zero reports".
-#include "processor/RealtimeContract.h"
+#include "processor/realtime/RealtimeContract.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>

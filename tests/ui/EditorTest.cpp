@@ -1,17 +1,17 @@
 #include "MatrixTestSupport.h"
 #include "MouseSimulation.h"
+#include "processor/presets/PresetCatalogue.h"
+#include "processor/QuarlowAudioProcessor.h"
 #include "ScopedEnvironment.h"
 #include "TempHome.h"
-#include "ValueControlTestSupport.h"
-#include "processor/PresetCatalogue.h"
-#include "processor/QuarlowAudioProcessor.h"
 #include "tessik/widgets/Knob.h"
 #include "ui/Editor.h"
-#include "ui/PresetActions.h"
 #include "ui/matrix/RoutingMode.h"
+#include "ui/PresetActions.h"
 #include "ui/SnapScaleConstrainer.h"
 #include "ui/views/BrowseViewImpl.h"
 #include "ui/views/WorkspaceHost.h"
+#include "ValueControlTestSupport.h"
 
 #include <gtest/gtest.h>
 

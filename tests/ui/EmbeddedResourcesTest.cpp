@@ -1,6 +1,6 @@
-#include "processor/EmbeddedResources.h"
-#include "processor/FactoryPresetFiles.h"
-#include "processor/PresetCatalogue.h"
+#include "processor/presets/EmbeddedResources.h"
+#include "processor/presets/FactoryPresetFiles.h"
+#include "processor/presets/PresetCatalogue.h"
 #include "ui/Icons.h"
 #include "ui/UiTestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "FileSizeLimit.h"
 #include "MatrixTestSupport.h"
-#include "TempHome.h"
 #include "processor/CatalogueTestSupport.h"
-#include "processor/FactoryPresetFiles.h"
+#include "processor/presets/FactoryPresetFiles.h"
+#include "TempHome.h"
 #include "ui/PresetActions.h"
 #include "ui/WorkflowActions.h"
 

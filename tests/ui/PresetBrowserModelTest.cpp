@@ -1,6 +1,6 @@
 // The preset browser's model without a window: rail, user files, search, tags, detail, favourites.
 #include "PresetBrowserTestSupport.h"
-#include "processor/PresetCatalogue.h"
+#include "processor/presets/PresetCatalogue.h"
 #include "ui/views/PresetBrowserModel.h"
 #include "ui/views/PresetDetail.h"
 #include "ui/views/UserPresetFiles.h"

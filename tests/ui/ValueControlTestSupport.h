@@ -1,8 +1,8 @@
 #pragma once
 
+#include "processor/parameters/ParameterLayout.h"
+#include "processor/parameters/ParameterText.h"
 #include "UiTestSupport.h"
-#include "processor/ParameterLayout.h"
-#include "processor/ParameterText.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,9 +1,9 @@
 #include "ModulationReadout.h"
 
 #include "ModSources.h"
-#include "RouteOperations.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "processor/ScopedUndoStep.h"
+#include "processor/undo/ScopedUndoStep.h"
+#include "RouteOperations.h"
 #include "ui/ParameterAccess.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "parameters/ParameterTable.h"
 
 #include "processor/QuarlowAudioProcessor.h"
-#include "processor/ScopedUndoStep.h"
+#include "processor/undo/ScopedUndoStep.h"
 #include "ui/ParameterAccess.h"
 
 #include <array>

@@ -2,9 +2,9 @@
 
 #include "ControlRegistry.h"
 #include "ModSources.h"
-#include "RouteOperations.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "processor/ScopedUndoStep.h"
+#include "processor/undo/ScopedUndoStep.h"
+#include "RouteOperations.h"
 #include "tessik/widgets/Knob.h"
 #include "ui/ParameterAccess.h"
 

@@ -2,7 +2,7 @@
 
 #include "FavouritesStore.h"
 #include "PresetPreviewController.h"
-#include "processor/PresetCatalogue.h"
+#include "processor/presets/PresetCatalogue.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>

@@ -3,7 +3,7 @@
 
 #include "PerformPageLayout.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "processor/ScopedUndoStep.h"
+#include "processor/undo/ScopedUndoStep.h"
 #include "ui/HierarchyTier.h"
 #include "ui/Icons.h"
 #include "ui/ThemeTokens.h"

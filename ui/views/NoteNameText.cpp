@@ -1,6 +1,6 @@
 #include "NoteNameText.h"
 
-#include "processor/ParameterText.h"
+#include "processor/parameters/ParameterText.h"
 
 namespace quarlow::ui::widgets
 {

@@ -1,6 +1,6 @@
 #include "PerformValueText.h"
 
-#include "processor/ParameterText.h"
+#include "processor/parameters/ParameterText.h"
 
 #include <cmath>
 

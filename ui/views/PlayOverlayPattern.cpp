@@ -1,9 +1,9 @@
 #include "PlayOverlay.h"
 #include "parameters/ParameterTable.h"
 
-#include "RandomPhrase.h"
+#include "processor/perform/ScaleQuantiser.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "processor/ScaleQuantiser.h"
+#include "RandomPhrase.h"
 #include "tessik/widgets/ConfirmDialog.h"
 #include "WorkspaceHost.h"
 

@@ -3,8 +3,8 @@
 #include "ui/widgets/OnScreen.h"
 
 #include "PatternBeatGrouping.h"
+#include "processor/perform/ScaleQuantiser.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "processor/ScaleQuantiser.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "PresetBrowserModel.h"
 
+#include "processor/presets/FactoryPresetFiles.h"
 #include "UserPresetFiles.h"
-#include "processor/FactoryPresetFiles.h"
 
 namespace quarlow::ui::views
 {

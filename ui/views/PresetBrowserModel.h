@@ -2,8 +2,8 @@
 
 #include "BrowseCategory.h"
 #include "FavouritesStore.h"
+#include "processor/presets/PresetCatalogue.h"
 #include "UserPresetLibrary.h"
-#include "processor/PresetCatalogue.h"
 
 #include <unordered_map>
 #include <vector>

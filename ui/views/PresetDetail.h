@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/PresetEntry.h"
+#include "processor/presets/PresetEntry.h"
 
 #include <juce_core/juce_core.h>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "processor/presets/PresetEntry.h"
 #include "tessik/widgets/FrameTimer.h"
-#include "processor/PresetEntry.h"
 
 #include <juce_events/juce_events.h>
 #include <functional>

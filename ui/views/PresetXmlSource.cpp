@@ -1,7 +1,7 @@
 #include "PresetXmlSource.h"
 
-#include "processor/FactoryPresetFiles.h"
-#include "processor/GuardedXmlParser.h"
+#include "processor/presets/FactoryPresetFiles.h"
+#include "processor/state/GuardedXmlParser.h"
 
 #include "ui/RegularFileBytes.h"
 

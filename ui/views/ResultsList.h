@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BrowserRowList.h"
-#include "processor/PresetEntry.h"
+#include "processor/presets/PresetEntry.h"
 #include "tessik/widgets/EmptyState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -3,7 +3,7 @@
 
 #include "CurvePath.h"
 #include "dsp/drive/DriveShaper.h"
-#include "processor/ParameterText.h"
+#include "processor/parameters/ParameterText.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/widgets/InlineValueEditor.h"
 #include "ui/ThemeTokens.h"

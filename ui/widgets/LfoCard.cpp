@@ -8,7 +8,7 @@
 
 #include "dsp/modulation/LfoSyncDivisions.h"
 #include "dsp/modulation/ModDestinationTable.h"
-#include "processor/ParameterText.h"
+#include "processor/parameters/ParameterText.h"
 #include "ui/ComponentProperties.h"
 #include "ui/HierarchyTier.h"
 #include "ui/matrix/ControlWiring.h"

@@ -2,7 +2,7 @@
 #include "parameters/OscillatorRows.h"
 
 #include "processor/QuarlowAudioProcessor.h"
-#include "processor/ScopedUndoStep.h"
+#include "processor/undo/ScopedUndoStep.h"
 
 #include <cmath>
 

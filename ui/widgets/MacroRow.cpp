@@ -5,7 +5,7 @@
 #include "MacroColour.h"
 #include "MacroRowColumns.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "processor/ScopedUndoStep.h"
+#include "processor/undo/ScopedUndoStep.h"
 #include "ui/Icons.h"
 #include "ui/ParameterAccess.h"
 #include "ui/ThemeTokens.h"

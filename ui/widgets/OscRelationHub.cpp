@@ -2,11 +2,11 @@
 #include "parameters/ParameterTable.h"
 
 #include "processor/QuarlowAudioProcessor.h"
-#include "processor/ScopedUndoStep.h"
+#include "processor/undo/ScopedUndoStep.h"
 #include "ui/ComponentProperties.h"
 #include "ui/FormatNumber.h"
-#include "ui/ThemeTokens.h"
 #include "ui/matrix/ControlWiring.h"
+#include "ui/ThemeTokens.h"
 #include "ui/widgets/CardKnobs.h"
 #include "ui/widgets/SoundValueFormats.h"
 

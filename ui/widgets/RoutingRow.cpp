@@ -1,16 +1,16 @@
 #include "RoutingRow.h"
 
+#include "processor/undo/ScopedUndoStep.h"
 #include "RouteColumns.h"
-#include "processor/ScopedUndoStep.h"
 #include "tessik/apvts/ChoiceMenu.h"
 #include "ui/ControlSurface.h"
 #include "ui/Icons.h"
-#include "ui/ParameterAccess.h"
-#include "ui/ThemeTokens.h"
-#include "ui/TypeScale.h"
 #include "ui/matrix/ModSources.h"
 #include "ui/matrix/RouteOperations.h"
 #include "ui/matrix/SourceChips.h"
+#include "ui/ParameterAccess.h"
+#include "ui/ThemeTokens.h"
+#include "ui/TypeScale.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "ui/widgets/SubCard.h"
 #include "parameters/ParameterTable.h"
 
+#include "processor/parameters/WaveInfo.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "processor/ScopedUndoStep.h"
-#include "processor/WaveInfo.h"
+#include "processor/undo/ScopedUndoStep.h"
 #include "ui/ParameterAccess.h"
 #include "ui/widgets/CardKnobs.h"
 #include "ui/widgets/SoundValueFormats.h"

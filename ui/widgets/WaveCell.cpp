@@ -1,6 +1,6 @@
 #include "ui/widgets/WaveCell.h"
 
-#include "processor/WaveInfo.h"
+#include "processor/parameters/WaveInfo.h"
 #include "ui/ControlSurface.h"
 #include "ui/ThemeTokens.h"
 #include "ui/widgets/WaveIcons.h"

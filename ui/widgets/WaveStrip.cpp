@@ -1,7 +1,7 @@
 #include "ui/widgets/WaveStrip.h"
 #include "parameters/OscillatorRows.h"
 
-#include "processor/WaveInfo.h"
+#include "processor/parameters/WaveInfo.h"
 #include "tessik/theme/FocusRing.h"
 
 namespace quarlow::ui::widgets

@@ -1,6 +1,6 @@
 #include "PatternTree.h"
-#include "PatternAccess.h"
-#include "PerformState.h"
+#include "processor/perform/PatternAccess.h"
+#include "processor/perform/PerformState.h"
 #include "StateChildren.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterIdIndex.h"
+#include "processor/parameters/ParameterIdIndex.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PerformState.h"
+#include "processor/perform/PerformState.h"
 
 #include <array>
 

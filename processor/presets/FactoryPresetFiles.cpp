@@ -1,7 +1,7 @@
 #include "FactoryPresetFiles.h"
 
 #include "EmbeddedResources.h"
-#include "GuardedXmlParser.h"
+#include "processor/state/GuardedXmlParser.h"
 
 namespace quarlow::presets
 {

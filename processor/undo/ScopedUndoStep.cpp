@@ -1,6 +1,6 @@
 #include "ScopedUndoStep.h"
 
-#include "QuarlowAudioProcessor.h"
+#include "processor/QuarlowAudioProcessor.h"
 
 namespace quarlow
 {

@@ -1,7 +1,7 @@
 #include "PresetManifestParser.h"
 
 #include "FactoryPresetFiles.h"
-#include "GuardedXmlParser.h"
+#include "processor/state/GuardedXmlParser.h"
 
 #include <cstdlib>
 #include <limits>
