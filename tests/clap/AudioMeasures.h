@@ -7,6 +7,10 @@
 
 namespace quarlow::clap_test
 {
+// Peaks the tests read as no sound at all, and as plainly sounding.
+inline constexpr float silence = 1.0e-6f;
+inline constexpr float audible = 1.0e-3f;
+
 inline float peakOf (const std::vector<float>& samples, std::size_t begin, std::size_t end)
 {
     float peak = 0.0f;

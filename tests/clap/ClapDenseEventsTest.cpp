@@ -2,12 +2,10 @@
 // bends, a controller on every sample, thousands of events on one sample. Every event reaches the
 // processor at its own sample, so every note ends at its own note-off and the host's wildcard
 // note-off still ends everything.
-#include "AudioMeasures.h"
-#include "ClapModule.h"
+#include "ModulePlugin.h"
 #include "ParameterIdsForTests.h"
-#include "PluginUnderTest.h"
 #include "RecordingProcessor.h"
-#include "TestHost.h"
+#include "WrappedProcessor.h"
 #include "clap/ClapJuceWrapper.h"
 
 #include <gtest/gtest.h>
@@ -105,21 +103,13 @@ void eightThousandEventsOnOneSample (DenseBlock& block)
 
 struct ClapDenseEventsRecording : public testing::Test
 {
-    ClapDenseEventsRecording()
-    {
-        auto owned = std::make_unique<RecordingProcessor>();
-        processor = owned.get();
-        auto* wrapper = new ClapJuceWrapper (host.host(), std::move (owned));
-        plugin = std::make_unique<PluginUnderTest> (wrapper->clapPlugin(), host);
-    }
-
     // Every message the processor received since the last call, at its sample within the host's
     // block; and the number of samples the processor was handed.
     std::vector<Delivered> delivered (std::uint32_t* samples = nullptr)
     {
         std::vector<Delivered> result;
         std::uint32_t start = 0;
-        for (const auto& block : processor->blocks)
+        for (const auto& block : processor.blocks)
         {
             for (size_t m = 0; m < block.midi.size(); ++m)
             {
@@ -133,13 +123,14 @@ struct ClapDenseEventsRecording : public testing::Test
         }
         if (samples != nullptr)
             *samples = start;
-        processor->blocks.clear();
+        processor.blocks.clear();
         return result;
     }
 
-    TestHost host;
-    RecordingProcessor* processor = nullptr;
-    std::unique_ptr<PluginUnderTest> plugin;
+    Wrapped<RecordingProcessor> wrapped { std::make_unique<RecordingProcessor>() };
+    TestHost& host = wrapped.host;
+    RecordingProcessor& processor = *wrapped.processor;
+    PluginUnderTest& plugin = *wrapped.plugin;
     StereoOutput output;
 };
 } // namespace
@@ -157,21 +148,21 @@ TEST_F (ClapDenseEventsRecording, EveryEventOfADenseBlockArrivesAtItsOwnSample)
         { "a controller on every sample of 8192", controllerEverySampleOf8192, 8192 },
         { "8,000 events on one sample", eightThousandEventsOnOneSample, 256 },
     };
-    plugin->start (48000.0, 8192);
+    plugin.start (48000.0, 8192);
     for (const auto& row : rows)
     {
         DenseBlock block;
         row.make (block);
         ASSERT_GT (block.expected.size() * 9, static_cast<size_t> (ClapJuceWrapper::midiReserveBytes)) << row.name;
-        plugin->process (output, row.frames, &block.in);
+        plugin.process (output, row.frames, &block.in);
 
         std::uint32_t samples = 0;
         const auto received = delivered (&samples);
         EXPECT_EQ (samples, row.frames) << row.name;
         ASSERT_EQ (received.size(), block.expected.size()) << row.name;
         EXPECT_EQ (received, block.expected) << row.name;
-        EXPECT_EQ (output.left[0], processor->outputValue) << row.name;
-        EXPECT_EQ (output.left[row.frames - 1], processor->outputValue) << row.name;
+        EXPECT_EQ (output.left[0], processor.outputValue) << row.name;
+        EXPECT_EQ (output.left[row.frames - 1], processor.outputValue) << row.name;
         EXPECT_TRUE (host.logLines().empty()) << row.name;
     }
 }
@@ -179,14 +170,14 @@ TEST_F (ClapDenseEventsRecording, EveryEventOfADenseBlockArrivesAtItsOwnSample)
 TEST_F (ClapDenseEventsRecording, EventsPastTheEndOfABlockAreNeverLostEither)
 {
     // More events than the buffer holds, all at the block's end: they play before the next block.
-    plugin->start();
+    plugin.start();
     DenseBlock block;
     block.noteOn (64, 45);
     for (int i = 0; i < 9000; ++i)
         block.bend (64 + static_cast<std::uint32_t> (i / 100), i);
     block.noteOff (200, 45);
-    plugin->process (output, 64, &block.in);
-    plugin->process (output, 64);
+    plugin.process (output, 64, &block.in);
+    plugin.process (output, 64);
 
     const auto received = delivered();
     ASSERT_EQ (received.size(), block.expected.size());
@@ -198,7 +189,7 @@ TEST_F (ClapDenseEventsRecording, AWildcardNoteOffAfterAFullBufferEndsEveryKey)
 {
     // Keys on four channels, one of them played as MIDI; then the buffer fills up with bends, and
     // the host's wildcard (key -1, channel -1) comes last.
-    plugin->start();
+    plugin.start();
     DenseBlock block;
     const std::pair<int, int> keys[] = { { 0, 40 }, { 0, 43 }, { 3, 47 }, { 9, 50 }, { 15, 127 } };
     for (const auto& [channel, key] : keys)
@@ -207,7 +198,7 @@ TEST_F (ClapDenseEventsRecording, AWildcardNoteOffAfterAFullBufferEndsEveryKey)
     for (int i = 0; i < 9000; ++i)
         block.bend (2 + static_cast<std::uint32_t> (i / 20), i);
     block.in.noteOff (500, -1, 0.0, -1);
-    plugin->process (output, 512, &block.in);
+    plugin.process (output, 512, &block.in);
 
     std::vector<std::pair<int, int>> released;
     for (const auto& message : delivered())
@@ -222,7 +213,7 @@ TEST_F (ClapDenseEventsRecording, AWildcardNoteOffAfterAFullBufferEndsEveryKey)
     // Nothing is left held: a second wildcard has nothing to end.
     InputEvents again;
     again.noteOff (0, -1, 0.0, -1);
-    plugin->process (output, 64, &again);
+    plugin.process (output, 64, &again);
     EXPECT_TRUE (delivered().empty());
 }
 
@@ -230,30 +221,15 @@ TEST_F (ClapDenseEventsRecording, AWildcardNoteOffAfterAFullBufferEndsEveryKey)
 // The real synth through the loaded module.
 namespace
 {
-struct ClapDenseEvents : public testing::Test
+struct ClapDenseEvents : public testing::Test, public PlayingModulePlugin
 {
-    static constexpr float silence = 1.0e-6f;
-    static constexpr float audible = 1.0e-3f;
-
     void SetUp() override
     {
-        plugin.start (48000.0, 8192);
-        latency = plugin.latency->get (plugin.plugin);
+        start (8192);
         // A release as short as it goes, so that a note is silent soon after its note-off.
         InputEvents shortRelease;
         shortRelease.paramValue (0, expectedClapId ("ampRelease"), 0.001);
         plugin.process (output, 64, &shortRelease);
-    }
-
-    float runFor (double seconds)
-    {
-        float peak = 0.0f;
-        for (double t = 0.0; t < seconds; t += 512 / 48000.0)
-        {
-            plugin.process (output, 512);
-            peak = peakOf (output.left, 0, 512);
-        }
-        return peak;
     }
 
     // Sounding from just after each note-on to its note-off; silent from a little after each
@@ -271,12 +247,6 @@ struct ClapDenseEvents : public testing::Test
         }
         EXPECT_LT (peakOf (output.left, 0, notes.front().first), silence) << name;
     }
-
-    EntryScope scope;
-    TestHost host;
-    PluginUnderTest plugin { scope.factory(), host };
-    StereoOutput output;
-    std::uint32_t latency = 0;
 };
 } // namespace
 

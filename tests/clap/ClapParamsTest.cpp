@@ -1,9 +1,8 @@
 // The 365 parameters as a host sees them through the loaded module: stable ids, flags and ranges,
 // values and texts, cookies, and host automation.
-#include "ClapModule.h"
+#include "HostQueries.h"
+#include "ModulePlugin.h"
 #include "ParameterIdsForTests.h"
-#include "PluginUnderTest.h"
-#include "TestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +16,14 @@ using namespace quarlow::clap_test;
 
 namespace
 {
-struct ClapParams : public testing::Test
+struct ClapParams : public testing::Test, public ModulePlugin
 {
     void SetUp() override
     {
         ASSERT_TRUE (plugin.init());
-        const auto count = plugin.params->count (plugin.plugin);
-        for (std::uint32_t i = 0; i < count; ++i)
-        {
-            clap_param_info_t info {};
-            EXPECT_TRUE (plugin.params->get_info (plugin.plugin, i, &info));
-            infos.push_back (info);
+        infos = parameterInfos (plugin);
+        for (const auto& info : infos)
             byId[info.id] = info;
-        }
     }
 
     const clap_param_info_t& info (const char* parameterId)
@@ -47,12 +41,8 @@ struct ClapParams : public testing::Test
         return buffer.data();
     }
 
-    EntryScope scope;
-    TestHost host;
-    PluginUnderTest plugin { scope.factory(), host };
     std::vector<clap_param_info_t> infos;
     std::map<clap_id, clap_param_info_t> byId;
-    StereoOutput output;
 };
 } // namespace
 

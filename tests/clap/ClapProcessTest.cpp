@@ -1,11 +1,8 @@
 // Audio and events through the loaded module: notes land on their samples, the host's note
 // wildcards and chokes behave, blocks of every size render cleanly, and the audio path neither
 // allocates nor minds which thread runs it.
-#include "AudioMeasures.h"
-#include "ClapModule.h"
+#include "ModulePlugin.h"
 #include "ParameterIdsForTests.h"
-#include "PluginUnderTest.h"
-#include "TestHost.h"
 #include "support/AllocationGuard.h"
 
 #include <gtest/gtest.h>
@@ -16,34 +13,9 @@ using namespace quarlow::clap_test;
 
 namespace
 {
-constexpr float silence = 1.0e-6f;
-constexpr float audible = 1.0e-3f;
-
-struct ClapProcess : public testing::Test
+struct ClapProcess : public testing::Test, public PlayingModulePlugin
 {
-    void SetUp() override
-    {
-        plugin.start (48000.0, 4096);
-        latency = plugin.latency->get (plugin.plugin);
-    }
-
-    // Renders blocks until about the given time has passed, returning the last block's peak.
-    float runFor (double seconds, std::uint32_t block = 512)
-    {
-        float peak = 0.0f;
-        for (double t = 0.0; t < seconds; t += block / 48000.0)
-        {
-            plugin.process (output, block);
-            peak = peakOf (output.left, 0, block);
-        }
-        return peak;
-    }
-
-    EntryScope scope;
-    TestHost host;
-    PluginUnderTest plugin { scope.factory(), host };
-    StereoOutput output;
-    std::uint32_t latency = 0;
+    void SetUp() override { start (4096); }
 };
 } // namespace
 

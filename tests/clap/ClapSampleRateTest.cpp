@@ -6,7 +6,7 @@
 #include "PluginUnderTest.h"
 #include "RecordingProcessor.h"
 #include "TestHost.h"
-#include "clap/ClapJuceWrapper.h"
+#include "WrappedProcessor.h"
 #include "processor/SampleRateLimit.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST (ClapSampleRates, RatesItDoesNotPlayAtAreRefusedWithALogLine)
         InputEvents in;
         in.noteOn (0, 45);
         plugin.process (output, 512, &in);
-        EXPECT_GT (peakOf (output.left, 0, 512), 1.0e-3f) << rate;
+        EXPECT_GT (peakOf (output.left, 0, 512), audible) << rate;
     }
 }
 
@@ -54,7 +54,7 @@ TEST (ClapSampleRates, TheHighestRatePlays)
     InputEvents in;
     in.noteOn (0, 45);
     plugin.process (output, 4096, &in);
-    EXPECT_GT (peakOf (output.left, 0, 4096), 1.0e-3f);
+    EXPECT_GT (peakOf (output.left, 0, 4096), audible);
     EXPECT_TRUE (host.logLines().empty());
 }
 
@@ -74,9 +74,9 @@ public:
 
 TEST (ClapSampleRates, APreparationThatRunsOutOfMemoryIsRefusedNotFatal)
 {
-    TestHost host;
-    auto* wrapper = new ClapJuceWrapper (host.host(), std::make_unique<OutOfMemoryAtHighRates>());
-    PluginUnderTest plugin (wrapper->clapPlugin(), host);
+    Wrapped<OutOfMemoryAtHighRates> wrapped { std::make_unique<OutOfMemoryAtHighRates>() };
+    TestHost& host = wrapped.host;
+    PluginUnderTest& plugin = *wrapped.plugin;
     ASSERT_TRUE (plugin.init());
     EXPECT_FALSE (plugin.activate (192000.0, 1, 512));
     EXPECT_TRUE (host.logged ("memory"));

@@ -1,10 +1,8 @@
 // State through the host's streams, and the smaller host queries: ports, latency, tail, render
 // mode, note names.
-#include "ClapModule.h"
-#include "MemoryStreams.h"
+#include "HostQueries.h"
+#include "ModulePlugin.h"
 #include "ParameterIdsForTests.h"
-#include "PluginUnderTest.h"
-#include "TestHost.h"
 #include "support/BinaryStateText.h"
 
 #include <gtest/gtest.h>
@@ -17,28 +15,16 @@ using quarlow::test::binaryStateOfText;
 
 namespace
 {
-struct ClapState : public testing::Test
+struct ClapState : public testing::Test, public ModulePlugin
 {
     void SetUp() override { ASSERT_TRUE (plugin.init()); }
 
     std::vector<double> allValues (PluginUnderTest& p)
     {
         std::vector<double> values;
-        const auto count = p.params->count (p.plugin);
-        for (std::uint32_t i = 0; i < count; ++i)
-        {
-            clap_param_info_t info {};
-            p.params->get_info (p.plugin, i, &info);
+        for (const auto& info : parameterInfos (p))
             values.push_back (p.paramValue (info.id));
-        }
         return values;
-    }
-
-    std::vector<std::uint8_t> save (PluginUnderTest& p)
-    {
-        MemoryOutputStream out;
-        EXPECT_TRUE (p.state->save (p.plugin, out.get()));
-        return out.bytes;
     }
 
     // Moves a few parameters away from their defaults the way a host does, through events.
@@ -50,22 +36,17 @@ struct ClapState : public testing::Test
             .paramValue (0, expectedClapId ("osc1Wave"), 4.0)
             .paramValue (0, expectedClapId ("reverbEnable"), 1.0)
             .paramValue (0, expectedClapId ("outputGain"), -9.5);
-        StereoOutput output;
         p.process (output, 32, &in);
         p.stopProcessing();
         p.deactivate();
     }
-
-    EntryScope scope;
-    TestHost host;
-    PluginUnderTest plugin { scope.factory(), host };
 };
 } // namespace
 
 TEST_F (ClapState, ASavedStateRestoresEveryValueInANewInstanceAndSavesIdentically)
 {
     changeSound (plugin);
-    const auto bytes = save (plugin);
+    const auto bytes = saveState (plugin);
     ASSERT_FALSE (bytes.empty());
 
     TestHost otherHost;
@@ -77,13 +58,13 @@ TEST_F (ClapState, ASavedStateRestoresEveryValueInANewInstanceAndSavesIdenticall
     ASSERT_TRUE (other.state->load (other.plugin, in.get()));
     EXPECT_EQ (allValues (other), allValues (plugin));
     EXPECT_DOUBLE_EQ (other.paramValue (expectedClapId ("filterCutoff")), 432.0);
-    EXPECT_EQ (save (other), bytes);
+    EXPECT_EQ (saveState (other), bytes);
 }
 
 TEST_F (ClapState, StreamsThatMoveFewBytesPerCallCarryTheWholeState)
 {
     changeSound (plugin);
-    const auto whole = save (plugin);
+    const auto whole = saveState (plugin);
 
     MemoryOutputStream smallWrites (100);
     ASSERT_TRUE (plugin.state->save (plugin.plugin, smallWrites.get()));
@@ -123,7 +104,7 @@ TEST_F (ClapState, AWriteThatFailsOrTakesNothingFailsTheSave)
 TEST_F (ClapState, AnythingButOurStateIsRefusedAndChangesNothing)
 {
     changeSound (plugin);
-    const auto good = save (plugin);
+    const auto good = saveState (plugin);
     const auto before = allValues (plugin);
 
     std::mt19937 random (7);

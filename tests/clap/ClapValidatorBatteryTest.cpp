@@ -4,13 +4,11 @@
 // works, hostile state data and a fuzzed transport. The descriptor, the state round trip, the
 // allocation count in process and the ten thousand blocks from another thread are checked in
 // the other files of this folder and not repeated here.
-#include "AudioMeasures.h"
-#include "ClapModule.h"
+#include "HostQueries.h"
 #include "MemoryStreams.h"
+#include "ModulePlugin.h"
 #include "ParameterIdsForTests.h"
-#include "PluginUnderTest.h"
-#include "TestHost.h"
-#include "clap/ClapJuceWrapper.h"
+#include "WrappedProcessor.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "support/AllocationGuard.h"
 
@@ -30,29 +28,6 @@ namespace
 {
 constexpr double allRates[] { 44100.0, 48000.0, 96000.0, 192000.0 };
 constexpr std::uint32_t allBlockSizes[] { 1, 17, 64, 512, 4096 };
-constexpr float audible = 1.0e-3f;
-
-std::vector<clap_param_info_t> parameterInfos (const PluginUnderTest& p)
-{
-    std::vector<clap_param_info_t> infos (p.params->count (p.plugin));
-    for (std::uint32_t i = 0; i < infos.size(); ++i)
-        if (! p.params->get_info (p.plugin, i, &infos[i]))
-            throw std::runtime_error ("get_info refused index " + std::to_string (i));
-    return infos;
-}
-
-std::vector<std::uint8_t> save (const PluginUnderTest& p)
-{
-    MemoryOutputStream out;
-    EXPECT_TRUE (p.state->save (p.plugin, out.get()));
-    return out.bytes;
-}
-
-bool load (const PluginUnderTest& p, std::vector<std::uint8_t> bytes)
-{
-    MemoryInputStream in (std::move (bytes));
-    return p.state->load (p.plugin, in.get());
-}
 
 // The text the plug-in shows for a value, or nothing when it refuses.
 std::optional<std::string> textOf (const PluginUnderTest& p, clap_id id, double value)
@@ -91,7 +66,7 @@ std::string badSampleIn (const StereoOutput& output, std::uint32_t frames)
     return {};
 }
 
-struct ClapBattery : public testing::Test
+struct ClapBattery : public testing::Test, public ModulePlugin
 {
     void SetUp() override
     {
@@ -100,10 +75,6 @@ struct ClapBattery : public testing::Test
         ASSERT_FALSE (infos.empty());
     }
 
-    EntryScope scope;
-    TestHost host;
-    PluginUnderTest plugin { scope.factory(), host };
-    StereoOutput output;
     std::vector<clap_param_info_t> infos;
 };
 } // namespace
@@ -386,7 +357,7 @@ TEST_F (ClapBattery, StateLoadsOnTheMainThreadWhileTheAudioThreadPlays)
     int refused = 0;
     constexpr int loads = 60;
     for (int i = 0; i < loads; ++i)
-        refused += load (plugin, states[static_cast<std::size_t> (i) % states.size()]) ? 0 : 1;
+        refused += loadState (plugin, states[static_cast<std::size_t> (i) % states.size()]) ? 0 : 1;
     loaded.store (true);
     audio.join();
     host.setAudioThread (plugin.audio.id());
@@ -395,7 +366,7 @@ TEST_F (ClapBattery, StateLoadsOnTheMainThreadWhileTheAudioThreadPlays)
     EXPECT_EQ (failure, "");
     EXPECT_TRUE (host.logLines().empty());
     // The plug-in holds the last state loaded, whatever played meanwhile.
-    EXPECT_EQ (save (plugin), states[static_cast<std::size_t> (loads - 1) % states.size()]);
+    EXPECT_EQ (saveState (plugin), states[static_cast<std::size_t> (loads - 1) % states.size()]);
 }
 
 TEST (ClapBatteryInside, EditorWritesOnTheMainThreadDuring500BlocksReachTheHostInOrder)
@@ -403,11 +374,10 @@ TEST (ClapBatteryInside, EditorWritesOnTheMainThreadDuring500BlocksReachTheHostI
     // A host writes parameters only through process and flush; what changes them on the main
     // thread while the audio thread plays is the plug-in's own editor, which only the wrapper
     // built into this program (the module's own sources) lets a test reach.
-    TestHost host;
-    auto owned = std::make_unique<QuarlowAudioProcessor>();
-    auto& processor = *owned;
-    auto* wrapper = new ClapJuceWrapper (host.host(), std::move (owned));
-    PluginUnderTest plugin (wrapper->clapPlugin(), host);
+    Wrapped<QuarlowAudioProcessor> wrapped { std::make_unique<QuarlowAudioProcessor>() };
+    TestHost& host = wrapped.host;
+    auto& processor = *wrapped.processor;
+    PluginUnderTest& plugin = *wrapped.plugin;
     plugin.start (48000.0, 128);
     const auto infos = parameterInfos (plugin);
     const auto& parameters = processor.getParameters();
@@ -522,7 +492,7 @@ TEST_F (ClapBattery, ThreeOneMegabyteRandomStatesAreRefusedAndChangeNothing)
     InputEvents sound;
     sound.paramValue (0, expectedClapId ("filterCutoff"), 700.0).paramValue (0, expectedClapId ("outputGain"), -7.0);
     plugin.process (output, 64, &sound);
-    const auto before = save (plugin);
+    const auto before = saveState (plugin);
     ASSERT_GT (before.size(), 16u);
 
     // The framework's binary state: a magic number, the size of the text, the XML text.
@@ -549,8 +519,8 @@ TEST_F (ClapBattery, ThreeOneMegabyteRandomStatesAreRefusedAndChangeNothing)
     off.noteOff (0, 45);
     for (std::size_t i = 0; i < std::size (states); ++i)
     {
-        EXPECT_FALSE (load (plugin, states[i])) << "random state " << i;
-        EXPECT_EQ (save (plugin), before) << "random state " << i << " changed the sound";
+        EXPECT_FALSE (loadState (plugin, states[i])) << "random state " << i;
+        EXPECT_EQ (saveState (plugin), before) << "random state " << i << " changed the sound";
         float loudest = 0.0f;
         for (int b = 0; b < 8; ++b)
         {

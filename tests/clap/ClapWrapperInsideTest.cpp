@@ -6,7 +6,7 @@
 #include "PluginUnderTest.h"
 #include "RecordingProcessor.h"
 #include "TestHost.h"
-#include "clap/ClapJuceWrapper.h"
+#include "WrappedProcessor.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "support/AllocationGuard.h"
 
@@ -22,26 +22,6 @@ using namespace quarlow::clap_test;
 
 namespace
 {
-template <typename Processor>
-struct Wrapped
-{
-    explicit Wrapped (std::unique_ptr<Processor> owned, HostOptions options = {})
-        : host (options), processor (owned.get())
-    {
-        auto* wrapper = new ClapJuceWrapper (host.host(), std::move (owned));
-        plugin = std::make_unique<PluginUnderTest> (wrapper->clapPlugin(), host);
-    }
-
-    clap_id idOf (const juce::AudioProcessorParameter& parameter) const
-    {
-        return static_cast<clap_id> (dynamic_cast<const juce::HostedAudioProcessorParameter&> (parameter).getParameterID().hashCode());
-    }
-
-    TestHost host;
-    Processor* processor;
-    std::unique_ptr<PluginUnderTest> plugin;
-};
-
 struct ClapWrapperRecording : public testing::Test
 {
     Wrapped<RecordingProcessor> wrapped { std::make_unique<RecordingProcessor>() };
