@@ -19,63 +19,83 @@
 namespace
 {
 using namespace quarlow::bench;
+using namespace quarlow::params;
+
+// One parameter at a plain value.
+struct Setting
+{
+    const Parameter& parameter;
+    float value;
+};
+
+void apply (QuarlowAudioProcessor& p, std::initializer_list<Setting> settings)
+{
+    for (const auto& s : settings)
+        setParameter (p, s.parameter.id, s.value);
+}
 
 // The playing style of the line, not part of any patch: overlapping notes slide.
 void playingStyle (QuarlowAudioProcessor& p)
 {
-    setParameter (p, quarlow::params::legato.id, 1.0f);
-    setParameter (p, quarlow::params::glideTime.id, 0.06f);
+    apply (p, {
+        { legato, 1.0f },
+        { glideTime, 0.06f },
+    });
 }
 
 void initPatch (QuarlowAudioProcessor&) {}
 
 void typicalPatch (QuarlowAudioProcessor& p)
 {
-    setParameter (p, quarlow::params::osc1DcwDepth.id, 0.7f);
-    setParameter (p, quarlow::params::osc2Wave.id, 1.0f);
-    setParameter (p, quarlow::params::osc2Level.id, -6.0f);
-    setParameter (p, quarlow::params::osc2Detune.id, 7.0f);
-    setParameter (p, quarlow::params::subLevel.id, -10.0f);
-    setParameter (p, quarlow::params::filterCutoff.id, 300.0f);
-    setParameter (p, quarlow::params::filterReso.id, 0.35f);
-    setParameter (p, quarlow::params::filterEnvAmount.id, 30.0f);
-    setParameter (p, quarlow::params::filterDecay.id, 0.25f);
-    setParameter (p, quarlow::params::filterSustain.id, 0.2f);
-    setParameter (p, quarlow::params::drive.id, 8.0f);
-    setParameter (p, quarlow::params::driveAutoMakeup.id, 1.0f);
-    setParameter (p, quarlow::params::character.id, 0.35f);
-    setParameter (p, quarlow::params::modFxEnable.id, 1.0f);
-    setParameter (p, quarlow::params::modFxMix.id, 0.3f);
+    apply (p, {
+        { osc1DcwDepth, 0.7f },
+        { osc2Wave, 1.0f },
+        { osc2Level, -6.0f },
+        { osc2Detune, 7.0f },
+        { subLevel, -10.0f },
+        { filterCutoff, 300.0f },
+        { filterReso, 0.35f },
+        { filterEnvAmount, 30.0f },
+        { filterDecay, 0.25f },
+        { filterSustain, 0.2f },
+        { drive, 8.0f },
+        { driveAutoMakeup, 1.0f },
+        { character, 0.35f },
+        { modFxEnable, 1.0f },
+        { modFxMix, 0.3f },
+    });
 }
 
 void heaviestPatch (QuarlowAudioProcessor& p)
 {
     typicalPatch (p);
-    setParameter (p, quarlow::params::osc1Wave.id, 5.0f);
-    setParameter (p, quarlow::params::pdMorphAmount.id, 0.5f);
-    setParameter (p, quarlow::params::syncOsc1.id, 1.0f);
-    setParameter (p, quarlow::params::subMode.id, 1.0f);
-    setParameter (p, quarlow::params::noiseLevel.id, -30.0f);
-    setParameter (p, quarlow::params::noiseRouting.id, 0.5f);
-    setParameter (p, quarlow::params::filterModel.id, 3.0f);
-    setParameter (p, quarlow::params::phaseStereo.id, 0.5f);
-    setParameter (p, quarlow::params::oscDrift.id, 0.3f);
-    setParameter (p, quarlow::params::feedbackAmount.id, 0.4f);
-    setParameter (p, quarlow::params::mbdEnable.id, 1.0f);
-    setParameter (p, quarlow::params::mbdLowAmount.id, 6.0f);
-    setParameter (p, quarlow::params::mbdMidAmount.id, 12.0f);
-    setParameter (p, quarlow::params::mbdHighAmount.id, 6.0f);
-    setParameter (p, quarlow::params::modFxMode.id, 2.0f);
-    setParameter (p, quarlow::params::postEqEnable.id, 1.0f);
-    setParameter (p, quarlow::params::postEqTilt.id, 3.0f);
-    setParameter (p, quarlow::params::postEqNotchDepth.id, 0.5f);
-    setParameter (p, quarlow::params::lfo1Depth.id, 0.5f);
-    setParameter (p, quarlow::params::modSource (2).id, 5.0f);
-    setParameter (p, quarlow::params::modTargetDest (2, 1).id, 1.0f);
-    setParameter (p, quarlow::params::modTargetDepth (2, 1).id, 0.3f);
-    setParameter (p, quarlow::params::delayEnable.id, 1.0f);
-    setParameter (p, quarlow::params::reverbEnable.id, 1.0f);
-    setParameter (p, quarlow::params::crushEnable.id, 1.0f);
+    apply (p, {
+        { osc1Wave, 5.0f },
+        { pdMorphAmount, 0.5f },
+        { syncOsc1, 1.0f },
+        { subMode, 1.0f },
+        { noiseLevel, -30.0f },
+        { noiseRouting, 0.5f },
+        { filterModel, 3.0f },
+        { phaseStereo, 0.5f },
+        { oscDrift, 0.3f },
+        { feedbackAmount, 0.4f },
+        { mbdEnable, 1.0f },
+        { mbdLowAmount, 6.0f },
+        { mbdMidAmount, 12.0f },
+        { mbdHighAmount, 6.0f },
+        { modFxMode, 2.0f },
+        { postEqEnable, 1.0f },
+        { postEqTilt, 3.0f },
+        { postEqNotchDepth, 0.5f },
+        { lfo1Depth, 0.5f },
+        { modSource (2), 5.0f },
+        { modTargetDest (2, 1), 1.0f },
+        { modTargetDepth (2, 1), 0.3f },
+        { delayEnable, 1.0f },
+        { reverbEnable, 1.0f },
+        { crushEnable, 1.0f },
+    });
 }
 
 void bassLineBenchmark (benchmark::State& state, void (*patch) (QuarlowAudioProcessor&))
