@@ -38,6 +38,12 @@ inline void pumpMessagesFor (int milliseconds)
     pumpMessagesUntil ([] { return false; }, milliseconds);
 }
 
+// True when $DISPLAY names a display to open windows on.
+inline bool hasDisplay()
+{
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+}
+
 // Paints into a transparent ARGB image, as a component paints, without a display.
 inline juce::Image paintImage (int width, int height, const std::function<void (juce::Graphics&)>& paint)
 {

@@ -367,9 +367,4 @@ protected:
     juce::String readClipboard() override { return clipboard; }
     void writeClipboard (const juce::String& text) override { clipboard = text; }
 };
-
-inline bool hasDisplay()
-{
-    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
-}
 } // namespace quarlow::test

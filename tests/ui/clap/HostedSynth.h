@@ -18,11 +18,7 @@
 
 namespace quarlow::clap_test
 {
-inline bool hasDisplay()
-{
-    const char* display = std::getenv ("DISPLAY");
-    return display != nullptr && *display != 0;
-}
+using quarlow::test::hasDisplay;
 
 inline HostOptions windowHostOptions()
 {

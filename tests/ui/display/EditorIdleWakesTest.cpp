@@ -21,7 +21,7 @@ class EditorOnScreen : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! quarlow::test::displayAvailable())
+        if (! quarlow::test::hasDisplay())
             GTEST_SKIP() << "needs a display";
         outside = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea.getBottomRight() - juce::Point<int> (5, 5);
         editor.setDisplayScale (0.75f);
@@ -97,7 +97,7 @@ TEST_F (EditorIdleWakesOnScreen, PointerCrossingsAlreadyReadFromTheConnectionRea
 
 TEST (EditorIdleWakes, EveryDisplayHasARefreshRateOnceAnEditorOpens)
 {
-    if (! quarlow::test::displayAvailable())
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display";
     quarlow::test::ScopedSettingsFolder folder;
     QuarlowAudioProcessor processor;
@@ -128,7 +128,7 @@ TEST (EditorIdleWakes, LearntControllersReachTheHostOnAWindowAndAfterLeavingIt)
 {
     // The editor runs the processor's controller tick on its window's frames; without a window
     // (never shown, or taken off the desktop while alive) the clock must go on by itself.
-    if (! quarlow::test::displayAvailable())
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display";
     quarlow::test::ScopedSettingsFolder folder;
     QuarlowAudioProcessor processor;

@@ -27,8 +27,7 @@ class EditorWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv ("DISPLAY");
-        if (display == nullptr || *display == 0)
+        if (! quarlow::test::hasDisplay())
             GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
         openEditor();
     }

@@ -14,8 +14,7 @@ namespace
 {
 TEST (EditorLayoutCheck, EveryViewAtEveryScaleKeepsItsControlsWholeSeparateAndReadable)
 {
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
 
     quarlow::test::ScopedSettingsFolder folder;

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace quarlow::test
@@ -23,8 +22,7 @@ class EditorOnDesktop : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv ("DISPLAY");
-        if (display == nullptr || *display == 0)
+        if (! quarlow::test::hasDisplay())
             GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
         if (! user.isAvailable())
             GTEST_SKIP() << "the display has no test extension for input";

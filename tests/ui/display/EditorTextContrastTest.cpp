@@ -162,8 +162,7 @@ void scrollSettingsToTheEnd (quarlow::ui::Editor& editor)
 
 TEST (EditorTextContrast, EveryTextOfEveryViewMeetsTheFloorInEveryBuiltInLook)
 {
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
 
     quarlow::test::ScopedSettingsFolder folder;
@@ -223,8 +222,7 @@ namespace
 // are drawn in capitals, whatever case they are stored in. Values keep their units' case, names the user gave keep theirs.
 TEST (EditorTextCase, LabelsAndButtonTextsAreDrawnInCapitals)
 {
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
 
     quarlow::test::ScopedSettingsFolder folder;

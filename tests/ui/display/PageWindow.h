@@ -2,16 +2,9 @@
 
 #include "ui/UiTestSupport.h"
 
-#include <cstdlib>
 
 namespace quarlow::test
 {
-inline bool displayAvailable()
-{
-    const char* display = std::getenv ("DISPLAY");
-    return display != nullptr && *display != 0;
-}
-
 // A window with a page that can be hidden, as the workspace hides the pages not in front.
 struct PageWindow : juce::Component
 {

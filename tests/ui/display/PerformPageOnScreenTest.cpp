@@ -19,7 +19,7 @@ using PageWindow = quarlow::test::PageWindow;
 
 TEST (VoiceScopeOnScreen, AScopeBuiltHiddenPreviewsOnceItsPageShows)
 {
-    if (! quarlow::test::displayAvailable())
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display";
     QuarlowAudioProcessor processor;
     PageWindow window ({ 0, 0, 600, 240 });
@@ -45,7 +45,7 @@ TEST (VoiceScopeOnScreen, AScopeBuiltHiddenPreviewsOnceItsPageShows)
 
 TEST (VoiceScopeOnScreen, AHiddenScopeDrainsTheSoundButPaintsNothingUntilShown)
 {
-    if (! quarlow::test::displayAvailable())
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display";
     QuarlowAudioProcessor processor;
     processor.prepareToPlay (48000.0, 512);
@@ -88,7 +88,7 @@ TEST (VoiceScopeOnScreen, AHiddenScopeDrainsTheSoundButPaintsNothingUntilShown)
 // ticks in between have nothing new to show: the live trace must stay, not flash to the preview.
 TEST (VoiceScopeOnScreen, LargeHostBlocksKeepTheLiveTraceBetweenBlocks)
 {
-    if (! quarlow::test::displayAvailable())
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display";
     struct Case
     {
@@ -134,7 +134,7 @@ TEST (VoiceScopeOnScreen, LargeHostBlocksKeepTheLiveTraceBetweenBlocks)
 }
 TEST (PerformPageOnScreen, HostWritesShowOnTheLiveControlsPromptly)
 {
-    if (! quarlow::test::displayAvailable())
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display";
     QuarlowAudioProcessor processor;
     PageWindow window ({ 0, 0, 1336, 776 });
@@ -190,7 +190,7 @@ TEST (PerformPageOnScreen, HostWritesShowOnTheLiveControlsPromptly)
 
 TEST (PerformPageOnScreen, IdleLiveControlsAskForNoFramesUntilSomethingTheyShowMoves)
 {
-    if (! quarlow::test::displayAvailable())
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display";
     QuarlowAudioProcessor processor;
     PageWindow window ({ 0, 0, 1336, 200 });

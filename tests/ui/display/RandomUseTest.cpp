@@ -139,8 +139,7 @@ private:
 
 TEST (RandomUse, SeededInputOverEveryPageLeavesParametersInRangeAndTheStateWhole)
 {
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
 
     const auto events = environmentNumber ("QUARLOW_RANDOM_USE_EVENTS", 500);

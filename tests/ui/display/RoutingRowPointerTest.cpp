@@ -16,8 +16,7 @@ class RoutingRow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv ("DISPLAY");
-        if (display == nullptr || *display == 0)
+        if (! quarlow::test::hasDisplay())
             GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
         quarlow::test::setPlain (m.processor, "mod1Source", 5.0f);
         quarlow::test::setPlain (m.processor, "mod1Target1Dest", (float) m.cutoff);

@@ -16,7 +16,7 @@ using PageWindow = quarlow::test::PageWindow;
 
 TEST (SoundVisualisersOnScreen, LfoPreviewMovesOnlyWhileItsPageShows)
 {
-    if (! quarlow::test::displayAvailable())
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display";
     QuarlowAudioProcessor processor;
     PageWindow window;
@@ -40,7 +40,7 @@ TEST (SoundVisualisersOnScreen, LfoPreviewMovesOnlyWhileItsPageShows)
 
 TEST (SoundVisualisersOnScreen, FilterCurveMovedWhileHiddenIsCurrentOnTheFirstFrameShown)
 {
-    if (! quarlow::test::displayAvailable())
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display";
     QuarlowAudioProcessor processor;
     PageWindow window;
@@ -65,7 +65,7 @@ TEST (SoundVisualisersOnScreen, LfoPreviewRepaintsOnlyTheBandItsCurveSweeps)
 {
     // The curve scrolls 30 times a second over a still well and card: a tick asks for the rows
     // the old and the new curve cover, nothing else, and nothing at all while hidden.
-    if (! quarlow::test::displayAvailable())
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display";
     QuarlowAudioProcessor processor;
     PageWindow window;

@@ -36,12 +36,6 @@ void writePicture (const juce::Image& image, const juce::File& file)
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
-bool haveDisplay()
-{
-    const char* display = std::getenv ("DISPLAY");
-    return display != nullptr && *display != 0;
-}
-
 using Preparation = std::function<void (QuarlowAudioProcessor&)>;
 
 // Every view of the switched editor against an editor opened in the look of the moment, with a
@@ -87,7 +81,7 @@ void paintEveryViewOnce (quarlow::ui::Editor& editor, const std::vector<quarlow:
 
 TEST (EditorThemeSwitch, AnEditorSwitchedToEachLookPaintsAsOneOpenedInIt)
 {
-    if (! haveDisplay())
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
 
     quarlow::test::ScopedSettingsFolder folder;
@@ -112,7 +106,7 @@ TEST (EditorThemeSwitch, AnEditorSwitchedToEachLookPaintsAsOneOpenedInIt)
 // new look as in an editor opened in it.
 TEST (EditorThemeSwitch, AnEditorFollowingAnotherPaintsItsSourcesAsOneOpenedInTheLook)
 {
-    if (! haveDisplay())
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
 
     quarlow::test::ScopedSettingsFolder folder;

@@ -19,7 +19,7 @@ struct TickCounter : tessik::widgets::FrameTimer
 
 TEST (WindowFrameSource, DrivesTheClockFromTheWindowsFramesWhileOnTheDesktop)
 {
-    if (! quarlow::test::displayAvailable())
+    if (! quarlow::test::hasDisplay())
         GTEST_SKIP() << "needs a display";
     // A clock that never drives itself: only the window's frames tick it.
     tessik::widgets::FrameClock clock ([] { return juce::Time::getMillisecondCounterHiRes(); });
