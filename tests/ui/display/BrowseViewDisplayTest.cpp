@@ -1,9 +1,11 @@
 // The preset browser in a real window: keyboard focus between the search field and the view,
-// and the keys that reach each. Without $DISPLAY every test here is skipped. With
+// and the keys that reach each, clicked and typed through the display server as a person does.
+// Without $DISPLAY or the server's test extension every test here is skipped. With
 // QUARLOW_SNAPSHOT_DIR set, the browser is also written there as browse_view.png to look at.
 #include "ui/PresetBrowserTestSupport.h"
 #include "ui/FocusedWindow.h"
 #include "ui/UiTestSupport.h"
+#include "ui/display/DisplayServerInput.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/LookAndFeel.h"
 #include "ui/views/BrowseViewImpl.h"
@@ -49,10 +51,11 @@ public:
 
     bool waitUntilFocused() { return quarlow::test::showFocusedWindow (*this, getWidth(), getHeight()); }
 
-    void press (const juce::KeyPress& key)
+    // The focus an opened browser takes (the editor gives it to the view when it shows it).
+    bool focusView()
     {
-        getPeer()->handleKeyPress (key);
-        pumpMessagesUntil ([] { return false; }, 20);
+        view->grabKeyboardFocus();
+        return pumpMessagesUntil ([this] { return view->hasKeyboardFocus (false); });
     }
 
     quarlow::ui::LookAndFeel lookAndFeel;
@@ -64,9 +67,10 @@ class BrowserDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv ("DISPLAY");
-        if (display == nullptr || *display == 0)
+        if (! quarlow::test::hasDisplay())
             GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
+        if (! input.isAvailable())
+            GTEST_SKIP() << "the display has no test extension for input";
         folder.writePreset ("My Sub.xml", "displayName=\"My Sub\" tags=\"Sub Bass, dark\"");
         window = std::make_unique<BrowserWindow> (processor, folder.get());
         ASSERT_TRUE (window->waitUntilFocused());
@@ -77,44 +81,42 @@ protected:
     quarlow::test::TemporaryFolder folder;
     QuarlowAudioProcessor processor;
     std::unique_ptr<BrowserWindow> window;
+    quarlow::test::DisplayServerInput input;
 };
 } // namespace
 
 TEST_F (BrowserDisplay, SearchFieldFocusLightsTheIconAndReturnLoadsTheFirstMatch)
 {
     auto& field = impl().getSearchField();
-    field.grabKeyboardFocus();
+    input.click (field);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return field.hasKeyboardFocus (false); }));
     EXPECT_TRUE (impl().getSearchIcon().isFocused());
     EXPECT_TRUE (field.hasFocusOutline());
 
     juce::String loaded;
     window->view->onPresetLoaded = [&] (const juce::String& key) { loaded = key; };
-    for (auto c : juce::String ("my sub"))
-        window->press (juce::KeyPress (0, {}, c));
+    input.type ("my sub");
     EXPECT_EQ (impl().getModel().getSearchText(), "my sub");
     ASSERT_EQ (impl().getModel().results().size(), 1u);
-    window->press (juce::KeyPress (juce::KeyPress::returnKey));
+    input.key (juce::KeyPress::returnKey);
     EXPECT_EQ (loaded, folder.child ("My Sub.xml").getFullPathName());
 
-    window->view->grabKeyboardFocus();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return window->view->hasKeyboardFocus (false); }));
+    ASSERT_TRUE (window->focusView());
     EXPECT_FALSE (impl().getSearchIcon().isFocused());
 }
 
 TEST_F (BrowserDisplay, ArrowsAndEscapeReachTheFocusedView)
 {
-    window->view->grabKeyboardFocus();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return window->view->hasKeyboardFocus (false); }));
-    window->press (juce::KeyPress (juce::KeyPress::downKey));
-    window->press (juce::KeyPress (juce::KeyPress::downKey));
+    ASSERT_TRUE (window->focusView());
+    input.key (juce::KeyPress::downKey);
+    input.key (juce::KeyPress::downKey);
     EXPECT_EQ (impl().getModel().getSelectedResult(), 2);
-    window->press (juce::KeyPress (juce::KeyPress::upKey));
+    input.key (juce::KeyPress::upKey);
     EXPECT_EQ (impl().getModel().getSelectedResult(), 1);
 
     int closes = 0;
     window->view->onCloseRequested = [&] { ++closes; };
-    window->press (juce::KeyPress (juce::KeyPress::escapeKey));
+    input.key (juce::KeyPress::escapeKey);
     EXPECT_EQ (closes, 1);
 
     if (const char* dir = std::getenv ("QUARLOW_SNAPSHOT_DIR"))

@@ -1,11 +1,12 @@
 // Behaviour that needs a real window with keyboard focus and popup menus: run under a display with
-// a window manager (xvfb-run and a small window manager on Linux). Without $DISPLAY every test here
-// is skipped.
+// a window manager (xvfb-run and a small window manager on Linux). Clicks and keys come from the
+// display server, as a person's do. Without $DISPLAY or the server's test extension every test
+// here is skipped.
 #include "ui/ValueControlTestSupport.h"
 #include "ui/ComponentSearch.h"
 #include "ui/FocusedWindow.h"
-#include "ui/MouseSimulation.h"
 #include "ui/UiTestSupport.h"
+#include "ui/display/DisplayServerInput.h"
 #include "tessik/widgets/ChoiceDropdown.h"
 #include "tessik/widgets/ConfirmDialog.h"
 #include "tessik/widgets/FloatingPanel.h"
@@ -18,7 +19,9 @@
 namespace
 {
 using namespace tessik::widgets;
+using quarlow::test::DisplayServerInput;
 using quarlow::test::findButton;
+using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 
 using quarlow::test::hasDisplay;
@@ -42,14 +45,6 @@ public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 
     bool waitUntilFocused() { return quarlow::test::showFocusedWindow (*this, getWidth(), getHeight()); }
-
-    // A key as the window receives it from the system: to the focused component, bubbling up, and
-    // Tab moving the focus when nobody takes it.
-    void press (const juce::KeyPress& key)
-    {
-        getPeer()->handleKeyPress (key);
-        pumpMessagesUntil ([] { return false; }, 20);
-    }
 };
 
 class DisplayTest : public ::testing::Test
@@ -59,6 +54,8 @@ protected:
     {
         if (! hasDisplay())
             GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
+        if (! input.isAvailable())
+            GTEST_SKIP() << "the display has no test extension for input";
         window = std::make_unique<TestWindow>();
         ASSERT_TRUE (window->waitUntilFocused()) << "the window never got the keyboard focus (no window manager?)";
     }
@@ -68,10 +65,22 @@ protected:
         if (window != nullptr)
             for (auto* panel : quarlow::test::findAll<FloatingPanel> (*window))
                 panel->dismiss();
+        juce::PopupMenu::dismissAllActiveMenus();
         window.reset();
-        pumpMessagesUntil ([] { return false; }, 20);
+        pumpMessagesFor (20);
     }
 
+    // A popup menu showing inside the window (the dropdowns open theirs there, not on the desktop).
+    bool menuShowingIn (juce::Component& root) const
+    {
+        for (auto* c : quarlow::test::findAll<juce::Component> (root))
+            if (auto* handler = c->getAccessibilityHandler();
+                handler != nullptr && handler->getRole() == juce::AccessibilityRole::popupMenu && c->isShowing())
+                return true;
+        return false;
+    }
+
+    DisplayServerInput input;
     std::unique_ptr<TestWindow> window;
 };
 
@@ -89,7 +98,7 @@ TEST_F (DisplayTest, FloatingPanelTrapsTheFocusAndGivesItBackWhenDismissed)
     juce::OwnedArray<juce::Component> owned;
     auto* outside = addButton (*window, "Outside", { 10, 10, 80, 30 });
     owned.add (outside);
-    outside->grabKeyboardFocus();
+    input.click (*outside);
     ASSERT_TRUE (outside->hasKeyboardFocus (false));
 
     juce::Component content;
@@ -109,7 +118,7 @@ TEST_F (DisplayTest, FloatingPanelTrapsTheFocusAndGivesItBackWhenDismissed)
     juce::Array<juce::Component*> visited;
     for (int i = 0; i < 7; ++i)
     {
-        window->press (juce::KeyPress (juce::KeyPress::tabKey));
+        input.key (juce::KeyPress::tabKey);
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
         ASSERT_TRUE (focused == &panel || panel.isParentOf (focused)) << "Tab " << i << " left the panel";
         visited.addIfNotAlreadyThere (focused);
@@ -117,12 +126,13 @@ TEST_F (DisplayTest, FloatingPanelTrapsTheFocusAndGivesItBackWhenDismissed)
     for (auto* button : inside)
         EXPECT_TRUE (visited.contains (button));
 
-    inside[0]->grabKeyboardFocus();
-    window->press (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
+    input.click (*inside[0]);
+    ASSERT_TRUE (inside[0]->hasKeyboardFocus (false));
+    input.key (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier);
     EXPECT_TRUE (inside[2]->hasKeyboardFocus (false));
 
     // Escape reaches the panel through the focused button, which does not use it.
-    window->press (juce::KeyPress (juce::KeyPress::escapeKey));
+    input.key (juce::KeyPress::escapeKey);
     EXPECT_EQ (dismissals, 1);
     EXPECT_FALSE (panel.isShown());
     EXPECT_TRUE (outside->hasKeyboardFocus (false));
@@ -140,7 +150,7 @@ TEST_F (DisplayTest, ConfirmationDialogFocusesCancelSoReturnCancels)
     ASSERT_NE (cancel, nullptr);
     EXPECT_TRUE (cancel->hasKeyboardFocus (false));
 
-    window->press (juce::KeyPress (juce::KeyPress::returnKey));
+    input.key (juce::KeyPress::returnKey);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ConfirmDialog::numOpen() == 0; }));
     EXPECT_EQ (events, juce::StringArray ({ "cancel" }));
 }
@@ -159,8 +169,8 @@ TEST_F (DisplayTest, NamePromptFocusesItsFieldWithTheTextSelected)
     EXPECT_EQ (field->getHighlightedRegion().getLength(), field->getText().length());
 
     // Typing replaces the selection; Return accepts through the field.
-    window->press (juce::KeyPress ('X', 0, 'X'));
-    window->press (juce::KeyPress (juce::KeyPress::returnKey));
+    input.type ("X");
+    input.key (juce::KeyPress::returnKey);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return NamePromptDialog::numOpen() == 0; }));
     EXPECT_EQ (events, juce::StringArray ({ "X" }));
 
@@ -169,7 +179,7 @@ TEST_F (DisplayTest, NamePromptFocusesItsFieldWithTheTextSelected)
     NamePromptDialog::show (*window, config, [&] (juce::String name) { events.add (name); }, [&] { events.add ("cancel"); });
     auto panels = quarlow::test::findAll<FloatingPanel> (*window);
     ASSERT_FALSE (panels.empty());
-    panels.back()->mouseDown (quarlow::test::mouseEventAt (*panels.back(), { 3.0f, 3.0f }));
+    input.click (*panels.back(), { 3.0f, 3.0f });
     EXPECT_EQ (events, juce::StringArray ({ "cancel" }));
 }
 
@@ -178,27 +188,29 @@ TEST_F (DisplayTest, DropdownPopupOpensInsideTheWindowAndIgnoresResultsAfterItsB
     auto empty = std::make_unique<ChoiceDropdown> ("Nothing");
     window->addAndMakeVisible (*empty);
     empty->setBounds (20, 20, 160, 32);
-    // The menu opens at once; asked before any message runs, because a loaded machine can let
-    // the menu's own timer see a focus change and close it.
-    empty->getComboBox().showPopup();
-    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    pumpMessagesUntil ([] { return false; }, 50);
+    input.click (empty->getComboBox());
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return menuShowingIn (*window); }));
+    input.key (juce::KeyPress::escapeKey);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! menuShowingIn (*window); }));
     EXPECT_EQ (empty->getSelectedId(), 0);
 
     quarlow::test::TreeHolder holder;
     auto dropdown = std::make_unique<ChoiceDropdown> (holder.tree, "mode", "Mode");
     window->addAndMakeVisible (*dropdown);
     dropdown->setBounds (20, 80, 160, 32);
-    dropdown->getComboBox().showPopup();
-    pumpMessagesUntil ([] { return false; }, 50);
+    input.click (dropdown->getComboBox());
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return menuShowingIn (*window); }));
     dropdown.reset();
     juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessagesUntil ([] { return false; }, 50);
+    pumpMessagesFor (50);
 
-    // A disabled box opens nothing.
+    // A disabled box opens nothing, clicked or pressed by a screen reader.
     empty->setEnabled (false);
-    empty->getComboBox().showPopup();
-    pumpMessagesUntil ([] { return false; }, 50);
+    input.click (empty->getComboBox());
+    pumpMessagesFor (50);
+    EXPECT_FALSE (menuShowingIn (*window));
+    empty->getComboBox().getAccessibilityHandler()->getActions().invoke (juce::AccessibilityActionType::press);
+    pumpMessagesFor (50);
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
 }
 
@@ -211,12 +223,13 @@ TEST_F (DisplayTest, PresetRenameCommitsWhenTheFieldLosesFocus)
     juce::StringArray renamed;
     navigator.onRename = [&] (juce::String name) { renamed.add (name); };
 
-    quarlow::test::MouseDriver (navigator).click (navigator.nameArea().getCentre().toFloat());
+    input.click (navigator, navigator.nameArea().getCentre().toFloat());
     auto* editor = navigator.getNameEditor();
     ASSERT_NE (editor, nullptr);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return editor->hasKeyboardFocus (false); }));
-    editor->setText ("Growl", false);
-    window->grabKeyboardFocus();
+    input.type ("Growl");
+    // A click on the window's empty background takes the focus from the field.
+    input.click (*window, { 600.0f, 600.0f });
     ASSERT_TRUE (pumpMessagesUntil ([&] { return navigator.getNameEditor() == nullptr; }));
     EXPECT_EQ (renamed, juce::StringArray ({ "Growl" }));
     EXPECT_EQ (navigator.getPresetName(), "Growl");
@@ -227,9 +240,9 @@ TEST_F (DisplayTest, KeyboardAndControlsTakeTheFocusWhenPressed)
     PianoKeyboard keyboard;
     window->addAndMakeVisible (keyboard);
     keyboard.setTopLeftPosition (0, 200);
-    quarlow::test::MouseDriver mouse (keyboard);
-    mouse.down ({ 10.0f, 80.0f });
+    input.moveTo (keyboard, { 10.0f, 80.0f });
+    input.press();
     EXPECT_TRUE (keyboard.hasKeyboardFocus (false));
-    mouse.up ({ 10.0f, 80.0f });
+    input.release();
 }
 } // namespace
