@@ -1,5 +1,7 @@
 #include "AudibleSetting.h"
 
+#include "ui/ParameterAccess.h"
+
 #include <cmath>
 
 namespace quarlow::ui::widgets
@@ -16,5 +18,20 @@ float AudibleSetting::fallbackFor (const juce::RangedAudioParameter* parameter, 
         return otherwise;
     const float byDefault = parameter->convertFrom0to1 (parameter->getDefaultValue());
     return byDefault >= audibleFrom ? byDefault : otherwise;
+}
+
+void AudibleSetting::togglePower (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, bool isOff, float offValue)
+{
+    auto* parameter = tree.getParameter (parameterId);
+    if (parameter == nullptr)
+        return;
+    parameter->beginChangeGesture();
+    float target = offValue;
+    if (isOff)
+        target = settingToRestore();
+    else
+        observe (rawParameterValue (tree, parameterId));
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
+    parameter->endChangeGesture();
 }
 } // namespace quarlow::ui::widgets

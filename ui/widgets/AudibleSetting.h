@@ -22,6 +22,10 @@ public:
     // The parameter's default when that can be heard, else the given value.
     static float fallbackFor (const juce::RangedAudioParameter* parameter, float audibleFrom, float otherwise);
 
+    // The power switch pressed, as one gesture of the host's: when off, the parameter goes back to
+    // the setting to restore; when on, its value is observed and it goes to offValue.
+    void togglePower (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, bool isOff, float offValue);
+
 private:
     float audibleFrom;
     float fallback;

@@ -148,20 +148,7 @@ void LfoCard::refreshPowerFromDepth()
     applyPowerState (depth <= 0.0f);
 }
 
-void LfoCard::togglePower()
-{
-    auto* depth = apvts.getParameter (params::lfo1Depth.id);
-    if (depth == nullptr)
-        return;
-    depth->beginChangeGesture();
-    float target = 0.0f;
-    if (isOff)
-        target = rememberedDepth.settingToRestore();
-    else
-        rememberedDepth.observe (rawParameterValue (apvts, params::lfo1Depth.id));
-    depth->setValueNotifyingHost (depth->convertTo0to1 (target));
-    depth->endChangeGesture();
-}
+void LfoCard::togglePower() { rememberedDepth.togglePower (apvts, params::lfo1Depth.id, isOff, 0.0f); }
 
 void LfoCard::paint (juce::Graphics& g)
 {

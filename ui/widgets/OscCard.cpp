@@ -281,20 +281,7 @@ void OscCard::applyPowerState()
     repaint();
 }
 
-void OscCard::togglePower()
-{
-    auto* parameter = apvts.getParameter (rows.level.id);
-    if (parameter == nullptr)
-        return;
-    parameter->beginChangeGesture();
-    float target = sourceOffLevelDb;
-    if (isOff)
-        target = rememberedLevel.settingToRestore();
-    else
-        rememberedLevel.observe ((float) currentLevelDb());
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
-    parameter->endChangeGesture();
-}
+void OscCard::togglePower() { rememberedLevel.togglePower (apvts, rows.level.id, isOff, sourceOffLevelDb); }
 
 void OscCard::copyFromOtherOscillator()
 {

@@ -86,20 +86,7 @@ void PoweredSourceCard::applyInitialPowerState()
     refreshPowerFromLevel();
 }
 
-void PoweredSourceCard::togglePower()
-{
-    auto* parameter = apvts.getParameter (levelId);
-    if (parameter == nullptr)
-        return;
-    parameter->beginChangeGesture();
-    float target = sourceOffLevelDb;
-    if (isOff)
-        target = rememberedLevel.settingToRestore();
-    else
-        rememberedLevel.observe (rawParameterValue (apvts, levelId));
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
-    parameter->endChangeGesture();
-}
+void PoweredSourceCard::togglePower() { rememberedLevel.togglePower (apvts, levelId, isOff, sourceOffLevelDb); }
 
 void PoweredSourceCard::refreshPowerFromLevel()
 {
