@@ -1,4 +1,5 @@
 #include "PresetNavigator.h"
+#include "ButtonTextColour.h"
 #include "TextEditorStyle.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
@@ -12,14 +13,11 @@ namespace
 {
 using tessik::theme::ColourRole;
 
+// The library's button state, without the well texture the other buttons paint for themselves.
 tessik::theme::SurfaceState navigatorButtonSurface (juce::Button& button, bool highlighted, bool down, tessik::theme::SurfaceVariant variant)
 {
-    tessik::theme::SurfaceState state;
-    state.hovered = highlighted;
-    state.pressed = down;
-    state.focused = button.hasKeyboardFocus (false);
-    state.enabled = button.isEnabled();
-    state.variant = variant;
+    auto state = buttonSurfaceState (button, highlighted, down, variant);
+    state.component = nullptr;
     return state;
 }
 
