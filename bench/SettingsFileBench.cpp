@@ -5,7 +5,7 @@
 #include "processor/presets/PresetCatalogue.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/Editor.h"
-#include "ui/SettingsFile.h"
+#include "ui/settings/SettingsFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
-#include "ui/AppearanceState.h"
-#include "ui/ThemeRefresh.h"
+#include "ui/themes/AppearanceState.h"
+#include "ui/themes/ThemeRefresh.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,8 +1,8 @@
 #include "CoachOverlay.h"
 
-#include "ThemeTokens.h"
-#include "TypeScale.h"
 #include "tessik/theme/SurfacePainters.h"
+#include "TypeScale.h"
+#include "ui/themes/ThemeTokens.h"
 #include "widgets/WrappedText.h"
 
 namespace quarlow::ui

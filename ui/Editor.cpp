@@ -3,14 +3,14 @@
 #include "DisplayRefreshRate.h"
 #include "EditorLayout.h"
 #include "LayoutGrid.h"
-#include "ThemeTokens.h"
-#include "WorkflowActions.h"
+#include "matrix/ModulationIndicators.h"
+#include "matrix/RoutingMode.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/theme/WellTexture.h"
 #include "tessik/widgets/Toast.h"
+#include "ui/themes/ThemeTokens.h"
 #include "views/WorkspaceHost.h"
-#include "matrix/ModulationIndicators.h"
-#include "matrix/RoutingMode.h"
+#include "WorkflowActions.h"
 
 namespace quarlow::ui
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AppearanceController.h"
 #include "DisplayScale.h"
 #include "EditorParts.h"
 #include "FirstShowingWatcher.h"
@@ -16,11 +15,12 @@
 #include "processor/presets/PresetCatalogue.h"
 #include "ProcessorFrameTick.h"
 #include "QueuedWindowEvents.h"
-#include "SettingsFile.h"
 #include "SnapScaleConstrainer.h"
 #include "SoftwareRasteriserFallback.h"
 #include "tessik/widgets/FrameTimer.h"
 #include "tessik/widgets/WindowFrameSource.h"
+#include "ui/settings/SettingsFile.h"
+#include "ui/themes/AppearanceController.h"
 #include "WidgetServices.h"
 #include "WorkflowActions.h"
 

@@ -3,10 +3,10 @@
 
 #include "FormatNumber.h"
 #include "ParameterAccess.h"
-#include "ThemeTokens.h"
-#include "TypeScale.h"
-#include "tessik/type/TypeScale.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "tessik/type/TypeScale.h"
+#include "TypeScale.h"
+#include "ui/themes/ThemeTokens.h"
 
 namespace quarlow::ui
 {

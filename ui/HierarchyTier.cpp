@@ -1,7 +1,7 @@
 #include "HierarchyTier.h"
 #include "ComponentProperties.h"
-#include "ThemeTokens.h"
 #include "tessik/widgets/SectionFrame.h"
+#include "ui/themes/ThemeTokens.h"
 
 namespace quarlow::ui
 {

@@ -1,7 +1,7 @@
 #include "LookAndFeel.h"
 #include "ControlSurface.h"
-#include "ThemeTokens.h"
 #include "TypeScale.h"
+#include "ui/themes/ThemeTokens.h"
 
 #include <cmath>
 

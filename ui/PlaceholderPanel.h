@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,10 +1,10 @@
 #include "WorkflowActions.h"
 #include "parameters/ParameterTable.h"
 
-#include "FileReplacement.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "processor/state/StoredParameterValues.h"
 #include "processor/undo/ScopedUndoStep.h"
+#include "ui/settings/FileReplacement.h"
 
 #include <cwctype>
 #include <locale.h>

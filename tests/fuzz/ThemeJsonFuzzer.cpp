@@ -4,9 +4,9 @@
 // a rejected text leaves the tokens as they were.
 #include "support/FuzzSupport.h"
 #include "tessik/theme/ThemeJson.h"
-#include "ui/BuiltInThemes.h"
-#include "ui/PaletteValidation.h"
-#include "ui/ThemeText.h"
+#include "ui/themes/BuiltInThemes.h"
+#include "ui/themes/PaletteValidation.h"
+#include "ui/themes/ThemeText.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
 #include "ComponentSearch.h"
-#include "ThemeTokenFixture.h"
-#include "UiTestSupport.h"
-#include "ui/AppearanceController.h"
-#include "ui/BuiltInThemes.h"
-#include "ui/DesktopDarkMode.h"
-#include "ui/widgets/SettingsPanel.h"
 #include "tessik/widgets/Toast.h"
+#include "ThemeTokenFixture.h"
+#include "ui/themes/AppearanceController.h"
+#include "ui/themes/BuiltInThemes.h"
+#include "ui/themes/DesktopDarkMode.h"
+#include "ui/widgets/SettingsPanel.h"
+#include "UiTestSupport.h"
 
 #include <sys/stat.h>
 

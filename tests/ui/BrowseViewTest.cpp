@@ -2,16 +2,16 @@
 #include "ComponentSearch.h"
 #include "MouseSimulation.h"
 #include "PresetBrowserTestSupport.h"
-#include "TempHome.h"
-#include "UiTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "support/StateBytes.h"
+#include "TempHome.h"
 #include "tessik/widgets/Toast.h"
-#include "ui/SettingsFile.h"
 #include "ui/Editor.h"
+#include "ui/settings/SettingsFile.h"
 #include "ui/TypeScale.h"
 #include "ui/views/BrowseViewImpl.h"
 #include "ui/views/UserPresetFiles.h"
+#include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <atomic>

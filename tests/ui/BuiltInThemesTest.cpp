@@ -1,7 +1,7 @@
 #include "ThemeTokenFixture.h"
-#include "ui/AppearanceAdjustments.h"
-#include "ui/BuiltInThemes.h"
-#include "ui/PaletteValidation.h"
+#include "ui/themes/AppearanceAdjustments.h"
+#include "ui/themes/BuiltInThemes.h"
+#include "ui/themes/PaletteValidation.h"
 
 namespace
 {

@@ -1,16 +1,16 @@
 #include "MatrixTestSupport.h"
 #include "RepaintSpy.h"
-#include "ValueControlTestSupport.h"
 #include "ScopedEnvironment.h"
-#include "ui/Editor.h"
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/ScrubField.h"
-#include "ui/ThemeTokens.h"
+#include "ui/Editor.h"
 #include "ui/matrix/ControlRegistry.h"
 #include "ui/matrix/ModSources.h"
 #include "ui/matrix/ModulationIndicators.h"
 #include "ui/matrix/RoutingMode.h"
 #include "ui/matrix/SourceAssignmentMenu.h"
+#include "ui/themes/ThemeTokens.h"
+#include "ValueControlTestSupport.h"
 
 #include <gtest/gtest.h>
 

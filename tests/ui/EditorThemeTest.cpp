@@ -1,10 +1,10 @@
 #include "ComponentSearch.h"
-#include "ScopedEnvironment.h"
-#include "ThemeTokenFixture.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "ui/DesktopDarkMode.h"
-#include "ui/Editor.h"
+#include "ScopedEnvironment.h"
 #include "tessik/widgets/Toast.h"
+#include "ThemeTokenFixture.h"
+#include "ui/Editor.h"
+#include "ui/themes/DesktopDarkMode.h"
 
 #include <cstdlib>
 

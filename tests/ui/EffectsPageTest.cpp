@@ -1,10 +1,10 @@
-#include "UiTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "ui/ThemeTokens.h"
-#include "ui/widgets/EffectCard.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/views/FxPage.h"
 #include "ui/views/FxRackLayout.h"
 #include "ui/views/FxRackSection.h"
+#include "ui/widgets/EffectCard.h"
+#include "UiTestSupport.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "UiTestSupport.h"
 #include "ui/LookAndFeel.h"
 #include "ui/SurfaceVariant.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
+#include "UiTestSupport.h"
 
 namespace
 {

@@ -2,16 +2,16 @@
 // twelve built-in looks: the keyboard's keys against each other, slider tracks and their fills
 // against the card, the focus ring, and the colour of every modulation source (its dots on
 // modulated controls, their rings, the chips) against the surfaces they are drawn on.
-#include "ThemeTokenFixture.h"
-#include "UiTestSupport.h"
-#include "ui/BuiltInThemes.h"
-#include "ui/ThemePublishing.h"
-#include "ui/matrix/ModSources.h"
 #include "tessik/theme/ThemeContrast.h"
 #include "tessik/widgets/PerformanceControl.h"
-#include "tessik/widgets/PianoKeyColours.h"
 #include "tessik/widgets/PianoKeyboard.h"
+#include "tessik/widgets/PianoKeyColours.h"
 #include "tessik/widgets/ScrubField.h"
+#include "ThemeTokenFixture.h"
+#include "ui/matrix/ModSources.h"
+#include "ui/themes/BuiltInThemes.h"
+#include "ui/themes/ThemePublishing.h"
+#include "UiTestSupport.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
-#include "UiTestSupport.h"
+#include "ui/themes/ThemeTokens.h"
+#include "ui/TypeScale.h"
 #include "ui/views/PageHeader.h"
 #include "ui/views/PageHeaderLayout.h"
-#include "ui/ThemeTokens.h"
-#include "ui/TypeScale.h"
+#include "UiTestSupport.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "UiTestSupport.h"
+#include "tessik/theme/WellTexture.h"
 #include "tessik/widgets/BypassablePanel.h"
 #include "tessik/widgets/SectionFrame.h"
-#include "tessik/theme/WellTexture.h"
-#include "ui/ThemeRefresh.h"
+#include "ui/themes/ThemeRefresh.h"
+#include "UiTestSupport.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include "processor/CatalogueTestSupport.h"
 #include "processor/state/GuardedXmlParser.h"
 #include "ScopedEnvironment.h"
-#include "ui/PlainSettingsReader.h"
-#include "ui/SettingsDocument.h"
-#include "ui/SettingsFile.h"
+#include "ui/settings/PlainSettingsReader.h"
+#include "ui/settings/SettingsDocument.h"
+#include "ui/settings/SettingsFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
+#include "tessik/theme/ThemeContrast.h"
 #include "ThemeTokenFixture.h"
-#include "UiTestSupport.h"
-#include "ui/BuiltInThemes.h"
 #include "ui/ComponentProperties.h"
 #include "ui/LookAndFeel.h"
-#include "ui/ThemePublishing.h"
-#include "ui/ThemeRefresh.h"
-#include "tessik/theme/ThemeContrast.h"
+#include "ui/themes/BuiltInThemes.h"
+#include "ui/themes/ThemePublishing.h"
+#include "ui/themes/ThemeRefresh.h"
+#include "UiTestSupport.h"
 
 #include <cstdlib>
 #include "ui/widgets/AppearanceValueText.h"

@@ -1,7 +1,7 @@
-#include "UiTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/widgets/StatusFooter.h"
+#include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
+#include "tessik/widgets/SectionFrame.h"
 #include "ThemeTokenFixture.h"
-#include "ui/BuiltInThemes.h"
 #include "ui/ComponentProperties.h"
 #include "ui/HierarchyTier.h"
-#include "ui/ThemePublishing.h"
-#include "ui/ThemeRefresh.h"
-#include "ui/TokenLookup.h"
-#include "tessik/widgets/SectionFrame.h"
+#include "ui/themes/BuiltInThemes.h"
+#include "ui/themes/ThemePublishing.h"
+#include "ui/themes/ThemeRefresh.h"
+#include "ui/themes/TokenLookup.h"
 
 namespace
 {

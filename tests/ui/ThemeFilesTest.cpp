@@ -1,13 +1,13 @@
-#include "ThemeTokenFixture.h"
-#include "ui/BuiltInThemes.h"
-#include "ui/CustomThemeTemplate.h"
-#include "ui/PaletteValidation.h"
-#include "ui/ThemeFileText.h"
-#include "ui/ThemeText.h"
-#include "ui/TokenThemeJson.h"
 #include "tessik/theme/GuardedJson.h"
 #include "tessik/theme/ThemeJson.h"
 #include "tessik/theme/ThemeV1.h"
+#include "ThemeTokenFixture.h"
+#include "ui/themes/BuiltInThemes.h"
+#include "ui/themes/CustomThemeTemplate.h"
+#include "ui/themes/PaletteValidation.h"
+#include "ui/themes/ThemeFileText.h"
+#include "ui/themes/ThemeText.h"
+#include "ui/themes/TokenThemeJson.h"
 
 namespace
 {

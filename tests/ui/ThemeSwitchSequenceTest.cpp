@@ -1,14 +1,14 @@
 // Many open editors, themes and modes picked in any order in any of them, editors opened and
 // closed in between: after every step each open editor shows the look last picked, in its panel
 // and in the colours that every editor shares.
+#include "processor/QuarlowAudioProcessor.h"
 #include "ScopedEnvironment.h"
 #include "ThemeTokenFixture.h"
-#include "UiTestSupport.h"
-#include "processor/QuarlowAudioProcessor.h"
-#include "ui/BuiltInThemes.h"
-#include "ui/DesktopDarkMode.h"
 #include "ui/Editor.h"
+#include "ui/themes/BuiltInThemes.h"
+#include "ui/themes/DesktopDarkMode.h"
 #include "ui/views/WorkspaceHost.h"
+#include "UiTestSupport.h"
 
 #include <functional>
 #include <map>

@@ -1,15 +1,15 @@
 // The custom-theme template written at any brightness and contrast, imported unchanged, is
 // accepted and gives the colours it was written in, in every built-in look.
 #include "ComponentSearch.h"
-#include "ScopedEnvironment.h"
-#include "ThemeTokenFixture.h"
-#include "UiTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "ui/AppearanceAdjustments.h"
-#include "ui/BuiltInThemes.h"
-#include "ui/CustomThemeTemplate.h"
-#include "ui/Editor.h"
+#include "ScopedEnvironment.h"
 #include "tessik/widgets/Toast.h"
+#include "ThemeTokenFixture.h"
+#include "ui/Editor.h"
+#include "ui/themes/AppearanceAdjustments.h"
+#include "ui/themes/BuiltInThemes.h"
+#include "ui/themes/CustomThemeTemplate.h"
+#include "UiTestSupport.h"
 
 namespace
 {

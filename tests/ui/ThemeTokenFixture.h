@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/ThemeTokens.h"
 #include "tessik/theme/Theme.h"
+#include "ui/themes/ThemeTokens.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "MatrixTestSupport.h"
 #include "MouseSimulation.h"
 #include "tessik/widgets/ParameterChangePump.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/widgets/DcwVisualiser.h"
 #include "ui/widgets/WaveIcons.h"
 #include "ui/widgets/WaveStrip.h"

@@ -10,8 +10,8 @@
 // show.
 #include "EditorViews.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "ui/BuiltInThemes.h"
-#include "ui/SettingsFile.h"
+#include "ui/settings/SettingsFile.h"
+#include "ui/themes/BuiltInThemes.h"
 
 #include <cstdlib>
 #include <iostream>

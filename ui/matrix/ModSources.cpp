@@ -1,6 +1,6 @@
 #include "ModSources.h"
 
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 
 namespace quarlow::ui::matrix
 {

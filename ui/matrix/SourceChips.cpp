@@ -3,7 +3,7 @@
 #include "ModSources.h"
 #include "ModulationIndicators.h"
 #include "SourceAssignmentMenu.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 
 namespace quarlow::ui::matrix
 {

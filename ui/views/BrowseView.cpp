@@ -1,10 +1,10 @@
 #include "BrowseViewImpl.h"
 
 #include "PresetXmlSource.h"
-#include "SettingsFavourites.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "SettingsFavourites.h"
 #include "tessik/widgets/Toast.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 
 namespace quarlow::ui::views
 {

@@ -1,9 +1,9 @@
 #include "BrowserSearchField.h"
 
-#include "ui/Icons.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/widgets/TextEditorStyle.h"
-#include "ui/ThemeTokens.h"
+#include "ui/Icons.h"
+#include "ui/themes/ThemeTokens.h"
 
 namespace quarlow::ui::views
 {

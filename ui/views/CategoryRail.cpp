@@ -3,7 +3,7 @@
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
 #include "ui/ControlSurface.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 
 namespace quarlow::ui::views

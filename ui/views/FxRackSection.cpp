@@ -1,7 +1,7 @@
 #include "FxRackSection.h"
 
 #include "FxRackLayout.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 
 namespace quarlow::ui::widgets

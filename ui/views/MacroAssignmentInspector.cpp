@@ -1,6 +1,6 @@
 #include "MacroAssignmentInspector.h"
 
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 #include "ui/widgets/MacroRowColumns.h"
 

@@ -4,13 +4,13 @@
 #include "MacroCardLayout.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/theme/FocusRing.h"
+#include "tessik/type/TypeScale.h"
 #include "ui/Icons.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 #include "ui/widgets/LabelText.h"
 #include "ui/widgets/MacroColour.h"
 #include "ui/widgets/MacroRing.h"
-#include "tessik/type/TypeScale.h"
 
 #include <cmath>
 

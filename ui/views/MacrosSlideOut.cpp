@@ -6,7 +6,7 @@
 #include "processor/undo/ScopedUndoStep.h"
 #include "ui/HierarchyTier.h"
 #include "ui/Icons.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 #include "ui/widgets/SettingsLabel.h"
 

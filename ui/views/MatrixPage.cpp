@@ -4,10 +4,10 @@
 #include "MatrixPageLayout.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/widgets/Knob.h"
-#include "ui/ThemeTokens.h"
-#include "ui/TypeScale.h"
 #include "ui/matrix/ControlRegistry.h"
 #include "ui/matrix/RouteOperations.h"
+#include "ui/themes/ThemeTokens.h"
+#include "ui/TypeScale.h"
 #include "ui/widgets/RouteColumns.h"
 
 namespace quarlow::ui::widgets

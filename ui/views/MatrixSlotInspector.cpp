@@ -1,11 +1,11 @@
 #include "MatrixSlotInspector.h"
 #include "parameters/ParameterTable.h"
 
-#include "ui/ParameterAccess.h"
-#include "ui/ThemeTokens.h"
-#include "ui/TypeScale.h"
 #include "ui/matrix/ModSources.h"
 #include "ui/matrix/RouteOperations.h"
+#include "ui/ParameterAccess.h"
+#include "ui/themes/ThemeTokens.h"
+#include "ui/TypeScale.h"
 #include "ui/widgets/RoutingRow.h"
 
 namespace quarlow::ui::widgets

@@ -1,7 +1,7 @@
 #include "PageHeader.h"
 
 #include "PageHeaderLayout.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 
 namespace quarlow::ui::primitives

@@ -6,7 +6,7 @@
 #include "PerformanceValueText.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/HierarchyTier.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 
 namespace quarlow::ui::widgets

@@ -1,11 +1,11 @@
 #include "PresetDetailPanel.h"
 
 #include "BrowserPainting.h"
-#include "ui/Icons.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
 #include "ui/ControlSurface.h"
-#include "ui/ThemeTokens.h"
+#include "ui/Icons.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "processor/presets/FactoryPresetFiles.h"
 #include "processor/state/GuardedXmlParser.h"
 
-#include "ui/RegularFileBytes.h"
+#include "ui/settings/RegularFileBytes.h"
 
 namespace quarlow::ui::views
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FavouritesStore.h"
-#include "ui/SettingsFile.h"
+#include "ui/settings/SettingsFile.h"
 
 namespace quarlow::ui::views
 {

@@ -1,7 +1,7 @@
 #include "SingleCanvasView.h"
 
-#include "ui/ThemeTokens.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/widgets/DriveCard.h"
 #include "ui/widgets/EnvelopesPanel.h"
 #include "ui/widgets/LfoCard.h"

@@ -2,7 +2,7 @@
 #include "OnScreen.h"
 
 #include "tessik/theme/SurfacePainters.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 
 #include <cmath>
 

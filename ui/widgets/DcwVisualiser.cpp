@@ -4,7 +4,7 @@
 
 #include "dsp/oscillators/PdWave.h"
 #include "tessik/theme/SurfacePainters.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/widgets/CurvePath.h"
 
 namespace quarlow::ui::widgets

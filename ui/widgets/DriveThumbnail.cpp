@@ -6,7 +6,7 @@
 #include "processor/parameters/ParameterText.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/widgets/InlineValueEditor.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 
 #include <cmath>

@@ -4,11 +4,11 @@
 #include "CardKnobs.h"
 #include "FlexLayout.h"
 
-#include "ui/ComponentProperties.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "ui/ComponentProperties.h"
 #include "ui/HierarchyTier.h"
-#include "ui/ThemeTokens.h"
 #include "ui/matrix/ControlWiring.h"
+#include "ui/themes/ThemeTokens.h"
 
 namespace quarlow::ui::widgets
 {

@@ -5,7 +5,7 @@
 #include "dsp/filter/FilterModel.h"
 #include "dsp/filter/VoiceFilterResponse.h"
 #include "tessik/theme/SurfacePainters.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 
 #include <cmath>

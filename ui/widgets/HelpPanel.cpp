@@ -1,9 +1,9 @@
 #include "HelpPanel.h"
 
-#include "WrappedText.h"
 #include "tessik/theme/SurfacePainters.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
+#include "WrappedText.h"
 
 namespace quarlow::ui::widgets
 {

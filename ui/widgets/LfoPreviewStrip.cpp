@@ -7,7 +7,7 @@
 #include "dsp/modulation/LfoSyncDivisions.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/theme/SurfacePainters.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 
 #include <cmath>
 #include <cstdint>

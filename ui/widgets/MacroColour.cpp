@@ -1,6 +1,6 @@
 #include "MacroColour.h"
 
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 
 namespace quarlow::ui::widgets
 {

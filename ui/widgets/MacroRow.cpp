@@ -8,7 +8,7 @@
 #include "processor/undo/ScopedUndoStep.h"
 #include "ui/Icons.h"
 #include "ui/ParameterAccess.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 
 #include <cmath>

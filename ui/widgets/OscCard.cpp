@@ -11,7 +11,7 @@
 #include "ui/Icons.h"
 #include "ui/matrix/ControlWiring.h"
 #include "ui/ParameterAccess.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 #include "ui/widgets/CardKnobs.h"
 #include "ui/widgets/IgnoresParentAlpha.h"

@@ -6,7 +6,7 @@
 #include "ui/ComponentProperties.h"
 #include "ui/FormatNumber.h"
 #include "ui/matrix/ControlWiring.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/widgets/CardKnobs.h"
 #include "ui/widgets/SoundValueFormats.h"
 

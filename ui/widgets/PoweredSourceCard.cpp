@@ -5,9 +5,9 @@
 #include "tessik/type/TypeScale.h"
 #include "ui/ComponentProperties.h"
 #include "ui/HierarchyTier.h"
-#include "ui/ParameterAccess.h"
-#include "ui/ThemeTokens.h"
 #include "ui/matrix/ControlWiring.h"
+#include "ui/ParameterAccess.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/widgets/FlexLayout.h"
 #include "ui/widgets/IgnoresParentAlpha.h"
 

@@ -9,7 +9,7 @@
 #include "ui/matrix/RouteOperations.h"
 #include "ui/matrix/SourceChips.h"
 #include "ui/ParameterAccess.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 
 #include <cmath>

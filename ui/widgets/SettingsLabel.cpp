@@ -1,6 +1,6 @@
 #include "SettingsLabel.h"
 #include "ui/ComponentProperties.h"
-#include "ui/TokenLookup.h"
+#include "ui/themes/TokenLookup.h"
 
 namespace quarlow::ui::widgets
 {

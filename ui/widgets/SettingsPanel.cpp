@@ -2,11 +2,11 @@
 #include "AppearanceValueText.h"
 #include "SettingsLabel.h"
 #include "SettingsPanelLayout.h"
-#include "ui/BuiltInThemes.h"
-#include "ui/EditFieldFrame.h"
-#include "ui/ThemeTokens.h"
-#include "ui/TypeScale.h"
 #include "tessik/theme/SurfacePainters.h"
+#include "ui/EditFieldFrame.h"
+#include "ui/themes/BuiltInThemes.h"
+#include "ui/themes/ThemeTokens.h"
+#include "ui/TypeScale.h"
 
 namespace quarlow::ui::widgets
 {

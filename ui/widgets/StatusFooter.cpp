@@ -3,10 +3,10 @@
 #include "tessik/theme/FocusRing.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
-#include "ui/ThemeTokens.h"
-#include "ui/TypeScale.h"
 #include "ui/matrix/ModSources.h"
 #include "ui/matrix/SourceChips.h"
+#include "ui/themes/ThemeTokens.h"
+#include "ui/TypeScale.h"
 
 #include <cmath>
 

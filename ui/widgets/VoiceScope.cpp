@@ -4,7 +4,7 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 
 #include <cmath>
 

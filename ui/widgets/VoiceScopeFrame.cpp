@@ -1,6 +1,6 @@
 #include "VoiceScopeFrame.h"
 
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 
 namespace quarlow::ui::widgets

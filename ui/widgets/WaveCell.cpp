@@ -2,7 +2,7 @@
 
 #include "processor/parameters/WaveInfo.h"
 #include "ui/ControlSurface.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/widgets/WaveIcons.h"
 
 namespace quarlow::ui::widgets

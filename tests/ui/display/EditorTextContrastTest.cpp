@@ -2,19 +2,19 @@
 // pixels: the glyph colour laid over what is painted behind it must reach 4.5 : 1 against it, or
 // 3 : 1 on a disabled control. A failure lists the texts and, with QUARLOW_PNG_DIR set, writes
 // the view's picture there with the failing texts framed (every view's with QUARLOW_CONTRAST_ALL).
-#include "ui/display/TextContrastAudit.h"
-#include "ui/display/LayoutAudit.h"
-#include "ui/ScopedEnvironment.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "tools/screenshots/EditorViews.h"
-#include "ui/BuiltInThemes.h"
-#include "ui/CoachOverlay.h"
-#include "ui/ComponentSearch.h"
-#include "ui/UiTestSupport.h"
-#include "ui/matrix/RouteOperations.h"
-#include "ui/widgets/RoutingRow.h"
 #include "tessik/widgets/BypassablePanel.h"
 #include "tessik/widgets/SourceChip.h"
+#include "tools/screenshots/EditorViews.h"
+#include "ui/CoachOverlay.h"
+#include "ui/ComponentSearch.h"
+#include "ui/display/LayoutAudit.h"
+#include "ui/display/TextContrastAudit.h"
+#include "ui/matrix/RouteOperations.h"
+#include "ui/ScopedEnvironment.h"
+#include "ui/themes/BuiltInThemes.h"
+#include "ui/UiTestSupport.h"
+#include "ui/widgets/RoutingRow.h"
 
 #include <gtest/gtest.h>
 

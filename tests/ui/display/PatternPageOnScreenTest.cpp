@@ -6,7 +6,7 @@
 #include "ui/UiTestSupport.h"
 
 #include "processor/QuarlowAudioProcessor.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/views/PlayOverlay.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "ui/RepaintSpy.h"
 
 #include "processor/QuarlowAudioProcessor.h"
-#include "ui/ThemeTokens.h"
+#include "ui/themes/ThemeTokens.h"
 #include "ui/views/MacrosSlideOut.h"
 #include "ui/widgets/VoiceScope.h"
 

@@ -2,17 +2,17 @@
 // reaches both editors at once, every time, and every source colour and the footer's readout are
 // the theme's.
 #include "EditorOnDesktop.h"
-#include "ui/ComponentSearch.h"
-#include "ui/BuiltInThemes.h"
-#include "ui/ThemeTokens.h"
-#include "ui/matrix/ModSources.h"
-#include "ui/matrix/RouteOperations.h"
-#include "ui/views/MatrixSlotInspector.h"
-#include "ui/widgets/RoutingRow.h"
-#include "ui/matrix/SourceChips.h"
-#include "ui/widgets/StatusFooter.h"
 #include "tessik/widgets/InlineChipReadout.h"
 #include "tessik/widgets/Knob.h"
+#include "ui/ComponentSearch.h"
+#include "ui/matrix/ModSources.h"
+#include "ui/matrix/RouteOperations.h"
+#include "ui/matrix/SourceChips.h"
+#include "ui/themes/BuiltInThemes.h"
+#include "ui/themes/ThemeTokens.h"
+#include "ui/views/MatrixSlotInspector.h"
+#include "ui/widgets/RoutingRow.h"
+#include "ui/widgets/StatusFooter.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 // An open editor switched to each of the twelve built-in looks paints every page and overlay exactly
 // as an editor opened in that look does: nothing keeps a colour of the look before. With
 // QUARLOW_PNG_DIR set, a view that differs is written there twice, switched and opened.
-#include "ui/ScopedEnvironment.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tools/screenshots/EditorViews.h"
-#include "ui/BuiltInThemes.h"
 #include "ui/matrix/RouteOperations.h"
+#include "ui/ScopedEnvironment.h"
+#include "ui/themes/BuiltInThemes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppearanceState.h"
-#include "SettingsFile.h"
+#include "ui/settings/SettingsFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

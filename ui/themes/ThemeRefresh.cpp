@@ -1,9 +1,9 @@
 #include "ThemeRefresh.h"
-#include "ComponentProperties.h"
-#include "HierarchyTier.h"
+#include "tessik/widgets/SectionFrame.h"
 #include "ThemeTokens.h"
 #include "TokenLookup.h"
-#include "tessik/widgets/SectionFrame.h"
+#include "ui/ComponentProperties.h"
+#include "ui/HierarchyTier.h"
 
 namespace quarlow::ui
 {

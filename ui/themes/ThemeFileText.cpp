@@ -1,6 +1,6 @@
 #include "ThemeFileText.h"
 
-#include "RegularFileBytes.h"
+#include "ui/settings/RegularFileBytes.h"
 
 namespace quarlow::ui
 {

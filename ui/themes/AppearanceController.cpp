@@ -3,13 +3,13 @@
 #include "BuiltInThemes.h"
 #include "CustomThemeTemplate.h"
 #include "DesktopDarkMode.h"
-#include "LookAndFeel.h"
+#include "tessik/widgets/Toast.h"
 #include "ThemeFileText.h"
 #include "ThemePublishing.h"
 #include "ThemeRefresh.h"
 #include "ThemeText.h"
-#include "widgets/SettingsPanel.h"
-#include "tessik/widgets/Toast.h"
+#include "ui/LookAndFeel.h"
+#include "ui/widgets/SettingsPanel.h"
 
 #include <algorithm>
 #include <cmath>
