@@ -30,9 +30,13 @@ function(quarlow_apply_engine_profile target)
     # The counts are named by the object's path below the build folder, so that any build folder
     # finds them.
     set(prefix "-fprofile-prefix-path=${CMAKE_BINARY_DIR}")
+    # Functions local to a file (static, anonymous namespace, lambdas) are otherwise found by a
+    # hash of the source's absolute path, so a build in any other folder than the training's
+    # would find no counts for them; their order in the file finds them wherever the tree lies.
+    list(APPEND prefix --param=profile-func-internal-id=1)
     if(QUARLOW_ENGINE_PROFILE STREQUAL "generate")
         set_property(SOURCE ${QUARLOW_ENGINE_SOURCES} APPEND PROPERTY COMPILE_OPTIONS
-            "-fprofile-generate=${CMAKE_BINARY_DIR}/engine-profile" "${prefix}")
+            "-fprofile-generate=${CMAKE_BINARY_DIR}/engine-profile" ${prefix})
         target_link_options(${target} INTERFACE -fprofile-generate)
         file(WRITE ${CMAKE_BINARY_DIR}/engine-profile-compiler.txt "${quarlow_engine_profile_compiler}")
         return()
@@ -66,7 +70,7 @@ function(quarlow_apply_engine_profile target)
     # a function changed since training are dropped without a word (coverage-mismatch), as are
     # those of a source with none (missing-profile): such code compiles as without a profile.
     set_property(SOURCE ${QUARLOW_ENGINE_SOURCES} APPEND PROPERTY COMPILE_OPTIONS
-        "-fprofile-use=${QUARLOW_ENGINE_PROFILE_DIR}" "${prefix}" -fprofile-partial-training
+        "-fprofile-use=${QUARLOW_ENGINE_PROFILE_DIR}" ${prefix} -fprofile-partial-training
         -Wno-coverage-mismatch -Wno-missing-profile)
     set_property(SOURCE ${QUARLOW_ENGINE_SOURCES} APPEND PROPERTY COMPILE_DEFINITIONS
         QUARLOW_ENGINE_PROFILE_DIGEST=${digest})
