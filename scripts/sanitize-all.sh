@@ -131,31 +131,54 @@ stage_asan() {
     timed "asan: fuzzers" run_fuzzers "$dir"
 }
 
+# Runs the given functions at once (one after the other with a single job), each into a log of
+# its own in the folder, and shows each log whole once all are done. Fails if one failed.
+side_by_side() { # dir function...
+    local dir="$1" name status=0 pids=()
+    shift
+    if [ "$jobs" -lt 2 ]; then
+        for name in "$@"; do "$name"; done
+        return 0
+    fi
+    for name in "$@"; do
+        "$name" >"$dir/$name.log" 2>&1 & pids+=($!)
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+    for name in "$@"; do cat "$dir/$name.log"; done
+    return "$status"
+}
+
+# The test programs of the thread and realtime stages each keep about one core busy (the CLAP
+# tests wait on their host's threads for most of their time): on two or more cores they run at once.
 stage_tsan() {
     local dir="$out/tsan"
     # The headless core: these stages run only the audio path, so no editor code is compiled.
     configure "$dir" "thread" OFF ON
     timed "tsan: build" cmake --build "$dir" -j "$jobs" --target quarlow_realtime_tests quarlow_clap_tests
-    # Fewer edits in the bounded run, for this stage only (a subshell, so rtsan keeps its own).
-    (
-        [ "$full" -eq 1 ] || export QUARLOW_STRESS_EDITS="${QUARLOW_STRESS_EDITS:-600}"
-        # Every test that runs two threads at once: the single-threaded ones add only time here.
-        timed "tsan: concurrent editing and loads" "$dir/tests/quarlow_realtime_tests" \
-            --gtest_filter='ConcurrentEditing.*:RenderSweep.*:LinkedHubHostValues.*:LfoSyncListener.*:AuditionAcrossThreads.*:HostTempoPublishing.*'
-    )
+    tsan_editing() {
+        # Fewer edits in the bounded run, for this stage only (a subshell, so rtsan keeps its own).
+        (
+            [ "$full" -eq 1 ] || export QUARLOW_STRESS_EDITS="${QUARLOW_STRESS_EDITS:-600}"
+            # Every test that runs two threads at once: the single-threaded ones add only time here.
+            timed "tsan: concurrent editing and loads" "$dir/tests/quarlow_realtime_tests" \
+                --gtest_filter='ConcurrentEditing.*:RenderSweep.*:LinkedHubHostValues.*:LfoSyncListener.*:AuditionAcrossThreads.*:HostTempoPublishing.*'
+        )
+    }
     # The CLAP module with the host's audio and main threads: automation applied on one, told to
     # the listeners and saved on the other.
-    timed "tsan: clap threads" "$dir/tests/quarlow_clap_tests"
+    tsan_clap() { timed "tsan: clap threads" "$dir/tests/quarlow_clap_tests"; }
+    timed "tsan: tests" side_by_side "$dir" tsan_editing tsan_clap
 }
 
 stage_rtsan() {
     local dir="$out/rtsan"
     configure "$dir" "realtime" OFF ON
     timed "rtsan: build" cmake --build "$dir" -j "$jobs" --target quarlow_realtime_tests quarlow_clap_tests
-    timed "rtsan: render sweep" "$dir/tests/quarlow_realtime_tests"
+    rtsan_sweep() { timed "rtsan: render sweep" "$dir/tests/quarlow_realtime_tests"; }
     # The CLAP process and flush calls are marked too: every test of the module goes through them,
     # host automation, notes, MIDI and transport included.
-    timed "rtsan: clap process" "$dir/tests/quarlow_clap_tests"
+    rtsan_clap() { timed "rtsan: clap process" "$dir/tests/quarlow_clap_tests"; }
+    timed "rtsan: tests" side_by_side "$dir" rtsan_sweep rtsan_clap
 }
 
 started=$SECONDS
