@@ -1,5 +1,6 @@
 // The Pattern page on a real window: its poll follows what the host and other pages change, and
 // only while it shows.
+#include "ui/FocusedWindow.h"
 #include "ui/display/DisplayServerInput.h"
 #include "ui/ValueControlTestSupport.h"
 #include "ui/ComponentSearch.h"
@@ -109,7 +110,8 @@ TEST_F (PatternPageOnScreen, EachTickShowsWhatChangedElsewhere)
 TEST_F (PatternPageOnScreen, TheSubtitleFollowsTheLoopStartedAndStoppedByClicks)
 {
     PatternWindow window (processor);
-    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return window.page.isShowing(); }, 2000));
+    // Clicks sent before the window manager has placed the window land beside it.
+    ASSERT_TRUE (quarlow::test::showFocusedWindow (window, window.getWidth(), window.getHeight()));
     quarlow::test::DisplayServerInput user;
     auto& header = window.page.getHeader();
     auto* loop = findButton (window.page, "PREVIEW LOOP");
