@@ -352,6 +352,30 @@ TEST (PresetDetail, MacrosFlowAndMetadata)
     EXPECT_EQ (detail.pack, "Night");
 }
 
+TEST (PresetDetail, AMacroWithoutADestNamesItsFirstAssignedTarget)
+{
+    // Factory files store `dest=""` for a macro whose first target is an envelope time; what
+    // it moves is still in its target parameters.
+    const struct
+    {
+        juce::String targets;
+        const char* label;
+    } cases[] = {
+        { param ("macro2Target1Dest", 0) + param ("macro2Target2Dest", 44) + param ("macro2Target3Dest", 1), "AMP DECAY" },
+        { param ("macro2Target1Dest", 1), "FILTER CUTOFF" },
+        { param ("macro2Target8Dest", 14), "FILTER RESO" },
+        { param ("macro2Target1Dest", 200), "DEST 200" },
+        { param ("macro2Target1Dest", 0) + param ("macro1Target1Dest", 44), "UNASSIGNED" },
+        { {}, "UNASSIGNED" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto detail = detailOf (c.targets + "<MACROS><MACRO index=\"1\" name=\"length\" dest=\"\" depth=\"0.6\"/></MACROS>");
+        EXPECT_EQ (detail.macros[1].targetLabel, c.label) << c.targets;
+        EXPECT_EQ (detail.macros[1].assigned, juce::String (c.label) != "UNASSIGNED") << c.targets;
+    }
+}
+
 TEST (PresetDetail, BareFileNameIsTheEmbeddedPresetEvenBesideALocalFile)
 {
     TemporaryFolder folder;

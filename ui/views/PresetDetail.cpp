@@ -80,6 +80,11 @@ juce::String splitIdIntoWords (const juce::String& id)
     return words.toUpperCase();
 }
 
+juce::String destinationLabel (long long destination)
+{
+    return destination < modDestinationLabels.size() ? modDestinationLabels[static_cast<int> (destination)] : "DEST " + juce::String (destination);
+}
+
 void readFlow (PresetDetail& detail, const ParameterIndex& p)
 {
     if (p.get (params::osc1Level.id, 0.0f) > -80.0f) detail.flowBlocks.push_back ("OSC 1");
@@ -117,8 +122,7 @@ void readRoutes (PresetDetail& detail, const ParameterIndex& p)
             const bool knownSource = source < static_cast<long long> (matrix::modSources.size());
             route.sourceLabel = knownSource ? juce::String (matrix::modSources[static_cast<size_t> (source)].tag)
                                             : "SRC " + juce::String (source);
-            route.destinationLabel = destination < modDestinationLabels.size() ? modDestinationLabels[static_cast<int> (destination)]
-                                                                               : "DEST " + juce::String (destination);
+            route.destinationLabel = destinationLabel (destination);
             route.depth = depth;
             detail.routes.push_back (route);
             if (detail.routes.size() == maxRoutes)
@@ -127,7 +131,23 @@ void readRoutes (PresetDetail& detail, const ParameterIndex& p)
     }
 }
 
-void readMacros (PresetDetail& detail, const juce::XmlElement& root)
+// What a macro moves, from its first assigned target, for a file whose macro names none:
+// files written before every destination had its parameter's id leave `dest` empty.
+juce::String firstTargetLabel (const ParameterIndex& p, int macro)
+{
+    for (int target = 1; target <= params::numTargets; ++target)
+    {
+        const auto destination = roundIndex (p.get (params::macroTargetDest (macro + 1, target).id, 0.0f));
+        if (destination <= 0)
+            continue;
+        if (const auto* parameter = params::parameterForDestination (static_cast<int> (destination)))
+            return splitIdIntoWords (parameter->id);
+        return destinationLabel (destination);
+    }
+    return {};
+}
+
+void readMacros (PresetDetail& detail, const juce::XmlElement& root, const ParameterIndex& p)
 {
     const auto* macros = root.getChildByName ("MACROS");
     if (macros == nullptr)
@@ -146,7 +166,8 @@ void readMacros (PresetDetail& detail, const juce::XmlElement& root)
         auto& macro = detail.macros[static_cast<size_t> (k)];
         macro.name = element->getStringAttribute ("name", macro.name).toUpperCase();
         const auto dest = element->getStringAttribute ("dest").trim();
-        macro.targetLabel = dest.isEmpty() ? juce::String ("UNASSIGNED") : splitIdIntoWords (dest);
+        const auto label = dest.isEmpty() ? firstTargetLabel (p, k) : splitIdIntoWords (dest);
+        macro.targetLabel = label.isEmpty() ? juce::String ("UNASSIGNED") : label;
         macro.depth = static_cast<float> (element->getDoubleAttribute ("depth", 0.0));
         macro.value = juce::jlimit (0.0f, 1.0f, static_cast<float> (element->getDoubleAttribute ("value", 0.0)));
         macro.assigned = macro.targetLabel != "UNASSIGNED";
@@ -212,7 +233,7 @@ PresetDetail parsePresetDetail (const presets::PresetEntry& entry, const juce::X
     const ParameterIndex parameters (*root);
     readFlow (detail, parameters);
     readRoutes (detail, parameters);
-    readMacros (detail, *root);
+    readMacros (detail, *root, parameters);
     return detail;
 }
 } // namespace quarlow::ui::views
