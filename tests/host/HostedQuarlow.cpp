@@ -1,5 +1,7 @@
 #include "HostedQuarlow.h"
 
+#include "support/MessagePump.h"
+
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -69,14 +71,7 @@ void setParameterText (juce::AudioPluginInstance& instance, const juce::String& 
 
 bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-    }
-    return true;
+    return test::pumpMessagesUntil (done, timeoutMs);
 }
 
 void settle (juce::AudioPluginInstance& instance, int blockSize)
@@ -88,7 +83,7 @@ void settle (juce::AudioPluginInstance& instance, int blockSize)
         buffer.clear();
         instance.processBlock (buffer, midi);
     }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    test::pumpMessagesFor (20);
 }
 
 std::string findBadSample (const juce::AudioBuffer<float>& buffer, int numSamples)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/MessagePump.h"
 #include "support/StubAudioProcessor.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/theme/WellTexture.h"
@@ -11,33 +12,8 @@
 #include <algorithm>
 #include <functional>
 
-namespace juce
-{
-// The framework's own message dispatch step (its modal loop is compiled out in this build).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace quarlow::test
 {
-// Runs the message loop until done() holds or the time runs out; true when done() held.
-inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = 2000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-    return true;
-}
-
-inline void pumpMessagesFor (int milliseconds)
-{
-    pumpMessagesUntil ([] { return false; }, milliseconds);
-}
-
 // True when $DISPLAY names a display to open windows on.
 inline bool hasDisplay()
 {
