@@ -119,14 +119,10 @@ stage_asan() {
         for shard in $(seq 1 15); do skipped+=("$voiceFuzz/$shard"); done
         export GTEST_FILTER="-$(IFS=:; echo "${skipped[*]}")"
     fi
-    # The programs that open real windows load the desktop's GL driver, which is unloaded before
-    # the leak check: its own allocations then have no names to tell them apart or suppress them.
-    # Those (and the standalone program's window) run with every other check but the leak check.
-    local desktop='quarlow_ui_display_tests|quarlow_ui_clap_editor_tests|standalone_window'
+    # The programs that open real windows run without the leak check (tests/CMakeLists.txt), in
+    # the same run: their chain on the one display keeps a core busy beside the others.
     (cd "$dir" && timed "asan: every test" "$root/scripts/with-display.sh" \
-        ctest --output-on-failure -j "$jobs" --timeout 1200 -LE "$desktop")
-    (cd "$dir" && timed "asan: desktop tests" env ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
-        "$root/scripts/with-display.sh" ctest --output-on-failure -j "$jobs" --timeout 1200 -L "$desktop")
+        ctest --output-on-failure -j "$jobs" --timeout 1200)
     unset GTEST_FILTER
     timed "asan: fuzzers" run_fuzzers "$dir"
 }

@@ -54,8 +54,9 @@ protected:
 
     static juce::Component* menuItem (const juce::String& text) { return DisplayServerInput::findMenuItem (text); }
     static bool anyMenuOpen() { return DisplayServerInput::anyMenuOpen(); }
-    // Clicks the item once its menu shows; false when it never does.
-    bool clickMenuItem (const juce::String& text) { return input.chooseMenuItem (text, 2000); }
+    // Clicks the item once its menu shows; false when it never does (the bound is far above what
+    // a busy machine takes to open one).
+    bool clickMenuItem (const juce::String& text) { return input.chooseMenuItem (text, 10000); }
 
     ScopedSettingsFolder folder;
     TempHome home;
