@@ -69,11 +69,6 @@ void setParameterText (juce::AudioPluginInstance& instance, const juce::String& 
         parameter->setValueNotifyingHost (parameter->getValueForText (text));
 }
 
-bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs)
-{
-    return test::pumpMessagesUntil (done, timeoutMs);
-}
-
 void settle (juce::AudioPluginInstance& instance, int blockSize)
 {
     juce::AudioBuffer<float> buffer (2, blockSize);

@@ -2,7 +2,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,11 +26,6 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instanc
 
 // Sets a parameter from the text it shows, as a host's text field does.
 void setParameterText (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& text);
-
-// Runs the message loop until done() holds or the time is up; false on time-out. A host pumps it
-// all along: the hosting side needs it to load state from another thread and to pass parameter
-// values to the plug-in's controller.
-bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs);
 
 // What a running host does between a parameter change and the next save: a few silent blocks
 // (parameter changes reach the plug-in's processor with a block) and a turn of the message loop.

@@ -4,6 +4,7 @@
 // process, hostile state data and a fuzzed transport.
 #include "HostedQuarlow.h"
 #include "support/AllocationGuard.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -295,7 +296,9 @@ TEST_F (Vst3Battery, StateLoadsOnABackgroundThreadWhileProcessing)
         rendered.store (true);
     });
 
-    const bool finished = runMessageLoopUntil ([&] { return loaded.load() && rendered.load(); }, 120000);
+    // A host pumps the message loop all along: the hosting side needs it to load state from
+    // another thread and to pass parameter values to the plug-in's controller.
+    const bool finished = test::pumpMessagesUntil ([&] { return loaded.load() && rendered.load(); }, 120000);
     loader.join();
     audio.join();
     EXPECT_TRUE (finished);
