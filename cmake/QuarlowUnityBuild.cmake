@@ -2,7 +2,7 @@
 # inline functions they bring before a line of its own, precompiled header or not (clang's checking
 # builds have none). Compiling such files in batches pays that once per batch.
 option(QUARLOW_UNITY_BUILD "Compile the editor's and the tests' sources in batches" ON)
-set(QUARLOW_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per batch")
+set(QUARLOW_UNITY_BATCH_SIZE 32 CACHE STRING "Source files per batch")
 
 function(quarlow_unity_build target)
     if(QUARLOW_UNITY_BUILD)

@@ -1,18 +1,14 @@
 #include "dsp/drive/DriveShaper.h"
+#include "dsp/maths/SameBits.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
 namespace qd = quarlow::dsp;
-
-bool sameBits (float a, float b)
-{
-    return std::memcmp (&a, &b, sizeof a) == 0;
-}
+using quarlow::dsp::sameBits;
 } // namespace
 
 // The multiband drive runs its bands through the inline entry point, the voice's main drive

@@ -20,7 +20,7 @@ struct Change
     Settings settings;
 };
 
-bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
+bool sameSamples (const std::vector<float>& a, const std::vector<float>& b)
 {
     return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
 }
@@ -61,8 +61,8 @@ void expectBlocksMatchSamples (const std::vector<Change<Settings>>& changes, int
         byBlock.process (blockLeft.data() + start, blockRight.data() + start, n);
         start += n;
     }
-    EXPECT_TRUE (sameBits (left, blockLeft));
-    EXPECT_TRUE (sameBits (right, blockRight));
+    EXPECT_TRUE (sameSamples (left, blockLeft));
+    EXPECT_TRUE (sameSamples (right, blockRight));
 }
 } // namespace
 

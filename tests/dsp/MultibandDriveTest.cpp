@@ -16,7 +16,7 @@ using quarlow::test::drivefx::sineGainDb;
 
 constexpr double rate = 96000.0; // the oversampled rate of a 48 kHz session
 
-qd::MultibandDrive makeUnit (float lowHz, float highHz, float mix)
+qd::MultibandDrive makeDrive (float lowHz, float highHz, float mix)
 {
     qd::MultibandDrive unit;
     unit.setCrossover (qd::MultibandDrive::lowCrossoverPoint, lowHz);
@@ -53,7 +53,7 @@ TEST (MultibandDrive, NeutralBandsSumFlatAtAnyMix)
     for (const auto& row : rows)
         for (double f : { 20.0, 50.0, 100.0, 200.0, 400.0, 600.0, 700.0, 800.0, 1000.0, 2200.0, 5000.0, 10000.0, 20000.0, 40000.0 })
         {
-            auto unit = makeUnit (row.lowHz, row.highHz, row.mix);
+            auto unit = makeDrive (row.lowHz, row.highHz, row.mix);
             const double db = sineGainDb ([&] (float x) { return unit.process (x); }, f, rate);
             EXPECT_NEAR (db, 0.0, 0.01) << row.lowHz << "/" << row.highHz << " Hz at mix " << row.mix << ", " << f << " Hz";
         }
@@ -75,7 +75,7 @@ TEST (MultibandDrive, BandsSplitAtTheCrossoversWithFourthOrderSlopes)
     };
     for (const auto& row : rows)
     {
-        auto unit = makeUnit (200.0f, 2200.0f, 1.0f);
+        auto unit = makeDrive (200.0f, 2200.0f, 1.0f);
         const double db = sineGainDb ([&] (float x) {
             const auto bands = unit.splitBands (x);
             return row.band == 0 ? bands.low : (row.band == 1 ? bands.mid : bands.high);
@@ -86,7 +86,7 @@ TEST (MultibandDrive, BandsSplitAtTheCrossoversWithFourthOrderSlopes)
 
 TEST (MultibandDrive, EachBandIsDrivenByItsOwnShaper)
 {
-    auto unit = makeUnit (200.0f, 2200.0f, 1.0f);
+    auto unit = makeDrive (200.0f, 2200.0f, 1.0f);
     unit.setBandMode (qd::MultibandDrive::lowBand, static_cast<int> (qd::DriveMode::soft));
     unit.setBandDrive (qd::MultibandDrive::lowBand, 24.0f);
 
@@ -119,7 +119,7 @@ TEST (MultibandDrive, BandModesResolveFollowToTheMainDrive)
     for (const auto& row : rows)
         EXPECT_EQ (qd::MultibandDrive::resolveBandMode (row.choice, row.main), row.expected) << row.choice;
 
-    auto unit = makeUnit (200.0f, 2200.0f, 1.0f);
+    auto unit = makeDrive (200.0f, 2200.0f, 1.0f);
     unit.setBandMode (qd::MultibandDrive::midBand,
                       static_cast<int> (qd::MultibandDrive::resolveBandMode (0, qd::DriveMode::diode)));
     EXPECT_EQ (unit.getBandShaper (qd::MultibandDrive::midBand).getMode(), qd::DriveMode::diode);
@@ -129,10 +129,10 @@ TEST (MultibandDrive, BandModesResolveFollowToTheMainDrive)
 
 TEST (MultibandDrive, SwitchingOffAndOnStartsFromClearedStates)
 {
-    auto fresh = makeUnit (200.0f, 2200.0f, 1.0f);
+    auto fresh = makeDrive (200.0f, 2200.0f, 1.0f);
     const auto expected = impulseResponse (fresh, 2000);
 
-    auto unit = makeUnit (200.0f, 2200.0f, 1.0f);
+    auto unit = makeDrive (200.0f, 2200.0f, 1.0f);
     unsigned seed = 99u;
     for (int n = 0; n < 5000; ++n)
         unit.process (quarlow::test::drivefx::noiseSample (seed));
@@ -191,7 +191,7 @@ TEST (MultibandDrive, StretchesGiveThePerSampleOutputsToTheBit)
                          { qd::MultibandDrive::midBand, 0, 3.0f, 0.0f },  { qd::MultibandDrive::highBand, 0, 12.0f, 1.0f } };
     const int stretches[] = { 1, 3, 64, 257, 480, 2000, 17, 999 };
 
-    auto perSample = makeUnit (150.0f, 3000.0f, 1.0f);
+    auto perSample = makeDrive (150.0f, 3000.0f, 1.0f);
     auto stretched = perSample;
     std::vector<float> buffer;
     long n = 0;
@@ -266,7 +266,7 @@ TEST (MultibandDrive, PairGivesEachSideItsOwnOutputsToTheBit)
                          { 1, 0, 3.0f, 1.0f, 150.0f, 0.002, 2.0 }, { 2, 0, 0.0f, 1.0f, 150.0f, 0.4, 0.2 } };
     const int stretches[] = { 5, 300, 1, 257, 480, 700, 64, 2, 400, 999, 333, 512 };
 
-    auto pairLeft = makeUnit (200.0f, 2200.0f, 1.0f);
+    auto pairLeft = makeDrive (200.0f, 2200.0f, 1.0f);
     auto pairRight = pairLeft, ownLeft = pairLeft, ownRight = pairLeft;
     std::vector<float> left, right;
     long n = 0;

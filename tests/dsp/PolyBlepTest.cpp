@@ -49,9 +49,9 @@ TEST (PolyBlep, OneResidualRemovesTheSawsAliasingAtNote96)
         });
     };
 
-    const double naive = quarlow::test::aliasEnergy (render (0.0f), f0, rate, 20000.0);
-    const double corrected = quarlow::test::aliasEnergy (render (1.0f), f0, rate, 20000.0);
-    const double doubled = quarlow::test::aliasEnergy (render (2.0f), f0, rate, 20000.0);
+    const double naive = quarlow::test::aliasEnergy (render (0.0f), f0, sampleRate, 20000.0);
+    const double corrected = quarlow::test::aliasEnergy (render (1.0f), f0, sampleRate, 20000.0);
+    const double doubled = quarlow::test::aliasEnergy (render (2.0f), f0, sampleRate, 20000.0);
 
     EXPECT_LT (quarlow::test::decibels (corrected / naive), -20.0);
     EXPECT_GT (quarlow::test::decibels (doubled / naive), -6.0) << "twice the residual is no better than none";

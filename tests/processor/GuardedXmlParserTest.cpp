@@ -1,5 +1,7 @@
 #include "processor/state/GuardedXmlParser.h"
 
+#include <juce_data_structures/juce_data_structures.h>
+
 #include <gtest/gtest.h>
 #include <string>
 

@@ -161,7 +161,7 @@ TEST (HostRobustness, AStateNamingAnAttributeTwiceSavesIdenticallyAfterAReload)
 
 namespace
 {
-class FixedPlayHead final : public juce::AudioPlayHead
+class PositionPlayHead final : public juce::AudioPlayHead
 {
 public:
     juce::Optional<PositionInfo> getPosition() const override { return info; }
@@ -177,7 +177,7 @@ TEST (HostRobustness, AnAbsurdHostPositionAtTransportStartIsHarmless)
         for (const float mode : { 1.0f, 2.0f })
         {
             QuarlowAudioProcessor processor;
-            FixedPlayHead playHead;
+            PositionPlayHead playHead;
             processor.setPlayHead (&playHead);
             processor.prepareToPlay (48000.0, 256);
             auto* performMode = processor.apvts.getParameter ("performMode");

@@ -33,11 +33,7 @@ Pattern patternOf (const QuarlowAudioProcessor& p)
     return pattern;
 }
 
-float plain (QuarlowAudioProcessor& p, const char* id)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    return parameter->convertFrom0to1 (parameter->getValue());
-}
+using quarlow::test::plain;
 
 // A pattern with notes, and a history that starts after it.
 void writeStartingPattern (QuarlowAudioProcessor& p)

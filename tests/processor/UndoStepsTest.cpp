@@ -9,13 +9,8 @@
 
 namespace
 {
-float plain (QuarlowAudioProcessor& p, const char* id)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    return parameter->convertFrom0to1 (parameter->getValue());
-}
-
 using quarlow::test::gesture;
+using quarlow::test::plain;
 using quarlow::test::recordEdits;
 using quarlow::test::undoRecorded;
 

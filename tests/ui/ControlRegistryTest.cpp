@@ -353,7 +353,7 @@ TEST (ControlRegistry, SourceTableAndColours)
 
 namespace
 {
-juce::String describeMenu (const juce::PopupMenu& menu)
+juce::String describeSourceMenu (const juce::PopupMenu& menu)
 {
     juce::StringArray items;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
@@ -386,9 +386,9 @@ TEST (ControlRegistry, SourceMenusListTheLiveWiredControls)
     EXPECT_EQ (list[2].label, "Cutoff");
     EXPECT_EQ (list[2].destination, m.cutoff);
 
-    EXPECT_EQ (describeMenu (buildSourceAssignmentMenu (list, 5, "LFO 1")),
+    EXPECT_EQ (describeSourceMenu (buildSourceAssignmentMenu (list, 5, "LFO 1")),
                "#Assign LFO 1|199:Routing mode - click destinations to set depth|--|200:Destination 1|201:Destination 2|202:Cutoff");
-    EXPECT_EQ (describeMenu (buildSourceAssignmentMenu (list, 0, "OFF")), "#Assign OFF|200:Destination 1|201:Destination 2|202:Cutoff");
+    EXPECT_EQ (describeSourceMenu (buildSourceAssignmentMenu (list, 0, "OFF")), "#Assign OFF|200:Destination 1|201:Destination 2|202:Cutoff");
 
     applySourceAssignment (m.processor.apvts, registry, 5, list, 202);
     EXPECT_EQ (findRouteSlot (m.processor, 5, m.cutoff), 1);

@@ -27,7 +27,7 @@ using quarlow::test::setPlain;
 using quarlow::test::undoRecorded;
 using namespace quarlow::ui;
 
-constexpr int lfo = 5;
+using quarlow::test::lfo;
 
 void choose (const juce::PopupMenu& menu, const juce::String& text)
 {

@@ -96,6 +96,9 @@ void expectARowGoneMidDragEndsTheDepthGesture (QuarlowAudioProcessor& processor,
     EXPECT_TRUE (log.balanced()) << log.describe();
 }
 
+// LFO 1 in the matrix's list of sources.
+inline constexpr int lfo = 5;
+
 // Hands every parameter change raised so far to the editor's listeners, as the pump's next tick would.
 inline void deliver()
 {

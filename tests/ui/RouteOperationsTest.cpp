@@ -21,7 +21,7 @@ std::vector<int> otherDestinations (int avoid, int n)
     return result;
 }
 
-constexpr int lfo = 5;
+using quarlow::test::lfo;
 
 TEST (RouteOperations, AssignRouteWritesOnlyWhatTheRouteNeeds)
 {

@@ -19,6 +19,7 @@
 
 namespace
 {
+using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 using quarlow::ui::Editor;
 

@@ -1,5 +1,6 @@
 // The editor on a display whose OpenGL is only a CPU rasteriser (the virtual display's Mesa)
 // lets its context go and keeps painting through the framework's own renderer.
+#include "processor/QuarlowAudioProcessor.h"
 #include "ui/ValueControlTestSupport.h"
 #include "ui/ScopedEnvironment.h"
 #include "ui/UiTestSupport.h"

@@ -6,6 +6,7 @@
 #include "ui/matrix/RouteOperations.h"
 #include "ui/ScopedEnvironment.h"
 #include "ui/themes/BuiltInThemes.h"
+#include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
