@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int block = 512;
+constexpr int hostBlock = 512;
 
 
 float peakOf (const juce::AudioBuffer<float>& buffer, int from, int to)
@@ -19,8 +19,8 @@ float peakOf (const juce::AudioBuffer<float>& buffer, int from, int to)
 TEST (DenseMidi, EveryNoteEndsAtItsOwnNoteOffAmongTenThousandMessages)
 {
     QuarlowAudioProcessor processor;
-    processor.setRateAndBufferSizeDetails (48000.0, block);
-    processor.prepareToPlay (48000.0, block);
+    processor.setRateAndBufferSizeDetails (48000.0, hostBlock);
+    processor.prepareToPlay (48000.0, hostBlock);
     auto* release = processor.apvts.getParameter ("ampRelease");
     release->setValueNotifyingHost (0.0f);
 
@@ -29,25 +29,25 @@ TEST (DenseMidi, EveryNoteEndsAtItsOwnNoteOffAmongTenThousandMessages)
     juce::MidiBuffer midi;
     for (int i = 0; i < 10000; ++i)
     {
-        const int sample = i * block / 10000;
+        const int sample = i * hostBlock / 10000;
         for (const auto& [on, off] : notes)
         {
-            if (sample == on && i * block % 10000 < block)
+            if (sample == on && i * hostBlock % 10000 < hostBlock)
                 midi.addEvent (juce::MidiMessage::noteOn (1, 45, 1.0f), sample);
-            if (sample == off && i * block % 10000 < block)
+            if (sample == off && i * hostBlock % 10000 < hostBlock)
                 midi.addEvent (juce::MidiMessage::noteOff (1, 45), sample);
         }
         midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + i % 32), sample);
     }
     ASSERT_GE (midi.getNumEvents(), 10000);
 
-    juce::AudioBuffer<float> buffer (2, block);
+    juce::AudioBuffer<float> buffer (2, hostBlock);
     processor.processBlock (buffer, midi);
     const int latency = processor.getLatencySamples();
     for (size_t n = 0; n < std::size (notes); ++n)
     {
         const auto [on, off] = notes[n];
-        const int nextOn = n + 1 < std::size (notes) ? notes[n + 1].first : block;
+        const int nextOn = n + 1 < std::size (notes) ? notes[n + 1].first : hostBlock;
         EXPECT_GT (peakOf (buffer, on, off + latency), 1.0e-3f) << "note at " << on;
         EXPECT_LT (peakOf (buffer, off + latency + 200, nextOn), 1.0e-6f) << "note-off at " << off;
     }
@@ -57,9 +57,9 @@ TEST (DenseMidi, EveryNoteEndsAtItsOwnNoteOffAmongTenThousandMessages)
     for (const int key : { 40, 43, 47 })
         chord.addEvent (juce::MidiMessage::noteOn (1, key, 1.0f), 0);
     for (int i = 0; i < 10000; ++i)
-        chord.addEvent (juce::MidiMessage::controllerEvent (1, 74, i % 128), i * block / 10000);
+        chord.addEvent (juce::MidiMessage::controllerEvent (1, 74, i % 128), i * hostBlock / 10000);
     chord.addEvent (juce::MidiMessage::allNotesOff (1), 300);
     processor.processBlock (buffer, chord);
     EXPECT_GT (peakOf (buffer, 0, 300), 1.0e-3f);
-    EXPECT_LT (peakOf (buffer, 300 + latency + 200, block), 1.0e-6f);
+    EXPECT_LT (peakOf (buffer, 300 + latency + 200, hostBlock), 1.0e-6f);
 }

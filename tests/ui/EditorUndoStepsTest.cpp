@@ -27,7 +27,7 @@ using quarlow::test::setPlain;
 using quarlow::test::undoRecorded;
 using namespace quarlow::ui;
 
-using quarlow::test::lfo;
+using quarlow::test::lfoSource;
 
 void choose (const juce::PopupMenu& menu, const juce::String& text)
 {
@@ -49,7 +49,7 @@ TEST (EditorUndoSteps, AnActionWritingSeveralParametersIsUndoneInOneStep)
     };
     const std::vector<Case> cases {
         { "a route assigned to a control", [] (QuarlowAudioProcessor&) {},
-          [] (QuarlowAudioProcessor& p, int cutoff) { EXPECT_TRUE (matrix::assignRoute (p, lfo, cutoff)); },
+          [] (QuarlowAudioProcessor& p, int cutoff) { EXPECT_TRUE (matrix::assignRoute (p, lfoSource, cutoff)); },
           { "mod1Source", "mod1Target1Dest", "mod1Target1Depth" } },
         { "a route made by a routing-mode drag", [] (QuarlowAudioProcessor&) {},
           [] (QuarlowAudioProcessor& p, int cutoff)
@@ -58,7 +58,7 @@ TEST (EditorUndoSteps, AnActionWritingSeveralParametersIsUndoneInOneStep)
               tessik::widgets::Knob knob (1, false, false);
               knob.setBounds (0, 0, 104, 100);
               registry.registerKnob (knob, cutoff);
-              matrix::enterRoutingMode (p, lfo, registry);
+              matrix::enterRoutingMode (p, lfoSource, registry);
               quarlow::test::Pointer pointer (knob);
               pointer.down ({ 52.0f, 80.0f });
               recordEdits (p);
@@ -74,7 +74,7 @@ TEST (EditorUndoSteps, AnActionWritingSeveralParametersIsUndoneInOneStep)
           [] (QuarlowAudioProcessor& p)
           {
               const int cutoff = quarlow::dsp::destinationIndexForParameterId ("filterCutoff");
-              setPlain (p, "mod1Source", (float) lfo);
+              setPlain (p, "mod1Source", (float) lfoSource);
               setPlain (p, "mod1Target1Dest", (float) cutoff);
               setPlain (p, "mod1Target1Depth", 0.5f);
               setPlain (p, "mod2Source", 3.0f);
@@ -86,7 +86,7 @@ TEST (EditorUndoSteps, AnActionWritingSeveralParametersIsUndoneInOneStep)
         { "a matrix slot cleared",
           [] (QuarlowAudioProcessor& p)
           {
-              setPlain (p, "mod1Source", (float) lfo);
+              setPlain (p, "mod1Source", (float) lfoSource);
               setPlain (p, "matrix1Mode", 2.0f);
               setPlain (p, "mod1Target1Dest", 4.0f);
               setPlain (p, "mod1Target1Depth", 0.5f);

@@ -97,7 +97,7 @@ void expectARowGoneMidDragEndsTheDepthGesture (QuarlowAudioProcessor& processor,
 }
 
 // LFO 1 in the matrix's list of sources.
-inline constexpr int lfo = 5;
+inline constexpr int lfoSource = 5;
 
 // Hands every parameter change raised so far to the editor's listeners, as the pump's next tick would.
 inline void deliver()

@@ -21,7 +21,7 @@ std::vector<int> otherDestinations (int avoid, int n)
     return result;
 }
 
-using quarlow::test::lfo;
+using quarlow::test::lfoSource;
 
 TEST (RouteOperations, AssignRouteWritesOnlyWhatTheRouteNeeds)
 {
@@ -35,24 +35,24 @@ TEST (RouteOperations, AssignRouteWritesOnlyWhatTheRouteNeeds)
     const std::vector<Case> cases {
         { "empty matrix: slot 1, target 1, default depth", [] (ClearedMatrix&) {}, true,
           [] (ClearedMatrix& m) {
-              return std::map<juce::String, float> { { "mod1Source", (float) lfo }, { "mod1Target1Dest", (float) m.cutoff }, { "mod1Target1Depth", 0.35f } };
+              return std::map<juce::String, float> { { "mod1Source", (float) lfoSource }, { "mod1Target1Dest", (float) m.cutoff }, { "mod1Target1Depth", 0.35f } };
           } },
         { "route already there: nothing written",
           [] (ClearedMatrix& m) {
-              setPlain (m.processor, "mod1Source", (float) lfo);
+              setPlain (m.processor, "mod1Source", (float) lfoSource);
               setPlain (m.processor, "mod1Target1Dest", (float) m.cutoff);
               setPlain (m.processor, "mod1Target1Depth", -0.5f);
           },
           true, [] (ClearedMatrix&) { return std::map<juce::String, float> {}; } },
         { "route at depth 0 comes back at the default depth",
           [] (ClearedMatrix& m) {
-              setPlain (m.processor, "mod1Source", (float) lfo);
+              setPlain (m.processor, "mod1Source", (float) lfoSource);
               setPlain (m.processor, "mod1Target1Dest", (float) m.cutoff);
           },
           true, [] (ClearedMatrix&) { return std::map<juce::String, float> { { "mod1Target1Depth", 0.35f } }; } },
         { "second target holds it at 0: only its depth",
           [] (ClearedMatrix& m) {
-              setPlain (m.processor, "mod1Source", (float) lfo);
+              setPlain (m.processor, "mod1Source", (float) lfoSource);
               setPlain (m.processor, "mod1Target1Dest", (float) m.reso);
               setPlain (m.processor, "mod1Target1Depth", 0.2f);
               setPlain (m.processor, "mod1Target2Dest", (float) m.cutoff);
@@ -60,14 +60,14 @@ TEST (RouteOperations, AssignRouteWritesOnlyWhatTheRouteNeeds)
           true, [] (ClearedMatrix&) { return std::map<juce::String, float> { { "mod1Target2Depth", 0.35f } }; } },
         { "the source's slot is full: the next free slot",
           [] (ClearedMatrix& m) {
-              setPlain (m.processor, "mod1Source", (float) lfo);
+              setPlain (m.processor, "mod1Source", (float) lfoSource);
               const auto others = otherDestinations (m.cutoff, 8);
               for (int k = 1; k <= 8; ++k)
                   setPlain (m.processor, targetDestId (1, k), (float) others[(size_t) k - 1]);
           },
           true,
           [] (ClearedMatrix& m) {
-              return std::map<juce::String, float> { { "mod2Source", (float) lfo }, { "mod2Target1Dest", (float) m.cutoff }, { "mod2Target1Depth", 0.35f } };
+              return std::map<juce::String, float> { { "mod2Source", (float) lfoSource }, { "mod2Target1Dest", (float) m.cutoff }, { "mod2Target1Depth", 0.35f } };
           } },
         { "every slot holds another source: nothing written",
           [] (ClearedMatrix& m) {
@@ -82,7 +82,7 @@ TEST (RouteOperations, AssignRouteWritesOnlyWhatTheRouteNeeds)
           },
           true,
           [] (ClearedMatrix& m) {
-              return std::map<juce::String, float> { { "mod1Source", (float) lfo }, { "mod1Target1Dest", (float) m.cutoff }, { "mod1Target1Depth", 0.35f } };
+              return std::map<juce::String, float> { { "mod1Source", (float) lfoSource }, { "mod1Target1Dest", (float) m.cutoff }, { "mod1Target1Depth", 0.35f } };
           } },
     };
 
@@ -97,7 +97,7 @@ TEST (RouteOperations, AssignRouteWritesOnlyWhatTheRouteNeeds)
             expected[id] = value;
 
         HostGestureLog log (m.processor);
-        EXPECT_EQ (assignRoute (m.processor, lfo, m.cutoff), c.result);
+        EXPECT_EQ (assignRoute (m.processor, lfoSource, m.cutoff), c.result);
 
         const auto after = m.matrixValues();
         for (const auto& [id, value] : expected)
@@ -127,7 +127,7 @@ TEST (RouteOperations, AssignRouteNeverSoundsAHalfWrittenRoute)
     const std::vector<Case> cases {
         { "the source's slot: a free target with a leftover depth",
           [] (ClearedMatrix& m) {
-              setPlain (m.processor, "mod1Source", (float) lfo);
+              setPlain (m.processor, "mod1Source", (float) lfoSource);
               setPlain (m.processor, "mod1Target1Dest", (float) m.reso);
               setPlain (m.processor, "mod1Target1Depth", 0.2f);
               setPlain (m.processor, "mod1Target2Depth", 1.0f);
@@ -146,7 +146,7 @@ TEST (RouteOperations, AssignRouteNeverSoundsAHalfWrittenRoute)
         c.setUp (m);
         MatrixAtEveryWrite matrix (m.processor);
         const auto before = matrix.now();
-        ASSERT_TRUE (assignRoute (m.processor, lfo, m.cutoff));
+        ASSERT_TRUE (assignRoute (m.processor, lfoSource, m.cutoff));
         const auto after = matrix.now();
         ASSERT_NE (after.sum (m.cutoff), before.sum (m.cutoff));
         EXPECT_EQ (matrix.halfWritten (before, after), juce::String()) << "assigned";
