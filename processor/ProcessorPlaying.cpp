@@ -187,7 +187,9 @@ void QuarlowAudioProcessor::handleNoteOn (int note, float velocity) noexcept
         return;
 
     const int previousCount = heldNotes.push (note, velocity);
-    if (isPerformActive())
+    // The layer may have gone on or off since the block began (a load, a clearing that ends the
+    // preview loop): the other mode's note is released now, before this key acts, not after.
+    if (releaseOnPerformModeChange())
         return;
 
     // Legato glides from a note that still sounds; a voice released under held keys (the
@@ -204,9 +206,10 @@ void QuarlowAudioProcessor::handleNoteOff (int note) noexcept
         return;
 
     heldNotes.remove (note);
+    const bool performing = releaseOnPerformModeChange(); // as for a key going down
     if (heldNotes.count() > 0)
     {
-        if (isPerformActive())
+        if (performing)
             return;
         // Back to the previous held note, without a retrigger whatever params::legato says; a voice
         // already released has no note to go back from.
@@ -215,7 +218,7 @@ void QuarlowAudioProcessor::handleNoteOff (int note) noexcept
         if (sounding >= 0 && newest.note != sounding)
             engine.noteOn (newest.note, newest.velocity, true);
     }
-    else if (! isPerformActive())
+    else if (! performing)
     {
         engine.noteOff();
     }
@@ -240,6 +243,8 @@ void QuarlowAudioProcessor::resetPerformance() noexcept
     previewLoop.store (false, std::memory_order_relaxed);
     quarlow::resetPerformRuntime (performState);
     engine.reset();
+    // Nothing sounds now: a key played after the clearing belongs to the mode as it stands.
+    wasPerformActive = isPerformActive();
 }
 
 //==============================================================================

@@ -221,6 +221,54 @@ TEST_F (HostMidi, ChangingPerformModeReleasesADirectlyPlayedNote)
     EXPECT_EQ (currentNote(), -1);
 }
 
+// The layer goes off between two blocks' checks, and a key comes before the next check: the key
+// plays straight to the voice and must keep sounding, not be released as the layer's note.
+TEST_F (HostMidi, AKeyPlayedJustAfterThePerformLayerStopsKeepsSounding)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void()> startLayer;
+        std::function<void()> stopThenPlay; // ends with key 47 down
+    };
+    const auto hostBlock = [this] (std::initializer_list<std::pair<juce::MidiMessage, int>> events)
+    {
+        juce::MidiBuffer midi;
+        for (const auto& [message, at] : events)
+            midi.addEvent (message, at);
+        runBlock (midi);
+    };
+    juce::MemoryBlock withoutLayer;
+    processor->getStateInformation (withoutLayer);
+    const Row rows[] = {
+        { "host clearing while the preview loop plays, key in the same block",
+          [this] { processor->previewLoop.store (true); },
+          [&] { hostBlock ({ { juce::MidiMessage::allNotesOff (1), 0 }, { juce::MidiMessage::noteOn (1, 47, 0.8f), 100 } }); } },
+        { "sound auditioned while the preview loop plays (clearing, then its note)",
+          [this] { processor->previewLoop.store (true); },
+          [this] { processor->queueAllNotesOff(); processor->queueNoteOn (47, 0.8f); runBlock(); } },
+        { "a project without the layer loaded over an arpeggio, a note queued before the next block",
+          [this] { setParameter ("performMode", 2.0f); },
+          [&] { processor->setStateInformation (withoutLayer.getData(), (int) withoutLayer.getSize());
+                processor->queueNoteOn (47, 0.8f); runBlock(); } },
+        { "sound without the layer auditioned over an arpeggio (clearing, then its note)",
+          [this] { setParameter ("performMode", 2.0f); },
+          [this] { setParameter ("performMode", 0.0f); processor->queueAllNotesOff(); processor->queueNoteOn (47, 0.8f); runBlock(); } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        SetUp();
+        row.startLayer();
+        runBlockWith (juce::MidiMessage::noteOn (1, 40, 0.8f));
+        runBlock();
+        row.stopThenPlay();
+        runBlock();
+        runBlock();
+        EXPECT_EQ (currentNote(), 47);
+    }
+}
+
 TEST_F (HostMidi, ModWheelPitchWheelAndPressureReachTheEngine)
 {
     runBlockWith (juce::MidiMessage::controllerEvent (1, 1, 127));
