@@ -2,6 +2,7 @@
 #include "parameters/ParameterTable.h"
 
 #include "processor/QuarlowAudioProcessor.h"
+#include "processor/state/StorableText.h"
 #include "processor/state/StoredParameterValues.h"
 #include "processor/undo/ScopedUndoStep.h"
 #include "ui/settings/FileReplacement.h"
@@ -259,10 +260,13 @@ bool WorkflowActions::saveUserPreset (const juce::String& name)
     auto xml = processor.createPresetXml();
     if (xml == nullptr)
         return false;
-    xml->setAttribute ("displayName", name);
+    // A name taken from a file in another encoding can hold a code point that is no character:
+    // written as it is, it would make the whole file unreadable.
+    const auto storedName = xml::storableText (name);
+    xml->setAttribute ("displayName", storedName);
     if (! replaceFileText (*file, xml->toString(), "\r\n"))
         return false;
-    processor.setPresetNameAndSource (name, "user:" + file->getFullPathName());
+    processor.setPresetNameAndSource (storedName, "user:" + file->getFullPathName());
     return true;
 }
 

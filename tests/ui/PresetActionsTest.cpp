@@ -4,6 +4,7 @@
 #include "processor/presets/FactoryPresetFiles.h"
 #include "TempHome.h"
 #include "ui/PresetActions.h"
+#include "ui/views/PresetXmlSource.h"
 #include "ui/WorkflowActions.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,23 @@ TEST (PresetActions, ALongNameIsSavedUnderAFileNameThatFits)
         ASSERT_EQ (f.dialogs.questions.size(), 1u);
         EXPECT_EQ (f.dialogs.questions[0].config.message, "A preset named \"" + c.typed + "\" already exists.");
     }
+}
+
+TEST (PresetActions, ANameWithACodePointThatIsNoCharacterSavesAFileThatLoads)
+{
+    // A name taken from a preset written by another tool can hold an encoded lone surrogate.
+    PresetFixture f;
+    const auto lone = "Sub" + juce::String::charToString (0xd800);
+    f.actions->savePresetAsThen ({});
+    f.dialogs.prompts.at (0).onAccept (lone);
+
+    const auto file = f.userFile ("Sub_.xml");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto saved = quarlow::ui::views::readUserPresetFileXml (file);
+    ASSERT_NE (saved, nullptr) << "the saved preset must load again";
+    const auto stored = "Sub" + juce::String::charToString (0xfffd);
+    EXPECT_EQ (saved->getStringAttribute ("displayName"), stored);
+    EXPECT_EQ (f.processor.getPresetName(), stored);
 }
 
 TEST (PresetActions, AnotherPresetsFileIsReplacedOnlyWhenTheUserSaysSo)
