@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "ForeignReadOnlyFile.h"
 #include "MatrixTestSupport.h"
 #include "processor/CatalogueTestSupport.h"
 #include "processor/presets/FactoryPresetFiles.h"
@@ -322,6 +323,44 @@ TEST (PresetActions, ASaveThatDoesNotFitOnTheDiskKeepsTheFileItWouldReplace)
         EXPECT_TRUE (f.processor.presetDirty.load());
         // Nothing half-written is left beside it.
         EXPECT_EQ (f.userFile ("").getNumberOfChildFiles (juce::File::findFiles), 1);
+    }
+}
+
+TEST (PresetActions, ASaveKeepsALinkedPresetLinkedAndLeavesAReadOnlyOneAlone)
+{
+    // A preset linked in from a synced folder: the save reaches the file in that folder.
+    {
+        PresetFixture f;
+        f.userFile ("").createDirectory();
+        const auto synced = f.home.folder.getChildFile ("Synced/Warm Bass.xml");
+        ASSERT_TRUE (synced.getParentDirectory().createDirectory());
+        ASSERT_TRUE (synced.replaceWithText ("mine"));
+        ASSERT_EQ (::chmod (synced.getFullPathName().toRawUTF8(), 0640), 0);
+        const auto link = f.userFile ("Warm Bass.xml");
+        ASSERT_TRUE (synced.createSymbolicLink (link, false));
+
+        ASSERT_TRUE (f.workflow.saveUserPreset ("Warm Bass"));
+        EXPECT_TRUE (link.isSymbolicLink()) << "the link must stay a link";
+        EXPECT_TRUE (synced.loadFileAsString().contains ("displayName=\"Warm Bass\"")) << "the linked file takes the sound";
+        struct stat info {};
+        ASSERT_EQ (::stat (synced.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 0777, 0640u) << "the file keeps its permissions";
+    }
+    // A preset the user made read-only: replacing it is refused and said.
+    {
+        PresetFixture f;
+        f.userFile ("").createDirectory();
+        const auto existing = f.userFile ("Warm Bass.xml");
+        ASSERT_TRUE (existing.replaceWithText ("mine"));
+        f.makeDirty();
+        const quarlow::test::ForeignReadOnlyFile readOnly (existing);
+        f.actions->saveCurrentPreset (false);
+        if (! f.dialogs.questions.empty())
+            f.dialogs.questions[0].onConfirm();
+        ASSERT_EQ (f.dialogs.toasts.size(), 1u);
+        EXPECT_EQ (f.dialogs.toasts[0], std::make_pair (juce::String ("Could not save preset"), Tone::warning));
+        EXPECT_EQ (existing.loadFileAsString(), "mine");
+        EXPECT_TRUE (f.processor.presetDirty.load());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "FileReplacement.h"
+#include "SettingsFileAccess.h"
 
 namespace quarlow::ui
 {
@@ -7,20 +8,6 @@ bool replaceFileText (const juce::File& file, const juce::String& text, const ch
     juce::MemoryOutputStream bytes;
     if (! bytes.writeText (text, false, false, lineFeed))
         return false;
-
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk())
-            return false;
-        const bool written = out.write (bytes.getData(), bytes.getDataSize());
-        // The stream's flush drops a short write of its buffer silently; the size below catches it.
-        out.flush();
-        if (! written || out.getStatus().failed())
-            return false;
-    }
-    if (temporary.getFile().getSize() != static_cast<juce::int64> (bytes.getDataSize()))
-        return false;
-    return temporary.overwriteTargetFileWithTemporary();
+    return settings_file::writeFile (settings_file::linkTarget (file), bytes.getMemoryBlock()) == settings_file::WriteResult::written;
 }
 } // namespace quarlow::ui

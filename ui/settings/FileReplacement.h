@@ -4,8 +4,12 @@
 
 namespace quarlow::ui
 {
-// Writes text beside the file and renames it over the file only when every byte reached the disk:
-// a full disk or a size limit leaves the old file as it was and returns false. The text is written
-// as UTF-8 without a byte-order mark, each line ending in lineFeed.
+// Writes text over a file the user keeps (a preset, a theme template), as the settings file is
+// written: beside the file and renamed over it only when every byte reached the disk, so that a
+// full disk or a size limit leaves the old file as it was. A symbolic link is followed and the
+// file it points at rewritten, the link left a link; a file keeps its permissions; a file this
+// process may not write (read-only), or a path that holds no regular file, is left as it is.
+// Returns false whenever the text did not land. The text is written as UTF-8 without a
+// byte-order mark, each line ending in lineFeed.
 bool replaceFileText (const juce::File& file, const juce::String& text, const char* lineFeed);
 } // namespace quarlow::ui
