@@ -1,6 +1,7 @@
 // The pattern's edits in the undo history beside the parameters': each edit one step, put back
 // exactly, in the order made.
 #include "processor/QuarlowAudioProcessor.h"
+#include "support/PlainValue.h"
 #include "support/UndoHistory.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ Pattern patternOf (const QuarlowAudioProcessor& p)
     return pattern;
 }
 
-using quarlow::test::plain;
+using quarlow::test::plainValue;
 
 // A pattern with notes, and a history that starts after it.
 void writeStartingPattern (QuarlowAudioProcessor& p)
@@ -91,7 +92,7 @@ TEST (PatternUndo, PatternAndParameterEditsAreUndoneInTheOrderMade)
 {
     QuarlowAudioProcessor p;
     writeStartingPattern (p);
-    const auto mode = plain (p, "performMode");
+    const auto mode = plainValue (p, "performMode");
     const auto start = patternOf (p);
 
     // The parameter edit is recorded by the tree only later: the pattern edit must not overtake it.
@@ -101,22 +102,22 @@ TEST (PatternUndo, PatternAndParameterEditsAreUndoneInTheOrderMade)
     gesture (p, "drive", { 7.0f });
 
     ASSERT_TRUE (undoRecorded (p));
-    EXPECT_NE (plain (p, "drive"), 7.0f);
+    EXPECT_NE (plainValue (p, "drive"), 7.0f);
     EXPECT_TRUE (patternOf (p) == written);
     ASSERT_TRUE (undoRecorded (p));
     EXPECT_TRUE (patternOf (p) == start);
-    EXPECT_EQ (plain (p, "performMode"), 1.0f) << "undo skipped the pattern edit to reach an older one";
+    EXPECT_EQ (plainValue (p, "performMode"), 1.0f) << "undo skipped the pattern edit to reach an older one";
     ASSERT_TRUE (undoRecorded (p));
-    EXPECT_EQ (plain (p, "performMode"), mode);
+    EXPECT_EQ (plainValue (p, "performMode"), mode);
     EXPECT_FALSE (p.undoManager.canUndo());
 
     ASSERT_TRUE (p.undoManager.redo());
-    EXPECT_EQ (plain (p, "performMode"), 1.0f);
+    EXPECT_EQ (plainValue (p, "performMode"), 1.0f);
     EXPECT_TRUE (patternOf (p) == start);
     ASSERT_TRUE (p.undoManager.redo());
     EXPECT_TRUE (patternOf (p) == written);
     ASSERT_TRUE (p.undoManager.redo());
-    EXPECT_NEAR (plain (p, "drive"), 7.0f, 1.0e-3f);
+    EXPECT_NEAR (plainValue (p, "drive"), 7.0f, 1.0e-3f);
 }
 
 TEST (PatternUndo, EditsThatChangeNothingOrComeFromAnotherThreadLeaveNoStep)

@@ -1,4 +1,5 @@
 #include "processor/QuarlowAudioProcessor.h"
+#include "support/PlainValue.h"
 #include "support/UndoHistory.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 namespace
 {
 using quarlow::test::gesture;
-using quarlow::test::plain;
+using quarlow::test::plainValue;
 using quarlow::test::recordEdits;
 using quarlow::test::undoRecorded;
 
@@ -34,19 +35,19 @@ TEST (UndoSteps, EachEditGestureIsAStepOfItsOwn)
         SCOPED_TRACE (juce::String (c.first) + " then " + c.second);
         auto processor = std::make_unique<QuarlowAudioProcessor>();
         auto& p = *processor;
-        const float first = plain (p, c.first);
+        const float first = plainValue (p, c.first);
         ASSERT_NE (first, c.firstValue);
         gesture (p, c.first, { c.firstValue });
         recordEdits (p);
-        const float second = plain (p, c.second);
+        const float second = plainValue (p, c.second);
         ASSERT_NE (second, c.secondValue);
         gesture (p, c.second, { c.secondValue });
 
         ASSERT_TRUE (undoRecorded (p));
-        EXPECT_NEAR (plain (p, c.second), second, 1.0e-3f) << "the last edit goes back";
-        EXPECT_NEAR (plain (p, c.first), c.firstValue, 1.0e-3f) << "the edit before stays";
+        EXPECT_NEAR (plainValue (p, c.second), second, 1.0e-3f) << "the last edit goes back";
+        EXPECT_NEAR (plainValue (p, c.first), c.firstValue, 1.0e-3f) << "the edit before stays";
         ASSERT_TRUE (undoRecorded (p));
-        EXPECT_NEAR (plain (p, c.first), first, 1.0e-3f);
+        EXPECT_NEAR (plainValue (p, c.first), first, 1.0e-3f);
         EXPECT_FALSE (p.undoManager.canUndo());
     }
 }
@@ -66,7 +67,7 @@ TEST (UndoSteps, ADragIsOneStepWhereverTheTreeRecordsItsValues)
     {
         SCOPED_TRACE (c.name);
         QuarlowAudioProcessor p;
-        ASSERT_NE (plain (p, "drive"), 9.0f);
+        ASSERT_NE (plainValue (p, "drive"), 9.0f);
         gesture (p, "drive", { 9.0f });
         recordEdits (p);
         std::vector<float> before;
@@ -90,7 +91,7 @@ TEST (UndoSteps, ADragIsOneStepWhereverTheTreeRecordsItsValues)
         ASSERT_TRUE (undoRecorded (p));
         for (size_t i = 0; i < c.ids.size(); ++i)
             EXPECT_NEAR (p.apvts.getParameter (c.ids[i])->getValue(), before[i], 1.0e-5f) << c.ids[i];
-        EXPECT_NEAR (plain (p, "drive"), 9.0f, 1.0e-3f) << "the edit before the drag stays";
+        EXPECT_NEAR (plainValue (p, "drive"), 9.0f, 1.0e-3f) << "the edit before the drag stays";
         ASSERT_TRUE (p.undoManager.redo());
         for (const auto* id : c.ids)
             EXPECT_NEAR (p.apvts.getParameter (id)->getValue(), 0.6f, 1.0e-5f) << id;

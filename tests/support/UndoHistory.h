@@ -6,13 +6,6 @@
 
 namespace quarlow::test
 {
-// A parameter's value as the user reads it.
-inline float plain (QuarlowAudioProcessor& p, const char* id)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    return parameter->convertFrom0to1 (parameter->getValue());
-}
-
 // One knob drag, menu choice or click: a gesture around the plain values it passes through.
 inline void gesture (QuarlowAudioProcessor& p, const juce::String& id, std::initializer_list<float> values)
 {

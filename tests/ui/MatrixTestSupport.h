@@ -2,6 +2,7 @@
 
 #include "MouseSimulation.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "support/PlainValue.h"
 #include "tessik/widgets/ParameterChangePump.h"
 #include "ui/matrix/RouteOperations.h"
 
@@ -111,12 +112,6 @@ inline void setPlain (QuarlowAudioProcessor& p, const juce::String& id, float va
     auto* parameter = p.apvts.getParameter (id);
     jassert (parameter != nullptr);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-inline float plainValue (QuarlowAudioProcessor& p, const juce::String& id)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    return parameter->convertFrom0to1 (parameter->getValue());
 }
 
 // A processor whose matrix and macro targets are empty (the default sound uses some of both).

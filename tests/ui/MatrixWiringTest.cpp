@@ -85,13 +85,8 @@ private:
     std::map<int, int> open;
 };
 
+using quarlow::test::plainValue;
 using quarlow::test::setPlain;
-
-float plain (QuarlowAudioProcessor& p, const juce::String& id)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    return parameter->convertFrom0to1 (parameter->getValue());
-}
 
 juce::String destId (int slot, int target) { return "mod" + juce::String (slot) + "Target" + juce::String (target) + "Dest"; }
 juce::String depthId (int slot, int target) { return "mod" + juce::String (slot) + "Target" + juce::String (target) + "Depth"; }
@@ -144,9 +139,9 @@ TEST (MatrixWiring, DroppingASourceAddsOneRouteOnce)
         EXPECT_EQ (recorder.writesOutside, 0);
         EXPECT_TRUE (recorder.allClosed());
     }
-    EXPECT_NEAR (plain (w.processor, sourceId (1)), 5.0f, 0.01f);
-    EXPECT_NEAR (plain (w.processor, destId (1, 1)), 32.0f, 0.01f);
-    EXPECT_NEAR (plain (w.processor, depthId (1, 1)), 0.35f, 1e-4f);
+    EXPECT_NEAR (plainValue (w.processor, sourceId (1)), 5.0f, 0.01f);
+    EXPECT_NEAR (plainValue (w.processor, destId (1, 1)), 32.0f, 0.01f);
+    EXPECT_NEAR (plainValue (w.processor, depthId (1, 1)), 0.35f, 1e-4f);
     EXPECT_EQ (quarlow::ui::matrix::describeModulation (w.processor, 32), juce::String (juce::CharPointer_UTF8 ("Modulating: LFO 1 \xc2\xb7 +35%")));
     EXPECT_TRUE (w.knob->isFlashing());
 
@@ -183,7 +178,7 @@ TEST (MatrixWiring, ASourceAlreadyRoutedGetsNoSecondRoute)
         int routes = 0;
         for (int slot = 1; slot <= 8; ++slot)
             for (int target = 1; target <= 8; ++target)
-                if (juce::roundToInt (plain (w.processor, sourceId (slot))) == 5 && juce::roundToInt (plain (w.processor, destId (slot, target))) == 32)
+                if (juce::roundToInt (plainValue (w.processor, sourceId (slot))) == 5 && juce::roundToInt (plainValue (w.processor, destId (slot, target))) == 32)
                     ++routes;
         EXPECT_EQ (routes, 1);
     }
@@ -227,9 +222,9 @@ TEST (MatrixWiring, DepthIsSignedThroughout)
     w.knob->depthSetter (0.7f);
     w.knob->depthSetter (-0.25f);
     w.knob->depthEnd();
-    EXPECT_NEAR (plain (w.processor, depthId (2, 1)), -0.25f, 1e-4f);
-    EXPECT_NEAR (plain (w.processor, depthId (5, 3)), 0.2f, 1e-4f);
-    EXPECT_NEAR (plain (w.processor, depthId (2, 2)), 0.6f, 1e-4f);
+    EXPECT_NEAR (plainValue (w.processor, depthId (2, 1)), -0.25f, 1e-4f);
+    EXPECT_NEAR (plainValue (w.processor, depthId (5, 3)), 0.2f, 1e-4f);
+    EXPECT_NEAR (plainValue (w.processor, depthId (2, 2)), 0.6f, 1e-4f);
     EXPECT_EQ (recorder.gestures, 1);
     EXPECT_EQ (recorder.writesOutside, 0);
     EXPECT_TRUE (recorder.allClosed());
@@ -291,13 +286,13 @@ TEST (MatrixWiring, RemoveClearsEveryRouteToTheControlOnly)
     EXPECT_TRUE (recorder.allClosed());
     for (auto [slot, target] : { std::pair { 2, 1 }, std::pair { 5, 3 } })
     {
-        EXPECT_EQ (plain (w.processor, destId (slot, target)), 0.0f);
-        EXPECT_EQ (plain (w.processor, depthId (slot, target)), 0.0f);
+        EXPECT_EQ (plainValue (w.processor, destId (slot, target)), 0.0f);
+        EXPECT_EQ (plainValue (w.processor, depthId (slot, target)), 0.0f);
     }
-    EXPECT_NEAR (plain (w.processor, destId (2, 2)), 10.0f, 0.01f);
-    EXPECT_NEAR (plain (w.processor, depthId (2, 2)), 0.6f, 1e-4f);
-    EXPECT_NEAR (plain (w.processor, sourceId (2)), 5.0f, 0.01f);
-    EXPECT_NEAR (plain (w.processor, "macro1Target1Dest"), 32.0f, 0.01f);
+    EXPECT_NEAR (plainValue (w.processor, destId (2, 2)), 10.0f, 0.01f);
+    EXPECT_NEAR (plainValue (w.processor, depthId (2, 2)), 0.6f, 1e-4f);
+    EXPECT_NEAR (plainValue (w.processor, sourceId (2)), 5.0f, 0.01f);
+    EXPECT_NEAR (plainValue (w.processor, "macro1Target1Dest"), 32.0f, 0.01f);
 }
 
 TEST (MatrixWiring, ADragKeepsItsParameterWhenTheRouteMoves)
@@ -312,8 +307,8 @@ TEST (MatrixWiring, ADragKeepsItsParameterWhenTheRouteMoves)
     w.knob->depthSetter (-0.6f);
     w.knob->depthEnd();
 
-    EXPECT_NEAR (plain (w.processor, depthId (2, 1)), -0.6f, 1e-4f);
-    EXPECT_NEAR (plain (w.processor, depthId (5, 3)), 0.2f, 1e-4f);
+    EXPECT_NEAR (plainValue (w.processor, depthId (2, 1)), -0.6f, 1e-4f);
+    EXPECT_NEAR (plainValue (w.processor, depthId (5, 3)), 0.2f, 1e-4f);
     EXPECT_TRUE (recorder.allClosed());
     EXPECT_EQ (recorder.writesOutside, 1); // only the test's own write of the destination
 }
@@ -468,10 +463,10 @@ TEST (MatrixWiring, ModulateFromTheMenuAddsTheRoute)
     WiredRate w;
     w.knob->onSourceChosen (5);
     w.knob->onSourceChosen (5);
-    EXPECT_NEAR (plain (w.processor, sourceId (1)), 5.0f, 0.01f);
-    EXPECT_NEAR (plain (w.processor, destId (1, 1)), 32.0f, 0.01f);
-    EXPECT_EQ (plain (w.processor, destId (1, 2)), 0.0f);
-    EXPECT_EQ (plain (w.processor, sourceId (2)), 0.0f);
+    EXPECT_NEAR (plainValue (w.processor, sourceId (1)), 5.0f, 0.01f);
+    EXPECT_NEAR (plainValue (w.processor, destId (1, 1)), 32.0f, 0.01f);
+    EXPECT_EQ (plainValue (w.processor, destId (1, 2)), 0.0f);
+    EXPECT_EQ (plainValue (w.processor, sourceId (2)), 0.0f);
 }
 
 TEST (MatrixWiring, EffectCardsWireExactlyTheirModulatableKnobs)
