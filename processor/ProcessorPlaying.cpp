@@ -231,7 +231,13 @@ bool QuarlowAudioProcessor::releaseOnPerformModeChange() noexcept
     // released once it is off.
     const bool active = isPerformActive();
     if (active != wasPerformActive)
+    {
         engine.noteOff();
+        // The layer's own note ended with this release. Its runtime starts afresh now, so that
+        // the layer does not end that note again later in the block: by then a key played
+        // straight to the voice may be sounding.
+        quarlow::resetPerformRuntime (performState);
+    }
     wasPerformActive = active;
     return active;
 }

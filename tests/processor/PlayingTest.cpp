@@ -222,7 +222,8 @@ TEST_F (HostMidi, ChangingPerformModeReleasesADirectlyPlayedNote)
 }
 
 // The layer goes off between two blocks' checks, and a key comes before the next check: the key
-// plays straight to the voice and must keep sounding, not be released as the layer's note.
+// plays straight to the voice and must keep sounding, not be released as the layer's note, by
+// the processor or by the layer itself.
 TEST_F (HostMidi, AKeyPlayedJustAfterThePerformLayerStopsKeepsSounding)
 {
     struct Row
@@ -242,10 +243,10 @@ TEST_F (HostMidi, AKeyPlayedJustAfterThePerformLayerStopsKeepsSounding)
     processor->getStateInformation (withoutLayer);
     const Row rows[] = {
         { "host clearing while the preview loop plays, key in the same block",
-          [this] { processor->previewLoop.store (true); },
+          [this] { processor->setPatternStep (0, 36, false, false, 0.8f); processor->previewLoop.store (true); },
           [&] { hostBlock ({ { juce::MidiMessage::allNotesOff (1), 0 }, { juce::MidiMessage::noteOn (1, 47, 0.8f), 100 } }); } },
         { "sound auditioned while the preview loop plays (clearing, then its note)",
-          [this] { processor->previewLoop.store (true); },
+          [this] { processor->setPatternStep (0, 36, false, false, 0.8f); processor->previewLoop.store (true); },
           [this] { processor->queueAllNotesOff(); processor->queueNoteOn (47, 0.8f); runBlock(); } },
         { "a project without the layer loaded over an arpeggio, a note queued before the next block",
           [this] { setParameter ("performMode", 2.0f); },
@@ -254,6 +255,12 @@ TEST_F (HostMidi, AKeyPlayedJustAfterThePerformLayerStopsKeepsSounding)
         { "sound without the layer auditioned over an arpeggio (clearing, then its note)",
           [this] { setParameter ("performMode", 2.0f); },
           [this] { setParameter ("performMode", 0.0f); processor->queueAllNotesOff(); processor->queueNoteOn (47, 0.8f); runBlock(); } },
+        { "arpeggiator switched off in the editor, then a key on the on-screen keyboard before the next block",
+          [this] { setParameter ("performMode", 2.0f); },
+          [this] { setParameter ("performMode", 0.0f); processor->queueNoteOn (47, 0.8f); runBlock(); } },
+        { "preview loop stopped in the editor, then a key on the on-screen keyboard before the next block",
+          [this] { processor->setPatternStep (0, 36, false, false, 0.8f); processor->previewLoop.store (true); },
+          [this] { processor->previewLoop.store (false); processor->queueNoteOn (47, 0.8f); runBlock(); } },
     };
     for (const auto& row : rows)
     {
@@ -261,7 +268,9 @@ TEST_F (HostMidi, AKeyPlayedJustAfterThePerformLayerStopsKeepsSounding)
         SetUp();
         row.startLayer();
         runBlockWith (juce::MidiMessage::noteOn (1, 40, 0.8f));
-        runBlock();
+        for (int block = 0; block < 100 && currentNote() < 0; ++block)
+            runBlock();
+        ASSERT_GE (currentNote(), 0) << "the layer plays a note before it stops";
         row.stopThenPlay();
         runBlock();
         runBlock();
