@@ -59,6 +59,12 @@ public:
     // MIDI of one part of a block, reserved at activation: room for thousands of events, and for
     // the longest system exclusive message taken. A part with more is played in pieces.
     static constexpr int midiReserveBytes = 65536 + 1024;
+    // The longest system exclusive message taken. The framework's MIDI buffer finds where a new
+    // message goes by stepping over each entry's whole size (its bytes plus a 4-byte position
+    // and a 2-byte length) counted in 16 bits: an entry of a message of more bytes than this
+    // wraps that count, and the buffer is then read from the middle of a message (a crash, or
+    // a loop without end on the audio thread).
+    static constexpr std::uint32_t longestSysexBytes = 0xFFFF - sizeof (std::int32_t) - sizeof (std::uint16_t);
     // A state larger than this is not a state of ours; reading stops there.
     static constexpr std::size_t maxStateBytes = 64u * 1024u * 1024u;
 

@@ -308,7 +308,7 @@ void ClapJuceWrapper::processMidiEvent (const clap_event_header_t& event, int po
     const auto& sysex = reinterpret_cast<const clap_event_midi_sysex_t&> (event);
     // System exclusive bytes only: others would reach the synth as a channel message, and one
     // cut short (a lone note-on status) would be read on from bytes that were never written.
-    if (sysex.buffer != nullptr && sysex.size > 0 && sysex.size <= 0xFFFF && sysex.buffer[0] == 0xF0)
+    if (sysex.buffer != nullptr && sysex.size > 0 && sysex.size <= longestSysexBytes && sysex.buffer[0] == 0xF0)
         addMidi (sysex.buffer, static_cast<int> (sysex.size), position);
 }
 

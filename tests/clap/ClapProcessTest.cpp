@@ -196,6 +196,34 @@ TEST_F (ClapProcess, MidiEventsPlayLikeNotes)
     EXPECT_LT (runFor (1.0), silence);
 }
 
+TEST_F (ClapProcess, SystemExclusiveMessagesNearSixtyFourKilobytesLeaveTheBlockPlaying)
+{
+    // Messages within a few bytes of 64 KiB, with and without their end byte, each sent twice
+    // ahead of a note: the block goes on and the note sounds.
+    for (const std::uint32_t size : { 65535u, 65534u, 65531u, 65530u, 65529u, 65528u, 4096u })
+        for (const bool terminated : { false, true })
+        {
+            std::vector<std::uint8_t> bytes (size, 0x10);
+            bytes.front() = 0xF0;
+            if (terminated)
+                bytes.back() = 0xF7;
+            clap_event_midi_sysex_t sysex {};
+            sysex.header = quarlow::clap::makeEventHeader<clap_event_midi_sysex_t> (CLAP_EVENT_MIDI_SYSEX, 0);
+            sysex.buffer = bytes.data();
+            sysex.size = size;
+
+            InputEvents in;
+            in.add (sysex).add (sysex).noteOn (1, 45);
+            EXPECT_EQ (plugin.process (output, 1024, &in), CLAP_PROCESS_CONTINUE) << size;
+            EXPECT_GT (peakOf (output.left, 0, 1024), audible) << size << (terminated ? " ended" : " open");
+
+            InputEvents off;
+            off.noteOff (0, 45);
+            plugin.process (output, 64, &off);
+            plugin.reset();
+        }
+}
+
 TEST_F (ClapProcess, EventsAtOrPastTheEndOfABlockPlayAtTheStartOfTheNext)
 {
     InputEvents in;
