@@ -5,7 +5,10 @@
 #include "processor/state/StorableText.h"
 #include "processor/state/StoredParameterValues.h"
 #include "processor/undo/ScopedUndoStep.h"
+#include "processor/presets/FactoryPresetFiles.h"
 #include "ui/settings/FileReplacement.h"
+#include "ui/views/PresetXmlSource.h"
+#include "ui/views/UserPresetFiles.h"
 
 #include <cwctype>
 #include <locale.h>
@@ -264,6 +267,12 @@ bool WorkflowActions::saveUserPreset (const juce::String& name)
     // written as it is, it would make the whole file unreadable.
     const auto storedName = xml::storableText (name);
     xml->setAttribute ("displayName", storedName);
+    // A description or tags that the sound's own preset file holds as text came through the load
+    // without it: taken from that file again, or saving the preset would wipe them.
+    const auto source = processor.getPresetSource();
+    if (source.startsWith ("user:"))
+        if (const auto presetFile = views::readUserPresetFileXml (presets::presetFileForKey (source.substring (5))))
+            views::restoreUserPresetMetadata (*xml, *presetFile);
     if (! replaceFileText (*file, xml->toString(), "\r\n"))
         return false;
     processor.setPresetNameAndSource (storedName, "user:" + file->getFullPathName());

@@ -6,6 +6,7 @@
 #include "TempHome.h"
 #include "ui/PresetActions.h"
 #include "ui/views/PresetXmlSource.h"
+#include "ui/views/UserPresetFiles.h"
 #include "ui/WorkflowActions.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,72 @@ TEST (PresetActions, ANameWithACodePointThatIsNoCharacterSavesAFileThatLoads)
     const auto stored = "Sub" + juce::String::charToString (0xfffd);
     EXPECT_EQ (saved->getStringAttribute ("displayName"), stored);
     EXPECT_EQ (f.processor.getPresetName(), stored);
+}
+
+TEST (PresetActions, ADescriptionAndTagsWrittenInAPresetFileSurviveSavingItAgain)
+{
+    // The browser shows a user file's description and tags; the sound's tree holds no text, so
+    // they came through a load only as empty elements.
+    struct Case
+    {
+        const char* what;
+        const char* savedAs;     // null: saved under its own name
+        bool fileGoneBeforeSave; // nothing to take them from: the save still lands
+    };
+    for (const auto& c : std::initializer_list<Case> { { "save", nullptr, false },
+                                                       { "save as another name", "Night Growl", false },
+                                                       { "file gone", nullptr, true } })
+    {
+        SCOPED_TRACE (c.what);
+        PresetFixture f;
+        f.userFile ("").createDirectory();
+        auto written = f.processor.createPresetXml();
+        written->setAttribute ("displayName", "Growl");
+        written->createNewChildElement ("description")->addTextElement ("Mod wheel opens the filter");
+        auto* tags = written->createNewChildElement ("tags");
+        tags->createNewChildElement ("tag")->addTextElement ("night");
+        tags->createNewChildElement ("tag")->setAttribute ("name", "wide");
+        const auto file = f.userFile ("Growl.xml");
+        ASSERT_TRUE (file.replaceWithText (written->toString()));
+        const auto shown = quarlow::ui::views::readUserPresetEntry (file);
+        ASSERT_EQ (shown.description, "Mod wheel opens the filter");
+        ASSERT_EQ (shown.tags.joinIntoString ("|"), "night|wide");
+
+        f.actions->readPresetFile (file);
+        ASSERT_EQ (f.processor.getPresetName(), "Growl");
+        f.makeDirty();
+        if (c.fileGoneBeforeSave)
+            ASSERT_TRUE (file.deleteFile());
+
+        const auto target = f.userFile (c.savedAs != nullptr ? juce::String (c.savedAs) + ".xml" : juce::String ("Growl.xml"));
+        if (c.savedAs != nullptr)
+        {
+            f.actions->savePresetAsThen ({});
+            f.dialogs.prompts.at (0).onAccept (c.savedAs);
+        }
+        else
+        {
+            f.actions->saveCurrentPreset (false);
+        }
+        ASSERT_TRUE (f.dialogs.questions.empty());
+        ASSERT_TRUE (f.dialogs.toasts.empty() || f.dialogs.toasts.back().second == Tone::success);
+        EXPECT_FALSE (f.processor.presetDirty.load());
+
+        const auto saved = quarlow::ui::views::readUserPresetEntry (target);
+        ASSERT_TRUE (saved.available);
+        EXPECT_NEAR (quarlow::ui::views::readUserPresetFileXml (target)
+                         ->getChildByAttribute ("id", "filterReso")
+                         ->getDoubleAttribute ("value"),
+                     0.61, 1.0e-3);
+        if (c.fileGoneBeforeSave)
+        {
+            EXPECT_EQ (saved.description, "");
+            continue;
+        }
+        EXPECT_EQ (saved.description, "Mod wheel opens the filter");
+        EXPECT_EQ (saved.tags.joinIntoString ("|"), "night|wide");
+        EXPECT_EQ (quarlow::ui::views::readUserPresetEntry (file).description, "Mod wheel opens the filter");
+    }
 }
 
 TEST (PresetActions, AnotherPresetsFileIsReplacedOnlyWhenTheUserSaysSo)

@@ -1,6 +1,7 @@
 #include "UserPresetFiles.h"
 
 #include "PresetXmlSource.h"
+#include "processor/state/StorableText.h"
 
 namespace quarlow::ui::views
 {
@@ -75,5 +76,20 @@ presets::PresetEntry readUserPresetEntry (const juce::File& file)
 {
     const auto root = readListableUserPreset (file);
     return root != nullptr ? userPresetEntryFromXml (file, *root) : unavailableUserPresetEntry (file);
+}
+
+void restoreUserPresetMetadata (juce::XmlElement& document, const juce::XmlElement& presetFile)
+{
+    for (const char* name : { "description", "tags" })
+    {
+        auto* carried = document.getChildByName (name);
+        const auto* original = presetFile.getChildByName (name);
+        if (carried == nullptr || original == nullptr)
+            continue;
+        auto copy = std::make_unique<juce::XmlElement> (*original);
+        // Read from a file of any origin: stored as every saved text is.
+        xml::makeStorable (*copy);
+        document.replaceChildElement (carried, copy.release());
+    }
 }
 } // namespace quarlow::ui::views

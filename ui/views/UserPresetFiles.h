@@ -26,4 +26,9 @@ presets::PresetEntry readUserPresetEntry (const juce::File& file);
 
 // The root of a user preset file when it holds a sound, else null (the rules above).
 std::unique_ptr<juce::XmlElement> readListableUserPreset (const juce::File& file);
+
+// A sound's tree keeps no element text, so a sound loaded from a user preset file carries that
+// file's "description" and "tags" elements without their text. Puts the file's own elements in
+// place of those the document carries; elements the document does not carry are not added.
+void restoreUserPresetMetadata (juce::XmlElement& document, const juce::XmlElement& presetFile);
 } // namespace quarlow::ui::views
