@@ -1,5 +1,6 @@
 // The saved state: the parameter tree with the macros, pattern, MIDI-learn map and editor state,
 // migrated and sanitised on the way in.
+#include "parameters/ParameterTable.h"
 #include "processor/parameters/ParameterWrite.h"
 #include "processor/realtime/ScopedAtomicFlag.h"
 #include "processor/state/BinaryStateXml.h"
@@ -36,6 +37,15 @@ bool nearlyEqual (float a, float b)
     const float diff = std::abs (a - b);
     return diff <= std::numeric_limits<float>::min()
            || diff <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
+}
+
+// A route's source or destination: parameter `index` chooses from the matrix's lists.
+bool choosesARouteEnd (size_t index)
+{
+    if (index >= quarlow::params::table.size())
+        return false;
+    const auto list = quarlow::params::table[index].choices;
+    return list == quarlow::params::List::modSource || list == quarlow::params::List::modDestination;
 }
 } // namespace
 
@@ -291,8 +301,11 @@ void QuarlowAudioProcessor::sanitiseParameterState (juce::ValueTree& tree)
         const float stored = *value;
         if (std::isfinite (stored))
         {
-            // The range's own snapping, or whole steps of its interval.
-            const float clean = range.snapToLegalValue (juce::jlimit (range.start, range.end, stored));
+            // The range's own snapping, or whole steps of its interval. A source or destination
+            // past the end of its list is one this build does not know (a newer build's, a damaged
+            // file's): its route is off rather than moved to whatever the list ends with.
+            const bool unknownRouteEnd = std::round (stored) > range.end && choosesARouteEnd (static_cast<size_t> (index));
+            const float clean = unknownRouteEnd ? range.start : range.snapToLegalValue (juce::jlimit (range.start, range.end, stored));
             if (! nearlyEqual (clean, stored))
                 child.setProperty (quarlow::state_ids::value, clean, nullptr);
         }

@@ -104,6 +104,47 @@ TEST_F (State, SanitisingClampsSnapsAndReplacesNonFiniteValues)
     EXPECT_FLOAT_EQ (static_cast<float> (storedValue (tree, "lfoSyncBpm")), 120.0f) << "absent parameters take defaults";
 }
 
+// A route whose source or destination this build does not know (a sound from a newer build, a
+// damaged file) is no route: clamped into the list it would modulate the last destination there
+// is (or take the last source), which the sound never asked for.
+TEST_F (State, ARouteToASourceOrDestinationOutsideTheListsIsSwitchedOff)
+{
+    struct Row
+    {
+        const char* id;
+        double stored;
+        float expected;
+    };
+    const Row rows[] = {
+        { "mod2Target1Dest", 59.0, 0.0f },     // one past the last destination
+        { "mod2Target3Dest", 9999.0, 0.0f },
+        { "mod3Source", 17.0, 0.0f },          // one past the last source
+        { "mod4Source", 1.0e9, 0.0f },
+        { "macro2Target1Dest", 70.0, 0.0f },
+        { "mod5Target2Dest", 58.0, 58.0f },    // the last destination stays
+        { "mod7Target1Dest", 58.4, 58.0f },
+        { "mod5Source", 16.0, 16.0f },         // and the last source
+        { "mod6Target1Dest", -3.0, 0.0f },
+        { "mod6Target2Dest", 3.4, 3.0f },
+        { "matrix2Mode", 9.0, 3.0f },          // not a route's end: clamped as before
+    };
+    const std::function<void (const juce::ValueTree&)> loads[] = {
+        [this] (const juce::ValueTree& tree) { loadState (*processor, packTree (tree)); },
+        [this] (const juce::ValueTree& tree) { processor->applyPresetXml (*tree.createXml(), false); },
+        [this] (const juce::ValueTree& tree) { processor->recallSound (tree); },
+    };
+    for (const auto& load : loads)
+    {
+        juce::ValueTree tree ("PARAMS");
+        tree.setProperty (presets::stateVersionId, 3, nullptr);
+        for (const auto& row : rows)
+            presets::addStateParam (tree, row.id, row.stored);
+        load (tree);
+        for (const auto& row : rows)
+            EXPECT_FLOAT_EQ (plainValue (row.id), row.expected) << row.id << " stored as " << row.stored;
+    }
+}
+
 TEST_F (State, RoundTripKeepsEverythingAndSavesIdentically)
 {
     setParameter ("filterCutoff", 812.0f);
