@@ -3,6 +3,7 @@
 #include "processor/presets/FactoryPresetFiles.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/views/PresetXmlSource.h"
+#include "ui/views/UserPresetFiles.h"
 #include "WorkflowActions.h"
 
 namespace quarlow::ui
@@ -11,10 +12,6 @@ namespace
 {
 using Tone = tessik::widgets::Toast::Tone;
 constexpr const char* initPresetKey = "init_clean.xml";
-juce::String nameInFile (const juce::XmlElement& xml, const juce::File& file)
-{
-    return xml.hasAttribute ("displayName") ? xml.getStringAttribute ("displayName") : file.getFileNameWithoutExtension();
-}
 } // namespace
 
 PresetActions::PresetActions (QuarlowAudioProcessor& p, WorkflowActions& w, const presets::Catalogue& c, PresetDialogs& d,
@@ -186,7 +183,7 @@ void PresetActions::readPresetFile (const juce::File& file)
         dialogs.toast ("Could not read preset file", Tone::warning);
         return;
     }
-    processor.setPresetNameAndSource (nameInFile (*xml, file), "user:" + file.getFullPathName());
+    processor.setPresetNameAndSource (views::userPresetName (file, *xml), "user:" + file.getFullPathName());
     refreshPresetDisplay();
 }
 
@@ -220,7 +217,7 @@ void PresetActions::saveAfterCheck (const juce::String& name, std::function<void
     if (file.has_value() && file->exists() && ! ownPreset)
     {
         const auto existing = views::readUserPresetFileXml (*file);
-        const auto existingName = existing != nullptr ? nameInFile (*existing, *file) : file->getFileNameWithoutExtension();
+        const auto existingName = existing != nullptr ? views::userPresetName (*file, *existing) : file->getFileNameWithoutExtension();
         tessik::widgets::ConfirmDialog::Config config;
         config.title = "Replace preset?";
         config.message = "A preset named \"" + existingName + "\" already exists.";
@@ -305,7 +302,7 @@ juce::String PresetActions::presetDisplayName (const juce::String& key) const
 {
     if (presets::keyNamesPresetFile (key))
         if (const auto xml = views::readUserPresetFileXml (juce::File (key)))
-            return nameInFile (*xml, juce::File (key));
+            return views::userPresetName (juce::File (key), *xml);
     if (const auto* entry = catalogue.findByXml (key))
         return entry->displayName;
     return {};

@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "ForeignReadOnlyFile.h"
 #include "MatrixTestSupport.h"
+#include "PresetBrowserTestSupport.h"
 #include "processor/CatalogueTestSupport.h"
 #include "processor/presets/FactoryPresetFiles.h"
 #include "TempHome.h"
@@ -549,6 +550,26 @@ TEST (PresetActions, LoadingByPositionAndFromFiles)
     ASSERT_TRUE (f.dialogs.chooser != nullptr);
     f.dialogs.chooser (juce::File());
     EXPECT_EQ (f.processor.getPresetName(), "No Name");
+}
+
+TEST (PresetActions, APresetFileWithABlankNameShowsUnderItsFileName)
+{
+    // Written by hand or by another tool: the header named the factory preset the navigator last
+    // stood on, a preset other than the sound playing.
+    for (const char* attributes : { "displayName=\"\"", "displayName=\"   \"" })
+    {
+        SCOPED_TRACE (attributes);
+        PresetFixture f;
+        f.userFile ("").createDirectory();
+        const auto file = quarlow::test::TemporaryFolder::writePresetIn (f.userFile (""), "Dusk Pad.xml", attributes);
+        f.actions->readPresetFile (file);
+        EXPECT_EQ (f.processor.getPresetSource(), "user:" + file.getFullPathName());
+        EXPECT_EQ (f.actions->presetDisplay().name, "Dusk Pad");
+
+        f.processor.setPresetNameAndSource ("Warm Bass", "factory:warm_bass.xml");
+        f.actions->onBrowserPresetLoaded (file.getFullPathName());
+        EXPECT_EQ (f.actions->presetDisplay().name, "Dusk Pad");
+    }
 }
 
 TEST (PresetActions, BrowserKeysAreFilesOnlyWhenAbsolute)

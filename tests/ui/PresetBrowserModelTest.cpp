@@ -122,6 +122,7 @@ TEST (PresetBrowserModel, UserFilesGiveNamesTagsAndNaturalOrderAndUnusableOnesAr
     folder.writePreset ("two.xml", "displayName=\"Bass 2\"", "<tags><tag name=\" Pluck \"/><tag>Acid</tag></tags>");
     folder.writePreset ("Stem Only.xml");
     folder.writePreset ("Low.XML", "displayName=\"Low\"");
+    folder.writePreset ("Blank.xml", "displayName=\"  \""); // no name: listed under its stem
     folder.child ("notes.txt").replaceWithText ("<PARAMS/>");
 
     folder.child ("garbage.xml").replaceWithText ("this is no xml at all");
@@ -160,7 +161,7 @@ TEST (PresetBrowserModel, UserFilesGiveNamesTagsAndNaturalOrderAndUnusableOnesAr
         if (! entry.available)
             unavailable.add (entry.displayName);
     }
-    EXPECT_EQ (names.joinIntoString ("|"), "Bass 2|Bass 10|deep|garbage|huge|Low|Stem Only|theme|truncated|zero");
+    EXPECT_EQ (names.joinIntoString ("|"), "Bass 2|Bass 10|Blank|deep|garbage|huge|Low|Stem Only|theme|truncated|zero");
     EXPECT_EQ (unavailable.joinIntoString ("|"), "deep|garbage|huge|theme|truncated|zero");
     EXPECT_EQ (model.unavailableUserFileCount(), 6);
 

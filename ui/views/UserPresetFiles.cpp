@@ -24,11 +24,17 @@ bool hasPresetFileExtension (const juce::File& file)
     return file.getFileExtension().equalsIgnoreCase (".xml");
 }
 
+juce::String userPresetName (const juce::File& file, const juce::XmlElement& root)
+{
+    const auto name = root.getStringAttribute ("displayName");
+    return name.trim().isNotEmpty() ? name : file.getFileNameWithoutExtension();
+}
+
 presets::PresetEntry userPresetEntryFromXml (const juce::File& file, const juce::XmlElement& root)
 {
     presets::PresetEntry entry;
     entry.xml = file.getFullPathName();
-    entry.displayName = root.getStringAttribute ("displayName", file.getFileNameWithoutExtension());
+    entry.displayName = userPresetName (file, root);
     entry.available = true;
 
     if (const auto* description = root.getChildByName ("description"))

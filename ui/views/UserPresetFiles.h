@@ -12,6 +12,10 @@ juce::File defaultUserPresetFolder();
 // True for a file the browser lists: its extension is ".xml" in any case.
 bool hasPresetFileExtension (const juce::File& file);
 
+// The name a user preset file gives its sound: the root's displayName, or the file's stem when
+// that is missing or blank (a blank name would leave the preset nameless on screen).
+juce::String userPresetName (const juce::File& file, const juce::XmlElement& root);
+
 // The entry of a user preset whose root element is already parsed: key = the full path, name =
 // the root's displayName or the file's stem, description, tags and preview from the document.
 presets::PresetEntry userPresetEntryFromXml (const juce::File& file, const juce::XmlElement& root);
