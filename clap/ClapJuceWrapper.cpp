@@ -50,11 +50,13 @@ bool ClapJuceWrapper::init() noexcept
 bool ClapJuceWrapper::activate (double rate, std::uint32_t, std::uint32_t maxFrames) noexcept
 {
     // Refused before anything is prepared: at rates far above the highest, the processor's delay
-    // lines alone would take gigabytes and preparing them minutes.
+    // lines alone would take gigabytes and preparing them minutes; below the lowest, its effects
+    // would read outside their lines.
     if (! quarlow::isPlayableSampleRate (rate))
     {
-        log (CLAP_LOG_ERROR, "Quarlow does not play at a sample rate of " + formatSampleRate (rate) + " Hz; the highest it plays at is "
-                                 + formatSampleRate (quarlow::highestSampleRate) + " Hz");
+        log (CLAP_LOG_ERROR, "Quarlow does not play at a sample rate of " + formatSampleRate (rate) + " Hz; it plays at rates from "
+                                 + formatSampleRate (quarlow::lowestSampleRate) + " to " + formatSampleRate (quarlow::highestSampleRate)
+                                 + " Hz");
         return false;
     }
 

@@ -71,8 +71,9 @@ void QuarlowAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     readyToPlay.store (false, std::memory_order_release);
     if (! quarlow::isPlayableSampleRate (sampleRate))
     {
-        refusePreparation ("Quarlow does not play at a sample rate of " + juce::String (sampleRate) + " Hz (the highest is "
-                           + juce::String (quarlow::highestSampleRate, 0) + " Hz): its output stays silent.");
+        refusePreparation ("Quarlow does not play at a sample rate of " + juce::String (sampleRate) + " Hz (it plays at "
+                           + juce::String (quarlow::lowestSampleRate, 0) + " to " + juce::String (quarlow::highestSampleRate, 0)
+                           + " Hz): its output stays silent.");
         return;
     }
     try

@@ -20,7 +20,9 @@ TEST (ClapSampleRates, RatesItDoesNotPlayAtAreRefusedWithALogLine)
 {
     const EntryScope scope;
     const double rates[] = { 0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                             quarlow::highestSampleRate + 1.0, 1.0e7, 1.0e9, 1.0e10 };
+                             quarlow::highestSampleRate + 1.0, 1.0e7, 1.0e9, 1.0e10,
+                             // Below one sample a second: the effects' steps per sample overflow.
+                             0.5, 1.0e-37, 1.0e-300, std::numeric_limits<double>::denorm_min() };
     for (const double rate : rates)
     {
         TestHost host;

@@ -39,7 +39,8 @@ void prepare (QuarlowAudioProcessor& processor, double rate, int block = 512)
 TEST (PreparationRefusal, RatesItDoesNotPlayAtLeaveItSilentAndAreReportedOnce)
 {
     const double rates[] = { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                             quarlow::highestSampleRate * 1.0001, 1.0e7, 1.0e10 };
+                             quarlow::highestSampleRate * 1.0001, 1.0e7, 1.0e10, 0.5, 1.0e-37, 1.0e-300,
+                             std::numeric_limits<double>::denorm_min() };
     for (const double rate : rates)
     {
         QuarlowAudioProcessor processor;
