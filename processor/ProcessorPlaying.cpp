@@ -117,9 +117,11 @@ void QuarlowAudioProcessor::handleUiEvent (const UiEvent& event) noexcept
             handleNoteOff (event.note);
             break;
         case UiEventType::DirectNoteOn:
+            engineAtRest = false;
             engine.noteOn (clampNote (event.note), juce::jlimit (0.05f, 1.0f, event.value), false);
             break;
         case UiEventType::DirectNoteOff:
+            engineAtRest = false;
             engine.noteOff();
             break;
         case UiEventType::PitchBend:
@@ -183,6 +185,7 @@ bool QuarlowAudioProcessor::isPerformActive() const noexcept
 
 void QuarlowAudioProcessor::handleNoteOn (int note, float velocity) noexcept
 {
+    engineAtRest = false;
     if (note < 0 || note > 127)
         return;
 
@@ -202,6 +205,7 @@ void QuarlowAudioProcessor::handleNoteOn (int note, float velocity) noexcept
 
 void QuarlowAudioProcessor::handleNoteOff (int note) noexcept
 {
+    engineAtRest = false;
     if (note < 0 || note > 127 || latchNotes.load (std::memory_order_relaxed))
         return;
 
@@ -232,6 +236,7 @@ bool QuarlowAudioProcessor::releaseOnPerformModeChange() noexcept
     const bool active = isPerformActive();
     if (active != wasPerformActive)
     {
+        engineAtRest = false;
         engine.noteOff();
         // The layer's own note ended with this release. Its runtime starts afresh now, so that
         // the layer does not end that note again later in the block: by then a key played
@@ -248,7 +253,14 @@ void QuarlowAudioProcessor::resetPerformance() noexcept
     latchNotes.store (false, std::memory_order_relaxed);
     previewLoop.store (false, std::memory_order_relaxed);
     quarlow::resetPerformRuntime (performState);
-    engine.reset();
+    // The clearing is the costly part, and a reset with nothing played since the last one in this
+    // block has nothing to clear.
+    if (! engineAtRest)
+    {
+        engine.reset();
+        engineAtRest = true;
+        engineClears.fetch_add (1, std::memory_order_relaxed);
+    }
     // Nothing sounds now: a key played after the clearing belongs to the mode as it stands.
     wasPerformActive = isPerformActive();
 }

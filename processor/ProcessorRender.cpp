@@ -57,6 +57,7 @@ void QuarlowAudioProcessor::renderWithEvents (juce::AudioBuffer<float>& buffer, 
         const int at = clampPosition (position);
         if (at > pos)
         {
+            engineAtRest = false;
             engine.renderVoice (buffer, pos, at - pos);
             pos = at;
         }
@@ -93,6 +94,7 @@ void QuarlowAudioProcessor::renderWithEvents (juce::AudioBuffer<float>& buffer, 
 
 void QuarlowAudioProcessor::dispatchPerformEvent (const PerformEvent& event) noexcept
 {
+    engineAtRest = false;
     if (event.kind == PerformEvent::noteOn)
         engine.noteOn (juce::jlimit (0, 127, static_cast<int> (event.note)), juce::jlimit (0.05f, 1.0f, event.velocity), false);
     else

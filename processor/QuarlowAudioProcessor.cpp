@@ -135,6 +135,8 @@ void QuarlowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     if (! readyToPlay.load (std::memory_order_acquire))
         return;
 
+    // Whatever ran since the last block (a preparation, the master effects) counts as played.
+    engineAtRest = false;
     if (resetPending.exchange (false))
         resetPerformance();
 

@@ -21,6 +21,7 @@
 #include <array>
 #include <atomic>
 #include <bitset>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -227,6 +228,9 @@ public:
     quarlow::PatternUndo patternUndo { performState, undoSteps, [this] { patternRestoredByUndo(); } };
 
     std::atomic<float> cpuLoadPercent { 0.0f };
+    // How many times a reset has cleared the engine (voice, effect tails, scope and meter) since
+    // construction. Written by the audio thread; any thread.
+    std::uint32_t getEngineClearCount() const noexcept { return engineClears.load (std::memory_order_relaxed); }
     // The tempo the host reported for the latest block, 0 when it reported none. Published by the
     // audio thread so that the editor never asks the play head itself.
     std::atomic<double> hostTempoBpm { 0.0 };
@@ -323,6 +327,12 @@ private:
     // Unlatching must stop the latched notes even when the event queue is full.
     std::atomic<bool> latchReleasePending { false };
     bool wasPerformActive = false;
+    // Audio thread: a reset has cleared the engine in this block and nothing has played or rendered
+    // the voice since, so a further reset has nothing to clear. A host's stop may send
+    // all-notes-off and all-sound-off on every channel; clearing the effects' lines for each of
+    // them took longer than the block at 96 kHz.
+    bool engineAtRest = false;
+    std::atomic<std::uint32_t> engineClears { 0 };
     // The latest preparation succeeded: the engine's buffers fit the rate and the block size.
     std::atomic<bool> readyToPlay { false };
     // A refused preparation was reported; the next success allows the next report.

@@ -1,7 +1,9 @@
 #include "processor/realtime/SpscRing.h"
 #include "ProcessorFixture.h"
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 using quarlow::test::ProcessorFixture;
 
@@ -200,6 +202,63 @@ TEST_F (HostMidi, AllNotesOffAndAllSoundOffReset)
         EXPECT_FALSE (isHeld (40));
         EXPECT_FALSE (processor->latchNotes.load());
         EXPECT_FALSE (processor->previewLoop.load());
+    }
+}
+
+// A host's stop may send all-notes-off, and all-sound-off, on every channel at once. Clearing the
+// effects' lines for each of them took longer than a 256-sample block at 96 kHz, so the stop
+// broke the audio. A clearing is needed again only once the voice has played or rendered since
+// the last one; a key between two resets still ends.
+TEST_F (HostMidi, AHostStopResettingEveryChannelClearsTheEngineOnce)
+{
+    using Message = juce::MidiMessage;
+    struct Timed
+    {
+        Message message;
+        int sample;
+    };
+    struct Row
+    {
+        const char* name;
+        std::vector<std::vector<Timed>> blocks;
+        std::uint32_t clears;
+    };
+    const auto everyChannel = [] (std::function<std::vector<Message> (int)> messagesFor, int sample = 0)
+    {
+        std::vector<Timed> block;
+        for (int channel = 1; channel <= 16; ++channel)
+            for (const auto& message : messagesFor (channel))
+                block.push_back ({ message, sample });
+        return block;
+    };
+    const Row rows[] = {
+        { "all-notes-off on 16 channels", { everyChannel ([] (int c) { return std::vector { Message::allNotesOff (c) }; }) }, 1 },
+        { "all-notes-off and all-sound-off on 16 channels",
+          { everyChannel ([] (int c) { return std::vector { Message::allNotesOff (c), Message::allSoundOff (c) }; }) }, 1 },
+        { "with the sustain pedal and the wheel put back between them",
+          { everyChannel ([] (int c) { return std::vector { Message::allNotesOff (c), Message::controllerEvent (c, 64, 0),
+                                                            Message::pitchWheel (c, 8192) }; }) }, 1 },
+        { "a key between two resets",
+          { { { Message::allNotesOff (1), 0 }, { Message::noteOn (1, 40, 0.8f), 0 }, { Message::allNotesOff (2), 0 } } }, 2 },
+        { "a key released between two resets",
+          { { { Message::allNotesOff (1), 0 }, { Message::noteOff (1, 40), 0 }, { Message::allNotesOff (2), 0 } } }, 2 },
+        { "sound rendered between two resets", { { { Message::allNotesOff (1), 0 }, { Message::allNotesOff (1), 100 } } }, 2 },
+        { "one reset in each of two blocks", { { { Message::allNotesOff (1), 0 } }, { { Message::allNotesOff (1), 0 } } }, 2 },
+    };
+    for (const auto& row : rows)
+    {
+        runBlockWith (Message::noteOn (1, 45, 0.8f));
+        const auto before = processor->getEngineClearCount();
+        for (const auto& block : row.blocks)
+        {
+            juce::MidiBuffer midi;
+            for (const auto& timed : block)
+                midi.addEvent (timed.message, timed.sample);
+            runBlock (midi);
+        }
+        EXPECT_EQ (processor->getEngineClearCount() - before, row.clears) << row.name;
+        EXPECT_EQ (currentNote(), -1) << row.name;
+        EXPECT_EQ (lastHeldNote(), -1) << row.name;
     }
 }
 
