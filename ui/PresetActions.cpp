@@ -2,6 +2,7 @@
 
 #include "processor/presets/FactoryPresetFiles.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "ui/settings/SettingsFileAccess.h"
 #include "ui/views/PresetXmlSource.h"
 #include "ui/views/UserPresetFiles.h"
 #include "WorkflowActions.h"
@@ -177,6 +178,8 @@ void PresetActions::readPresetFile (const juce::File& file)
 {
     if (file == juce::File())
         return;
+    // Known before the read: a write landing in between makes the next save ask, never the reverse.
+    const auto identity = settings_file::identityOf (file);
     const auto xml = views::readUserPresetFileXml (file);
     if (xml == nullptr || ! processor.applyPresetXml (*xml, processor.patternLock.load()))
     {
@@ -184,7 +187,23 @@ void PresetActions::readPresetFile (const juce::File& file)
         return;
     }
     processor.setPresetNameAndSource (views::userPresetName (file, *xml), "user:" + file.getFullPathName());
+    rememberPresetFile (file, identity);
     refreshPresetDisplay();
+}
+
+void PresetActions::rememberPresetFile (const juce::File& file, std::optional<FileIdentity> identity)
+{
+    knownPresetFile.reset();
+    if (identity.has_value())
+        knownPresetFile = KnownPresetFile { file.getFullPathName(), *identity };
+}
+
+bool PresetActions::writtenElsewhereSince (const juce::File& file) const
+{
+    // A file this editor knows nothing about (a sound the host brought back) is taken as it is.
+    if (! knownPresetFile.has_value() || knownPresetFile->path != file.getFullPathName())
+        return false;
+    return settings_file::identityOf (file) != std::optional<FileIdentity> (knownPresetFile->identity);
 }
 
 //==============================================================================
@@ -201,6 +220,8 @@ void PresetActions::saveAfterCheck (const juce::String& name, std::function<void
             self->dialogs.toast ("Could not save preset", Tone::warning);
             return;
         }
+        if (const auto saved = WorkflowActions::userPresetFileFor (name))
+            self->rememberPresetFile (*saved, settings_file::identityOf (*saved));
         if (self->onPresetsSaved)
             self->onPresetsSaved();
         self->refreshPresetDisplay();
@@ -210,10 +231,11 @@ void PresetActions::saveAfterCheck (const juce::String& name, std::function<void
 
     // Saving the current preset under its own name over its own file is what saving means; any
     // other preset in the way is asked for, by the name it shows. Names that clean to one file
-    // ("Bass?", "Bass!") are other presets too.
+    // ("Bass?", "Bass!") are other presets too, and so is its own file once another editor or
+    // program wrote it after this one loaded or saved it.
     const auto file = WorkflowActions::userPresetFileFor (name);
     const bool ownPreset = file.has_value() && processor.getPresetSource() == "user:" + file->getFullPathName()
-                           && processor.getPresetName() == name;
+                           && processor.getPresetName() == name && ! writtenElsewhereSince (*file);
     if (file.has_value() && file->exists() && ! ownPreset)
     {
         const auto existing = views::readUserPresetFileXml (*file);
@@ -314,6 +336,8 @@ void PresetActions::onBrowserPresetLoaded (const juce::String& key)
     if (! userFile)
         syncCatalogueIndex (key);
     processor.setPresetNameAndSource (presetDisplayName (key), (userFile ? "user:" : "factory:") + key);
+    if (userFile)
+        rememberPresetFile (juce::File (key), settings_file::identityOf (juce::File (key)));
     refreshPresetDisplay();
 }
 

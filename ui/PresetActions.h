@@ -3,10 +3,12 @@
 #include "PresetDialogs.h"
 #include "processor/presets/PresetCatalogue.h"
 #include "processor/presets/ResourceLookup.h"
+#include "ui/settings/RegularFileBytes.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 
 class QuarlowAudioProcessor;
 
@@ -62,6 +64,8 @@ private:
     void loadPresetAtPosition (int position);
     void saveAfterCheck (const juce::String& name, std::function<void()> onSaved);
     void runIfResult (bool result);
+    void rememberPresetFile (const juce::File& file, std::optional<FileIdentity> identity);
+    bool writtenElsewhereSince (const juce::File& file) const;
 
     QuarlowAudioProcessor& processor;
     WorkflowActions& workflow;
@@ -69,6 +73,14 @@ private:
     PresetDialogs& dialogs;
     presets::ResourceLookup resources;
     int navigatorIndex = 1;
+
+    // The user preset file this editor last loaded the sound from or saved it to, as it was then.
+    struct KnownPresetFile
+    {
+        juce::String path;
+        FileIdentity identity;
+    };
+    std::optional<KnownPresetFile> knownPresetFile;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetActions)
     JUCE_DECLARE_NON_COPYABLE (PresetActions)

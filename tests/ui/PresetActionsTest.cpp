@@ -283,6 +283,75 @@ TEST (PresetActions, AnotherPresetsFileIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_FALSE (f.processor.presetDirty.load());
 }
 
+TEST (PresetActions, SavingOverOwnFileAsksOnceAnotherEditorHasWrittenIt)
+{
+    // Two instances of the synth with one user preset loaded in both: the second save replaced
+    // what the first had saved, unasked. So did a save over a file changed by hand since the load.
+    struct Case
+    {
+        const char* what;
+        bool fromBrowser;
+        bool writtenElsewhere;
+    };
+    for (const auto& c : std::initializer_list<Case> { { "loaded from a file, untouched", false, false },
+                                                       { "loaded from a file, written elsewhere", false, true },
+                                                       { "loaded in the browser, written elsewhere", true, true } })
+    {
+        SCOPED_TRACE (c.what);
+        PresetFixture f;
+        ASSERT_TRUE (f.workflow.saveUserPreset ("Growl"));
+        const auto file = f.userFile ("Growl.xml");
+        f.processor.setPresetNameAndSource ("Warm Bass", "factory:warm_bass.xml");
+        if (c.fromBrowser)
+        {
+            ASSERT_TRUE (f.processor.applyPresetXml (*quarlow::ui::views::readUserPresetFileXml (file), false));
+            f.actions->onBrowserPresetLoaded (file.getFullPathName());
+        }
+        else
+        {
+            f.actions->readPresetFile (file);
+        }
+        ASSERT_EQ (f.processor.getPresetSource(), "user:" + file.getFullPathName());
+
+        if (c.writtenElsewhere)
+        {
+            // The other instance, in the same process, saves its own edit of the preset.
+            QuarlowAudioProcessor other;
+            WorkflowActions otherWorkflow (other, 2u);
+            setPlain (other, "drive", 7.0f);
+            ASSERT_TRUE (otherWorkflow.saveUserPreset ("Growl"));
+        }
+        const auto before = file.loadFileAsString();
+
+        f.makeDirty();
+        f.actions->saveCurrentPreset (false);
+        if (! c.writtenElsewhere)
+        {
+            EXPECT_TRUE (f.dialogs.questions.empty());
+            EXPECT_NE (file.loadFileAsString(), before);
+            // Its own save is no one else's: the next save goes unasked too.
+            f.makeDirty();
+            setPlain (f.processor, "filterReso", 0.3f);
+            f.actions->saveCurrentPreset (false);
+            EXPECT_TRUE (f.dialogs.questions.empty());
+            EXPECT_FALSE (f.processor.presetDirty.load());
+            continue;
+        }
+        ASSERT_EQ (f.dialogs.questions.size(), 1u);
+        EXPECT_EQ (f.dialogs.questions[0].config.message, "A preset named \"Growl\" already exists.");
+        EXPECT_EQ (file.loadFileAsString(), before);
+        EXPECT_TRUE (f.processor.presetDirty.load());
+
+        f.dialogs.questions[0].onConfirm();
+        EXPECT_NE (file.loadFileAsString(), before);
+        EXPECT_FALSE (f.processor.presetDirty.load());
+        f.makeDirty();
+        setPlain (f.processor, "filterReso", 0.3f);
+        f.actions->saveCurrentPreset (false);
+        EXPECT_EQ (f.dialogs.questions.size(), 1u);
+    }
+}
+
 TEST (PresetActions, ANameThatCleansToAnExistingFileAsksUnderThatPresetsName)
 {
     struct Case
