@@ -52,7 +52,7 @@ const clap_plugin_t* createPlugin (const clap_plugin_factory_t*, const clap_host
     try
     {
         // The framework must exist while the processor is built; the wrapper then holds its own.
-        const juce::ScopedJuceInitialiser_GUI frameworkScope;
+        const framework_lifetime::Hold frameworkScope;
 
         if (pluginId == nullptr || std::strcmp (pluginId, quarlowClapDescriptor.id) != 0)
         {

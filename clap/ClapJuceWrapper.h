@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clap/helpers/Plugin.h"
+#include "FrameworkLifetime.h"
 #include "HeldKeyTracker.h"
 #include "HostEventLoop.h"
 #include "HostValueNotices.h"
@@ -187,7 +188,7 @@ private:
     bool guiShow() noexcept override;
 
     //==============================================================================
-    juce::ScopedJuceInitialiser_GUI frameworkInitialiser;
+    framework_lifetime::Hold frameworkHold;
     std::unique_ptr<juce::AudioProcessor> processor;
 
     std::atomic<bool> latencyChangePending { false };

@@ -8,4 +8,17 @@ namespace framework_lifetime
 {
 void acquire();
 void release();
+
+// One counted use for as long as it lives. Every use goes through the one lock: the framework's
+// own count of its initialisers is a plain number, and a host may create instances on several
+// threads at once (the factory is thread-safe) while it destroys others on its main thread.
+class Hold
+{
+public:
+    Hold() { acquire(); }
+    ~Hold() { release(); }
+
+    Hold (const Hold&) = delete;
+    Hold& operator= (const Hold&) = delete;
+};
 } // namespace framework_lifetime

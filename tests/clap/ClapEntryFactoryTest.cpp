@@ -1,4 +1,5 @@
 // The module as a host first meets it: the exported entry, its factory and the descriptor.
+#include "AudioMeasures.h"
 #include "ClapModule.h"
 #include "PluginUnderTest.h"
 #include "TestHost.h"
@@ -8,6 +9,8 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace quarlow::clap_test;
 
@@ -153,6 +156,49 @@ TEST (ClapFactory, TwoInstancesAreIndependent)
 
     EXPECT_EQ (a.paramValue (info.id), changed);
     EXPECT_EQ (b.paramValue (info.id), original);
+}
+
+TEST (ClapFactory, InstancesCreatedOnSeveralThreadsWhileOthersAreDestroyedAllWork)
+{
+    // The factory is thread-safe: a host may create instances on several threads at once, while
+    // its main thread destroys earlier ones. Each instance counts its use of the framework.
+    const EntryScope scope;
+    TestHost host;
+    std::vector<const clap_plugin_t*> earlier;
+    for (int round = 0; round < 4; ++round)
+    {
+        std::vector<const clap_plugin_t*> made (4, nullptr);
+        std::vector<std::thread> creators;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            creators.emplace_back ([&scope, &host, &made, i] { made[i] = scope.factory().create_plugin (&scope.factory(), host.host(), quarlowPluginId); });
+        for (const auto* plugin : earlier)
+            plugin->destroy (plugin);
+        for (auto& creator : creators)
+            creator.join();
+        for (const auto* plugin : made)
+            ASSERT_NE (plugin, nullptr) << round;
+        earlier = made;
+    }
+
+    // The last round's instances play, and the first one made afterwards too.
+    for (const auto* created : earlier)
+    {
+        PluginUnderTest plugin (created, host);
+        plugin.start();
+        StereoOutput output;
+        InputEvents in;
+        in.noteOn (0, 45);
+        plugin.process (output, 512, &in);
+        EXPECT_GT (peakOf (output.left, 0, 512), audible);
+    }
+    TestHost laterHost;
+    PluginUnderTest later (scope.factory(), laterHost);
+    later.start();
+    StereoOutput output;
+    InputEvents in;
+    in.noteOn (0, 45);
+    later.process (output, 512, &in);
+    EXPECT_GT (peakOf (output.left, 0, 512), audible);
 }
 
 TEST (ClapExtensions, OffersTheSupportedExtensionsOnlyAndNoEditorYet)
