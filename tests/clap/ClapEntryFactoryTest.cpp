@@ -181,24 +181,22 @@ TEST (ClapFactory, InstancesCreatedOnSeveralThreadsWhileOthersAreDestroyedAllWor
     }
 
     // The last round's instances play, and the first one made afterwards too.
-    for (const auto* created : earlier)
-    {
-        PluginUnderTest plugin (created, host);
+    const auto playsANote = [] (PluginUnderTest& plugin) {
         plugin.start();
         StereoOutput output;
         InputEvents in;
         in.noteOn (0, 45);
         plugin.process (output, 512, &in);
-        EXPECT_GT (peakOf (output.left, 0, 512), audible);
+        return peakOf (output.left, 0, 512) > audible;
+    };
+    for (const auto* created : earlier)
+    {
+        PluginUnderTest plugin (created, host);
+        EXPECT_TRUE (playsANote (plugin));
     }
     TestHost laterHost;
     PluginUnderTest later (scope.factory(), laterHost);
-    later.start();
-    StereoOutput output;
-    InputEvents in;
-    in.noteOn (0, 45);
-    later.process (output, 512, &in);
-    EXPECT_GT (peakOf (output.left, 0, 512), audible);
+    EXPECT_TRUE (playsANote (later));
 }
 
 TEST (ClapExtensions, OffersTheSupportedExtensionsOnlyAndNoEditorYet)
