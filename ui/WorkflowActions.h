@@ -44,7 +44,8 @@ public:
     // with a dot; none for names whose stem is no usable file name.
     static std::optional<juce::File> userPresetFileFor (const juce::String& name);
     // Writes the current sound under the name, replacing a file of that name, and makes it the
-    // current preset. False, changing nothing, when it cannot be written.
+    // current preset; the description and tags of the user preset file the sound came from go
+    // with it. False, changing nothing, when it cannot be written.
     bool saveUserPreset (const juce::String& name);
     void revealUserPresetFolder();
 
