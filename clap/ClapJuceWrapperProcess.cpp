@@ -18,6 +18,18 @@ int samplePositionOf (const clap_event_header_t& event, std::uint32_t offset) no
 }
 
 std::uint8_t statusByte (int type, int channel) noexcept { return static_cast<std::uint8_t> (type | (channel & 0x0F)); }
+
+// Data bytes have the top bit clear; a channel message with one set is not MIDI. Passed on, a
+// note-off of key 188 would be skipped by the synth (no such key) while the keys held here took it
+// as key 60, and key 60 would sound on past the host's release of every key.
+bool isWellFormedChannelMessage (const std::uint8_t (&data)[3]) noexcept
+{
+    const int type = data[0] & 0xF0;
+    if (data[0] < 0x80 || type == 0xF0)
+        return true; // not a channel message: the framework reads it by its own rules
+    const bool twoDataBytes = type != 0xC0 && type != 0xD0;
+    return (data[1] & 0x80) == 0 && (! twoDataBytes || (data[2] & 0x80) == 0);
+}
 } // namespace
 
 clap_process_status ClapJuceWrapper::process (const clap_process_t* processData) noexcept QUARLOW_NONBLOCKING
@@ -279,7 +291,7 @@ void ClapJuceWrapper::processMidiEvent (const clap_event_header_t& event, int po
         if (event.size < sizeof (clap_event_midi_t))
             return;
         const auto& midi = reinterpret_cast<const clap_event_midi_t&> (event);
-        if (! addMidi (midi.data, 3, position))
+        if (! isWellFormedChannelMessage (midi.data) || ! addMidi (midi.data, 3, position))
             return;
 
         // Notes played as MIDI are held like note events, so a wildcard note-off releases them too.

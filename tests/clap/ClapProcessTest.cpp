@@ -115,6 +115,28 @@ TEST_F (ClapProcess, AWildcardNoteOffKeepsToItsChannel)
     EXPECT_LT (runFor (1.0), silence);
 }
 
+TEST_F (ClapProcess, MidiWithADataByteOutOfRangeLeavesNoNotePastAWildcardNoteOff)
+{
+    // Data bytes of MIDI have the top bit clear. A message with one set, after a MIDI note, must
+    // not leave the note sounding once the host releases everything.
+    const std::uint8_t malformed[][3] { { 0x80, 45 | 0x80, 0 }, { 0x90, 45 | 0x80, 0 }, { 0x90, 45 | 0x80, 100 }, { 0x80, 45, 0xC0 } };
+    for (const auto& bytes : malformed)
+    {
+        InputEvents on;
+        on.midi (0, 0x90, 45, 100);
+        plugin.process (output, 512, &on);
+        InputEvents odd;
+        odd.midi (0, bytes[0], bytes[1], bytes[2]);
+        plugin.process (output, 512, &odd);
+
+        InputEvents all;
+        all.noteOff (0, -1, 0.0, -1);
+        plugin.process (output, 512, &all);
+        EXPECT_LT (runFor (1.0), silence) << std::hex << int (bytes[0]) << " " << int (bytes[1]) << " " << int (bytes[2]);
+        plugin.reset();
+    }
+}
+
 TEST_F (ClapProcess, ANoteOnWithoutAValidKeyIsIgnored)
 {
     for (const int key : { -1, 128, 300, -2 })
