@@ -56,6 +56,27 @@ juce::String fitFileNameLength (const juce::String& stem)
     return cut;
 }
 
+// What an undo step can change: every parameter's value and the pattern.
+struct SoundValues
+{
+    std::vector<float> parameters;
+    std::vector<float> pattern;
+
+    explicit SoundValues (const QuarlowAudioProcessor& processor)
+    {
+        for (const auto* raw : processor.getRawParameterValues())
+            parameters.push_back (raw != nullptr ? raw->load() : 0.0f);
+        pattern.push_back ((float) processor.getPatternLength());
+        for (int step = 0; step < maxPatternSteps; ++step)
+            for (const float v : { (float) processor.getPatternStepNote (step), (float) processor.getPatternStepFlags (step),
+                                   processor.getPatternStepVelocity (step) })
+                pattern.push_back (v);
+    }
+
+    bool operator== (const SoundValues& other) const { return parameters == other.parameters && pattern == other.pattern; }
+    bool operator!= (const SoundValues& other) const { return ! operator== (other); }
+};
+
 juce::File appDataFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Quarlow");
@@ -192,10 +213,7 @@ bool WorkflowActions::undo()
         return false;
     processor.endRunningAudition();
     processor.undoSteps.recordPendingEdits();
-    if (! processor.undoManager.canUndo() || ! processor.undoManager.undo())
-        return false;
-    holdStepValuesExactly();
-    return true;
+    return stepThroughHistory (false);
 }
 
 bool WorkflowActions::redo()
@@ -204,10 +222,25 @@ bool WorkflowActions::redo()
         return false;
     processor.endRunningAudition();
     processor.undoSteps.recordPendingEdits();
-    if (! processor.undoManager.canRedo() || ! processor.undoManager.redo())
-        return false;
-    holdStepValuesExactly();
-    return true;
+    return stepThroughHistory (true);
+}
+
+// A step may change nothing of the user's sound: an edit made on the sound a preview lent (the
+// header's gain or tempo while it played) was recorded on that sound's tree, which is gone. One
+// press passes over such steps to the next that changes something, instead of doing nothing.
+bool WorkflowActions::stepThroughHistory (bool forward)
+{
+    auto& history = processor.undoManager;
+    const SoundValues before (processor);
+    while (forward ? history.canRedo() : history.canUndo())
+    {
+        if (! (forward ? history.redo() : history.undo()))
+            return false;
+        holdStepValuesExactly();
+        if (SoundValues (processor) != before)
+            return true;
+    }
+    return false;
 }
 
 void WorkflowActions::holdStepValuesExactly()

@@ -56,6 +56,7 @@ private:
     float draw();
     void setInUnits (const juce::String& parameterId, float value);
     void randomiseRows (const juce::String& section);
+    bool stepThroughHistory (bool forward);
     void holdStepValuesExactly();
 
     QuarlowAudioProcessor& processor;

@@ -1,6 +1,8 @@
 #include "FileSizeLimit.h"
 #include "MatrixTestSupport.h"
 #include "TempHome.h"
+#include "processor/presets/FactoryPresetFiles.h"
+#include "support/UndoHistory.h"
 #include "ui/ParameterAccess.h"
 #include "ui/WorkflowActions.h"
 
@@ -248,6 +250,61 @@ TEST (WorkflowActions, UndoAndRedoDuringAPreviewActOnTheUsersSoundAtOnce)
         EXPECT_FALSE (processor.isAuditionRunning (audition));
         EXPECT_NEAR (plainValue (processor, "filterCutoff"), redo ? 900.0f : 2000.0f, 1.0f);
         EXPECT_EQ (processor.getPatternStepNote (0), 40);
+    }
+}
+
+// During a preview the header's master gain and tempo chips still take edits. They go with the
+// lent sound, and the steps they left in the history change nothing of the user's sound: undo
+// and redo pass over them to the user's own edits instead of doing nothing.
+TEST (WorkflowActions, UndoAndRedoPassOverStepsThatAPreviewsSoundLeft)
+{
+    const auto gainGesture = [] (QuarlowAudioProcessor& p) { quarlow::test::gesture (p, "outputGain", { -10.0f, -20.0f }); };
+    // A chip's own binding begins a transaction of its own besides the gesture.
+    const auto tempoChip = [] (QuarlowAudioProcessor& p)
+    {
+        p.undoManager.beginNewTransaction();
+        quarlow::test::gesture (p, "lfoSyncBpm", { 90.0f });
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void (QuarlowAudioProcessor&)> lentEdits;
+    };
+    const Case cases[] = {
+        { "a gesture on the master gain", gainGesture },
+        { "a chip's edit", tempoChip },
+        { "both", [&] (QuarlowAudioProcessor& p) { gainGesture (p); p.undoSteps.recordPendingEdits(); tempoChip (p); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        QuarlowAudioProcessor processor;
+        WorkflowActions workflow (processor, 1u);
+        const float drive = plainValue (processor, "drive");
+        const float gain = plainValue (processor, "outputGain");
+        const float tempo = plainValue (processor, "lfoSyncBpm");
+        quarlow::ui::setParameterValue (processor.apvts, "drive", 9.0f);
+        processor.undoSteps.recordPendingEdits(); // the gesture's end, handled
+
+        const auto lent = quarlow::presets::loadFactoryPresetXml ("reese_classic.xml");
+        ASSERT_NE (lent, nullptr);
+        const int audition = processor.beginAudition (*lent);
+        ASSERT_NE (audition, 0);
+        c.lentEdits (processor);
+        processor.undoSteps.recordPendingEdits();
+        processor.endAudition (audition);
+        ASSERT_NEAR (plainValue (processor, "outputGain"), gain, 1.0e-3f);
+
+        for (const bool redo : { false, true, false })
+        {
+            SCOPED_TRACE (redo ? "redo" : "undo");
+            ASSERT_TRUE (redo ? workflow.redo() : workflow.undo());
+            EXPECT_NEAR (plainValue (processor, "drive"), redo ? 9.0f : drive, 1.0e-4f);
+            EXPECT_NEAR (plainValue (processor, "outputGain"), gain, 1.0e-3f);
+            EXPECT_NEAR (plainValue (processor, "lfoSyncBpm"), tempo, 1.0e-3f);
+        }
+        EXPECT_FALSE (workflow.undo()) << "nothing of the user's left to undo";
+        EXPECT_NEAR (plainValue (processor, "drive"), drive, 1.0e-4f);
     }
 }
 
