@@ -1,6 +1,8 @@
 // The standalone program's entry point: the framework's own, with the quit signals routed
-// through the application's quit request (see QuitOnSignals).
+// through the application's quit request (see QuitOnSignals), and a damaged stored sound set
+// aside before the framework's shell reads it (see DamagedStoredSound).
 
+#include "DamagedStoredSound.h"
 #include "QuitOnSignals.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,5 +16,6 @@ int main (int argc, char* argv[])
     // below shares it.
     const juce::ScopedJuceInitialiser_GUI framework;
     const quarlow::standalone::QuitOnSignals quitOnSignals;
+    quarlow::standalone::setAsideDamagedStoredSound (quarlow::standalone::shellSettingsFile());
     return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
 }
