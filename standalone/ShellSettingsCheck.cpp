@@ -16,9 +16,16 @@ juce::PropertiesFile::Options shellSettingsOptions()
     return options;
 }
 
-juce::File keptCopyOf (const juce::File& settingsFile)
+// Copies the file as it is beside itself and says so in the log.
+bool keepCopyOf (const juce::File& settingsFile, const juce::String& whatIsWrong)
 {
-    return settingsFile.getSiblingFile (settingsFile.getFileName() + ".damaged");
+    const auto keptCopy = settingsFile.getSiblingFile (settingsFile.getFileName() + ".damaged");
+    if (! settingsFile.copyFileTo (keptCopy))
+        return false;
+
+    juce::Logger::writeToLog ("Quarlow: " + settingsFile.getFullPathName() + " " + whatIsWrong
+                              + ". The file as it was is kept as " + keptCopy.getFullPathName());
+    return true;
 }
 } // namespace
 
@@ -30,13 +37,8 @@ bool keepUnreadableSettingsFile (const juce::File& settingsFile)
         return false;
 
     const juce::PropertiesFile settings (settingsFile, shellSettingsOptions());
-    if (settings.isValidFile() || ! settingsFile.copyFileTo (keptCopyOf (settingsFile)))
-        return false;
-
-    juce::Logger::writeToLog ("Quarlow: " + settingsFile.getFullPathName()
-                              + " cannot be read; starting with the default sound and devices. The file as it was is kept as "
-                              + keptCopyOf (settingsFile).getFullPathName());
-    return true;
+    return ! settings.isValidFile()
+        && keepCopyOf (settingsFile, "cannot be read; starting with the default sound and devices");
 }
 
 bool setAsideDamagedStoredSound (const juce::File& settingsFile)
@@ -48,17 +50,11 @@ bool setAsideDamagedStoredSound (const juce::File& settingsFile)
     if (! settings.containsKey (storedSoundKey) || isSafeToDecode (settings.getValue (storedSoundKey)))
         return false;
 
-    if (! settingsFile.copyFileTo (keptCopyOf (settingsFile)))
+    if (! keepCopyOf (settingsFile, "holds a damaged stored sound; starting with the default sound"))
         return false;
 
     settings.removeValue (storedSoundKey);
-    if (! settings.saveIfNeeded())
-        return false;
-
-    juce::Logger::writeToLog ("Quarlow: the stored sound in " + settingsFile.getFullPathName()
-                              + " is damaged; starting with the default sound. The file as it was is kept as "
-                              + keptCopyOf (settingsFile).getFullPathName());
-    return true;
+    return settings.saveIfNeeded();
 }
 
 bool isSafeToDecode (const juce::String& storedBlock)

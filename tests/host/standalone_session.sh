@@ -1,0 +1,21 @@
+# Shared by the standalone's window tests; sourced, not run.
+# standalone_run_until_signal PROGRAM SIGNAL: starts the program under a virtual display, waits
+# for its window, sends it the signal and waits for it to end. Succeeds when it started, ended
+# within ten seconds and exited with status 0; says what happened otherwise.
+standalone_run_until_signal() {
+    xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
+        "$0" & pid=$!
+        for _ in $(seq 1 100); do
+            xdotool search --name "^Quarlow$" >/dev/null 2>&1 && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; echo "standalone ended at start: $?"; exit 1; fi
+        kill -"$1" "$pid"
+        for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+        if kill -0 "$pid" 2>/dev/null; then echo "standalone did not quit"; kill -KILL "$pid"; exit 1; fi
+        wait "$pid"; status=$?
+        echo "standalone exit status $status after SIG$1"
+        exit $status
+    ' "$1" "$2"
+}
