@@ -4,9 +4,11 @@
 #include "ui/widgets/EffectCardLayout.h"
 #include "ui/widgets/EffectValueFormats.h"
 #include "ui/widgets/FlexLayout.h"
+#include "ui/widgets/SoundValueFormats.h"
 
 #include <clocale>
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -90,6 +92,33 @@ TEST (CardHelpers, SignedNumberText)
     EXPECT_EQ (formatNumber (0.0, 1, true, false, true), "+0.0");
     EXPECT_EQ (formatNumber (12.0, 0, false, false), "12");
     EXPECT_EQ (formatNumber (123.4567, 0, false, false), "123.457");
+}
+
+TEST (CardHelpers, AValueThatRoundsToZeroShowsNoSign)
+{
+    // A knob a hair below zero showed "-0.0 dB"; typed back, that text reads 0 and shows "0.0 dB".
+    using quarlow::ui::formatNumber;
+    const juce::String unicodeMinus (juce::CharPointer_UTF8 ("\xe2\x88\x92"));
+    const std::pair<juce::String, juce::String> rows[] = {
+        { formatNumber (-0.04, 1), "0.0" },
+        { formatNumber (-0.004, 2, false, true), "0.00" },
+        { formatNumber (-0.0, 1), "0.0" },
+        { formatNumber (-0.0, 0), "0" },
+        { formatNumber (0.04, 1, true), "0.0" },
+        { formatNumber (-0.04, 1, true, false, true), "+0.0" },
+        { formatNumber (-0.06, 1), "-0.1" },
+        { formatNumber (0.06, 1, true), "+0.1" },
+        { formatNumber (-0.04, 1, false, true), "0.0" },
+        { formatNumber (-0.0001, 0), "-0.0001" }, // the general form rounds nothing away
+        { fmt::decibels (-0.02), "0.0 dB" },
+        { fmt::signedDecibels (-0.02), "0.0 dB" },
+        { fmt::decibels (-0.3), "-0.3 dB" },
+        { decibelText (-0.04), "0.0 dB" },
+        { decibelText (-0.4), unicodeMinus + "0.4 dB" },
+        { pulseWidthText (-0.0004), "0.0%" },
+    };
+    for (const auto& [shown, expected] : rows)
+        EXPECT_EQ (shown, expected);
 }
 
 TEST (CardHelpers, DetentsByParameterId)

@@ -32,7 +32,7 @@ juce::String wholeMilliseconds (double x)
 
 juce::String decibels (double x)
 {
-    return juce::String (x, 1) + " dB";
+    return formatNumber (x, 1) + " dB";
 }
 
 juce::String signedDecibels (double x)
