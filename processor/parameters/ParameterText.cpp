@@ -167,12 +167,18 @@ double removeUnitSuffix (juce::String& text, TimeUnit unit)
     return 1.0;
 }
 
+// Lower case, a typographic minus as "-", no white space anywhere.
+juce::String normalisedText (const juce::String& text)
+{
+    return text.trim()
+        .toLowerCase()
+        .replace (juce::String::charToString (static_cast<juce::juce_wchar> (0x2212)), "-")
+        .removeCharacters (" \t\r\n");
+}
+
 std::optional<double> parseWithTimeUnit (juce::String text, double minimum, double maximum, TimeUnit unit)
 {
-    text = text.trim()
-               .toLowerCase()
-               .replace (juce::String::charToString (static_cast<juce::juce_wchar> (0x2212)), "-")
-               .removeCharacters (" \t\r\n");
+    text = normalisedText (text);
 
     if (text.isEmpty())
         return std::nullopt;
@@ -214,6 +220,28 @@ std::optional<double> parseWithTimeUnit (juce::String text, double minimum, doub
         return minimum;
 
     return std::min (v, maximum);
+}
+
+// For a text that the parser rejects although a number starts it: that number was too large for a
+// double ("1e400", "1e308k") or too small ("5e-999"). It stands past the end of any range, or for 0;
+// its digits alone ("1400") would be another number. Nothing for a text that no number starts.
+std::optional<float> outOfReachValue (const juce::String& text)
+{
+    const auto normalised = normalisedText (text);
+    auto p = normalised.getCharPointer();
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (*p == '.')
+        ++p;
+    if (! juce::CharacterFunctions::isDigit (*p))
+        return std::nullopt;
+
+    const auto v = normalised.getDoubleValue();
+    if (std::isfinite (v) && isEffectivelyZero (v))
+        return 0.0f;
+    constexpr auto largest = std::numeric_limits<float>::max();
+    return negative ? -largest : largest;
 }
 
 // Last resort for texts the parser rejects: the digits, points and minus signs left in them.
@@ -329,6 +357,8 @@ juce::AudioParameterFloatAttributes attributesFor (TextRule rule, params::Label 
                                                         {
                                                             if (const auto v = parseWithTimeUnit (text, range.start, range.end, timeUnit))
                                                                 return static_cast<float> (*v);
+                                                            if (const auto v = outOfReachValue (text))
+                                                                return *v;
 
                                                             return digitsOnlyValue (text);
                                                         });

@@ -410,6 +410,40 @@ TEST (ParameterTextTest, RejectedTextsFallBackToTheirDigitsThenTheRangeClamps)
     }
 }
 
+TEST (ParameterTextTest, ANumberTooLargeOrSmallForADoubleIsPastTheEndOfTheRange)
+{
+    // The digits of "1e400" alone are 1400: a host that typed a huge number got 1400 Hz.
+    const juce::String nines = juce::String::repeatedString ("9", 400);
+    struct Row
+    {
+        FloatParam param;
+        juce::String text;
+        float plain; // the parameter's value afterwards
+    };
+    const std::vector<Row> rows {
+        { noiseHpf, "1e400", 8000.0f },
+        { cutoff, "1e400 Hz", 20000.0f },
+        { cutoff, "1e308k", 20000.0f },
+        { delayTime, "1e400", 1500.0f },
+        { delayTime, "5e-999", 1.0f },
+        { outputGain, nines, 6.0f },
+        { outputGain, "-" + nines, -60.0f },
+        { cutoff, "-1e400", 20.0f },
+        { lfoPhase, utf8 ("\xe2\x88\x92" "1e999 deg"), -180.0f },
+        // Texts that hold no number keep reading as before.
+        { outputGain, "nan", 0.0f },
+        { outputGain, "-inf", 0.0f },
+        { outputGain, "x5", 5.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        auto parameter = makeParameter (row.param, row.param.range.start);
+        const auto normalised = host (parameter).getValueForText (row.text);
+        EXPECT_NEAR (row.param.range.convertFrom0to1 (normalised), row.plain, 1.0e-3f) << row.param.id << " '" << row.text.substring (0, 20) << "'";
+    }
+}
+
 TEST (ParameterTextTest, ChoiceTextIsTheClampedEntryAndParsesByNameThenIndex)
 {
     const auto attributes = paramtext::choiceAttrsFor (filterModels);
