@@ -51,7 +51,9 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    void commitTypedText (int ticket, const juce::String& text);
+    // A text left as it opened (shownText) keeps the value: it names the value the control
+    // already has, which may lie between two shown steps.
+    void commitTypedText (int ticket, const juce::String& text, const juce::String& shownText);
 
     juce::String label;
     std::function<juce::String (double)> valueFormatter;

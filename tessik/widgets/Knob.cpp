@@ -265,10 +265,10 @@ void Knob::beginInlineEdit()
 
     const int ticket = inlineEditor.nextTicket();
     juce::Component::SafePointer<Knob> safe (this);
-    config.commit = [safe, ticket] (const juce::String& text)
+    config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
     {
         if (auto* knob = safe.getComponent())
-            knob->commitTypedText (ticket, text);
+            knob->commitTypedText (ticket, text, shown);
     };
     config.cancel = [safe, ticket]
     {
@@ -281,13 +281,18 @@ void Knob::beginInlineEdit()
     inlineEditor.open (inline_value_editor::begin (*this, valueTextBounds, std::move (config)));
 }
 
-void Knob::commitTypedText (int ticket, const juce::String& text)
+void Knob::commitTypedText (int ticket, const juce::String& text, const juce::String& shownText)
 {
     if (! inlineEditor.isCurrent (ticket))
         return;
 
     // The editor goes first, so nothing that setting the value triggers can reach it again.
     inlineEditor.close();
+    if (text == shownText)
+    {
+        repaint();
+        return;
+    }
     if (auto value = readValueText (boundParameter, text, getMinimum(), getMaximum()))
         setValueAsGesture (*this, *value, valueDragging);
     repaint();

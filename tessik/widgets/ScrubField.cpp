@@ -347,10 +347,10 @@ void ScrubField::enterEditMode()
 
     const int ticket = inlineEditor.nextTicket();
     juce::Component::SafePointer<ScrubField> safe (this);
-    config.commit = [safe, ticket] (const juce::String& text)
+    config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
     {
         if (auto* field = safe.getComponent())
-            field->commitTypedText (ticket, text);
+            field->commitTypedText (ticket, text, shown);
     };
     config.cancel = [safe, ticket]
     {
@@ -370,12 +370,14 @@ void ScrubField::closeEditor()
     repaint();
 }
 
-void ScrubField::commitTypedText (int ticket, const juce::String& text)
+void ScrubField::commitTypedText (int ticket, const juce::String& text, const juce::String& shownText)
 {
     if (! inlineEditor.isCurrent (ticket))
         return;
 
     closeEditor();
+    if (text == shownText)
+        return;
     if (auto value = parse (text); value && std::isfinite (*value))
         setValueAsGesture (*this, *value, sliderDragRunning);
 }

@@ -112,7 +112,9 @@ private:
     void updateTooltip();
     juce::String composeTooltip();
     void enterEditMode();
-    void commitTypedText (int ticket, const juce::String& text);
+    // A text left as it opened (shownText) keeps the value: it names the value the control
+    // already has, which may lie between two shown steps.
+    void commitTypedText (int ticket, const juce::String& text, const juce::String& shownText);
     void closeEditor();
     std::optional<double> parse (const juce::String& text) const;
 

@@ -37,7 +37,12 @@ struct Row
     const char* text;
     double start;   // plain value before the entry
     float expected; // plain value after it
+    juce::String (*shows) (double) = nullptr; // the control's own text; none: the parameter's
 };
+
+// Texts rounder than the parameters' own, as the cards show times.
+juce::String wholeMilliseconds (double ms) { return juce::String (juce::roundToInt (ms)) + " ms"; }
+juce::String secondsAsWholeMilliseconds (double s) { return wholeMilliseconds (s * 1000.0); }
 
 const char* nameOf (Control c)
 {
@@ -94,7 +99,10 @@ float plainAfter (std::unique_ptr<Control> madeControl, const Row& row)
     const auto control = std::move (madeControl);
     auto& parameter = processor.param (row.parameterId);
     control->attachToParameter (processor.tree, row.parameterId);
-    control->setValueFormatter ([&parameter] (double v) { return parameter.getText (parameter.convertTo0to1 (static_cast<float> (v)), 0); });
+    if (row.shows != nullptr)
+        control->setValueFormatter (row.shows);
+    else
+        control->setValueFormatter ([&parameter] (double v) { return parameter.getText (parameter.convertTo0to1 (static_cast<float> (v)), 0); });
     control->setValue (row.start, juce::sendNotificationSync);
     Pointer pointer (*control);
 
@@ -171,6 +179,15 @@ TEST (TypedTimeUnits, TimesAreReadInTheUnitTheBoundParameterHoldsThemIn)
         { chip, "limiterReleaseMs", typed, "0.2 s", 80.0, 200.0f },
         { chip, "ampAttack", typed, "250ms", 1.0, 0.25f },
         { chip, "ampAttack", unchanged, "250 ms", 0.25, 0.25f },
+
+        // A value between two shown steps keeps itself: the text left as it was names the value the
+        // control already has, not the rounder one the text reads as.
+        { knob, "delayTimeMs", unchanged, "733 ms", 732.6, 732.6f, wholeMilliseconds },
+        { knob, "ampAttack", unchanged, "250 ms", 0.2504, 0.2504f, secondsAsWholeMilliseconds },
+        { field, "delayTimeMs", unchanged, "733 ms", 732.6, 732.6f, wholeMilliseconds },
+        { field, "ampAttack", unchanged, "250 ms", 0.2504, 0.2504f, secondsAsWholeMilliseconds },
+        { chip, "delayTimeMs", unchanged, "733 ms", 732.6, 732.6f, wholeMilliseconds },
+        { chip, "ampAttack", unchanged, "250 ms", 0.2504, 0.2504f, secondsAsWholeMilliseconds },
     };
 
     for (const auto& row : rows)
