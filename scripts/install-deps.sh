@@ -3,7 +3,8 @@
 # clang-22 with its runtimes builds the sanitizer and fuzzing checks; llvm brings the symbolizer
 # that turns their reports into file and line. jackd2 runs the JACK server the standalone's JACK
 # test starts with its dummy back end (the standalone itself needs only libjack, which comes with
-# libjack-jackd2-dev; PipeWire's JACK stands in for it where a desktop runs PipeWire).
+# libjack-jackd2-dev; PipeWire's JACK stands in for it where a desktop runs PipeWire). xdotool finds
+# the standalone's window in the tests that end it by a signal.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -15,7 +16,7 @@ packages=(
     libx11-dev libxtst-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
     libogg-dev libvorbis-dev libflac-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth matchbox-window-manager
+    xvfb xauth matchbox-window-manager xdotool
     qtractor
     locales-all
     clang-22 libclang-rt-22-dev llvm
