@@ -67,6 +67,8 @@ TEST_F (ThemeTemplateRoundTrip, TheTemplateImportedUnchangedGivesTheSameColoursA
                 EXPECT_TRUE (currentTokenColours() == tokens);
                 EXPECT_TRUE (widgetColours() == roles);
                 if (pictured)
+                {
                     EXPECT_EQ (quarlow::test::largestChannelDifference (before, quarlow::test::paintComponent (editor)), 0);
+                }
             }
 }
