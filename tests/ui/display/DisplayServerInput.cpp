@@ -58,10 +58,19 @@ struct PointerWatch : juce::MouseListener
 {
     void mouseMove (const juce::MouseEvent& e) override { seen = e.getScreenPosition(); }
     void mouseDrag (const juce::MouseEvent& e) override { seen = e.getScreenPosition(); }
-    void mouseDown (const juce::MouseEvent& e) override { seen = e.getScreenPosition(); }
-    void mouseUp (const juce::MouseEvent& e) override { seen = e.getScreenPosition(); }
+    void mouseDown (const juce::MouseEvent& e) override
+    {
+        seen = e.getScreenPosition();
+        ++presses;
+    }
+    void mouseUp (const juce::MouseEvent& e) override
+    {
+        seen = e.getScreenPosition();
+        ++releases;
+    }
     void mouseEnter (const juce::MouseEvent& e) override { seen = e.getScreenPosition(); }
     juce::Point<int> seen { -1, -1 };
+    int presses = 0, releases = 0;
 };
 } // namespace
 
@@ -129,10 +138,18 @@ void DisplayServerInput::buttonEvent (int button, bool down)
 {
     if (! isAvailable())
         return;
+    const auto flag = buttonFlag (button);
+    const auto flagIs = [flag] (bool isDown) { return ((juce::ModifierKeys::currentModifiers.getRawFlags() & flag) != 0) == isDown; };
+    // The button's flag tells that the event arrived only when it changes: one left standing by an
+    // earlier release that reached none of the program's windows would let the wait end before the
+    // event is handled, and the next step would run ahead of it.
+    const bool flagTells = ! flagIs (down);
+    const auto& watch = connection->watch;
+    const int before = down ? watch.presses : watch.releases;
     XTestFakeButtonEvent (connection->display, (unsigned int) button, down ? True : False, CurrentTime);
     connection->sent();
-    const auto flag = buttonFlag (button);
-    pumpMessagesUntil ([flag, down] { return ((juce::ModifierKeys::currentModifiers.getRawFlags() & flag) != 0) == down; }, arrivalTimeoutMs);
+    pumpMessagesUntil ([&] { return (down ? watch.presses : watch.releases) != before || (flagTells && flagIs (down)); },
+                       arrivalTimeoutMs);
 }
 
 void DisplayServerInput::press (int button) { buttonEvent (button, true); }
