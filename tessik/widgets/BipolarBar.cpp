@@ -204,10 +204,10 @@ void BipolarBar::openReadoutEditor()
 
     const int ticket = inlineEditor.nextTicket();
     juce::Component::SafePointer<BipolarBar> safe (this);
-    config.commit = [safe, ticket] (const juce::String& text)
+    config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
     {
         if (auto* bar = safe.getComponent())
-            bar->commitTypedText (ticket, text);
+            bar->commitTypedText (ticket, text, shown);
     };
     config.cancel = [safe, ticket]
     {
@@ -220,12 +220,17 @@ void BipolarBar::openReadoutEditor()
     inlineEditor.open (inline_value_editor::begin (*this, readoutArea, std::move (config)));
 }
 
-void BipolarBar::commitTypedText (int ticket, const juce::String& text)
+void BipolarBar::commitTypedText (int ticket, const juce::String& text, const juce::String& shownText)
 {
     if (! inlineEditor.isCurrent (ticket))
         return;
 
     inlineEditor.close();
+    if (text == shownText)
+    {
+        repaint();
+        return;
+    }
     if (auto parsed = readValueText (nullptr, text, -100.0, 100.0))
         setAsGesture ((float) (*parsed * 0.01));
     repaint();

@@ -60,7 +60,8 @@ private:
     // One complete edit: start, the change, end.
     void setAsGesture (float newValue);
     void openReadoutEditor();
-    void commitTypedText (int ticket, const juce::String& text);
+    // A text left as it opened (shownText) keeps the value, which may lie between two shown steps.
+    void commitTypedText (int ticket, const juce::String& text, const juce::String& shownText);
     bool readoutAvailable() const noexcept { return showValueReadout && ! readoutArea.isEmpty(); }
 
     float value = 0.0f;

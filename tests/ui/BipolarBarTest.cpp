@@ -72,7 +72,8 @@ TEST (BipolarBar, EveryEditIsOneGesture)
             pointer.doubleClick (bar.getReadoutArea().getCentre().toFloat());
             auto* editor = bar.getInlineEditor();
             ASSERT_NE (editor, nullptr);
-            editor->setText (text, false);
+            if (text != nullptr)
+                editor->setText (text, false);
             quarlow::test::pressKey (*editor, juce::KeyPress::returnKey);
             quarlow::test::deliverEditorMessages();
             EXPECT_EQ (bar.getInlineEditor(), nullptr);
@@ -91,6 +92,7 @@ TEST (BipolarBar, EveryEditIsOneGesture)
         { "typed 50", 0.0f, typeText ("50"), "start|0.50|end" },
         { "typed -150", 0.0f, typeText ("-150"), "start|-1.00|end" },
         { "typed letters", 0.0f, typeText ("lots"), "" },
+        { "returned unchanged between two shown steps", 0.333f, typeText (nullptr), "" }, // shows "+33"
     };
     for (const auto& row : rows)
     {

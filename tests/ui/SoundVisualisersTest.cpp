@@ -139,24 +139,29 @@ TEST (DriveThumbnail, VerticalDragIsOneGesture)
 
 TEST (DriveThumbnail, TextFieldCommitsOnceAndIgnoresWhatDoesNotParse)
 {
-    struct Case { const char* typed; float expectedDb; int gestures; };
-    for (const auto& c : { Case { "6", 6.0f, 1 }, Case { "abc", 0.0f, 0 } })
+    struct Case { const char* typed; float startDb, expectedDb; int gestures; const char* shown; };
+    // nullptr: Return on the shown text, which keeps a value between two shown steps.
+    for (const auto& c : { Case { "6", 0.0f, 6.0f, 1, "0.0" }, Case { "abc", 0.0f, 0.0f, 0, "0.0" },
+                           Case { nullptr, 12.34f, 12.34f, 0, "12.3" } })
     {
         QuarlowAudioProcessor processor;
+        setReal (processor, "drive", c.startDb);
         DriveThumbnail thumbnail (processor.apvts);
         GestureCounter counter (param (processor, "drive"));
         thumbnail.mouseDoubleClick (quarlow::test::mouseEventAt (thumbnail, { 20, 20 }));
         auto* field = thumbnail.getTextField();
         ASSERT_NE (field, nullptr);
-        EXPECT_EQ (field->getText(), "0.0");
-        field->setText (c.typed);
+        EXPECT_EQ (field->getText(), c.shown);
+        if (c.typed != nullptr)
+            field->setText (c.typed);
         auto onReturn = field->onReturnKey;
         auto onFocusLost = field->onFocusLost;
         onReturn();
         onFocusLost(); // the field losing focus after Return must not commit again
         EXPECT_FALSE (thumbnail.isTextFieldOpen());
-        EXPECT_NEAR (realOf (processor, "drive"), c.expectedDb, 1.0e-4f) << c.typed;
-        EXPECT_EQ (counter.begins, c.gestures) << c.typed;
+        const juce::String typed (c.typed != nullptr ? c.typed : "(unchanged)");
+        EXPECT_NEAR (realOf (processor, "drive"), c.expectedDb, 1.0e-4f) << typed;
+        EXPECT_EQ (counter.begins, c.gestures) << typed;
         EXPECT_TRUE (counter.balanced());
         quarlow::test::pumpMessagesFor (20); // the retired field goes on a later message
     }

@@ -37,7 +37,8 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& e) override;
 
 private:
-    void commitText (const juce::String& text);
+    // A text left as it opened (shownText) keeps the drive, which may lie between two shown steps.
+    void commitText (const juce::String& text, const juce::String& shownText);
 
     juce::AudioProcessorValueTreeState& tree;
     juce::RangedAudioParameter* drive = nullptr;
