@@ -32,7 +32,9 @@ TEST (ClapSampleRates, RatesItDoesNotPlayAtAreRefusedWithALogLine)
         ASSERT_EQ (host.logLines().size(), 1u) << rate;
         // A finite rate is named in the line; the ones below zero are the host's fault.
         if (rate > 0.0)
+        {
             EXPECT_TRUE (host.logged ("768000")) << host.logLines()[0].text;
+        }
         EXPECT_FALSE (plugin.startProcessing()) << rate;
 
         // The host may try again at a rate that plays.

@@ -222,7 +222,9 @@ TEST (PresetActions, ADescriptionAndTagsWrittenInAPresetFileSurviveSavingItAgain
         ASSERT_EQ (f.processor.getPresetName(), "Growl");
         f.makeDirty();
         if (c.fileGoneBeforeSave)
+        {
             ASSERT_TRUE (file.deleteFile());
+        }
 
         const auto target = f.userFile (c.savedAs != nullptr ? juce::String (c.savedAs) + ".xml" : juce::String ("Growl.xml"));
         if (c.savedAs != nullptr)

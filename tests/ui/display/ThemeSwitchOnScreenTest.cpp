@@ -55,7 +55,9 @@ protected:
                 << look << ": chip " << chip->getSourceId();
         for (auto* chip : quarlow::test::findAll<tessik::widgets::SourceChip> (e.getFooter()))
             if (const auto* row = quarlow::ui::matrix::findModSource (chip->getSourceId()))
+            {
                 EXPECT_EQ (chip->getColour(), quarlow::ui::matrix::sourceColour (row->index)) << look << ": footer " << row->id;
+            }
         for (auto* knob : quarlow::test::findAll<tessik::widgets::Knob> (e))
             for (const auto& dot : knob->getSourceDots())
                 EXPECT_EQ (dot.colour, quarlow::ui::matrix::sourceColour (dot.source)) << look << ": dot on " << knob->getLabel();
