@@ -204,10 +204,11 @@ void BipolarBar::openReadoutEditor()
 
     const int ticket = inlineEditor.nextTicket();
     juce::Component::SafePointer<BipolarBar> safe (this);
-    config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
+    config.unchangedTextCancels = true;
+    config.commit = [safe, ticket] (const juce::String& text)
     {
         if (auto* bar = safe.getComponent())
-            bar->commitTypedText (ticket, text, shown);
+            bar->commitTypedText (ticket, text);
     };
     config.cancel = [safe, ticket]
     {
@@ -220,17 +221,12 @@ void BipolarBar::openReadoutEditor()
     inlineEditor.open (inline_value_editor::begin (*this, readoutArea, std::move (config)));
 }
 
-void BipolarBar::commitTypedText (int ticket, const juce::String& text, const juce::String& shownText)
+void BipolarBar::commitTypedText (int ticket, const juce::String& text)
 {
     if (! inlineEditor.isCurrent (ticket))
         return;
 
     inlineEditor.close();
-    if (text == shownText)
-    {
-        repaint();
-        return;
-    }
     if (auto parsed = readValueText (nullptr, text, -100.0, 100.0))
         setAsGesture ((float) (*parsed * 0.01));
     repaint();

@@ -60,8 +60,7 @@ private:
     // One complete edit: start, the change, end.
     void setAsGesture (float newValue);
     void openReadoutEditor();
-    // A text left as it opened (shownText) keeps the value, which may lie between two shown steps.
-    void commitTypedText (int ticket, const juce::String& text, const juce::String& shownText);
+    void commitTypedText (int ticket, const juce::String& text);
     bool readoutAvailable() const noexcept { return showValueReadout && ! readoutArea.isEmpty(); }
 
     float value = 0.0f;

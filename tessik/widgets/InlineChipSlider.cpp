@@ -177,10 +177,11 @@ void InlineChipSlider::mouseDoubleClick (const juce::MouseEvent& e)
 
     const int ticket = inlineEditor.nextTicket();
     juce::Component::SafePointer<InlineChipSlider> safe (this);
-    config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
+    config.unchangedTextCancels = true;
+    config.commit = [safe, ticket] (const juce::String& text)
     {
         if (auto* chip = safe.getComponent())
-            chip->commitTypedText (ticket, text, shown);
+            chip->commitTypedText (ticket, text);
     };
     config.cancel = [safe, ticket]
     {
@@ -193,17 +194,12 @@ void InlineChipSlider::mouseDoubleClick (const juce::MouseEvent& e)
     inlineEditor.open (inline_value_editor::begin (*this, getLocalBounds(), std::move (config)));
 }
 
-void InlineChipSlider::commitTypedText (int ticket, const juce::String& text, const juce::String& shownText)
+void InlineChipSlider::commitTypedText (int ticket, const juce::String& text)
 {
     if (! inlineEditor.isCurrent (ticket))
         return;
 
     inlineEditor.close();
-    if (text == shownText)
-    {
-        repaint();
-        return;
-    }
     const auto value = textParser ? textParser (text)
                                   : readValueText (boundParameter, text, getMinimum(), getMaximum());
     if (value && std::isfinite (*value))

@@ -51,9 +51,7 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    // A text left as it opened (shownText) keeps the value: it names the value the control
-    // already has, which may lie between two shown steps.
-    void commitTypedText (int ticket, const juce::String& text, const juce::String& shownText);
+    void commitTypedText (int ticket, const juce::String& text);
 
     juce::String label;
     std::function<juce::String (double)> valueFormatter;

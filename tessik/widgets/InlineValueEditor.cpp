@@ -60,8 +60,16 @@ std::unique_ptr<juce::TextEditor> begin (juce::Component& owner, juce::Rectangle
     auto* raw = editor.get();
     auto commit = std::move (config.commit);
     auto cancel = std::move (config.cancel);
-    editor->onReturnKey = [raw, commit] { callCopy (commit, raw->getText()); };
-    editor->onFocusLost = [raw, commit] { callCopy (commit, raw->getText()); };
+    const auto finish = [raw, commit, cancel, opened = config.text, cancelUnchanged = config.unchangedTextCancels]
+    {
+        const auto typed = raw->getText();
+        if (cancelUnchanged && typed == opened)
+            callCopy (cancel);
+        else
+            callCopy (commit, typed);
+    };
+    editor->onReturnKey = finish;
+    editor->onFocusLost = finish;
     editor->onEscapeKey = [cancel] { callCopy (cancel); };
 
     editor->grabKeyboardFocus();

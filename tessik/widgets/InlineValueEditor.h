@@ -35,6 +35,9 @@ struct Config
     int indentTop = 0;
     std::function<void (const juce::String&)> commit; // Return, or loss of keyboard focus
     std::function<void()> cancel;                     // Escape
+    // Return or focus loss with the text as it opened goes to cancel: for a value's shown text,
+    // which may round a value between two shown steps, so writing it back would move the value.
+    bool unchangedTextCancels = false;
 };
 
 // Opens a one-line field over bounds (owner's coordinates), filled with config.text, all of it

@@ -265,10 +265,11 @@ void Knob::beginInlineEdit()
 
     const int ticket = inlineEditor.nextTicket();
     juce::Component::SafePointer<Knob> safe (this);
-    config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
+    config.unchangedTextCancels = true;
+    config.commit = [safe, ticket] (const juce::String& text)
     {
         if (auto* knob = safe.getComponent())
-            knob->commitTypedText (ticket, text, shown);
+            knob->commitTypedText (ticket, text);
     };
     config.cancel = [safe, ticket]
     {
@@ -281,18 +282,13 @@ void Knob::beginInlineEdit()
     inlineEditor.open (inline_value_editor::begin (*this, valueTextBounds, std::move (config)));
 }
 
-void Knob::commitTypedText (int ticket, const juce::String& text, const juce::String& shownText)
+void Knob::commitTypedText (int ticket, const juce::String& text)
 {
     if (! inlineEditor.isCurrent (ticket))
         return;
 
     // The editor goes first, so nothing that setting the value triggers can reach it again.
     inlineEditor.close();
-    if (text == shownText)
-    {
-        repaint();
-        return;
-    }
     if (auto value = readValueText (boundParameter, text, getMinimum(), getMaximum()))
         setValueAsGesture (*this, *value, valueDragging);
     repaint();

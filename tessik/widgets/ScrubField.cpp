@@ -347,10 +347,11 @@ void ScrubField::enterEditMode()
 
     const int ticket = inlineEditor.nextTicket();
     juce::Component::SafePointer<ScrubField> safe (this);
-    config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
+    config.unchangedTextCancels = true;
+    config.commit = [safe, ticket] (const juce::String& text)
     {
         if (auto* field = safe.getComponent())
-            field->commitTypedText (ticket, text, shown);
+            field->commitTypedText (ticket, text);
     };
     config.cancel = [safe, ticket]
     {
@@ -370,14 +371,12 @@ void ScrubField::closeEditor()
     repaint();
 }
 
-void ScrubField::commitTypedText (int ticket, const juce::String& text, const juce::String& shownText)
+void ScrubField::commitTypedText (int ticket, const juce::String& text)
 {
     if (! inlineEditor.isCurrent (ticket))
         return;
 
     closeEditor();
-    if (text == shownText)
-        return;
     if (auto value = parse (text); value && std::isfinite (*value))
         setValueAsGesture (*this, *value, sliderDragRunning);
 }

@@ -108,10 +108,11 @@ void DriveThumbnail::mouseDoubleClick (const juce::MouseEvent&)
     // defers its deletion, and ignore a late call (focus loss after Return) of a closed field.
     const int ticket = textField.nextTicket();
     juce::Component::SafePointer<DriveThumbnail> safe (this);
-    config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
+    config.unchangedTextCancels = true;
+    config.commit = [safe, ticket] (const juce::String& text)
     {
         if (safe != nullptr && safe->textField.isCurrent (ticket))
-            safe->commitText (text, shown);
+            safe->commitText (text);
     };
     config.cancel = [safe, ticket]
     {
@@ -125,14 +126,9 @@ void DriveThumbnail::mouseDoubleClick (const juce::MouseEvent&)
     textField.open (ive::begin (*this, area, std::move (config)));
 }
 
-void DriveThumbnail::commitText (const juce::String& text, const juce::String& shownText)
+void DriveThumbnail::commitText (const juce::String& text)
 {
     textField.close();
-    if (text == shownText)
-    {
-        repaint();
-        return;
-    }
     const auto& range = drive->getNormalisableRange();
     if (const auto parsed = parseValueText (text, range.start, range.end))
     {

@@ -37,8 +37,7 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& e) override;
 
 private:
-    // A text left as it opened (shownText) keeps the drive, which may lie between two shown steps.
-    void commitText (const juce::String& text, const juce::String& shownText);
+    void commitText (const juce::String& text);
 
     juce::AudioProcessorValueTreeState& tree;
     juce::RangedAudioParameter* drive = nullptr;
