@@ -124,4 +124,8 @@ void QuarlowAudioProcessor::setPresetNameAndSource (const juce::String& name, co
         presetSource = source;
     }
     presetDirty.store (false);
+    // A factory sound the editor loads is the program the host shows, and a host that still
+    // showed the one it last picked would not load that one again when picked.
+    if (followProgramOfSource (source))
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }

@@ -15,7 +15,7 @@ int QuarlowAudioProcessor::getNumPrograms()
 
 int QuarlowAudioProcessor::getCurrentProgram()
 {
-    return juce::jlimit (0, getNumPrograms() - 1, currentProgram);
+    return juce::jlimit (0, getNumPrograms() - 1, currentProgram.load());
 }
 
 const juce::String QuarlowAudioProcessor::getProgramName (int index)
@@ -33,7 +33,7 @@ void QuarlowAudioProcessor::setCurrentProgram (int index)
     const auto& programs = quarlow::presets::factoryPrograms();
     if (programs.empty())
     {
-        currentProgram = 0;
+        currentProgram.store (0);
         return;
     }
 
@@ -45,8 +45,30 @@ void QuarlowAudioProcessor::setCurrentProgram (int index)
 
     // A host's program change replaces the pattern whatever the pattern lock says.
     applyPresetXml (*xml, false);
+    // Set before the sound is named, so that the host is not told of the change it made itself.
+    currentProgram.store (i);
     setPresetNameAndSource (program.displayName, "factory:" + program.xml);
-    currentProgram = i;
+}
+
+bool QuarlowAudioProcessor::followProgramOfSource (const juce::String& source)
+{
+    // Only a factory sound is a program; any other sound leaves the host's last one standing, as
+    // hosts know no "no program".
+    const auto file = source.fromFirstOccurrenceOf ("factory:", false, false);
+    if (! source.startsWith ("factory:") || file.isEmpty())
+        return false;
+
+    const auto& programs = quarlow::presets::factoryPrograms();
+    const auto current = static_cast<size_t> (getCurrentProgram());
+    if (current < programs.size() && programs[current].xml == file)
+        return false;
+    for (size_t i = 0; i < programs.size(); ++i)
+        if (programs[i].xml == file)
+        {
+            currentProgram.store (static_cast<int> (i));
+            return true;
+        }
+    return false;
 }
 
 void QuarlowAudioProcessor::loadInitPreset()

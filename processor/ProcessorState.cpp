@@ -192,6 +192,8 @@ bool QuarlowAudioProcessor::loadStateInformation (const void* data, int sizeInBy
         presetName = ui.getProperty (quarlow::state_ids::presetName, juce::String()).toString();
         presetSource = ui.getProperty (quarlow::state_ids::presetSource, juce::String()).toString();
     }
+    // Hosts read the program after a load (and are not told from the state thread).
+    followProgramOfSource (getPresetSource());
     presetDirty.store (static_cast<bool> (ui.getProperty (quarlow::state_ids::presetDirty, false)));
     // Kept as stored, so that a save writes back what was loaded; the editor opens the Sound page
     // for an index that names none of its other pages.

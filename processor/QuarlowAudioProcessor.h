@@ -262,6 +262,8 @@ public:
 
 private:
     void timerCallback() override;
+    // Makes the factory program a preset source names the current one; true when that changed it.
+    bool followProgramOfSource (const juce::String& source);
 
     // Audio thread.
     void resetPerformance() noexcept;
@@ -313,7 +315,8 @@ private:
         std::atomic<float>* depth = nullptr;
     };
     std::array<std::array<MacroTargetParameters, 8>, quarlow::numMacros> macroTargetParameters {};
-    int currentProgram = 0;
+    // Hosts ask from threads of their own.
+    std::atomic<int> currentProgram { 0 };
 
     quarlow::MidiLearnMap midiLearn { rangedParameters, rawParameterValues };
     int editorsTicking = 0;
