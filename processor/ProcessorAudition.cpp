@@ -46,6 +46,7 @@ int QuarlowAudioProcessor::beginAudition (const juce::XmlElement& preset)
     auditionUserTree = apvts.state;
 
     swapParameterTree (tree);
+    undoSteps.setSoundLent (true);
     for (auto& value : macroValues)
         value.store (0.0f);
     readMacrosState (apvts.state);
@@ -91,7 +92,21 @@ void QuarlowAudioProcessor::restoreAuditionedSound()
 void QuarlowAudioProcessor::dropAudition()
 {
     runningAudition.store (0);
+    undoSteps.setSoundLent (false);
     auditionUserTree = {};
     auditionUserExtras = {};
     auditionUserState.reset();
+}
+
+QuarlowAudioProcessor::LentSoundEdits::LentSoundEdits (QuarlowAudioProcessor& p) : processor (p) {}
+
+void QuarlowAudioProcessor::LentSoundEdits::parameterChanged (const juce::String& parameterId, float newValue)
+{
+    // Other threads' moves (a host's automation) are left to the tree's write-back as ever: the
+    // tree belongs to the message thread.
+    if (processor.runningAudition.load() == 0 || processor.restoringState.load()
+        || ! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    if (auto param = quarlow::presets::findStateParam (processor.apvts.state, parameterId); param.isValid())
+        param.setProperty ("value", newValue, nullptr);
 }

@@ -41,8 +41,12 @@ QuarlowAudioProcessor::QuarlowAudioProcessor()
     engine.bindMasterFxParameters (apvts);
     midiLearn.allocatePending();
     for (auto* parameter : rangedParameters)
-        if (parameter != nullptr)
-            apvts.addParameterListener (parameter->getParameterID(), &dirtyTracker);
+    {
+        if (parameter == nullptr)
+            continue;
+        apvts.addParameterListener (parameter->getParameterID(), &dirtyTracker);
+        apvts.addParameterListener (parameter->getParameterID(), &lentSoundEdits);
+    }
 
     {
         const juce::ScopedLock lock (macroLock);
@@ -59,8 +63,12 @@ QuarlowAudioProcessor::~QuarlowAudioProcessor()
 {
     stopTimer();
     for (auto* parameter : rangedParameters)
-        if (parameter != nullptr)
-            apvts.removeParameterListener (parameter->getParameterID(), &dirtyTracker);
+    {
+        if (parameter == nullptr)
+            continue;
+        apvts.removeParameterListener (parameter->getParameterID(), &dirtyTracker);
+        apvts.removeParameterListener (parameter->getParameterID(), &lentSoundEdits);
+    }
 }
 
 const juce::String QuarlowAudioProcessor::getName() const { return "Quarlow"; }

@@ -200,6 +200,19 @@ public:
         QuarlowAudioProcessor& processor;
     };
 
+    // Writes a move of an audition's lent sound made on the message thread (a knob, a learnt
+    // controller's tick) straight into the lent tree, outside the undo history: the tree's later
+    // write-back then has nothing to record, and the user's redo survives the preview.
+    class LentSoundEdits final : public juce::AudioProcessorValueTreeState::Listener
+    {
+    public:
+        explicit LentSoundEdits (QuarlowAudioProcessor& processor);
+        void parameterChanged (const juce::String& parameterId, float newValue) override;
+
+    private:
+        QuarlowAudioProcessor& processor;
+    };
+
     //==============================================================================
     juce::UndoManager undoManager { 30000, 30 };
     juce::AudioProcessorValueTreeState apvts;
@@ -352,6 +365,7 @@ private:
     // the dirty tracker on whichever thread reports a change, the audio thread under automation.
     std::atomic<bool> restoringState { false };
     DirtyTracker dirtyTracker { *this };
+    LentSoundEdits lentSoundEdits { *this };
 
     // The running audition: the user's own parameter tree (the very object, so that the undo
     // history's actions find their targets again), its saved bytes for host saves, and what lives

@@ -77,7 +77,7 @@ void UndoSteps::leaveAction()
 
 void UndoSteps::recordAction (std::unique_ptr<juce::UndoableAction> action, const juce::String& name)
 {
-    if (! onMessageThread() || action == nullptr)
+    if (! onMessageThread() || action == nullptr || soundLent.load())
         return;
     if (openActions > 0)
     {

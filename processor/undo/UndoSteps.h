@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     // elsewhere the action is dropped.
     void recordAction (std::unique_ptr<juce::UndoableAction> action, const juce::String& name);
 
+    // While another sound is only lent to the parameters (a preset's preview), the actions recorded
+    // are edits of that sound: they go with it, and the user's history, redo included, stays as it
+    // was. Any thread.
+    void setSoundLent (bool lent) noexcept { soundLent.store (lent); }
+
 private:
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
@@ -50,6 +56,7 @@ private:
     int openGestures = 0;
     int openActions = 0;
     bool outerActionBeganStep = false;
+    std::atomic<bool> soundLent { false };
 
     JUCE_DECLARE_NON_COPYABLE (UndoSteps)
 };

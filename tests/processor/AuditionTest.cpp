@@ -3,6 +3,7 @@
 #include "processor/presets/FactoryPresetFiles.h"
 #include "ProcessorFixture.h"
 #include "support/StateBytes.h"
+#include "support/UndoHistory.h"
 
 #include <functional>
 
@@ -114,6 +115,72 @@ TEST_F (Audition, MovesOfTheLentSoundLeaveTheUserSoundAsCleanAsItWas)
     // The user's own moves still mark it.
     setParameter ("outputGain", -12.0f);
     EXPECT_TRUE (processor->presetDirty.load());
+}
+
+// The user edits, undoes one edit and previews a preset; a knob turned or a step drawn on the
+// lent sound goes with it. The user's undo and redo must come back as they were: the redo still
+// there, and the next undo taking back the user's own edit, not a step of the lent sound.
+TEST_F (Audition, EditsOfTheLentSoundLeaveTheUsersUndoAndRedoAsTheyWere)
+{
+    struct Row
+    {
+        const char* name;
+        bool userHasRedo;
+        std::function<void()> editLentSound;
+    };
+    const Row rows[] = {
+        { "a knob, redo pending", true, [this] { gesture (*processor, "filterReso", { 0.3f, 0.7f }); } },
+        { "a knob, no redo", false, [this] { gesture (*processor, "filterReso", { 0.7f }); } },
+        { "a pattern step, redo pending", true, [this] { processor->setPatternStep (5, 62, false, true, 0.9f); } },
+        { "two knobs and a step", true,
+          [this]
+          {
+              gesture (*processor, "filterReso", { 0.7f });
+              recordEdits (*processor);
+              processor->setPatternStep (5, 62, false, true, 0.9f);
+              gesture (*processor, "osc2Detune", { 7.0f });
+          } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        SetUp();
+        const float cutoffBefore = plainValue ("filterCutoff");
+        const float driveBefore = plainValue ("drive");
+        gesture (*processor, "filterCutoff", { 500.0f });
+        recordEdits (*processor);
+        gesture (*processor, "drive", { 9.0f });
+        recordEdits (*processor);
+        if (row.userHasRedo)
+        {
+            ASSERT_TRUE (undoRecorded (*processor));
+        }
+        const auto undoBefore = undoDescriptions();
+        const auto redoBefore = processor->undoManager.getRedoDescriptions();
+        const auto userSound = saveState (*processor);
+
+        const int token = processor->beginAudition (*candidate());
+        ASSERT_NE (token, 0);
+        row.editLentSound();
+        recordEdits (*processor);
+        processor->endAudition (token);
+        recordEdits (*processor);
+
+        EXPECT_EQ (saveState (*processor), userSound);
+        EXPECT_EQ (undoDescriptions(), undoBefore);
+        EXPECT_EQ (processor->undoManager.getRedoDescriptions(), redoBefore);
+        if (row.userHasRedo)
+        {
+            ASSERT_TRUE (processor->undoManager.redo());
+            EXPECT_NEAR (plainValue ("drive"), 9.0f, 1.0e-3f);
+        }
+        ASSERT_TRUE (undoRecorded (*processor));
+        EXPECT_NEAR (plainValue ("drive"), driveBefore, 1.0e-3f) << "the first undo takes back the user's edit";
+        ASSERT_TRUE (undoRecorded (*processor));
+        EXPECT_NEAR (plainValue ("filterCutoff"), cutoffBefore, 1.0e-3f);
+        EXPECT_FALSE (processor->undoManager.canUndo());
+        EXPECT_EQ (processor->getPatternStepNote (5), -1);
+    }
 }
 
 TEST_F (Audition, ALearntControllersMoveJustBeforeItComesBackWithTheUsersSound)

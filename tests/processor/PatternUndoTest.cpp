@@ -152,4 +152,70 @@ TEST (PatternUndo, ALoadedStateOrPresetStartsTheHistoryAfresh)
     EXPECT_FALSE (p.undoManager.canUndo());
     EXPECT_EQ (p.getPatternStepNote (5), -1);
 }
+
+// A drag over the grid held while the host loads a state, a preset is chosen or a sound is
+// recalled: the load replaced the pattern and began the history afresh, so the drag's step begins
+// at the loaded pattern. Undone, it gives back the loaded pattern, never the one from before it.
+TEST (PatternUndo, ADragHeldAcrossALoadIsAStepFromTheLoadedPattern)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (QuarlowAudioProcessor&, const juce::MemoryBlock&)> load;
+    };
+    const Case cases[] = {
+        { "a host's state", [] (QuarlowAudioProcessor& p, const juce::MemoryBlock& state)
+          { p.setStateInformation (state.getData(), static_cast<int> (state.getSize())); } },
+        { "a preset", [] (QuarlowAudioProcessor& p, const juce::MemoryBlock& state)
+          {
+              const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+              ASSERT_NE (xml, nullptr);
+              ASSERT_TRUE (p.applyPresetXml (*xml, false));
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        QuarlowAudioProcessor p;
+        p.setPatternLength (16);
+        p.setPatternStep (2, 45, false, true, 0.8f);
+        p.setPatternStep (9, 47, false, false, 0.5f);
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        const auto loaded = patternOf (p);
+        writeStartingPattern (p);
+        const auto old = patternOf (p);
+        ASSERT_FALSE (old == loaded);
+
+        p.patternUndo.beginEdit ("Pattern edit");
+        p.setPatternStep (1, 60, false, false, 0.5f); // written into the old pattern
+        c.load (p, state);
+        ASSERT_TRUE (patternOf (p) == loaded);
+        p.setPatternStep (3, 62, false, false, 0.5f);
+        p.setPatternStep (4, 63, false, false, 0.5f);
+        p.patternUndo.endEdit();
+        const auto dragged = patternOf (p);
+
+        ASSERT_TRUE (undoRecorded (p));
+        EXPECT_TRUE (patternOf (p) == loaded);
+        EXPECT_FALSE (p.undoManager.canUndo());
+        ASSERT_TRUE (p.undoManager.redo());
+        EXPECT_TRUE (patternOf (p) == dragged);
+    }
+}
+
+TEST (PatternUndo, ADragWithNoWriteAfterALoadLeavesNoStep)
+{
+    QuarlowAudioProcessor p;
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    writeStartingPattern (p);
+    p.patternUndo.beginEdit ("Pattern edit");
+    p.setPatternStep (1, 60, false, false, 0.5f);
+    p.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    p.patternUndo.endEdit();
+    recordEdits (p);
+    EXPECT_FALSE (p.undoManager.canUndo()) << "the only write went with the pattern the load replaced";
+    EXPECT_EQ (p.getPatternStepNote (1), -1);
+}
 } // namespace
