@@ -203,6 +203,12 @@ inline float DriveShaper::foldCurve (double a, float x) const noexcept
     return static_cast<float> (0.7 * fastSin (0.5 * (u + u1)) * sinc);
 }
 
+// The fold curve at the present drive, for the rare lanes of the pair form.
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) float DriveShaper::foldCurveOutOfLine (float x) const noexcept
+{
+    return foldCurve (driveGain, x);
+}
+
 float DriveShaper::processSoft (double a, float x) noexcept { return processSoftInline (a, x); }
 
 QUARLOW_ENGINE_CLONES float DriveShaper::processOther (float x) noexcept

@@ -10,6 +10,8 @@
 
 namespace quarlow::dsp
 {
+struct FloatPair;
+
 // The drive waveshaper: soft (tanh), diode (an asymmetric diode clipper) or fold (a sine
 // fold). Soft and fold are anti-aliased with first-order antiderivatives. A mode change
 // crossfades over 5 ms; a change during a crossfade waits until it ends (the latest wins).
@@ -71,6 +73,14 @@ public:
 
     // `processInline` for a caller that has checked `isSteadySoft` once for a whole stretch.
     float processSteadySoft (float x) noexcept { return processSoftInline (driveGain, x); }
+
+    // Whether `process` takes the fold curve's steady path now: no crossfade, fold mode, a drive
+    // above the bypass. Only `selectMode`, `setDrive`, `reset` and `snapToCurrentMode` change it.
+    bool isSteadyFold() const noexcept { return path == Path::other && crossfadeRemaining <= 0 && mode == DriveMode::fold; }
+
+    // `processInline` of x on s and of y on t, both steady on the fold curve at the same drive gain
+    // (the two stereo sides' shapers of a band), to the bit; defined in FoldCurvePair.h.
+    static FloatPair processSteadyFoldPair (DriveShaper& s, DriveShaper& t, float x, float y) noexcept;
 
     // Whether `process` passes its input through now (no crossfade, a drive at the bypass).
     bool isSteadyBypass() const noexcept { return path == Path::steadyBypass; }
@@ -175,6 +185,7 @@ private:
     float diodeCurve (double a, float x) const noexcept;
     static float diodeCurveAtPoint (double a, float x) noexcept;
     [[gnu::always_inline]] float foldCurve (double a, float x) const noexcept;
+    float foldCurveOutOfLine (float x) const noexcept;
     void makeWeightsOneHot() noexcept;
 
     DriveMode mode = DriveMode::soft;

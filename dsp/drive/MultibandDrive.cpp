@@ -1,4 +1,5 @@
 #include "MultibandDrive.h"
+#include "FoldCurvePair.h"
 #include "dsp/maths/EngineClones.h"
 
 #include "dsp/maths/HyperbolicMath.h"
@@ -313,6 +314,17 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         auto& y = outputs[band];
         if (isOwn (band))
         {
+            auto& s = a.shapers[band];
+            auto& t = b.shapers[band];
+            if (s.isSteadyFold() && t.isSteadyFold() && sameBits (s.getDriveGain(), t.getDriveGain()))
+            {
+                for (int at = 0; at < length; ++at)
+                {
+                    const auto [p, q] = DriveShaper::processSteadyFoldPair (s, t, _mm_cvtss_f32 (in[(std::size_t) at]), secondLane (in[(std::size_t) at]));
+                    y[(std::size_t) at] = _mm_unpacklo_ps (_mm_set_ss (p), _mm_set_ss (q));
+                }
+                return;
+            }
             for (int at = 0; at < length; ++at)
                 y[(std::size_t) at] = _mm_unpacklo_ps (_mm_set_ss (a.shapers[band].processInline (_mm_cvtss_f32 (in[(std::size_t) at]))),
                                                        _mm_set_ss (b.shapers[band].processInline (secondLane (in[(std::size_t) at]))));

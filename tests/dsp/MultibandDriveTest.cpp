@@ -263,8 +263,13 @@ TEST (MultibandDrive, PairGivesEachSideItsOwnOutputsToTheBit)
                          { 1, 0, 24.0f, 0.6f, 300.0f, 3.0, 1.1 },  { 1, 0, 24.0f, 0.6f, 300.0f, 0.0, 0.0 },
                          { 0, 0, 0.0f, 0.6f, 300.0f, 0.01, 0.0 },  { 2, 3, 9.0f, 0.4f, 150.0f, 0.7, 0.5 },
                          { 2, 3, 9.0f, 0.4f, 150.0f, 0.7, 0.5 },   { 2, 1, 9.0f, 0.4f, 150.0f, 0.7, 0.5 },
-                         { 1, 0, 3.0f, 1.0f, 150.0f, 0.002, 2.0 }, { 2, 0, 0.0f, 1.0f, 150.0f, 0.4, 0.2 } };
-    const int stretches[] = { 5, 300, 1, 257, 480, 700, 64, 2, 400, 999, 333, 512 };
+                         { 1, 0, 3.0f, 1.0f, 150.0f, 0.002, 2.0 }, { 2, 0, 0.0f, 1.0f, 150.0f, 0.4, 0.2 },
+                         // The fold steady on both sides (run in lanes): past its fade, loud enough
+                         // for half steps beyond a quarter turn, silent, barely moving, the same on both.
+                         { 1, 3, 12.0f, 0.8f, 150.0f, 0.7, 0.4 },  { 1, 3, 12.0f, 0.8f, 150.0f, 0.7, 0.4 },
+                         { 1, 3, 24.0f, 0.8f, 150.0f, 3.0, 1.3 },  { 1, 3, 24.0f, 0.8f, 150.0f, 0.0, 0.0 },
+                         { 1, 3, 2.0f, 0.8f, 150.0f, 1.0e-4, 0.7 }, { 1, 3, 6.0f, 1.0f, 150.0f, 0.5, 0.0 } };
+    const int stretches[] = { 5, 300, 1, 257, 480, 700, 64, 2, 400, 999, 333, 512, 600, 301, 777, 256, 500, 129 };
 
     auto pairLeft = makeDrive (200.0f, 2200.0f, 1.0f);
     auto pairRight = pairLeft, ownLeft = pairLeft, ownRight = pairLeft;
