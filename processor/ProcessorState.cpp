@@ -7,6 +7,7 @@
 #include "processor/state/StateChildren.h"
 #include "processor/state/StateIdentifiers.h"
 #include "processor/state/StateMigration.h"
+#include "processor/state/StateOwnership.h"
 #include "processor/state/StorableText.h"
 #include "processor/state/StoredParameterValues.h"
 #include "QuarlowAudioProcessor.h"
@@ -160,11 +161,14 @@ bool QuarlowAudioProcessor::loadStateInformation (const void* data, int sizeInBy
     // tag check ignores case, and a root of another case would rename the parameter tree itself,
     // after which no preset matches it.
     if (xml == nullptr || xml->getTagName() != apvts.state.getType().toString())
-        return false;
+        return refuseState ("it is damaged or not a Quarlow sound");
 
     auto tree = juce::ValueTree::fromXml (*xml);
     if (! tree.isValid())
-        return false;
+        return refuseState ("it is damaged");
+    // Another plug-in's tree may bear the same root name; loaded, it gave the default sound.
+    if (! quarlow::presets::isSoundOfThisSynth (tree, parameterIds))
+        return refuseState ("it is another plug-in's");
 
     // A loaded state replaces whatever an audition lent; giving the user's sound back afterwards
     // would undo the host's load.
@@ -209,6 +213,12 @@ bool QuarlowAudioProcessor::loadStateInformation (const void* data, int sizeInBy
 
     resetPending.store (true);
     return true;
+}
+
+bool QuarlowAudioProcessor::refuseState (const juce::String& reason)
+{
+    juce::Logger::writeToLog ("Quarlow did not load the state it was given, as " + reason + ": its sound stays as it was.");
+    return false;
 }
 
 void QuarlowAudioProcessor::takeMacroValuesFromParameters()

@@ -277,6 +277,8 @@ private:
     void timerCallback() override;
     // Makes the factory program a preset source names the current one; true when that changed it.
     bool followProgramOfSource (const juce::String& source);
+    // Logs why a host's state was not loaded; false, for the load to answer.
+    static bool refuseState (const juce::String& reason);
 
     // Audio thread.
     void resetPerformance() noexcept;

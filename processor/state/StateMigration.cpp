@@ -40,6 +40,19 @@ void migrateMatrixSlots (juce::ValueTree& tree)
     }
 }
 
+bool isUpgradedParameterId (const juce::String& parameterId)
+{
+    if (parameterId == "driveEnabled")
+        return true;
+    for (int n = 1; n <= params::numMatrixSlots; ++n)
+    {
+        const auto slot = "mod" + juce::String (n);
+        if (parameterId == slot + "Dest" || parameterId == slot + "Amount")
+            return true;
+    }
+    return false;
+}
+
 namespace
 {
 double storedValue (const juce::ValueTree& param) { return param.getProperty (state_ids::value); }

@@ -13,4 +13,6 @@ void stampStateVersion (juce::ValueTree& tree);
 void addStateParam (juce::ValueTree& tree, const juce::String& parameterId, double value);
 juce::ValueTree findStateParam (const juce::ValueTree& tree, const juce::String& parameterId);
 void migrateMatrixSlots (juce::ValueTree& tree);
+// An id that only older versions stored, which the upgrade turns into a current parameter.
+bool isUpgradedParameterId (const juce::String& parameterId);
 } // namespace quarlow::presets

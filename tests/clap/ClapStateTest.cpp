@@ -119,6 +119,11 @@ TEST_F (ClapState, AnythingButOurStateIsRefusedAndChangesNothing)
     juce::String deep;
     for (int i = 0; i < 100000; ++i)
         deep << "<a>";
+    // Another plug-in of the same framework whose tree bears our root's name.
+    juce::MemoryBlock sameName;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (R"(<PARAMS><PARAM id="gain" value="0.5"/><PARAM id="drive" value="0.2"/><PARAM id="attack" value="0.1"/></PARAMS>)"),
+                                           sameName);
+    const auto* sameNameBytes = static_cast<const std::uint8_t*> (sameName.getData());
 
     struct Row
     {
@@ -133,6 +138,7 @@ TEST_F (ClapState, AnythingButOurStateIsRefusedAndChangesNothing)
         { "a read error half way", good, static_cast<long> (good.size() / 2) },
         { "a read error at once", good, 0 },
         { "another plug-in's state", std::vector<std::uint8_t> (foreignBytes, foreignBytes + foreign.getSize()), -1 },
+        { "another plug-in's tree of our root's name", std::vector<std::uint8_t> (sameNameBytes, sameNameBytes + sameName.getSize()), -1 },
         // The framework's parser alone never returns from the first, and overflows the stack on the second.
         { "a processing instruction between text", binaryStateOfText ("<QUARLOW>x<?pi?>y</QUARLOW>"), -1 },
         { "nesting past any stack", binaryStateOfText (deep), -1 },
@@ -141,6 +147,8 @@ TEST_F (ClapState, AnythingButOurStateIsRefusedAndChangesNothing)
     TestHost otherHost;
     PluginUnderTest other (scope.factory(), otherHost);
     ASSERT_TRUE (other.init());
+    // A sound of the user's own, which a load of a default sound would replace.
+    changeSound (other);
     const auto untouched = allValues (other);
     for (const auto& row : rows)
     {

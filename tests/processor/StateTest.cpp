@@ -1,7 +1,9 @@
 #include "processor/state/GuardedXmlParser.h"
 #include "processor/state/StateMigration.h"
 #include "ProcessorFixture.h"
+#include "processor/presets/FactoryPresetFiles.h"
 #include "support/BinaryStateText.h"
+#include "support/CapturedLog.h"
 #include "support/StateBytes.h"
 
 #include <atomic>
@@ -217,10 +219,69 @@ TEST_F (State, DamagedStatesAreRejectedWhole)
 
     for (const auto& blob : blobs)
     {
+        quarlow::test::CapturedLog log;
         processor->setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
         ASSERT_FALSE (processor->resetPending.load()) << "a rejected state requests no reset";
+        ASSERT_EQ (log.lines.size(), blob.getSize() > 0 ? 1 : 0) << "each refusal is logged";
     }
     EXPECT_EQ (saveState (*processor), before);
+}
+
+// Other plug-ins built on the same framework often name their tree "PARAMS" too. Handed one, the
+// synth once loaded it as its default sound and said it had loaded it, and the user's sound was
+// gone. Each refusal is logged; every sound of this synth's own, of any version, still loads.
+TEST_F (State, AnotherPluginsTreeOfTheSameNameIsRefusedAndEveryOwnSoundLoads)
+{
+    setParameter ("filterCutoff", 812.0f);
+    const auto before = saveState (*processor);
+
+    juce::ValueTree noParameters ("PARAMS");
+    noParameters.appendChild (juce::ValueTree ("Settings"), nullptr);
+    struct Row
+    {
+        const char* name;
+        juce::ValueTree tree;
+    };
+    const Row foreign[] = {
+        { "other ids", treeWith ({ { "gain", 0.5 }, { "cutoff", 0.2 }, { "attack", 0.1 } }) },
+        { "one id in common", treeWith ({ { "drive", 0.5 }, { "attack", 0.1 }, { "release", 0.3 }, { "volume", 0.8 } }) },
+        { "half in common", treeWith ({ { "drive", 0.5 }, { "glide", 0.1 }, { "release", 0.3 }, { "volume", 0.8 } }) },
+        { "empty", juce::ValueTree ("PARAMS") },
+        { "no parameters", noParameters },
+    };
+    for (const auto& row : foreign)
+    {
+        quarlow::test::CapturedLog log;
+        const auto bytes = packTree (row.tree);
+        EXPECT_FALSE (processor->loadStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()))) << row.name;
+        EXPECT_FALSE (processor->resetPending.load()) << row.name;
+        EXPECT_EQ (log.lines.size(), 1) << row.name;
+        EXPECT_TRUE (saveState (*processor) == before) << row.name;
+    }
+
+    auto unversionedState = juce::ValueTree::fromXml (*juce::AudioProcessor::getXmlFromBinary (before.getData(), static_cast<int> (before.getSize())));
+    unversionedState.removeProperty (presets::stateVersionId, nullptr);
+    const auto factoryPreset = quarlow::presets::loadFactoryPresetXml ("init_clean.xml");
+    ASSERT_NE (factoryPreset, nullptr);
+    const Row own[] = {
+        { "current", treeWith ({ { "filterCutoff", 300.0 } }, presets::currentStateVersion) },
+        { "newer build", treeWith ({ { "filterCutoff", 300.0 }, { "aParameterOfLater", 1.0 } }, presets::currentStateVersion + 1) },
+        { "version 1, renamed ids only", treeWith ({ { "mod3Dest", 5.0 } }, 1) },
+        { "version 0", treeWith ({ { "filterCutoff", 300.0 }, { "stereoMode", 1.0 }, { "driveEnabled", 1.0 }, { "mod1Dest", 3.0 }, { "mod1Amount", 0.5 } }) },
+        { "version 0, one id since removed", treeWith ({ { "filterCutoff", 300.0 }, { "drive", 4.0 }, { "someRemovedId", 1.0 } }) },
+        { "unversioned whole state", unversionedState },
+        { "factory preset", juce::ValueTree::fromXml (*factoryPreset) },
+    };
+    for (const auto& row : own)
+    {
+        loadState (*processor, before);
+        processor->resetPending.store (false);
+        quarlow::test::CapturedLog log;
+        const auto bytes = packTree (row.tree);
+        EXPECT_TRUE (processor->loadStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()))) << row.name;
+        EXPECT_TRUE (processor->resetPending.load()) << row.name;
+        EXPECT_TRUE (log.lines.isEmpty()) << row.name;
+    }
 }
 
 TEST_F (State, StoredPageIndexIsKeptAndBadMappingsSkipped)
