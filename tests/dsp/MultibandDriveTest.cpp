@@ -256,6 +256,7 @@ TEST (MultibandDrive, PairGivesEachSideItsOwnOutputsToTheBit)
         float driveDb, mix, lowHz;
         double level;   // of the signal; 0 is silence
         double spread;  // of the right side's phase against the left's; 0 gives both the same
+        float rightExtraDb = 0.0f; // the right side's band drive above the left's
     };
     // Applied in turn, one before each stretch.
     const Row rows[] = { { 0, 0, 0.0f, 1.0f, 200.0f, 0.7, 0.3 },   { 0, 0, 6.0f, 1.0f, 200.0f, 0.7, 0.3 },
@@ -268,8 +269,9 @@ TEST (MultibandDrive, PairGivesEachSideItsOwnOutputsToTheBit)
                          // for half steps beyond a quarter turn, silent, barely moving, the same on both.
                          { 1, 3, 12.0f, 0.8f, 150.0f, 0.7, 0.4 },  { 1, 3, 12.0f, 0.8f, 150.0f, 0.7, 0.4 },
                          { 1, 3, 24.0f, 0.8f, 150.0f, 3.0, 1.3 },  { 1, 3, 24.0f, 0.8f, 150.0f, 0.0, 0.0 },
-                         { 1, 3, 2.0f, 0.8f, 150.0f, 1.0e-4, 0.7 }, { 1, 3, 6.0f, 1.0f, 150.0f, 0.5, 0.0 } };
-    const int stretches[] = { 5, 300, 1, 257, 480, 700, 64, 2, 400, 999, 333, 512, 600, 301, 777, 256, 500, 129 };
+                         { 1, 3, 2.0f, 0.8f, 150.0f, 1.0e-4, 0.7 }, { 1, 3, 6.0f, 1.0f, 150.0f, 0.5, 0.0 },
+                         { 1, 3, 6.0f, 1.0f, 150.0f, 0.5, 0.3, 4.0f },  { 1, 3, 6.0f, 1.0f, 150.0f, 0.5, 0.3, 4.0f } };
+    const int stretches[] = { 5, 300, 1, 257, 480, 700, 64, 2, 400, 999, 333, 512, 600, 301, 777, 256, 500, 129, 40, 300 };
 
     auto pairLeft = makeDrive (200.0f, 2200.0f, 1.0f);
     auto pairRight = pairLeft, ownLeft = pairLeft, ownRight = pairLeft;
@@ -281,8 +283,9 @@ TEST (MultibandDrive, PairGivesEachSideItsOwnOutputsToTheBit)
             const auto& row = rows[i];
             for (auto* unit : { &pairLeft, &pairRight, &ownLeft, &ownRight })
             {
+                const bool rightSide = unit == &pairRight || unit == &ownRight;
                 unit->setBandMode (row.band, row.mode);
-                unit->setBandDrive (row.band, row.driveDb);
+                unit->setBandDrive (row.band, row.driveDb + (rightSide ? row.rightExtraDb : 0.0f));
                 unit->setMix (row.mix);
                 unit->setCrossover (qd::MultibandDrive::lowCrossoverPoint, row.lowHz);
             }
