@@ -73,6 +73,8 @@ bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
     readPatternState (apvts.state);
     if (keepPattern)
         previewLoop.store (wasPreviewLooping);
+    else
+        patternUndo.patternReplaced();
     patternChangeBroadcaster.sendChangeMessage();
     return true;
 }

@@ -209,6 +209,7 @@ bool QuarlowAudioProcessor::loadStateInformation (const void* data, int sizeInBy
     macroChangeBroadcaster.sendChangeMessage();
 
     readPatternState (apvts.state);
+    patternUndo.patternReplaced();
     patternChangeBroadcaster.sendChangeMessage();
 
     resetPending.store (true);
@@ -277,6 +278,7 @@ bool QuarlowAudioProcessor::recallSound (const juce::ValueTree& sound)
     takeMacroValuesFromParameters();
     macroChangeBroadcaster.sendChangeMessage();
     readPatternState (apvts.state);
+    patternUndo.patternReplaced();
     patternChangeBroadcaster.sendChangeMessage();
     return true;
 }

@@ -16,15 +16,36 @@ PatternUndo::PatternUndo (PerformState& s, UndoSteps& u, std::function<void()> r
 
 void PatternUndo::beginEdit (const juce::String& name)
 {
-    if (! onPatternEditorThread() || openEdits++ > 0)
+    if (! onPatternEditorThread())
         return;
+    // Each write of an open edit enters a nested scope before it writes: the place to notice a
+    // load that came in between.
+    if (openEdits++ > 0)
+    {
+        takeBeforeAgainAfterALoad();
+        return;
+    }
     editName = name;
+    replacementsSeen = replacements.load();
+    before = PatternSnapshot::capture (state);
+}
+
+void PatternUndo::takeBeforeAgainAfterALoad()
+{
+    const unsigned now = replacements.load();
+    if (now == replacementsSeen)
+        return;
+    replacementsSeen = now;
     before = PatternSnapshot::capture (state);
 }
 
 void PatternUndo::endEdit()
 {
-    if (! onPatternEditorThread() || openEdits == 0 || --openEdits > 0)
+    if (! onPatternEditorThread() || openEdits == 0)
+        return;
+    if (openEdits == 1)
+        takeBeforeAgainAfterALoad();
+    if (--openEdits > 0)
         return;
     auto action = std::make_unique<PatternEditAction> (state, before, PatternSnapshot::capture (state), onRestored);
     if (action->changesAnything())

@@ -3,6 +3,7 @@
 #include "PatternSnapshot.h"
 #include "UndoSteps.h"
 
+#include <atomic>
 #include <functional>
 
 namespace quarlow
@@ -24,13 +25,24 @@ public:
     // change the pattern under an edit whose step is not yet taken.
     bool isEditOpen() const noexcept { return openEdits > 0; }
 
+    // A load (a host's state, a preset, a recalled sound) replaced the pattern and began the
+    // history afresh: an edit still open (a drag held across it) begins its step again from the
+    // loaded pattern, so that undoing it never brings back the pattern from before the load. Call
+    // once the loaded pattern is in place; any thread.
+    void patternReplaced() noexcept { replacements.fetch_add (1); }
+
 private:
+    // Message thread: a load since the open edit's pattern was taken takes it again.
+    void takeBeforeAgainAfterALoad();
+
     PerformState& state;
     UndoSteps& steps;
     std::function<void()> onRestored;
     int openEdits = 0;
     juce::String editName;
     PatternSnapshot before;
+    std::atomic<unsigned> replacements { 0 };
+    unsigned replacementsSeen = 0;
 
     JUCE_DECLARE_NON_COPYABLE (PatternUndo)
 };
