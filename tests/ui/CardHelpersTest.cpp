@@ -27,10 +27,12 @@ const FormatRow formatRows[] = {
     { "TIME", fmt::millisecondsOrSeconds, 99.4, "99 ms" },
     { "TIME", fmt::millisecondsOrSeconds, 99.6, "100 ms" },
     { "TIME", fmt::millisecondsOrSeconds, 100.0, "0.10 s" },
+    { "TIME", fmt::millisecondsOrSeconds, 99.99999, "0.10 s" }, // 100 back through a parameter's range
     { "TIME", fmt::millisecondsOrSeconds, 1500.0, "1.50 s" },
     { "RATE", fmt::hertzOrKilohertz, 999.4, "999 Hz" },
     { "RATE", fmt::hertzOrKilohertz, 999.6, "1000 Hz" },
     { "RATE", fmt::hertzOrKilohertz, 1000.0, "1.0 kHz" },
+    { "RATE", fmt::hertzOrKilohertz, 999.9999, "1.0 kHz" }, // 1000 back through a parameter's range
     { "RATE", fmt::hertzOrKilohertz, 22050.0, "22.1 kHz" },
     { "percent", formatPercent, 0.3, "30%" },
     { "percent", formatPercent, 0.125, "12%" },

@@ -170,6 +170,52 @@ TEST (EffectCards, TypedEntryKeepsTheValueInTheParametersUnit)
     }
 }
 
+// A value typed back as the knob showed it must show as it did: 100 ms lands a hair below 100
+// on the way through the parameter's range, which a switch at exactly 100 showed as "100 ms".
+TEST (EffectCards, AValueTypedBackShowsAsItDidAtTheSwitchOfUnits)
+{
+    QuarlowAudioProcessor processor;
+    DelayCard delay (processor.apvts, processor);
+    LimiterCard limiter (processor.apvts, processor);
+    BitCrushCard crush (processor.apvts, processor);
+    struct Row
+    {
+        tessik::widgets::Knob* knob;
+        const char* id;
+        float shown;
+        const char* typed;
+        const char* expected;
+    };
+    const Row rows[] = {
+        { delay.getKnobs()[0], "delayTimeMs", 100.4f, "0.1 s", "0.10 s" },
+        { delay.getKnobs()[0], "delayTimeMs", 100.4f, "100 ms", "0.10 s" },
+        { delay.getKnobs()[0], "delayTimeMs", 100.4f, "100", "0.10 s" },
+        { delay.getKnobs()[0], "delayTimeMs", 250.0f, "99.6 ms", "100 ms" },
+        { delay.getKnobs()[0], "delayTimeMs", 250.0f, "99 ms", "99 ms" },
+        { limiter.getKnobs()[1], "limiterReleaseMs", 100.4f, "0.1 s", "0.10 s" },
+        { limiter.getKnobs()[1], "limiterReleaseMs", 100.4f, "100 ms", "0.10 s" },
+        { delay.getKnobs()[2], "delayTone", 1000.4f, "1 kHz", "1.0 kHz" },
+        { delay.getKnobs()[2], "delayTone", 1000.4f, "1000", "1.0 kHz" },
+        { delay.getKnobs()[2], "delayTone", 3000.0f, "999.6 Hz", "1000 Hz" },
+        { crush.getKnobs()[1], "crushRateHz", 1000.4f, "1 kHz", "1.0 kHz" },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (juce::String (r.id) + " typed " + r.typed);
+        auto* parameter = processor.apvts.getParameter (r.id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (r.shown));
+        r.knob->setSize (52, 104);
+        quarlow::test::paintComponent (*r.knob);
+        r.knob->handleContextMenuResult (6);
+        auto* editor = r.knob->getInlineEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setText (r.typed, false);
+        quarlow::test::pressKey (*editor, juce::KeyPress::returnKey);
+        quarlow::test::deliverEditorMessages();
+        EXPECT_EQ (r.knob->formatValue (r.knob->getValue()), juce::String (r.expected));
+    }
+}
+
 TEST (EffectCards, AHostSwitchingTheEffectOffDimsItsControlsButNotTheChip)
 {
     QuarlowAudioProcessor processor;
