@@ -202,6 +202,64 @@ QUARLOW_ENGINE_CLONES void VoiceFilter::refreshCoefficients() noexcept
     refreshNeeded = false;
 }
 
+// The other side's filter is pushed the same cutoff: while its coefficients were worked out from
+// that cutoff at the same rate, they are this filter's, to the bit.
+QUARLOW_ENGINE_CLONES void VoiceFilter::refreshCoefficientsAfter (const VoiceFilter& refreshed) noexcept
+{
+    if (cascadeStale && ! refreshed.cascadeStale && sameBits (lastCutoff, refreshed.lastCutoff)
+        && sameBits (floatSampleRate, refreshed.floatSampleRate) && sameBits (cutoffCeiling, refreshed.cutoffCeiling))
+    {
+        cascade = refreshed.cascade;
+        cascadeStale = false;
+    }
+    refreshCoefficients();
+}
+
+// The diode of two filters in lanes: one call for both sides.
+QUARLOW_ENGINE_CLONES void VoiceFilter::runDiodePair (VoiceFilter& a, VoiceFilter& b, float xa, float xb, float& ya, float& yb) noexcept
+{
+    using Lanes = voiceFilterStages::PairLanes;
+    using LaneBits = std::int32_t __attribute__ ((vector_size (16)));
+    auto& p = a.diode;
+    auto& q = b.diode;
+    const auto& c = a.cascade;
+    Lanes s1 { p.s1, q.s1, 0.0f, 0.0f }, s2 { p.s2, q.s2, 0.0f, 0.0f }, s3 { p.s3, q.s3, 0.0f, 0.0f }, s4 { p.s4, q.s4, 0.0f, 0.0f };
+    const Lanes x { xa, xb, 0.0f, 0.0f };
+    const float k = a.diodeK;
+
+    const Lanes S = (c.G3 * s1 + c.G2 * s2 + c.G * s3 + s4) * c.inverseOnePlusG;
+    Lanes t;
+    if (k == 0.0f)
+    {
+        t = (Lanes) ((LaneBits) S & (LaneBits) Lanes { -0.0f, -0.0f, -0.0f, -0.0f }); // a zero of S's sign
+    }
+    else
+    {
+        const auto nonNegative = S >= 0.0f;
+        const Lanes argument = nonNegative ? S : S / 0.85f;
+        const auto th = tanhByTablePair (argument[0], argument[1]);
+        const Lanes saturated { th[0], th[1], 0.0f, 0.0f };
+        t = nonNegative ? saturated : 0.85f * saturated;
+    }
+    const Lanes u = x - k * t;
+
+    Lanes y = onePoleStage (u, s1, c.G);
+    y = onePoleStage (y, s2, c.G);
+    y = onePoleStage (y, s3, c.G);
+    y = onePoleStage (y, s4, c.G);
+
+    Lanes lowPass { a.diodeLowPass, b.diodeLowPass, 0.0f, 0.0f };
+    lowPass += (y - lowPass) * a.diodeLowPassCoefficient;
+    const Lanes out = (y - 0.6f * lowPass) * 0.95f;
+
+    p = { s1[0], s2[0], s3[0], s4[0] };
+    q = { s1[1], s2[1], s3[1], s4[1] };
+    a.diodeLowPass = lowPass[0];
+    b.diodeLowPass = lowPass[1];
+    ya = out[0];
+    yb = out[1];
+}
+
 // In both forms: a moving cutoff takes a tangent here on every sample.
 QUARLOW_ENGINE_CLONES void VoiceFilter::computeCascadeCoefficients() noexcept
 {

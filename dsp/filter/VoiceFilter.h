@@ -3,12 +3,14 @@
 #include "dsp/maths/FlushTinyLanes.h"
 #include "dsp/maths/SameBits.h"
 #include "dsp/maths/TanhTable.h"
+#include "dsp/maths/TanhTableLanes.h"
 #include "FilterModel.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace quarlow::dsp
 {
@@ -18,14 +20,20 @@ namespace voiceFilterStages
 // so that a filter left ringing into silence never runs on subnormal numbers.
 constexpr float tinyState = 1.0e-15f;
 
-// One trapezoidal one-pole low-pass stage with G = g / (1 + g).
-inline float onePoleStage (float u, float& s, float G) noexcept
+// One trapezoidal one-pole low-pass stage with G = g / (1 + g); of a float, or of each lane of
+// a vector of floats, with the same operations in the same order.
+template <typename Value>
+inline Value onePoleStage (Value u, Value& s, float G) noexcept
 {
-    const float v = (u - s) * G;
-    const float y = v + s;
+    const Value v = (u - s) * G;
+    const Value y = v + s;
     s = y + v;
     return y;
 }
+
+// Two filters' values in the first two lanes of one vector (the others idle at zero): each lane's
+// multiply, add and divide round as the scalar operation does.
+using PairLanes = float __attribute__ ((vector_size (16)));
 } // namespace voiceFilterStages
 
 // The voice's resonant filter: four models (ladder, diode, state, phaser) of which one runs,
@@ -110,6 +118,30 @@ public:
     // threshold (a few hundred dB down). A model crossfade still flushes on each sample.
     float processUnflushed (float x) noexcept { return processWith<false> (x); }
 
+    // `processUnflushed` of two filters, the voice's two sides: while both run the same ladder or
+    // diode with the same coefficients, side by side in the lanes of one vector (each output and
+    // state to the bit what its own call gives), else one after the other. A filter whose cutoff
+    // moved to the first one's takes the first one's new coefficients rather than working them
+    // out again.
+    __attribute__ ((always_inline)) static void processPairUnflushed (VoiceFilter& a, VoiceFilter& b, float xa, float xb, float& ya,
+                                                                      float& yb) noexcept
+    {
+        if (a.refreshNeeded)
+            a.refreshCoefficients();
+        if (b.refreshNeeded)
+            b.refreshCoefficientsAfter (a);
+
+        if (! a.runsInLanesWith (b))
+        {
+            ya = a.processWith<false> (xa);
+            yb = b.processWith<false> (xb);
+        }
+        else if (a.model == FilterModel::ladder)
+            runLadderPair (a, b, xa, xb, ya, yb);
+        else
+            runDiodePair (a, b, xa, xb, ya, yb);
+    }
+
     // Every state below the flush threshold becomes 0, as the per-sample flush leaves them.
     void flushTinyStates() noexcept;
 
@@ -183,6 +215,15 @@ private:
         phaseFeedback = 0.95f * lastResonance;
     }
     void refreshCoefficients() noexcept;
+    void refreshCoefficientsAfter (const VoiceFilter& refreshed) noexcept;
+    // Ladder or diode on both, neither fading, the same coefficients and resonance (from which
+    // the feedback amounts follow).
+    __attribute__ ((always_inline)) bool runsInLanesWith (const VoiceFilter& o) const noexcept
+    {
+        return model == o.model && static_cast<std::uint32_t> (model) <= static_cast<std::uint32_t> (FilterModel::diode)
+               && crossfadeRemaining <= 0 && o.crossfadeRemaining <= 0 && std::memcmp (&cascade, &o.cascade, sizeof cascade) == 0
+               && sameBits (lastResonance, o.lastResonance) && sameBits (diodeLowPassCoefficient, o.diodeLowPassCoefficient);
+    }
     void computeCascadeCoefficients() noexcept;
     void computeAllpassCoefficients() noexcept;
     void markStale() noexcept { cascadeStale = allpassStale = refreshNeeded = true; }
@@ -232,6 +273,38 @@ private:
             flushTinyLanes (st, voiceFilterStages::tinyState);
         return y;
     }
+    // The ladder of two filters in lanes, inline as the single ladder is.
+    __attribute__ ((always_inline)) static void runLadderPair (VoiceFilter& a, VoiceFilter& b, float xa, float xb, float& ya,
+                                                               float& yb) noexcept
+    {
+        using voiceFilterStages::onePoleStage;
+        using Lanes = voiceFilterStages::PairLanes;
+        auto& p = a.ladder;
+        auto& q = b.ladder;
+        const auto& c = a.cascade;
+        Lanes s1 { p.s1, q.s1, 0.0f, 0.0f }, s2 { p.s2, q.s2, 0.0f, 0.0f }, s3 { p.s3, q.s3, 0.0f, 0.0f }, s4 { p.s4, q.s4, 0.0f, 0.0f };
+        const Lanes x { xa, xb, 0.0f, 0.0f };
+
+        Lanes u = x;
+        const float k = a.ladderK;
+        if (k != 0.0f)
+        {
+            const Lanes S = (c.G3 * s1 + c.G2 * s2 + c.G * s3 + s4) * c.inverseOnePlusG;
+            const auto t = tanhByTablePair (S[0], S[1]);
+            u = (1.0f + 0.5f * k) * x - k * Lanes { t[0], t[1], 0.0f, 0.0f };
+        }
+
+        Lanes y = onePoleStage (u, s1, c.G);
+        y = onePoleStage (y, s2, c.G);
+        y = onePoleStage (y, s3, c.G);
+        y = onePoleStage (y, s4, c.G);
+
+        p = { s1[0], s2[0], s3[0], s4[0] };
+        q = { s1[1], s2[1], s3[1], s4[1] };
+        ya = y[0];
+        yb = y[1];
+    }
+    static void runDiodePair (VoiceFilter& a, VoiceFilter& b, float xa, float xb, float& ya, float& yb) noexcept;
     template <bool flush>
     float runDiode (float x) noexcept;
     template <bool flush>

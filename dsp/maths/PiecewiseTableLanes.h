@@ -9,9 +9,10 @@ namespace quarlow::dsp::piecewiseTable
 {
 // `evaluate` on both lanes of a vector, each lane reading its own piece: the same operations in
 // the same order as the scalar form, so each lane gives its result to the bit. Both lanes must
-// lie in [0, end) (the caller clamps a lane it replaces afterwards).
+// lie in [0, end) (the caller clamps a lane it replaces afterwards). Always inline: a filter's
+// per-sample path in the engine's wide form must not call out to the plain form.
 template <int piecesPerUnit, std::size_t numPieces>
-inline __m128d evaluateLanes (const double (&table)[numPieces][numCoefficients], __m128d a) noexcept
+__attribute__ ((always_inline)) inline __m128d evaluateLanes (const double (&table)[numPieces][numCoefficients], __m128d a) noexcept
 {
     const __m128d t = _mm_mul_pd (a, _mm_set1_pd (static_cast<double> (piecesPerUnit)));
     const __m128i pieces = _mm_cvttpd_epi32 (t);
@@ -19,6 +20,7 @@ inline __m128d evaluateLanes (const double (&table)[numPieces][numCoefficients],
     const double* const first = table[_mm_cvtsi128_si32 (pieces)];
     const double* const second = table[_mm_cvtsi128_si32 (_mm_shuffle_epi32 (pieces, 1))];
     __m128d c[numCoefficients];
+#pragma GCC unroll 8
     for (int k = 0; k < numCoefficients; k += 2)
     {
         const __m128d p = _mm_load_pd (first + k), q = _mm_load_pd (second + k);

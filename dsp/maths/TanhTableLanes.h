@@ -9,8 +9,9 @@
 namespace quarlow::dsp
 {
 // `tanhByTable` of two values in the lanes of one vector, each exactly the scalar result; a
-// value beyond the table (or a NaN) sends both through the scalar form.
-inline std::array<float, 2> tanhByTablePair (float first, float second) noexcept
+// value beyond the table (or a NaN) sends both through the scalar form. Always inline, as
+// `evaluateLanes` is.
+__attribute__ ((always_inline)) inline std::array<float, 2> tanhByTablePair (float first, float second) noexcept
 {
     const __m128d x = _mm_cvtps_pd (_mm_setr_ps (first, second, 0.0f, 0.0f));
     const __m128d a = _mm_andnot_pd (_mm_set1_pd (-0.0), x);

@@ -32,10 +32,18 @@ __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSe
 
     // Stage by stage across the sides: their chains are independent, so the processor can
     // overlap one side's divisions and table look-ups with the other's.
+    // Both sides' filters in one go: side by side in lanes while they agree.
+    const auto filterSides = [&set] (const SideValues& in, SideValues& filtered) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        if constexpr (numSides == 2)
+            VoiceFilter::processPairUnflushed (set.filters[left], set.filters[right], in[left], in[right], filtered[left], filtered[right]);
+        else
+            filtered[left] = set.filters[left].processUnflushed (in[left]);
+    };
+
     if (position == 1) // post filter
     {
-        for (std::size_t i = 0; i < numSides; ++i)
-            y[i] = set.filters[i].processUnflushed (u[i]);
+        filterSides (u, y);
         for (std::size_t i = 0; i < numSides; ++i)
         {
             y[i] = (y[i] - u[i]) * af + u[i];
@@ -49,10 +57,8 @@ __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSe
     for (std::size_t i = 0; i < numSides; ++i)
         z[i] = set.drives[i].processInline (u[i]);
     for (std::size_t i = 0; i < numSides; ++i)
-    {
         z[i] = (z[i] * g - u[i]) * mix + u[i];
-        y[i] = set.filters[i].processUnflushed (z[i]);
-    }
+    filterSides (z, y);
     for (std::size_t i = 0; i < numSides; ++i)
         out[i] = (y[i] - z[i]) * af + z[i];
 }
