@@ -2,6 +2,9 @@
 
 #include "EditorHostContext.h"
 
+#include <algorithm>
+#include <cmath>
+
 ClapJuceWrapper::EditorWrapperComponent::EditorWrapperComponent (ClapJuceWrapper& wrapper,
                                                                  const clap::helpers::HostAccess& hostAccess)
     : access (hostAccess), owner (wrapper)
@@ -71,12 +74,7 @@ void ClapJuceWrapper::EditorWrapperComponent::resizeHostWindow()
         {
             // Refused: the host's window keeps its size, so the editor fits back into it; grown
             // past it, the rest would be cut off and get_size would name a size the host never took.
-            {
-                const juce::ScopedValueSetter<bool> editorGuard (settingEditorBounds, true);
-                const auto inEditor = editor->getLocalArea (this, getLocalBounds());
-                editor->setBounds (0, 0, inEditor.getWidth(), inEditor.getHeight());
-            }
-            lastBounds = getLocalBounds();
+            fitEditorIntoWindow();
             return;
         }
     }
@@ -85,20 +83,40 @@ void ClapJuceWrapper::EditorWrapperComponent::resizeHostWindow()
 
 void ClapJuceWrapper::EditorWrapperComponent::paint (juce::Graphics& g)
 {
-    // The editor covers all of it; red shows at once where it does not.
-    g.fillAll (juce::Colour (0xffff0000));
+    // Where the host's scale does not divide the window, the editor falls short of it by less
+    // than one of its own pixels: that strip shows the editor's ground.
+    g.fillAll (editor != nullptr ? editor->findColour (juce::ResizableWindow::backgroundColourId) : juce::Colours::black);
 }
 
 void ClapJuceWrapper::EditorWrapperComponent::resized()
 {
     if (editor == nullptr || settingOwnBounds)
         return;
+    fitEditorIntoWindow();
+}
+
+void ClapJuceWrapper::EditorWrapperComponent::fitEditorIntoWindow()
+{
+    // The host's window is the window: the editor takes the whole pixels of its own that fit in
+    // it at the host's scale. Converted with rounding outwards, it reached up to a scaled pixel
+    // past the window's right and bottom edges, which the host cut off.
+    const auto inEditor = editor->getLocalArea (this, getLocalBounds().toFloat());
+    constexpr float slack = 1.0e-3f;
+    int width = static_cast<int> (std::floor (inEditor.getWidth() + slack));
+    int height = static_cast<int> (std::floor (inEditor.getHeight() + slack));
+    // A window the host may take is at least the editor's smallest size, scaled and rounded down:
+    // the editor stays at that size, short of the window's edge by less than a pixel.
+    if (const auto* constrainer = editor->getConstrainer())
+    {
+        width = std::max (width, constrainer->getMinimumWidth());
+        height = std::max (height, constrainer->getMinimumHeight());
+    }
     {
         const juce::ScopedValueSetter<bool> guard (settingEditorBounds, true);
-        const auto inEditor = editor->getLocalArea (this, getLocalBounds());
-        editor->setBounds (0, 0, inEditor.getWidth(), inEditor.getHeight());
+        editor->setBounds (0, 0, width, height);
     }
     lastBounds = getLocalBounds();
+    repaint();
 }
 
 void ClapJuceWrapper::EditorWrapperComponent::childBoundsChanged (juce::Component*)

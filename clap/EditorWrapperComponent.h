@@ -32,6 +32,8 @@ public:
 
 private:
     juce::Rectangle<int> editorAreaHere() const;
+    // Sizes the editor to the whole pixels of its own that the window shows at the host's scale.
+    void fitEditorIntoWindow();
 
     const clap::helpers::HostAccess& access;
     ClapJuceWrapper& owner;

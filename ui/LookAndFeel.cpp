@@ -35,6 +35,9 @@ void LookAndFeel::takeColoursFromTokens()
     const auto hair = token (Token::borderHair);
     const auto focus = token (Token::borderFocus);
 
+    // The ground round the editor where a host's window is not a whole number of its pixels.
+    setColour (juce::ResizableWindow::backgroundColourId, token (Token::bgGround));
+
     setColour (juce::Label::textColourId, textPrimary);
     setColour (juce::Label::textWhenEditingColourId, textPrimary);
     setColour (juce::Label::backgroundColourId, transparent);

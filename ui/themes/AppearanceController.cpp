@@ -231,7 +231,8 @@ void AppearanceController::repaintInTheTokensColours()
     if (auto* lookAndFeel = dynamic_cast<LookAndFeel*> (&editor.getLookAndFeel()))
         lookAndFeel->takeColoursFromTokens();
     refreshThemedTree (content);
-    editor.repaint();
+    // The window round the editor shows its ground where the host's scale leaves a strip.
+    editor.getTopLevelComponent()->repaint();
 }
 
 void AppearanceController::refreshAfterApplication()

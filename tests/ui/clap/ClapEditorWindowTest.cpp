@@ -319,7 +319,6 @@ TEST_F (ClapEditorOnDisplay, ParentedWindowShowsInsideTheHostsWindow)
     HostWindow hostWindow;
     ASSERT_TRUE (synth.createAndParent (hostWindow));
     EXPECT_TRUE (synth.gui->show (synth.plugin->plugin));
-    EXPECT_FALSE (synth.gui->hide (synth.plugin->plugin));
 
     auto* window = synth.pluginWindow();
     ASSERT_NE (window, nullptr);
@@ -332,6 +331,37 @@ TEST_F (ClapEditorOnDisplay, ParentedWindowShowsInsideTheHostsWindow)
     synth.gui->destroy (synth.plugin->plugin);
     EXPECT_EQ (synth.editor(), nullptr);
     EXPECT_FALSE (synth.gui->show (synth.plugin->plugin));
+}
+
+// Hosts hide a window they keep for later and show it again; a false answer to hide tells them
+// the window still shows. Once hidden, it stays hidden until the host shows it, even when the host
+// gives it a new parent meanwhile.
+TEST_F (ClapEditorOnDisplay, HideHidesTheWindowUntilTheHostShowsItAgain)
+{
+    HostWindow hostWindow, otherHostWindow;
+    ASSERT_TRUE (synth.createAndParent (hostWindow));
+    auto* window = synth.pluginWindow();
+    ASSERT_NE (window, nullptr);
+    ASSERT_TRUE (synth.gui->show (synth.plugin->plugin));
+
+    EXPECT_TRUE (synth.gui->hide (synth.plugin->plugin));
+    EXPECT_FALSE (window->isVisible());
+    EXPECT_TRUE (synth.gui->hide (synth.plugin->plugin)) << "hiding a hidden window is no failure";
+    const auto otherParent = otherHostWindow.clapWindow();
+    ASSERT_TRUE (synth.gui->set_parent (synth.plugin->plugin, &otherParent));
+    EXPECT_FALSE (window->isVisible());
+
+    EXPECT_TRUE (synth.gui->show (synth.plugin->plugin));
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (window->getScreenPosition(), otherHostWindow.getScreenPosition());
+
+    // A window made anew after destroy shows again at its parent.
+    synth.gui->hide (synth.plugin->plugin);
+    synth.gui->destroy (synth.plugin->plugin);
+    EXPECT_FALSE (synth.gui->hide (synth.plugin->plugin)) << "no window to hide";
+    ASSERT_TRUE (synth.createAndParent (hostWindow));
+    ASSERT_NE (synth.pluginWindow(), nullptr);
+    EXPECT_TRUE (synth.pluginWindow()->isVisible());
 }
 
 TEST_F (ClapEditorOnDisplay, EachSetParentMovesTheWindowIntoThatHostWindow)
@@ -544,4 +574,55 @@ TEST_F (ClapEditorWindow, AResizeTheHostRefusesLeavesTheWindowAtItsSize)
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, static_cast<int> (before.first), static_cast<int> (before.second)));
     EXPECT_EQ (editor->getDisplayScale(), 1.0f) << "the scale that fits the window";
     editor->setDisplayScale (1.0f);
+}
+
+// The host's window is the window: the editor, scaled by the host, must not reach past it, or its
+// right and bottom edges are cut off. A size the scale does not divide (the host's own, or the one
+// it keeps when it refuses a resize) once gave the editor the window's size rounded up in its own
+// pixels, up to a whole scaled pixel too large. Short of the window it may only be by less than one
+// of its own pixels.
+TEST_F (ClapEditorWindow, TheScaledEditorNeverReachesPastTheHostsWindow)
+{
+    struct Row
+    {
+        const char* name;
+        double scale;
+        std::function<void (HostedSynth&)> sizeTheWindow;
+    };
+    const auto refusedGrowth = [] (HostedSynth& s) {
+        s.host.resizeAnswer = false;
+        if (auto* editor = dynamic_cast<quarlow::ui::Editor*> (s.editor()))
+            editor->setDisplayScale (1.5f);
+        s.host.resizeAnswer = true;
+    };
+    const auto hostSize = [] (std::uint32_t width, std::uint32_t height) {
+        return [width, height] (HostedSynth& s) {
+            auto w = width, h = height;
+            ASSERT_TRUE (s.gui->adjust_size (s.plugin->plugin, &w, &h));
+            ASSERT_TRUE (s.gui->set_size (s.plugin->plugin, w, h));
+        };
+    };
+    const Row rows[] = {
+        { "refused growth", 1.3, refusedGrowth },   { "refused growth", 1.7, refusedGrowth },
+        { "refused growth", 2.5, refusedGrowth },   { "refused growth", 7.7, refusedGrowth },
+        { "host's size", 1.3, hostSize (1777, 1175) }, { "host's size", 2.5, hostSize (3001, 1984) },
+        { "host's size", 3.7, hostSize (4999, 3305) }, { "host's size", 7.3, hostSize (10001, 6609) },
+    };
+    for (const auto& row : rows)
+    {
+        HostedSynth s;
+        ASSERT_TRUE (s.create());
+        ASSERT_TRUE (s.gui->set_scale (s.plugin->plugin, row.scale));
+        row.sizeTheWindow (s);
+        auto* window = s.pluginWindow();
+        ASSERT_NE (window, nullptr);
+        const auto shown = window->getLocalArea (s.editor(), s.editor()->getLocalBounds().toFloat());
+        const auto host = s.size();
+        EXPECT_EQ (Size (static_cast<std::uint32_t> (window->getWidth()), static_cast<std::uint32_t> (window->getHeight())), host)
+            << row.name << " at " << row.scale;
+        EXPECT_LE (shown.getRight(), static_cast<float> (host.first) + 0.01f) << row.name << " at " << row.scale;
+        EXPECT_LE (shown.getBottom(), static_cast<float> (host.second) + 0.01f) << row.name << " at " << row.scale;
+        EXPECT_GT (shown.getRight(), static_cast<float> (host.first) - static_cast<float> (row.scale)) << row.name << " at " << row.scale;
+        EXPECT_GT (shown.getBottom(), static_cast<float> (host.second) - static_cast<float> (row.scale)) << row.name << " at " << row.scale;
+    }
 }
