@@ -151,6 +151,27 @@ TEST_F (Vst3Host, StateRoundTripRestoresParameters)
     EXPECT_NEAR (targetCutoff->getValue(), 0.25f, 1.0e-4f);
 }
 
+// The host reads the program from the plug-in after it hands over a saved state: a project saved
+// with a factory sound reopens showing that program, not the first one.
+TEST_F (Vst3Host, AReopenedStateShowsItsProgram)
+{
+    auto source = loadQuarlow (48000.0, 512);
+    ASSERT_NE (source, nullptr);
+    ASSERT_GT (source->getNumPrograms(), 10);
+    source->setCurrentProgram (9);
+    ASSERT_EQ (source->getCurrentProgram(), 9);
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+
+    auto target = loadQuarlow (48000.0, 512);
+    ASSERT_NE (target, nullptr);
+    ASSERT_NE (target->getCurrentProgram(), 9);
+    target->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    quarlow::host::settle (*target, 512);
+    EXPECT_EQ (target->getCurrentProgram(), 9);
+    EXPECT_EQ (target->getProgramName (target->getCurrentProgram()), source->getProgramName (9));
+}
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
