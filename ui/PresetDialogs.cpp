@@ -1,5 +1,7 @@
 #include "PresetDialogs.h"
 
+#include "ui/views/UserPresetFiles.h"
+
 #include <memory>
 
 namespace quarlow::ui
@@ -23,7 +25,7 @@ void WidgetPresetDialogs::toast (const juce::String& text, tessik::widgets::Toas
 void WidgetPresetDialogs::choosePresetFile (const juce::File& folder, std::function<void (juce::File)> onChosen)
 {
     // The chooser lives in its own callback until that has run.
-    auto chooser = std::make_shared<juce::FileChooser> ("Load Quarlow preset", folder, "*.xml", true);
+    auto chooser = std::make_shared<juce::FileChooser> ("Load Quarlow preset", folder, views::presetFilePatterns(), true);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [chooser, onChosen = std::move (onChosen)] (const juce::FileChooser& fc)
                           {

@@ -5,6 +5,7 @@
 #include "ui/views/PresetDetail.h"
 #include "ui/views/UserPresetFiles.h"
 
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -399,3 +400,23 @@ TEST (PresetDetail, BareFileNameIsTheEmbeddedPresetEvenBesideALocalFile)
     entry.xml = folder.child ("gone.xml").getFullPathName();
     EXPECT_EQ (parsePresetDetail (&entry).chips.back(), "UNAVAILABLE");
 }
+
+// The open dialog offers what the browser lists, whichever chooser shows it: the desktop's own
+// matches its patterns as shell globs with case (as GTK's does), the framework's without case.
+TEST (PresetBrowserModel, TheFileChooserOffersEveryFileTheBrowserLists)
+{
+    const auto patterns = juce::StringArray::fromTokens (quarlow::ui::views::presetFilePatterns(), ";", {});
+    const juce::WildcardFileFilter frameworkFilter (quarlow::ui::views::presetFilePatterns(), {}, {});
+    for (const char* name : { "Bass.xml", "Bass.XML", "Bass.Xml", "notes.txt", "Bass.xml.bak", "xml" })
+    {
+        SCOPED_TRACE (name);
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
+        const bool listed = quarlow::ui::views::hasPresetFileExtension (file);
+        bool offeredWithCase = false;
+        for (const auto& pattern : patterns)
+            offeredWithCase = offeredWithCase || fnmatch (pattern.toRawUTF8(), name, 0) == 0;
+        EXPECT_EQ (offeredWithCase, listed);
+        EXPECT_EQ (frameworkFilter.isFileSuitable (file), listed);
+    }
+}
+

@@ -24,6 +24,12 @@ bool hasPresetFileExtension (const juce::File& file)
     return file.getFileExtension().equalsIgnoreCase (".xml");
 }
 
+juce::String presetFilePatterns()
+{
+    // The framework's own chooser reads no brackets, and finds any case through the first.
+    return "*.xml;*.[xX][mM][lL]";
+}
+
 juce::String userPresetName (const juce::File& file, const juce::XmlElement& root)
 {
     const auto name = root.getStringAttribute ("displayName");

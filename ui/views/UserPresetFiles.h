@@ -12,6 +12,10 @@ juce::File defaultUserPresetFolder();
 // True for a file the browser lists: its extension is ".xml" in any case.
 bool hasPresetFileExtension (const juce::File& file);
 
+// The file chooser's patterns for the same files. The desktop's own choosers match them with
+// case (GTK's does), the framework's chooser without: "*.xml" alone hid "Bass.XML" there.
+juce::String presetFilePatterns();
+
 // The name a user preset file gives its sound: the root's displayName, or the file's stem when
 // that is missing or blank (a blank name would leave the preset nameless on screen).
 juce::String userPresetName (const juce::File& file, const juce::XmlElement& root);
