@@ -44,6 +44,21 @@ void SearchEditor::focusLost (FocusChangeType cause)
         onFocusChange (false);
 }
 
+bool SearchEditor::keyPressed (const juce::KeyPress& key)
+{
+    // A one-line field has no lines to move between: the keys belong to the results.
+    if (key == juce::KeyPress::upKey || key == juce::KeyPress::downKey)
+        return false;
+    if (key == juce::KeyPress::escapeKey)
+    {
+        if (getText().isEmpty())
+            return false;
+        setText ({}, true);
+        return true;
+    }
+    return juce::TextEditor::keyPressed (key);
+}
+
 SearchIcon::SearchIcon() { setInterceptsMouseClicks (false, false); }
 SearchIcon::~SearchIcon() = default;
 

@@ -5,7 +5,9 @@
 
 namespace quarlow::ui::views
 {
-// The browser's search field: a styled text editor that outlines itself while focused.
+// The browser's search field: a styled text editor that outlines itself while focused. Up and
+// Down go on to the browser, which moves the selection in the results while the user types;
+// Escape clears a search and, on an empty field, goes on to the browser, which closes.
 class SearchEditor : public juce::TextEditor
 {
 public:
@@ -18,6 +20,7 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
     bool focused = false;

@@ -120,4 +120,35 @@ TEST_F (BrowserKeysOnScreen, AClickedCategoryKeepsTheKeysForTheResults)
     EXPECT_EQ (impl().loadedPresetKey(), key);
     EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
 }
+// Typing in the search field, the user steps through the results with Up and Down without
+// leaving it, Escape clears the search, and Escape on the empty field closes the browser.
+TEST_F (BrowserKeysOnScreen, TheSearchFieldStepsThroughTheResultsAndEscapeClearsBeforeItCloses)
+{
+    auto& field = impl().getSearchField();
+    user.click (field);
+    ASSERT_TRUE (field.hasKeyboardFocus (false));
+    user.type ("a");
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return impl().getModel().getSearchText() == "a"; }, 1000));
+    const auto count = impl().getModel().results().size();
+    ASSERT_GE (count, 3u) << "a search that leaves a few results";
+    ASSERT_EQ (impl().getModel().getSelectedResult(), 0);
+
+    user.key (juce::KeyPress::downKey);
+    user.key (juce::KeyPress::downKey);
+    EXPECT_EQ (impl().getModel().getSelectedResult(), 2);
+    user.key (juce::KeyPress::upKey);
+    EXPECT_EQ (impl().getModel().getSelectedResult(), 1);
+    EXPECT_TRUE (field.hasKeyboardFocus (false)) << "the keys leave the typing where it is";
+    EXPECT_EQ (field.getText(), "a");
+
+    user.key (juce::KeyPress::escapeKey);
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return impl().getModel().getSearchText().isEmpty(); }, 1000));
+    EXPECT_EQ (field.getText(), "");
+    EXPECT_EQ (editor->getOverlay(), Editor::overlayBrowser) << "the first Escape only clears the search";
+    EXPECT_TRUE (field.hasKeyboardFocus (false));
+
+    user.key (juce::KeyPress::escapeKey);
+    EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
+    EXPECT_FALSE (browser->isVisible());
+}
 } // namespace
