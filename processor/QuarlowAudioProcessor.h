@@ -10,6 +10,7 @@
 #include "processor/perform/PerformEvent.h"
 #include "processor/perform/PerformParameters.h"
 #include "processor/perform/PerformState.h"
+#include "processor/presets/KnownPresetFile.h"
 #include "processor/realtime/RealtimeContract.h"
 #include "processor/realtime/SpscRing.h"
 #include "processor/undo/PatternUndo.h"
@@ -23,6 +24,7 @@
 #include <bitset>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 // The one audio processor that the standalone program, the VST3 module and the CLAP module create.
@@ -248,6 +250,9 @@ public:
     // audio thread so that the editor never asks the play head itself.
     std::atomic<double> hostTempoBpm { 0.0 };
     std::atomic<bool> presetDirty { false };
+    // Kept for the editors of this instance, so that one opened later still asks before replacing
+    // a preset file written elsewhere since an earlier one loaded or saved it. Message thread.
+    std::optional<quarlow::KnownPresetFile> knownPresetFile;
     int activeView = 0;
     int canvasDisclosure = 0;
     std::atomic<bool> resetPending { false };

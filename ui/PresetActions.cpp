@@ -193,17 +193,20 @@ void PresetActions::readPresetFile (const juce::File& file)
 
 void PresetActions::rememberPresetFile (const juce::File& file, std::optional<FileIdentity> identity)
 {
-    knownPresetFile.reset();
+    // Kept by the processor: the editor may close and open again before the next save.
+    processor.knownPresetFile.reset();
     if (identity.has_value())
-        knownPresetFile = KnownPresetFile { file.getFullPathName(), *identity };
+        processor.knownPresetFile = KnownPresetFile { file.getFullPathName(), *identity };
 }
 
 bool PresetActions::writtenElsewhereSince (const juce::File& file) const
 {
-    // A file this editor knows nothing about (a sound the host brought back) is taken as it is.
-    if (! knownPresetFile.has_value() || knownPresetFile->path != file.getFullPathName())
+    // A file no editor of this instance loaded or saved (a sound the host brought back) is taken
+    // as it is.
+    const auto& known = processor.knownPresetFile;
+    if (! known.has_value() || known->path != file.getFullPathName())
         return false;
-    return settings_file::identityOf (file) != std::optional<FileIdentity> (knownPresetFile->identity);
+    return settings_file::identityOf (file) != std::optional<FileIdentity> (known->identity);
 }
 
 //==============================================================================

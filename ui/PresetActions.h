@@ -74,14 +74,6 @@ private:
     presets::ResourceLookup resources;
     int navigatorIndex = 1;
 
-    // The user preset file this editor last loaded the sound from or saved it to, as it was then.
-    struct KnownPresetFile
-    {
-        juce::String path;
-        FileIdentity identity;
-    };
-    std::optional<KnownPresetFile> knownPresetFile;
-
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetActions)
     JUCE_DECLARE_NON_COPYABLE (PresetActions)
 };

@@ -354,6 +354,45 @@ TEST (PresetActions, SavingOverOwnFileAsksOnceAnotherEditorHasWrittenIt)
     }
 }
 
+// The editor closed and opened again in the host between the load and the save: what it knew of
+// the file it loaded stays with the instance, so the save still asks when another editor or
+// program wrote the file meanwhile, and still goes unasked when no one did.
+TEST (PresetActions, WhatTheEditorKnewOfItsPresetFileOutlivesClosingIt)
+{
+    for (const bool writtenElsewhere : { false, true })
+    {
+        SCOPED_TRACE (writtenElsewhere ? "written elsewhere" : "untouched");
+        PresetFixture f;
+        ASSERT_TRUE (f.workflow.saveUserPreset ("Growl"));
+        const auto file = f.userFile ("Growl.xml");
+        f.actions->readPresetFile (file);
+        ASSERT_EQ (f.processor.getPresetSource(), "user:" + file.getFullPathName());
+
+        f.actions.reset(); // the editor closes
+        if (writtenElsewhere)
+        {
+            QuarlowAudioProcessor other;
+            WorkflowActions otherWorkflow (other, 2u);
+            setPlain (other, "drive", 7.0f);
+            ASSERT_TRUE (otherWorkflow.saveUserPreset ("Growl"));
+        }
+        const auto before = file.loadFileAsString();
+        f.actions = std::make_unique<PresetActions> (f.processor, f.workflow, *f.catalogue, f.dialogs, f.resources.lookup());
+
+        f.makeDirty();
+        f.actions->saveCurrentPreset (false);
+        if (! writtenElsewhere)
+        {
+            EXPECT_TRUE (f.dialogs.questions.empty());
+            EXPECT_NE (file.loadFileAsString(), before);
+            continue;
+        }
+        ASSERT_EQ (f.dialogs.questions.size(), 1u);
+        EXPECT_EQ (f.dialogs.questions[0].config.title, "Replace preset?");
+        EXPECT_EQ (file.loadFileAsString(), before);
+    }
+}
+
 TEST (PresetActions, ANameThatCleansToAnExistingFileAsksUnderThatPresetsName)
 {
     struct Case

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/presets/FileIdentity.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -14,20 +16,6 @@ enum class FileReadStatus
     missing,    // nothing at the path
     notRegular, // a pipe, a device, a folder, a socket: left unread
     unreadable  // there, but it cannot be opened or read
-};
-
-// Which file, in which version: another file put at the path, or the file written again, gives
-// another identity (to the resolution of the file system's clock).
-struct FileIdentity
-{
-    juce::int64 device = 0, inode = 0, size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
-
-    bool operator== (const FileIdentity& other) const noexcept
-    {
-        return device == other.device && inode == other.inode && size == other.size && modifiedSeconds == other.modifiedSeconds
-               && modifiedNanoseconds == other.modifiedNanoseconds;
-    }
-    bool operator!= (const FileIdentity& other) const noexcept { return ! operator== (other); }
 };
 
 struct RegularFileRead
