@@ -1,3 +1,4 @@
+#include "processor/QuarlowAudioProcessor.h"
 #include "UiTestSupport.h"
 #include "ui/FormatNumber.h"
 #include "ui/widgets/CardKnobs.h"
@@ -5,6 +6,7 @@
 #include "ui/widgets/EffectValueFormats.h"
 #include "ui/widgets/FlexLayout.h"
 #include "ui/widgets/SoundValueFormats.h"
+#include "ui/views/PerformValueText.h"
 
 #include <clocale>
 #include <functional>
@@ -227,5 +229,32 @@ TEST (CardHelpers, EffectCardLayout)
     EXPECT_TRUE (none.boxes.empty());
     for (auto& knob : none.knobs)
         EXPECT_EQ (knob.getWidth(), 0);
+}
+// A value typed at a switch of units or decimals comes back through its parameter's range a hair
+// off; it must still show as the value typed does, or typing back the shown text shows another.
+TEST (CardHelpers, AValueBackFromItsParameterShowsAsTheValueTyped)
+{
+    QuarlowAudioProcessor processor;
+    const FormatRow rows[] = {
+        { "delayTimeMs", fmt::millisecondsOrSeconds, 100.0, "0.10 s" },
+        { "limiterReleaseMs", fmt::millisecondsOrSeconds, 100.0, "0.10 s" },
+        { "delayTone", fmt::hertzOrKilohertz, 1000.0, "1.0 kHz" },
+        { "crushRateHz", fmt::hertzOrKilohertz, 1000.0, "1.0 kHz" },
+        { "noiseHpf", hertzText, 1000.0, "1 kHz" },
+        { "noiseLevel", decibelText, -10.0, "\u221210 dB" },
+        { "osc1Level", levelFormatter, -10.0, "\u221210 dB" },
+        { "osc1PulseWidth", pulseWidthText, 0.1, "10%" },
+        { "glideTime", glideTimeText, 1.0, "1.00 s" },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto* parameter = processor.apvts.getParameter (row.name);
+        ASSERT_NE (parameter, nullptr);
+        ASSERT_EQ (row.format (row.value), juce::String (juce::CharPointer_UTF8 (row.expected)));
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) row.value));
+        const double back = parameter->convertFrom0to1 (parameter->getValue());
+        EXPECT_EQ (row.format (back), juce::String (juce::CharPointer_UTF8 (row.expected))) << "back as " << back;
+    }
 }
 } // namespace
