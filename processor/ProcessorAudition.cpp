@@ -3,6 +3,7 @@
 #include "processor/realtime/ScopedAtomicFlag.h"
 #include "processor/state/StateMigration.h"
 #include "processor/state/StoredParameterValues.h"
+#include "processor/state/StateOwnership.h"
 #include "QuarlowAudioProcessor.h"
 
 void QuarlowAudioProcessor::swapParameterTree (const juce::ValueTree& tree)
@@ -21,7 +22,7 @@ void QuarlowAudioProcessor::swapParameterTree (const juce::ValueTree& tree)
 int QuarlowAudioProcessor::beginAudition (const juce::XmlElement& preset)
 {
     auto tree = juce::ValueTree::fromXml (preset);
-    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
+    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()) || ! quarlow::presets::isPresetOfThisSynth (tree, parameterIds))
         return 0;
     sanitiseParameterState (tree);
     // A preset starts with its macros at rest.

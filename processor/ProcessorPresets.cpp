@@ -5,6 +5,7 @@
 #include "processor/state/StateChildren.h"
 #include "processor/state/StateMigration.h"
 #include "processor/state/StoredParameterValues.h"
+#include "processor/state/StateOwnership.h"
 #include "QuarlowAudioProcessor.h"
 
 QuarlowAudioProcessor::DirtyTracker::DirtyTracker (QuarlowAudioProcessor& p) : processor (p) {}
@@ -19,9 +20,10 @@ void QuarlowAudioProcessor::DirtyTracker::parameterChanged (const juce::String&,
 bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool keepPattern)
 {
     // Anything but this synth's parameter tree changes nothing: taking its root would give the
-    // live tree another type, and no saved state of the synth would load after that.
+    // live tree another type, and no saved state of the synth would load after that. Another
+    // plug-in's preset of the same root name would load as the default sound.
     auto tree = juce::ValueTree::fromXml (preset);
-    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
+    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()) || ! quarlow::presets::isPresetOfThisSynth (tree, parameterIds))
         return false;
 
     // A sound chosen while an audition runs replaces the lent one; giving the user's sound back

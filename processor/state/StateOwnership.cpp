@@ -4,22 +4,40 @@
 
 namespace quarlow::presets
 {
-bool isSoundOfThisSynth (const juce::ValueTree& tree, const ParameterIdIndex& parameterIds)
+namespace
 {
-    if (tree.hasProperty (stateVersionId))
-        return true;
-
+struct NamedIds
+{
     int named = 0;
     int ours = 0;
+};
+
+NamedIds countNamedIds (const juce::ValueTree& tree, const ParameterIdIndex& parameterIds)
+{
+    NamedIds count;
     for (const auto& child : tree)
     {
         const auto* id = child.getPropertyPointer (state_ids::id);
         if (id == nullptr)
             continue;
-        ++named;
+        ++count.named;
         if (parameterIds.find (*id) >= 0 || isUpgradedParameterId (id->toString()))
-            ++ours;
+            ++count.ours;
     }
-    return ours > 0 && ours * 2 > named;
+    return count;
+}
+} // namespace
+
+bool isSoundOfThisSynth (const juce::ValueTree& tree, const ParameterIdIndex& parameterIds)
+{
+    if (tree.hasProperty (stateVersionId))
+        return true;
+    const auto count = countNamedIds (tree, parameterIds);
+    return count.ours > 0 && count.ours * 2 > count.named;
+}
+
+bool isPresetOfThisSynth (const juce::ValueTree& tree, const ParameterIdIndex& parameterIds)
+{
+    return isSoundOfThisSynth (tree, parameterIds) || countNamedIds (tree, parameterIds).named == 0;
 }
 } // namespace quarlow::presets

@@ -12,4 +12,8 @@ namespace quarlow::presets
 // version) is taken when most of the parameters it names are this synth's, now or before an
 // upgrade renamed them.
 bool isSoundOfThisSynth (const juce::ValueTree& tree, const ParameterIdIndex& parameterIds);
+
+// The same for a preset file, where a tree naming no parameter at all is also taken: it is the
+// default sound, as hand-made presets write it.
+bool isPresetOfThisSynth (const juce::ValueTree& tree, const ParameterIdIndex& parameterIds);
 } // namespace quarlow::presets

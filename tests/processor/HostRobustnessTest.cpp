@@ -99,12 +99,20 @@ TEST (HostRobustness, ShownValuesReadBackToTheSameText)
 TEST (HostRobustness, APresetOfAnotherKindChangesNothing)
 {
     QuarlowAudioProcessor processor;
+    // A sound of the user's own, which a load of the default sound would replace.
+    auto* cutoff = processor.apvts.getParameter ("filterCutoff");
+    ASSERT_NE (cutoff, nullptr);
+    cutoff->setValueNotifyingHost (cutoff->convertTo0to1 (812.0f));
     const auto before = saveState (processor);
-    for (const char* text : { "<FOO><PARAM id=\"filterCutoff\" value=\"100\"/></FOO>", "<presetManifest/>", "<PARAMSX/>" })
+    // The last one is another plug-in's preset whose root bears the synth's name: it once loaded
+    // as the default sound.
+    for (const char* text : { "<FOO><PARAM id=\"filterCutoff\" value=\"100\"/></FOO>", "<presetManifest/>", "<PARAMSX/>",
+                              "<PARAMS><PARAM id=\"gain\" value=\"0.5\"/><PARAM id=\"drive\" value=\"0.2\"/><PARAM id=\"attack\" value=\"0.1\"/></PARAMS>" })
     {
         const auto xml = juce::parseXML (text);
         ASSERT_NE (xml, nullptr);
-        processor.applyPresetXml (*xml, false);
+        EXPECT_FALSE (processor.applyPresetXml (*xml, false)) << text;
+        EXPECT_EQ (processor.beginAudition (*xml), 0) << text;
         EXPECT_TRUE (processor.apvts.state.hasType ("PARAMS")) << text;
         EXPECT_TRUE (saveState (processor) == before) << text;
     }
@@ -112,6 +120,10 @@ TEST (HostRobustness, APresetOfAnotherKindChangesNothing)
     QuarlowAudioProcessor other;
     other.setStateInformation (before.getData(), static_cast<int> (before.getSize()));
     EXPECT_TRUE (saveState (other) == before);
+    // A hand-made preset naming no parameter is the default sound, and loads.
+    const auto handMade = juce::parseXML ("<PARAMS displayName=\"Mine\"/>");
+    ASSERT_NE (handMade, nullptr);
+    EXPECT_TRUE (processor.applyPresetXml (*handMade, false));
 }
 
 // A state that lists a parameter twice (a hand-edited or damaged file) still saves the same bytes
