@@ -186,7 +186,6 @@ private:
     bool guiSetSize (std::uint32_t width, std::uint32_t height) noexcept override;
     bool guiSetParent (const clap_window_t* window) noexcept override;
     bool guiShow() noexcept override;
-    bool guiHide() noexcept override;
 
     //==============================================================================
     framework_lifetime::Hold frameworkHold;
@@ -228,8 +227,6 @@ private:
 
     float editorScale = 1.0f;
     bool windowParented = false;
-    // The host hid the window: a new parent does not show it again before the host's show.
-    bool windowHiddenByHost = false;
     // From the window's first embedding until it is gone; goes after it.
     std::unique_ptr<EmbeddedWindowErrors> embeddedWindowErrors;
     std::unique_ptr<EditorWrapperComponent> editorWrapper;

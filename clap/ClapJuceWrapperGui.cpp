@@ -59,7 +59,6 @@ void ClapJuceWrapper::guiDestroy() noexcept
     // teardown above must not reach the host.
     embeddedWindowErrors.reset();
     windowParented = false;
-    windowHiddenByHost = false;
 }
 
 bool ClapJuceWrapper::guiSetScale (double scale) noexcept
@@ -173,26 +172,11 @@ bool ClapJuceWrapper::guiSetParent (const clap_window_t* window) noexcept
         embeddedWindowErrors = std::make_unique<EmbeddedWindowErrors>();
     editorWrapper->setTopLeftPosition (0, 0);
     editorWrapper->addToDesktop (0, reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (window->x11)));
-    editorWrapper->setVisible (! windowHiddenByHost);
+    editorWrapper->setVisible (true);
     return true;
 }
 
 bool ClapJuceWrapper::guiShow() noexcept
 {
-    if (editorWrapper == nullptr || editorWrapper->getEditor() == nullptr || ! windowParented)
-        return false;
-    windowHiddenByHost = false;
-    editorWrapper->setVisible (true);
-    return true;
-}
-
-bool ClapJuceWrapper::guiHide() noexcept
-{
-    // Hosts hide a window they keep for later (a closed editor tab, a minimised rack) and take a
-    // false answer as the window still showing.
-    if (editorWrapper == nullptr || editorWrapper->getEditor() == nullptr)
-        return false;
-    windowHiddenByHost = true;
-    editorWrapper->setVisible (false);
-    return true;
+    return editorWrapper != nullptr && editorWrapper->getEditor() != nullptr && windowParented;
 }
