@@ -3,7 +3,6 @@
 #include "dsp/maths/EngineClones.h"
 #include "Voice.h"
 
-#include "dsp/maths/SineLanes.h"
 #include "dsp/maths/SameBits.h"
 #include "FeedbackLimit.h"
 
@@ -42,44 +41,21 @@ __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSe
             filtered[left] = set.filters[left].processUnflushed (in[left]);
     };
 
-    // Both sides' drives: a fold steady on both at one gain runs them as the lanes of vectors
-    // (one call instead of two out-of-line ones), each lane the scalar curve to the bit.
-    DriveShaper& leftDrive = set.drives[left];
-    DriveShaper& rightDrive = set.drives[right];
-    const bool foldPair = numSides == 2 && leftDrive.isSteadyFold() && rightDrive.isSteadyFold()
-                          && sameBits (leftDrive.getDriveGain(), rightDrive.getDriveGain());
-    const auto driveFoldPair = [&leftDrive, &rightDrive] (const SideValues& in, SideValues& driven) noexcept QUARLOW_INLINE_LAMBDA
-    {
-        const auto [first, second] = DriveShaper::processSteadyFoldPairOutOfLine (leftDrive, rightDrive, in[left], in[right]);
-        driven[left] = first;
-        driven[right] = second;
-    };
-
     if (position == 1) // post filter
     {
         filterSides (u, y);
-        if (foldPair)
+        for (std::size_t i = 0; i < numSides; ++i)
         {
-            for (std::size_t i = 0; i < numSides; ++i)
-                y[i] = (y[i] - u[i]) * af + u[i];
-            driveFoldPair (y, z);
+            y[i] = (y[i] - u[i]) * af + u[i];
+            z[i] = set.drives[i].processInline (y[i]);
         }
-        else
-            for (std::size_t i = 0; i < numSides; ++i)
-            {
-                y[i] = (y[i] - u[i]) * af + u[i];
-                z[i] = set.drives[i].processInline (y[i]);
-            }
         for (std::size_t i = 0; i < numSides; ++i)
             out[i] = (z[i] * g - y[i]) * mix + y[i];
         return;
     }
 
-    if (foldPair)
-        driveFoldPair (u, z);
-    else
-        for (std::size_t i = 0; i < numSides; ++i)
-            z[i] = set.drives[i].processInline (u[i]);
+    for (std::size_t i = 0; i < numSides; ++i)
+        z[i] = set.drives[i].processInline (u[i]);
     for (std::size_t i = 0; i < numSides; ++i)
         z[i] = (z[i] * g - u[i]) * mix + u[i];
     filterSides (z, y);
