@@ -1,6 +1,7 @@
 // Auditions: another sound lent to the parameters for a moment, the user's given back exactly.
 #include "parameters/ParameterTable.h"
 #include "processor/realtime/ScopedAtomicFlag.h"
+#include "processor/state/StateIdentifiers.h"
 #include "processor/state/StateMigration.h"
 #include "processor/state/StoredParameterValues.h"
 #include "processor/state/StateOwnership.h"
@@ -28,7 +29,7 @@ int QuarlowAudioProcessor::beginAudition (const juce::XmlElement& preset)
     // A preset starts with its macros at rest.
     for (int m = 1; m <= quarlow::numMacros; ++m)
         if (auto param = quarlow::presets::findStateParam (tree, quarlow::params::macroValue (m).id); param.isValid())
-            param.setProperty ("value", 0.0f, nullptr);
+            param.setProperty (quarlow::state_ids::value, 0.0f, nullptr);
 
     const juce::ScopedLock lock (auditionLock);
     if (runningAudition.load() != 0)
@@ -109,5 +110,5 @@ void QuarlowAudioProcessor::LentSoundEdits::parameterChanged (const juce::String
         || ! juce::MessageManager::existsAndIsCurrentThread())
         return;
     if (auto param = quarlow::presets::findStateParam (processor.apvts.state, parameterId); param.isValid())
-        param.setProperty ("value", newValue, nullptr);
+        param.setProperty (quarlow::state_ids::value, newValue, nullptr);
 }
