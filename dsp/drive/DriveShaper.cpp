@@ -19,7 +19,7 @@ constexpr double saturationCurrent = 0.1;
 constexpr double reverseRatio = 0.7;
 constexpr int maxSolverSteps = 8;
 
-double solveDiode (double v) noexcept
+QUARLOW_ENGINE_CLONES double solveDiode (double v) noexcept
 {
     // Start from the root of the diode term alone, Is (e^s - 0.7 e^-s) = v, written as
     // 2 Is sqrt(0.7) sinh(s - ln sqrt(0.7)) = v; that lands within a few per cent of the true
@@ -31,7 +31,7 @@ double solveDiode (double v) noexcept
 
     for (int step = 0; step < maxSolverSteps; ++step)
     {
-        const double e = std::exp (std::clamp (inverseVt * y, -30.0, 30.0));
+        const double e = fastExp (std::clamp (inverseVt * y, -30.0, 30.0));
         const double reverse = reverseRatio / e;
         const double f = saturationCurrent * (e - reverse) + (y - v);
         const double slope = saturationCurrent * inverseVt * (e + reverse) + 1.0;
