@@ -1,5 +1,6 @@
 #include "DriveShaper.h"
 #include "dsp/maths/EngineClones.h"
+#include "dsp/maths/ExpLogMath.h"
 
 #include "dsp/maths/HyperbolicMath.h"
 #include "dsp/maths/SameBits.h"
@@ -27,12 +28,34 @@ QUARLOW_ENGINE_CLONES double solveDiode (double v) noexcept
     // reach double precision in two steps, rarely three; the bound is only a safeguard.
     constexpr double inflection = -0.17833747196936622; // ln sqrt(0.7)
     constexpr double sinhScale = 0.16733200530681511;   // 2 Is sqrt(0.7)
-    double y = (inflection + std::asinh (v / sinhScale)) / inverseVt;
+    constexpr double sqrtReverseRatio = 0.83666002653407556; // sqrt(0.7)
+    // asinh(w) = ln(|w| + sqrt(w^2 + 1)) with the sign of w, and the first step's exponentials
+    // follow from the same sum q without an exp: e^s = sqrt(0.7) q^(+-1), 0.7 e^-s = sqrt(0.7) q^(-+1).
+    // Beyond |w| = 1e6 (never in audio; also infinities and NaN) the plain form runs instead, so
+    // that the clamp on the exponent below still holds there.
+    const double w = v / sinhScale;
+    const double magnitude = std::abs (w);
+    double y, e, reverse;
+    if (magnitude < 1.0e6)
+    {
+        const double q = magnitude + std::sqrt (magnitude * magnitude + 1.0);
+        const double logQ = fastLog (q);
+        const bool negative = w < 0.0;
+        y = (inflection + (negative ? -logQ : logQ)) / inverseVt;
+        const double up = sqrtReverseRatio * q;
+        const double down = sqrtReverseRatio / q;
+        e = negative ? down : up;
+        reverse = negative ? up : down;
+    }
+    else
+    {
+        y = (inflection + std::asinh (w)) / inverseVt;
+        e = fastExp (std::clamp (inverseVt * y, -30.0, 30.0));
+        reverse = reverseRatio / e;
+    }
 
     for (int step = 0; step < maxSolverSteps; ++step)
     {
-        const double e = fastExp (std::clamp (inverseVt * y, -30.0, 30.0));
-        const double reverse = reverseRatio / e;
         const double f = saturationCurrent * (e - reverse) + (y - v);
         const double slope = saturationCurrent * inverseVt * (e + reverse) + 1.0;
         const double curvature = saturationCurrent * inverseVt * inverseVt * (e - reverse);
@@ -41,6 +64,8 @@ QUARLOW_ENGINE_CLONES double solveDiode (double v) noexcept
         // Convergence is cubic: once a step is this small the error left is below 1e-15.
         if (std::abs (delta) < 1.0e-6)
             break;
+        e = fastExp (std::clamp (inverseVt * y, -30.0, 30.0));
+        reverse = reverseRatio / e;
     }
     return y;
 }

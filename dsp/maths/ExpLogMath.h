@@ -5,10 +5,10 @@
 
 namespace quarlow::dsp
 {
-// exp in double for the shapers that need one per sample: inline, without the library's call,
-// error handling and rounding-mode care. It stays within a few units in the last place of
-// double (relative error below 5e-16, checked against the library in the tests), far below
-// the float resolution of the audio it shapes.
+// exp and log in double for the shapers and solvers that need one per sample: inline, without
+// the library's call, error handling and rounding-mode care. They stay within a few units in the
+// last place of double (checked against the library in the tests), far below the float
+// resolution of the audio they shape.
 namespace explog
 {
 // A polynomial c[0] + c[1] z + ... in Estrin's form, pairs of terms side by side, so that the
@@ -23,6 +23,20 @@ inline double estrin13 (double z, const double (&c)[14]) noexcept
     const double pcd = c[12] + c[13] * z;
     const double q0 = p01 + p23 * z2, q1 = p45 + p67 * z2, q2 = p89 + pab * z2;
     return (q0 + q1 * z4) + (q2 + pcd * z4) * z8;
+}
+
+// A polynomial of degree 10 in z, c[0] + c[1] z + ... + c[10] z^10, in Estrin's form: pairs
+// of terms and powers of z side by side, so that the processor need not wait on a chain of
+// ten multiply-adds in a row (the shapers call these several times per sample).
+inline double estrin10 (double z, const double (&c)[11]) noexcept
+{
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    const double z8 = z4 * z4;
+    const double p01 = c[0] + c[1] * z, p23 = c[2] + c[3] * z, p45 = c[4] + c[5] * z;
+    const double p67 = c[6] + c[7] * z, p89 = c[8] + c[9] * z;
+    const double q0 = p01 + p23 * z2, q1 = p45 + p67 * z2, q2 = p89 + c[10] * z2;
+    return (q0 + q1 * z4) + q2 * z8;
 }
 
 // 1.5 * 2^52: adding it rounds a double below 2^51 in magnitude to an integer, which then
@@ -69,6 +83,33 @@ inline double fastExp (double x) noexcept
     // signed shift of it would be undefined.
     const double scale = fromBits (static_cast<std::int64_t> (static_cast<std::uint64_t> (n + 1023) << 52));
     return estrin13 (r, c) * scale;
+}
+
+// The natural log for x a positive normal double, within a unit or two in the last place (checked
+// against the library in the tests); zero, negatives, subnormals, infinities and NaN are outside
+// its domain and give meaningless values. Inline for the solvers that start from a log each sample.
+inline double fastLog (double x) noexcept
+{
+    using namespace explog;
+    // 1/(2n + 3) for n = 0...: log(1 + f) = 2 atanh(s) with s = f / (2 + f), a series in s^2
+    // whose first term left out is below 1e-18 of the result for |s| <= 0.1716.
+    static constexpr double c[11] = { 1.0 / 3.0,  1.0 / 5.0,  1.0 / 7.0,  1.0 / 9.0,  1.0 / 11.0, 1.0 / 13.0,
+                                      1.0 / 15.0, 1.0 / 17.0, 1.0 / 19.0, 1.0 / 21.0, 1.0 / 23.0 };
+    // x = 2^k m with m in [sqrt(1/2), sqrt(2)): the bits of x less those of sqrt(1/2) carry k in
+    // their exponent field; taking k << 52 from the bits of x leaves m.
+    constexpr std::int64_t bitsOfSqrtHalf = 0x3fe6a09e667f3bcdLL;
+    const std::int64_t bits = bitsOf (x);
+    const std::int64_t k = (bits - bitsOfSqrtHalf) >> 52;
+    const double m = fromBits (bits - static_cast<std::int64_t> (static_cast<std::uint64_t> (k) << 52));
+    const double f = m - 1.0; // exact
+    const double s = f / (2.0 + f);
+    const double z = s * s;
+    // 2 atanh(s) = 2s + 2s z Q(z) and 2s = f - s f, so log(1 + f) = f - s (f - 2 z Q(z)): f is
+    // exact and the rounded part is small beside it.
+    const double r = 2.0 * z * estrin10 (z, c);
+    const double logM = f - s * (f - r);
+    const double kd = static_cast<double> (k);
+    return kd * ln2High + (kd * ln2Low + logM);
 }
 
 } // namespace quarlow::dsp

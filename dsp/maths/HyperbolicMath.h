@@ -14,20 +14,6 @@ namespace hyperbolic
 {
 constexpr double seriesLimit = 0.25;
 
-// A polynomial of degree 10 in z, c[0] + c[1] z + ... + c[10] z^10, in Estrin's form: pairs
-// of terms and powers of z side by side, so that the processor need not wait on a chain of
-// ten multiply-adds in a row (the shapers call these several times per sample).
-inline double estrin10 (double z, const double (&c)[11]) noexcept
-{
-    const double z2 = z * z;
-    const double z4 = z2 * z2;
-    const double z8 = z4 * z4;
-    const double p01 = c[0] + c[1] * z, p23 = c[2] + c[3] * z, p45 = c[4] + c[5] * z;
-    const double p67 = c[6] + c[7] * z, p89 = c[8] + c[9] * z;
-    const double q0 = p01 + p23 * z2, q1 = p45 + p67 * z2, q2 = p89 + c[10] * z2;
-    return (q0 + q1 * z4) + q2 * z8;
-}
-
 // tanh(v) / v as a series in v^2.
 inline double tanhOverArgument (double v2) noexcept
 {
@@ -35,7 +21,7 @@ inline double tanhOverArgument (double v2) noexcept
                                       0.021869488536155203, -0.008863235529902197, 0.003592128036572481,
                                       -0.0014558343870513183, 0.000590027440945586, -0.00023912911424355248,
                                       9.691537956929451e-05 };
-    return estrin10 (v2, c);
+    return explog::estrin10 (v2, c);
 }
 } // namespace hyperbolic
 

@@ -141,6 +141,29 @@ TEST (DriveShaperCurve, DiodeSolvesItsEquationAndSaturates)
     }
 }
 
+// The solver reaches the root to double precision whatever its start, so its float output is the
+// exact curve's rounded value but for a unit in rare ties: a sweep over both signs, from tiny
+// inputs to ones far past full scale (across the point where the start changes form), at a light,
+// a middle and the full drive.
+TEST (DriveShaperCurve, DiodeRoundsTheExactCurveToFloatAcrossItsRange)
+{
+    const long double resting = solveDiodeByBisection (0.0L);
+    int offByOne = 0;
+    for (double gain : { 1.06, 3.98, 15.848932 })
+        for (double magnitude = 1.0e-6; magnitude < 1.0e5; magnitude *= 1.0371)
+            for (double sign : { 1.0, -1.0 })
+            {
+                const float x = static_cast<float> (sign * magnitude);
+                const long double a = gain;
+                const float expected = static_cast<float> (2.0L / a * 0.9L * (solveDiodeByBisection (0.5L * a * x) - resting));
+                const float y = qd::DriveShaper::curveAtPoint (diode, x, gain);
+                ASSERT_LE (std::abs (y - expected), std::nextafter (std::abs (expected), 1.0f) - std::abs (expected))
+                    << "x = " << x << " at a gain of " << gain;
+                offByOne += y != expected;
+            }
+    EXPECT_LT (offByOne, 5);
+}
+
 TEST (DriveShaperCurve, SilenceStaysSilentInEveryModeAndDrive)
 {
     // The diode's resting voltage would otherwise put a drive-dependent DC level on silence.

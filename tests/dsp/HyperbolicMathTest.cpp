@@ -28,6 +28,56 @@ TEST (FastExp, MatchesTheLibraryToAFewUnitsInTheLastPlace)
     EXPECT_TRUE (std::isnan (qd::fastExp (std::numeric_limits<double>::quiet_NaN())));
 }
 
+// The inline log against the library over the whole range of positive normal doubles: the ends,
+// one and its neighbours (where the log is tiny and must keep its relative precision), both sides
+// of the reduction's seam at powers of two times sqrt(1/2), and dense sweeps near one and across
+// the exponents.
+TEST (FastLog, MatchesTheLibraryToAFewUnitsInTheLastPlace)
+{
+    const auto relativeError = [] (double x)
+    {
+        const long double expected = std::log ((long double) x);
+        return expected == 0.0L ? std::fabs ((long double) qd::fastLog (x)) : std::fabs ((qd::fastLog (x) - expected) / expected);
+    };
+    const double seam = std::sqrt (0.5);
+    const double rows[] = { 1.0,
+                            std::nextafter (1.0, 2.0),
+                            std::nextafter (1.0, 0.0),
+                            1.0 + 1.0e-9,
+                            1.0 - 1.0e-9,
+                            0.5,
+                            2.0,
+                            3.0,
+                            10.0,
+                            2.718281828459045,
+                            seam,
+                            std::nextafter (seam, 0.0),
+                            std::nextafter (seam, 1.0),
+                            2.0 * seam,
+                            std::nextafter (2.0 * seam, 0.0),
+                            std::nextafter (2.0 * seam, 2.0),
+                            std::ldexp (seam, 40),
+                            std::ldexp (seam, -40),
+                            1.0e-300,
+                            1.0e300,
+                            std::numeric_limits<double>::min(),
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::epsilon() };
+    for (double x : rows)
+        EXPECT_LT (relativeError (x), 4.0e-16) << "x = " << x;
+    EXPECT_EQ (qd::fastLog (1.0), 0.0);
+
+    double worstNearOne = 0.0;
+    for (double x = 0.6; x <= 1.6; x += 0.0000731)
+        worstNearOne = std::max (worstNearOne, (double) relativeError (x));
+    EXPECT_LT (worstNearOne, 4.0e-16);
+
+    double worstAcross = 0.0;
+    for (double e = -1020.0; e <= 1020.0; e += 0.0173)
+        worstAcross = std::max (worstAcross, (double) relativeError (std::exp2 (e)));
+    EXPECT_LT (worstAcross, 4.0e-16);
+}
+
 TEST (FastTanh, RoundsToTheCorrectFloatAndKeepsDoublePrecision)
 {
     double worst = 0.0;
