@@ -1,4 +1,5 @@
 #include "DriveShaper.h"
+#include "DiodeRootTable.h"
 #include "dsp/maths/EngineClones.h"
 #include "dsp/maths/ExpLogMath.h"
 
@@ -20,54 +21,70 @@ constexpr double saturationCurrent = 0.1;
 constexpr double reverseRatio = 0.7;
 constexpr int maxSolverSteps = 8;
 
-QUARLOW_ENGINE_CLONES double solveDiode (double v) noexcept
+// The Halley step towards the root from y, given e^(y/Vt) and 0.7 e^(-y/Vt) there (the curvature
+// comes free with the exponentials).
+inline double halleyStep (double v, double y, double e, double reverse) noexcept
 {
-    // Start from the root of the diode term alone, Is (e^s - 0.7 e^-s) = v, written as
-    // 2 Is sqrt(0.7) sinh(s - ln sqrt(0.7)) = v; that lands within a few per cent of the true
-    // root everywhere. Halley steps (the curvature comes free with the exponentials) then
-    // reach double precision in two steps, rarely three; the bound is only a safeguard.
-    constexpr double inflection = -0.17833747196936622; // ln sqrt(0.7)
-    constexpr double sinhScale = 0.16733200530681511;   // 2 Is sqrt(0.7)
-    constexpr double sqrtReverseRatio = 0.83666002653407556; // sqrt(0.7)
-    // asinh(w) = ln(|w| + sqrt(w^2 + 1)) with the sign of w, and the first step's exponentials
-    // follow from the same sum q without an exp: e^s = sqrt(0.7) q^(+-1), 0.7 e^-s = sqrt(0.7) q^(-+1).
-    // Beyond |w| = 1e6 (never in audio; also infinities and NaN) the plain form runs instead, so
-    // that the clamp on the exponent below still holds there.
-    const double w = v / sinhScale;
-    const double magnitude = std::abs (w);
-    double y, e, reverse;
-    if (magnitude < 1.0e6)
-    {
-        const double q = magnitude + std::sqrt (magnitude * magnitude + 1.0);
-        const double logQ = fastLog (q);
-        const bool negative = w < 0.0;
-        y = (inflection + (negative ? -logQ : logQ)) / inverseVt;
-        const double up = sqrtReverseRatio * q;
-        const double down = sqrtReverseRatio / q;
-        e = negative ? down : up;
-        reverse = negative ? up : down;
-    }
-    else
-    {
-        y = (inflection + std::asinh (w)) / inverseVt;
-        e = fastExp (std::clamp (inverseVt * y, -30.0, 30.0));
-        reverse = reverseRatio / e;
-    }
+    const double f = saturationCurrent * (e - reverse) + (y - v);
+    const double slope = saturationCurrent * inverseVt * (e + reverse) + 1.0;
+    const double curvature = saturationCurrent * inverseVt * inverseVt * (e - reverse);
+    return 2.0 * f * slope / (2.0 * slope * slope - f * curvature);
+}
 
-    for (int step = 0; step < maxSolverSteps; ++step)
+// Convergence is cubic: once a step is this small the error left is below 1e-15.
+constexpr double convergedStep = 1.0e-6;
+
+// Halley steps from y until one is small enough; the bound is only a safeguard.
+double refineDiode (double v, double y, int steps) noexcept
+{
+    for (int step = 0; step < steps; ++step)
     {
-        const double f = saturationCurrent * (e - reverse) + (y - v);
-        const double slope = saturationCurrent * inverseVt * (e + reverse) + 1.0;
-        const double curvature = saturationCurrent * inverseVt * inverseVt * (e - reverse);
-        const double delta = 2.0 * f * slope / (2.0 * slope * slope - f * curvature);
+        const double e = fastExp (std::clamp (inverseVt * y, -30.0, 30.0));
+        const double delta = halleyStep (v, y, e, reverseRatio / e);
         y -= delta;
-        // Convergence is cubic: once a step is this small the error left is below 1e-15.
-        if (std::abs (delta) < 1.0e-6)
+        if (std::abs (delta) < convergedStep)
             break;
-        e = fastExp (std::clamp (inverseVt * y, -30.0, 30.0));
-        reverse = reverseRatio / e;
     }
     return y;
+}
+
+QUARLOW_ENGINE_CLONES double solveDiode (double v) noexcept
+{
+    if (std::abs (v) < diodeRootTable::end) // also false for a NaN
+    {
+        // Every input but a loud one at a high drive: the table starts within 2e-8 of the root,
+        // and one step reaches double precision.
+        const double y = piecewiseTable::evaluate<diodeRootTable::piecesPerUnit> (diodeRootTable::table, v - diodeRootTable::lowest);
+        const double e = fastExp (inverseVt * y);
+        const double delta = halleyStep (v, y, e, reverseRatio / e);
+        if (std::abs (delta) < convergedStep)
+            return y - delta;
+        return refineDiode (v, y - delta, maxSolverSteps - 1);
+    }
+
+    // Beyond it, start from the root of the diode term alone, Is (e^s - 0.7 e^-s) = v, written as
+    // 2 Is sqrt(0.7) sinh(s - ln sqrt(0.7)) = v; that lands within a few per cent of the true
+    // root, and Halley steps then reach double precision in two steps, rarely three.
+    constexpr double inflection = -0.17833747196936622;      // ln sqrt(0.7)
+    constexpr double sinhScale = 0.16733200530681511;        // 2 Is sqrt(0.7)
+    constexpr double sqrtReverseRatio = 0.83666002653407556; // sqrt(0.7)
+    const double w = v / sinhScale;
+    const double magnitude = std::abs (w);
+    if (! (magnitude < 1.0e6)) // never in audio; also infinities and NaN: the steps clamp the exponent
+        return refineDiode (v, (inflection + std::asinh (w)) / inverseVt, maxSolverSteps);
+
+    // asinh(w) = ln(|w| + sqrt(w^2 + 1)) with the sign of w; the first step's exponentials follow
+    // from the same sum q without an exp: e^s = sqrt(0.7) q^(+-1), 0.7 e^-s = sqrt(0.7) q^(-+1).
+    const double q = magnitude + std::sqrt (magnitude * magnitude + 1.0);
+    const double logQ = fastLog (q);
+    const bool negative = w < 0.0;
+    const double y = (inflection + (negative ? -logQ : logQ)) / inverseVt;
+    const double up = sqrtReverseRatio * q;
+    const double down = sqrtReverseRatio / q;
+    const double delta = halleyStep (v, y, negative ? down : up, negative ? up : down);
+    if (std::abs (delta) < convergedStep)
+        return y - delta;
+    return refineDiode (v, y - delta, maxSolverSteps - 1);
 }
 
 // The diode equation leaves a small voltage across the pair at zero input; it is taken out

@@ -143,24 +143,32 @@ TEST (DriveShaperCurve, DiodeSolvesItsEquationAndSaturates)
 
 // The solver reaches the root to double precision whatever its start, so its float output is the
 // exact curve's rounded value but for a unit in rare ties: a sweep over both signs, from tiny
-// inputs to ones far past full scale (across the point where the start changes form), at a light,
-// a middle and the full drive.
+// inputs to ones far past full scale, at a light, a middle and the full drive, and at a gain of 4
+// the inputs on and beside the points where the start changes form (v = 0.5 gain x = +-8, the
+// table's ends, and +-7.99 near the last pieces' ends).
 TEST (DriveShaperCurve, DiodeRoundsTheExactCurveToFloatAcrossItsRange)
 {
     const long double resting = solveDiodeByBisection (0.0L);
     int offByOne = 0;
+    const auto check = [&] (float x, double gain)
+    {
+        const long double a = gain;
+        const float expected = static_cast<float> (2.0L / a * 0.9L * (solveDiodeByBisection (0.5L * a * x) - resting));
+        const float y = qd::DriveShaper::curveAtPoint (diode, x, gain);
+        EXPECT_LE (std::abs (y - expected), std::nextafter (std::abs (expected), 1.0f) - std::abs (expected))
+            << "x = " << x << " at a gain of " << gain;
+        offByOne += y != expected;
+    };
     for (double gain : { 1.06, 3.98, 15.848932 })
         for (double magnitude = 1.0e-6; magnitude < 1.0e5; magnitude *= 1.0371)
             for (double sign : { 1.0, -1.0 })
-            {
-                const float x = static_cast<float> (sign * magnitude);
-                const long double a = gain;
-                const float expected = static_cast<float> (2.0L / a * 0.9L * (solveDiodeByBisection (0.5L * a * x) - resting));
-                const float y = qd::DriveShaper::curveAtPoint (diode, x, gain);
-                ASSERT_LE (std::abs (y - expected), std::nextafter (std::abs (expected), 1.0f) - std::abs (expected))
-                    << "x = " << x << " at a gain of " << gain;
-                offByOne += y != expected;
-            }
+                check (static_cast<float> (sign * magnitude), gain);
+    for (float seam : { 4.0f, 3.995f })
+        for (float x : { seam, std::nextafter (seam, 0.0f), std::nextafter (seam, 5.0f) })
+        {
+            check (x, 4.0);
+            check (-x, 4.0);
+        }
     EXPECT_LT (offByOne, 5);
 }
 
