@@ -48,7 +48,9 @@ double refineDiode (double v, double y, int steps) noexcept
     return y;
 }
 
-QUARLOW_ENGINE_CLONES double solveDiode (double v) noexcept
+// Inline in its callers, so that the steady diode path (processOther, an engine clone) runs it
+// in the wide form and without a call.
+__attribute__ ((always_inline)) inline double solveDiode (double v) noexcept
 {
     if (std::abs (v) < diodeRootTable::end) // also false for a NaN
     {
@@ -208,7 +210,7 @@ float DriveShaper::shape (int curveMode, float x) const noexcept
 
 float DriveShaper::diodeCurve (double a, float x) const noexcept { return diodeCurveAtPoint (a, x); }
 
-float DriveShaper::diodeCurveAtPoint (double a, float x) noexcept
+inline float DriveShaper::diodeCurveAtPoint (double a, float x) noexcept
 {
     const double v = 0.5 * a * x;
     return static_cast<float> ((2.0 / std::max (a, 1.0)) * (solveDiode (v) - diodeRestingLevel) * 0.9);

@@ -183,7 +183,7 @@ private:
     static double logCoshOutOfLine (double v) noexcept;
     float processOther (float x) noexcept;
     float diodeCurve (double a, float x) const noexcept;
-    static float diodeCurveAtPoint (double a, float x) noexcept;
+    [[gnu::always_inline]] static float diodeCurveAtPoint (double a, float x) noexcept;
     [[gnu::always_inline]] float foldCurve (double a, float x) const noexcept;
     float foldCurveOutOfLine (float x) const noexcept;
     void makeWeightsOneHot() noexcept;
