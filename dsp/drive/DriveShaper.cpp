@@ -57,7 +57,7 @@ __attribute__ ((always_inline)) inline double solveDiode (double v) noexcept
         // Every input but a loud one at a high drive: the table starts within 2e-8 of the root,
         // and one step reaches double precision.
         const double y = piecewiseTable::evaluate<diodeRootTable::piecesPerUnit> (diodeRootTable::table, v - diodeRootTable::lowest);
-        const double e = fastExp (inverseVt * y);
+        const double e = expByTable (inverseVt * y);
         const double delta = halleyStep (v, y, e, reverseRatio / e);
         if (std::abs (delta) < convergedStep)
             return y - delta;

@@ -85,6 +85,54 @@ inline double fastExp (double x) noexcept
     return estrin13 (r, c) * scale;
 }
 
+namespace explog
+{
+// 2^(j/64) for j = 0..63, each the double nearest the exact value.
+alignas (64) inline constexpr double twoToSixtyFourths[64] = {
+    0x1.0000000000000p+0, 0x1.02c9a3e778061p+0, 0x1.059b0d3158574p+0, 0x1.0874518759bc8p+0,
+    0x1.0b5586cf9890fp+0, 0x1.0e3ec32d3d1a2p+0, 0x1.11301d0125b51p+0, 0x1.1429aaea92de0p+0,
+    0x1.172b83c7d517bp+0, 0x1.1a35beb6fcb75p+0, 0x1.1d4873168b9aap+0, 0x1.2063b88628cd6p+0,
+    0x1.2387a6e756238p+0, 0x1.26b4565e27cddp+0, 0x1.29e9df51fdee1p+0, 0x1.2d285a6e4030bp+0,
+    0x1.306fe0a31b715p+0, 0x1.33c08b26416ffp+0, 0x1.371a7373aa9cbp+0, 0x1.3a7db34e59ff7p+0,
+    0x1.3dea64c123422p+0, 0x1.4160a21f72e2ap+0, 0x1.44e086061892dp+0, 0x1.486a2b5c13cd0p+0,
+    0x1.4bfdad5362a27p+0, 0x1.4f9b2769d2ca7p+0, 0x1.5342b569d4f82p+0, 0x1.56f4736b527dap+0,
+    0x1.5ab07dd485429p+0, 0x1.5e76f15ad2148p+0, 0x1.6247eb03a5585p+0, 0x1.6623882552225p+0,
+    0x1.6a09e667f3bcdp+0, 0x1.6dfb23c651a2fp+0, 0x1.71f75e8ec5f74p+0, 0x1.75feb564267c9p+0,
+    0x1.7a11473eb0187p+0, 0x1.7e2f336cf4e62p+0, 0x1.82589994cce13p+0, 0x1.868d99b4492edp+0,
+    0x1.8ace5422aa0dbp+0, 0x1.8f1ae99157736p+0, 0x1.93737b0cdc5e5p+0, 0x1.97d829fde4e50p+0,
+    0x1.9c49182a3f090p+0, 0x1.a0c667b5de565p+0, 0x1.a5503b23e255dp+0, 0x1.a9e6b5579fdbfp+0,
+    0x1.ae89f995ad3adp+0, 0x1.b33a2b84f15fbp+0, 0x1.b7f76f2fb5e47p+0, 0x1.bcc1e904bc1d2p+0,
+    0x1.c199bdd85529cp+0, 0x1.c67f12e57d14bp+0, 0x1.cb720dcef9069p+0, 0x1.d072d4a07897cp+0,
+    0x1.d5818dcfba487p+0, 0x1.da9e603db3285p+0, 0x1.dfc97337b9b5fp+0, 0x1.e502ee78b3ff6p+0,
+    0x1.ea4afa2a490dap+0, 0x1.efa1bee615a27p+0, 0x1.f50765b6e4540p+0, 0x1.fa7c1819e90d8p+0,
+};
+} // namespace explog
+
+// e^x for |x| <= 700 by a table of 2^(j/64) and a short polynomial, for a solver that knows its
+// argument's range: within a unit or so in the last place of double (checked against the library
+// in the tests), with fewer operations than fastExp and without its holding of the ends. Beyond
+// that range, and for a NaN, the value is meaningless.
+inline double expByTable (double x) noexcept
+{
+    using namespace explog;
+    constexpr double sixtyFourOverLn2 = 64.0 * log2e;
+    // ln 2 / 64 in two parts, the first with trailing zero bits: n * its first part is exact.
+    constexpr double ln2By64High = ln2High / 64.0;
+    constexpr double ln2By64Low = ln2Low / 64.0;
+    // x = n ln2/64 + r with n an integer and |r| <= ln2/128; e^x = 2^(n >> 6) 2^((n & 63)/64) e^r.
+    const double shifted = x * sixtyFourOverLn2 + roundingShift;
+    const double nd = shifted - roundingShift;
+    const std::int64_t n = bitsOf (shifted) - bitsOf (roundingShift);
+    const double r = (x - nd * ln2By64High) - nd * ln2By64Low;
+    // e^r - 1 by Taylor to r^5: the first term left out is below 4e-17 of the result.
+    const double r2 = r * r;
+    const double q = r + r2 * ((0.5 + r * (1.0 / 6.0)) + r2 * (1.0 / 24.0 + r * (1.0 / 120.0)));
+    // The power of two goes into the exponent field of the table's entry (n >> 6, arithmetic).
+    const std::int64_t k = n >> 6;
+    const double scale = fromBits (bitsOf (twoToSixtyFourths[n & 63]) + static_cast<std::int64_t> (static_cast<std::uint64_t> (k) << 52));
+    return scale + scale * q;
+}
+
 // The natural log for x a positive normal double, within a unit or two in the last place (checked
 // against the library in the tests); zero, negatives, subnormals, infinities and NaN are outside
 // its domain and give meaningless values. Inline for the solvers that start from a log each sample.

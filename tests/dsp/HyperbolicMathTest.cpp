@@ -28,6 +28,26 @@ TEST (FastExp, MatchesTheLibraryToAFewUnitsInTheLastPlace)
     EXPECT_TRUE (std::isnan (qd::fastExp (std::numeric_limits<double>::quiet_NaN())));
 }
 
+// The table form of exp against the library over its range: zero, tiny, the table's seams (each
+// multiple of ln 2 / 64 and the points halfway between, where the rounding of n flips), both ends,
+// and a dense sweep.
+TEST (ExpByTable, MatchesTheLibraryToAUnitInTheLastPlace)
+{
+    const auto relativeError = [] (double x)
+    { return std::fabs ((long double) qd::expByTable (x) / std::exp ((long double) x) - 1.0L); };
+    const double step = std::log (2.0) / 64.0;
+    const double rows[] = { 0.0, -0.0, 1.0e-300, -1.0e-300, 1.0e-9, -1.0e-9, 0.5 * step, -0.5 * step, step, -step,
+                            63.0 * step, 64.0 * step, 65.5 * step, -64.5 * step, 1.0, -1.0, 8.0, -8.0, 700.0, -700.0 };
+    for (double x : rows)
+        EXPECT_LT (relativeError (x), 2.5e-16) << "x = " << x;
+    EXPECT_EQ (qd::expByTable (0.0), 1.0);
+
+    double worst = 0.0;
+    for (double x = -700.0; x <= 700.0; x += 0.000731)
+        worst = std::max (worst, (double) relativeError (x));
+    EXPECT_LT (worst, 2.5e-16);
+}
+
 // The inline log against the library over the whole range of positive normal doubles: the ends,
 // one and its neighbours (where the log is tiny and must keep its relative precision), both sides
 // of the reduction's seam at powers of two times sqrt(1/2), and dense sweeps near one and across
