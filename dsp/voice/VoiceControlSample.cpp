@@ -339,13 +339,16 @@ inline void Voice::setFilterControls (int i, float filterEnv) noexcept
     const std::array<float, 5> filterControls { cutoff, held.resonance, held.phaseMix, held.phaseNotch, held.phaseStereo };
     if (filterControls == caches.pushedFilterControls)
         return;
-    // The usual move, the cutoff alone while one filter runs, without the general push.
+    // The usual move, the cutoff alone while one filter set runs (one side's filter, or both
+    // sides' while they differ), without the general push.
     const bool onlyCutoff = std::equal (filterControls.begin() + 1, filterControls.end(), caches.pushedFilterControls.begin() + 1,
                                         [] (float next, float pushed) noexcept { return sameBits (next, pushed); });
-    if (onlyCutoff && ! rightFiltersRun() && ! nextFilterSetRuns())
+    if (onlyCutoff && ! nextFilterSetRuns())
     {
         caches.pushedFilterControls[0] = cutoff;
         currentSet().filters[left].setCutoff (cutoff);
+        if (rightFiltersRun())
+            currentSet().filters[right].setCutoff (cutoff);
     }
     else
         pushFilterControls (filterControls);
