@@ -340,6 +340,7 @@ void ModMatrix::beginChunk (const std::array<float, numModSources>& sourceValues
             applyRoute (route, valueOf (sourceValues, route.source), nullptr, heldResult);
 
     chunkMode = numMovingSlots == 0 ? ChunkMode::held : ChunkMode::split;
+    movingReach = movingDestinations;
     clear (result);
     copyHeldPart (result);
     evaluateInChunk (sourceValues, result);
@@ -366,8 +367,22 @@ QUARLOW_ENGINE_CLONES void ModMatrix::evaluateInChunk (const std::array<float, n
             return; // nothing moves: result still holds the held part (and the voice's copies of it)
 
         case ChunkMode::split:
-            clear (result);
-            copyHeldPart (result);
+            // The held part stands in result: only what the moving routes reach goes back to
+            // where the held routes left it (untouched: they share no destination) before they
+            // add again. The rest of the clear and the held copy would write what is there.
+            for (std::uint64_t mask = movingReach; mask != 0; mask &= mask - 1)
+            {
+                const auto d = static_cast<std::size_t> (__builtin_ctzll (mask));
+                result.setValues[d] = ModMatrixResult::notSet;
+                result.sums[d] = 0.0f;
+            }
+            result.touched = heldResult.touched;
+            result.ampFactor = heldResult.ampFactor;
+            for (int i = 0; i < numMovingSlots; ++i)
+            {
+                const auto n = (std::size_t) movingSlots[(std::size_t) i];
+                result.slotSums[n] = heldResult.slotSums[n];
+            }
             for (int i = 0; i < numMovingSlots; ++i)
             {
                 const int n = movingSlots[(std::size_t) i];
