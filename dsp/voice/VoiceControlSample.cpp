@@ -360,7 +360,13 @@ template <bool resting>
 inline void Voice::setEffectControls (int i) noexcept
 {
     if (! flags.multibandIdle)
-        pushMultiband (refreshes<resting> (controlMultiband, i));
+    {
+        // Unrefreshed, switched on and with the main drive's mode as at its last push, the push
+        // would return at once: it is not called.
+        const bool refresh = refreshes<resting> (controlMultiband, i);
+        if (refresh || ! multibandOn || currentSet().drives[left].getMode() != caches.multibandMainMode)
+            pushMultiband (refresh);
+    }
 
     if (flags.effectsIdle || ! refreshes<resting> (controlEffects, i))
         return;
