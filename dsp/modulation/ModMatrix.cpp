@@ -155,7 +155,8 @@ bool ModMatrix::addsNothing (const Route& route, float k) noexcept
 }
 
 // In both forms: a moving source takes its routes here on every sample.
-QUARLOW_ENGINE_CLONES void ModMatrix::applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept
+__attribute__ ((always_inline)) inline void ModMatrix::applyRouteInline (const Route& route, float sourceValue, float* slotSum,
+                                                                         ModMatrixResult& result) noexcept
 {
     const float k = mappedSource (route, sourceValue);
     if (addsNothing (route, k))
@@ -202,6 +203,11 @@ QUARLOW_ENGINE_CLONES void ModMatrix::applyRoute (const Route& route, float sour
 
     if (slotSum != nullptr)
         *slotSum += live;
+}
+
+QUARLOW_ENGINE_CLONES void ModMatrix::applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept
+{
+    applyRouteInline (route, sourceValue, slotSum, result);
 }
 
 namespace
@@ -387,7 +393,7 @@ QUARLOW_ENGINE_CLONES void ModMatrix::evaluateInChunk (const std::array<float, n
             {
                 const int n = movingSlots[(std::size_t) i];
                 const auto& route = slots[(std::size_t) n];
-                applyRoute (route, valueOf (sourceValues, route.source), &result.slotSums[(std::size_t) n], result);
+                applyRouteInline (route, valueOf (sourceValues, route.source), &result.slotSums[(std::size_t) n], result);
             }
             return;
 

@@ -141,6 +141,8 @@ private:
     static float mappedSource (const Route& route, float sourceValue) noexcept;
     static bool addsNothing (const Route& route, float mappedValue) noexcept;
     static void applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept;
+    // Its body, for the per-sample loop to take inline.
+    static void applyRouteInline (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept;
 
     std::array<RoutePointers, numSlots> slotPointers {};
     std::array<RoutePointers, numMacroRoutes> macroPointers {};
