@@ -166,7 +166,7 @@ inline Voice::ControlInputs Voice::readControlInputs (int i) noexcept
     in.lfoDepth = std::clamp (smoothedControl<resting> (S::lfo1Depth) + lfoDepthOffset, 0.0f, 1.0f);
     in.lfoValue = 0.0f;
     if (flags.lfoHeard || i == lastControlIndex) // the display takes the chunk's last value
-        in.lfoValue = lfo.process() * in.lfoDepth;
+        in.lfoValue = lfo.processInline() * in.lfoDepth;
     else
         lfo.advance();
 
