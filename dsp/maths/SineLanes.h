@@ -2,6 +2,7 @@
 
 #include "TrigMath.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -114,6 +115,77 @@ inline FloatPair pairWithinLimit (float a, float b) noexcept
     std::memcpy (&v, &bits, sizeof v);
     return { static_cast<float> (v[0]), static_cast<float> (v[1]) };
 }
+
+// The same for four angles, as the lanes of one wide vector (one register with AVX, two
+// without): the two sub-samples of two sources, each lane picking and negating by bit masks.
+using DoubleQuad = double __attribute__ ((vector_size (32)));
+
+struct QuadConstants
+{
+    DoubleQuad twoOverPi, roundingShifter, halfPiHigh, halfPiLow;
+    DoubleQuad sine[6], cosine[8];
+};
+
+// Spelt out: a function returning a wide vector would change the calling convention between
+// the engine's two compiled forms.
+#define QUARLOW_QUAD(c) { c, c, c, c }
+alignas (32) inline constexpr QuadConstants quadConstants = {
+    QUARLOW_QUAD (trig::twoOverPi), QUARLOW_QUAD (trig::roundingShifter), QUARLOW_QUAD (trig::halfPiHigh), QUARLOW_QUAD (trig::halfPiLow),
+    { QUARLOW_QUAD (sinCoefficients[0]), QUARLOW_QUAD (sinCoefficients[1]), QUARLOW_QUAD (sinCoefficients[2]),
+      QUARLOW_QUAD (sinCoefficients[3]), QUARLOW_QUAD (sinCoefficients[4]), QUARLOW_QUAD (sinCoefficients[5]) },
+    { QUARLOW_QUAD (cosCoefficients[0]), QUARLOW_QUAD (cosCoefficients[1]), QUARLOW_QUAD (cosCoefficients[2]),
+      QUARLOW_QUAD (cosCoefficients[3]), QUARLOW_QUAD (cosCoefficients[4]), QUARLOW_QUAD (cosCoefficients[5]),
+      QUARLOW_QUAD (cosCoefficients[6]), QUARLOW_QUAD (cosCoefficients[7]) }
+};
+#undef QUARLOW_QUAD
+
+// As laneConstantsInMemory.
+inline const QuadConstants& quadConstantsInMemory() noexcept
+{
+    const QuadConstants* constants = &quadConstants;
+    asm ("" : "+r"(constants));
+    return *constants;
+}
+
+template <bool cosine>
+__attribute__ ((always_inline)) inline std::array<float, 4> quadWithinLimit (const std::array<float, 4>& angles) noexcept
+{
+    using BitQuad = std::uint64_t __attribute__ ((vector_size (32)));
+    const auto& c = quadConstantsInMemory();
+    const DoubleQuad x = { static_cast<double> (angles[0]), static_cast<double> (angles[1]), static_cast<double> (angles[2]),
+                           static_cast<double> (angles[3]) };
+    // reduce, per lane.
+    const DoubleQuad shifted = x * c.twoOverPi + c.roundingShifter;
+    const DoubleQuad k = shifted - c.roundingShifter;
+    const DoubleQuad r = (x - k * c.halfPiHigh) - k * c.halfPiLow;
+    BitQuad q, sineBits, cosineBits;
+    std::memcpy (&q, &shifted, sizeof q);
+    // sinKernel and cosKernel spelt out, operation for operation: as calls they would pass wide
+    // vectors, whose calling convention differs between the engine's two compiled forms.
+    const DoubleQuad z = r * r;
+    const DoubleQuad z2 = z * z;
+    const DoubleQuad sineLow = c.sine[0] + z * c.sine[1];
+    const DoubleQuad sineMid = c.sine[2] + z * c.sine[3];
+    const DoubleQuad sineHigh = c.sine[4] + z * c.sine[5];
+    const DoubleQuad sine = r + r * z * (sineLow + z2 * (sineMid + z2 * sineHigh));
+    const DoubleQuad cosineLow = c.cosine[0] + z * c.cosine[1];
+    const DoubleQuad cosineMid = c.cosine[2] + z * c.cosine[3];
+    const DoubleQuad cosineHigh = c.cosine[4] + z * c.cosine[5];
+    const DoubleQuad cosineValue = c.cosine[6] - c.cosine[7] * z + z2 * (cosineLow + z2 * (cosineMid + z2 * cosineHigh));
+    std::memcpy (&sineBits, &sine, sizeof sineBits);
+    std::memcpy (&cosineBits, &cosineValue, sizeof cosineBits);
+
+    const BitQuad one = { 1u, 1u, 1u, 1u };
+    const BitQuad none = { 0u, 0u, 0u, 0u };
+    const BitQuad pick = none - (q & one);
+    const BitQuad negate = (((q + (cosine ? one : none)) >> 1) & one) << 63;
+    const BitQuad first = cosine ? cosineBits : sineBits;
+    const BitQuad second = cosine ? sineBits : cosineBits;
+    const BitQuad bits = ((first & ~pick) | (second & pick)) ^ negate;
+    DoubleQuad v;
+    std::memcpy (&v, &bits, sizeof v);
+    return { static_cast<float> (v[0]), static_cast<float> (v[1]), static_cast<float> (v[2]), static_cast<float> (v[3]) };
+}
 } // namespace trig
 
 // fastSinWithinLimit (float) of a and of b.
@@ -121,6 +193,12 @@ inline FloatPair fastSinPairWithinLimit (float a, float b) noexcept { return tri
 
 // fastCosWithinLimit (float) of a and of b.
 inline FloatPair fastCosPairWithinLimit (float a, float b) noexcept { return trig::pairWithinLimit<true> (a, b); }
+
+// fastCosWithinLimit (float) of four angles.
+__attribute__ ((always_inline)) inline std::array<float, 4> fastCosQuadWithinLimit (const std::array<float, 4>& angles) noexcept
+{
+    return trig::quadWithinLimit<true> (angles);
+}
 
 // fastSinOfSteadyAngleWithinLimit (float) of a and of b.
 inline FloatPair fastSinOfSteadyAnglePairWithinLimit (float a, float b) noexcept

@@ -80,28 +80,7 @@ void Lfo::computeIncrement() noexcept
         increment = static_cast<double> (rate) * inverseSampleRate;
 }
 
-QUARLOW_ENGINE_CLONES float Lfo::process() noexcept
-{
-    const double shifted = phase + static_cast<double> (phaseOffset);
-    // The phase and a finite offset keep the sum within a few cycles: its floor is the truncation,
-    // one less below zero, without the library's call (SSE2 has no rounding instruction).
-    double whole;
-    if (std::abs (shifted) < 1.0e15)
-    {
-        whole = static_cast<double> (static_cast<std::int64_t> (shifted));
-        whole -= whole > shifted ? 1.0 : 0.0;
-    }
-    else
-    {
-        whole = std::floor (shifted);
-    }
-    const auto q = static_cast<float> (shifted - whole);
-
-    const float value = lfoShapeValue (shape, q, heldValue);
-
-    advance();
-    return value;
-}
+QUARLOW_ENGINE_CLONES float Lfo::process() noexcept { return processInline(); }
 
 void Lfo::wrapPhase() noexcept
 {

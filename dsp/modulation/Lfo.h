@@ -1,6 +1,10 @@
 #pragma once
 
 #include "LfoShape.h"
+#include "LfoShapeValue.h"
+
+#include <cmath>
+#include <cstdint>
 
 #include <juce_core/juce_core.h>
 
@@ -40,6 +44,30 @@ public:
 
     // This sample's value (-1..1) at phase + offset; then the phase advances.
     float process() noexcept;
+    // The same, inline, for the voice's control loop.
+    __attribute__ ((always_inline)) float processInline() noexcept
+    {
+        const double shifted = phase + static_cast<double> (phaseOffset);
+        // The phase and a finite offset keep the sum within a few cycles: its floor is the
+        // truncation, one less below zero, without the library's call (SSE2 has no rounding
+        // instruction).
+        double whole;
+        if (std::abs (shifted) < 1.0e15)
+        {
+            whole = static_cast<double> (static_cast<std::int64_t> (shifted));
+            whole -= whole > shifted ? 1.0 : 0.0;
+        }
+        else
+        {
+            whole = std::floor (shifted);
+        }
+        const auto q = static_cast<float> (shifted - whole);
+
+        const float value = lfoShapeValue (shape, q, heldValue);
+
+        advance();
+        return value;
+    }
 
     // The same step without working out the value, for a sample nobody listens to: the
     // phase and the sample-and-hold draws stay exactly where process() would leave them.

@@ -155,7 +155,8 @@ bool ModMatrix::addsNothing (const Route& route, float k) noexcept
 }
 
 // In both forms: a moving source takes its routes here on every sample.
-QUARLOW_ENGINE_CLONES void ModMatrix::applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept
+__attribute__ ((always_inline)) inline void ModMatrix::applyRouteInline (const Route& route, float sourceValue, float* slotSum,
+                                                                         ModMatrixResult& result) noexcept
 {
     const float k = mappedSource (route, sourceValue);
     if (addsNothing (route, k))
@@ -202,6 +203,11 @@ QUARLOW_ENGINE_CLONES void ModMatrix::applyRoute (const Route& route, float sour
 
     if (slotSum != nullptr)
         *slotSum += live;
+}
+
+QUARLOW_ENGINE_CLONES void ModMatrix::applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept
+{
+    applyRouteInline (route, sourceValue, slotSum, result);
 }
 
 namespace
@@ -340,6 +346,7 @@ void ModMatrix::beginChunk (const std::array<float, numModSources>& sourceValues
             applyRoute (route, valueOf (sourceValues, route.source), nullptr, heldResult);
 
     chunkMode = numMovingSlots == 0 ? ChunkMode::held : ChunkMode::split;
+    movingReach = movingDestinations;
     clear (result);
     copyHeldPart (result);
     evaluateInChunk (sourceValues, result);
@@ -366,13 +373,27 @@ QUARLOW_ENGINE_CLONES void ModMatrix::evaluateInChunk (const std::array<float, n
             return; // nothing moves: result still holds the held part (and the voice's copies of it)
 
         case ChunkMode::split:
-            clear (result);
-            copyHeldPart (result);
+            // The held part stands in result: only what the moving routes reach goes back to
+            // where the held routes left it (untouched: they share no destination) before they
+            // add again. The rest of the clear and the held copy would write what is there.
+            for (std::uint64_t mask = movingReach; mask != 0; mask &= mask - 1)
+            {
+                const auto d = static_cast<std::size_t> (__builtin_ctzll (mask));
+                result.setValues[d] = ModMatrixResult::notSet;
+                result.sums[d] = 0.0f;
+            }
+            result.touched = heldResult.touched;
+            result.ampFactor = heldResult.ampFactor;
+            for (int i = 0; i < numMovingSlots; ++i)
+            {
+                const auto n = (std::size_t) movingSlots[(std::size_t) i];
+                result.slotSums[n] = heldResult.slotSums[n];
+            }
             for (int i = 0; i < numMovingSlots; ++i)
             {
                 const int n = movingSlots[(std::size_t) i];
                 const auto& route = slots[(std::size_t) n];
-                applyRoute (route, valueOf (sourceValues, route.source), &result.slotSums[(std::size_t) n], result);
+                applyRouteInline (route, valueOf (sourceValues, route.source), &result.slotSums[(std::size_t) n], result);
             }
             return;
 

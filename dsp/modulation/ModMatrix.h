@@ -91,7 +91,9 @@ public:
     // then redoes only the others. Where a held route that adds something (its source is not
     // at 0) and a moving route share a destination, every sample is evaluated in full, so that
     // the sums keep their order and their rounding.
-    // Both leave in result exactly what evaluate would.
+    // Both leave in result exactly what evaluate would. evaluateInChunk takes result as the last
+    // call left it: it rewrites only what the moving routes reach, so a destination the caller
+    // wrote in between (ModMatrixResult::copy) that no moving route reaches keeps what was written.
     void beginChunk (const std::array<float, numModSources>& sourceValues, std::uint32_t heldSources, ModMatrixResult& result) noexcept;
     void evaluateInChunk (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept;
 
@@ -139,6 +141,8 @@ private:
     static float mappedSource (const Route& route, float sourceValue) noexcept;
     static bool addsNothing (const Route& route, float mappedValue) noexcept;
     static void applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept;
+    // Its body, for the per-sample loop to take inline.
+    static void applyRouteInline (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept;
 
     std::array<RoutePointers, numSlots> slotPointers {};
     std::array<RoutePointers, numMacroRoutes> macroPointers {};
@@ -161,5 +165,6 @@ private:
     ModMatrixResult heldResult;
     std::array<int, numSlots> movingSlots {};
     int numMovingSlots = 0;
+    std::uint64_t movingReach = 0; // the moving routes' destinations
 };
 } // namespace quarlow::dsp

@@ -346,13 +346,10 @@ __attribute__ ((always_inline)) inline void PdOscillator::advancePairPhase (std:
 }
 
 template <int waveIndex, bool observeFirstWrap>
-__attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap,
-                                                                           const float* dcwLevels, float antiAliasLimit) noexcept
+__attribute__ ((always_inline)) inline void PdOscillator::plainPairAngles (std::array<float, 2>& angles, std::array<float, 2>& warped,
+                                                                           Wrap* firstWrap, const float* dcwLevels,
+                                                                           float antiAliasLimit) noexcept
 {
-    // A plain wave without a crossfade, its wave known here: the two samples' angles one after
-    // the other, then both sines or cosines in the lanes of one vector. Each lane does what the
-    // sample-by-sample form below does, to the bit.
-    std::array<float, 2> angles, warped;
     // Unrolled, so that both angles stay in registers: written to memory one at a time and read
     // back as one vector, they waited for the stores to drain on every pair.
 #pragma GCC unroll 2
@@ -365,11 +362,27 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::
 
         advancePairPhase<observeFirstWrap> (k, firstWrap);
     }
+}
+
+__attribute__ ((always_inline)) inline void PdOscillator::finishPlainPair (std::array<float, 2>& out, float first, float second) noexcept
+{
+    out[0] = first * gain + pendingSyncCorrection;
+    pendingSyncCorrection = 0.0f;
+    out[1] = second * gain + pendingSyncCorrection;
+}
+
+template <int waveIndex, bool observeFirstWrap>
+__attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap,
+                                                                           const float* dcwLevels, float antiAliasLimit) noexcept
+{
+    // A plain wave without a crossfade, its wave known here: the two samples' angles one after
+    // the other, then both sines or cosines in the lanes of one vector. Each lane does what the
+    // sample-by-sample form below does, to the bit.
+    std::array<float, 2> angles, warped;
+    plainPairAngles<waveIndex, observeFirstWrap> (angles, warped, firstWrap, dcwLevels, antiAliasLimit);
 
     const FloatPair values = pd_wave::valuesFromAngles<waveIndex> (angles[0], warped[0], angles[1], warped[1]);
-    out[0] = values.first * gain + pendingSyncCorrection;
-    pendingSyncCorrection = 0.0f;
-    out[1] = values.second * gain + pendingSyncCorrection;
+    finishPlainPair (out, values.first, values.second);
 }
 
 template <int waveIndex, bool observeFirstWrap>
@@ -511,10 +524,49 @@ __attribute__ ((always_inline)) inline void PdOscillator::skipPairWith (Wrap* fi
     advancePhase();
 }
 
+__attribute__ ((always_inline)) inline void PdOscillator::cosinePairAngles (float* angles, const float* dcwLevels) noexcept
+{
+    // renderPairWith's first steps and its plain path's angles, for the waves takesCosinePair admits.
+    increment = frequency * inverseSampleRate;
+    const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+    pd_wave::forWave (
+        static_cast<int> (wave),
+        [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
+        {
+            if constexpr (w() <= 4)
+            {
+                std::array<float, 2> pairAngles, warped;
+                plainPairAngles<w(), false> (pairAngles, warped, nullptr, dcwLevels, antiAliasLimit);
+                angles[0] = pairAngles[0];
+                angles[1] = pairAngles[1];
+            }
+            return true;
+        },
+        false);
+}
+
 // After the bodies they take inline.
 QUARLOW_ENGINE_CLONES void PdOscillator::renderPair (std::array<float, 2>& out, const float* dcwLevels) noexcept
 {
     renderPairWith<false> (out, nullptr, dcwLevels);
+}
+
+QUARLOW_ENGINE_CLONES void PdOscillator::renderTwoPairs (PdOscillator& a, std::array<float, 2>& outA, const float* levelsA,
+                                                         PdOscillator& b, std::array<float, 2>& outB, const float* levelsB) noexcept
+{
+    if (! (a.takesCosinePair() && b.takesCosinePair()))
+    {
+        a.renderPairWith<false> (outA, nullptr, levelsA);
+        b.renderPairWith<false> (outB, nullptr, levelsB);
+        return;
+    }
+    // Each lane is the scalar cosine to the bit, as the pair's own two lanes are.
+    std::array<float, 4> angles;
+    a.cosinePairAngles (angles.data(), levelsA);
+    b.cosinePairAngles (angles.data() + 2, levelsB);
+    const auto values = fastCosQuadWithinLimit (angles);
+    a.finishPlainPair (outA, values[0], values[1]);
+    b.finishPlainPair (outB, values[2], values[3]);
 }
 
 QUARLOW_ENGINE_CLONES void PdOscillator::renderPair (std::array<float, 2>& out, Wrap& firstWrap, const float* dcwLevels) noexcept

@@ -64,6 +64,12 @@ public:
     void renderPair (std::array<float, 2>& out, Wrap& firstWrap, const float* dcwLevels) noexcept;
     void skipPair (Wrap& firstWrap, const float* dcwLevels) noexcept;
 
+    // renderPair (out, levels) of two oscillators that do not listen to each other, to the bit.
+    // While both take a plain wave of one cosine without a crossfade, their four cosines go
+    // through one vector rather than two.
+    static void renderTwoPairs (PdOscillator& a, std::array<float, 2>& outA, const float* levelsA, PdOscillator& b,
+                                std::array<float, 2>& outB, const float* levelsB) noexcept;
+
     // renderSample twice, and skipSample twice, for an oscillator in sync whose partner's wraps
     // before each of the two samples are given, rather than read from the partner in between.
     void renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps) noexcept;
@@ -148,6 +154,18 @@ private:
     float nextPairAmount (float dcwLevel, float antiAliasLimit, bool& moving) noexcept;
     template <bool observeFirstWrap>
     void advancePairPhase (std::size_t k, Wrap* firstWrap) noexcept;
+    // The two samples' angles and warped phases of a plain wave without a crossfade, stepping
+    // the envelope amount and the phase as the pair does.
+    template <int wave, bool observeFirstWrap>
+    void plainPairAngles (std::array<float, 2>& angles, std::array<float, 2>& warped, Wrap* firstWrap, const float* dcwLevels,
+                          float antiAliasLimit) noexcept;
+    // Whether renderPair takes a plain wave whose value is the cosine of its angle (saw to
+    // halfsine), without a crossfade.
+    bool takesCosinePair() const noexcept { return ! (morph > 0.0f) && crossfadeRemaining <= 0 && static_cast<unsigned int> (wave) <= 4u; }
+    // The angles of such a pair, with the increment its first step sets.
+    void cosinePairAngles (float* angles, const float* dcwLevels) noexcept;
+    // The pair's outputs from its two cosines: the gain and a due sync correction.
+    void finishPlainPair (std::array<float, 2>& out, float first, float second) noexcept;
     template <int wave, bool observeFirstWrap>
     void renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels, float antiAliasLimit) noexcept;
     template <int wave, bool observeFirstWrap>

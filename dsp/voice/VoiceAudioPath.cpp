@@ -194,12 +194,42 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
             else
                 oscillators[(std::size_t) index].skipPair (levels);
         };
-        source (osc1Left, heard1, o1L);
-        if (! flags.osc1Lockstep)
-            source (osc1Right, heard1, o1R);
-        source (osc2Left, heard2, o2L);
-        if (! flags.osc2Lockstep)
-            source (osc2Right, heard2, o2R);
+        // With both heard, two oscillators at a time: their cosines share a vector.
+        if (heard1 && heard2)
+        {
+            const auto two = [this] (int a, std::array<float, 2>& outA, const float* levelsA, int b, std::array<float, 2>& outB,
+                                     const float* levelsB) noexcept QUARLOW_INLINE_LAMBDA
+            {
+                catchUpSkipped (a);
+                catchUpSkipped (b);
+                PdOscillator::renderTwoPairs (oscillators[(std::size_t) a], outA, levelsA, oscillators[(std::size_t) b], outB, levelsB);
+            };
+            if (flags.osc1Lockstep == flags.osc2Lockstep)
+            {
+                two (osc1Left, o1L, levels1, osc2Left, o2L, levels2);
+                if (! flags.osc1Lockstep)
+                    two (osc1Right, o1R, levels1, osc2Right, o2R, levels2);
+            }
+            else if (flags.osc1Lockstep)
+            {
+                two (osc2Left, o2L, levels2, osc2Right, o2R, levels2);
+                source (osc1Left, true, o1L);
+            }
+            else
+            {
+                two (osc1Left, o1L, levels1, osc1Right, o1R, levels1);
+                source (osc2Left, true, o2L);
+            }
+        }
+        else
+        {
+            source (osc1Left, heard1, o1L);
+            if (! flags.osc1Lockstep)
+                source (osc1Right, heard1, o1R);
+            source (osc2Left, heard2, o2L);
+            if (! flags.osc2Lockstep)
+                source (osc2Right, heard2, o2R);
+        }
     }
     // The subs get the same inputs always.
     std::array<float, 2> subL {}, subR {};

@@ -166,7 +166,7 @@ inline Voice::ControlInputs Voice::readControlInputs (int i) noexcept
     in.lfoDepth = std::clamp (smoothedControl<resting> (S::lfo1Depth) + lfoDepthOffset, 0.0f, 1.0f);
     in.lfoValue = 0.0f;
     if (flags.lfoHeard || i == lastControlIndex) // the display takes the chunk's last value
-        in.lfoValue = lfo.process() * in.lfoDepth;
+        in.lfoValue = lfo.processInline() * in.lfoDepth;
     else
         lfo.advance();
 
@@ -339,13 +339,16 @@ inline void Voice::setFilterControls (int i, float filterEnv) noexcept
     const std::array<float, 5> filterControls { cutoff, held.resonance, held.phaseMix, held.phaseNotch, held.phaseStereo };
     if (filterControls == caches.pushedFilterControls)
         return;
-    // The usual move, the cutoff alone while one filter runs, without the general push.
+    // The usual move, the cutoff alone while one filter set runs (one side's filter, or both
+    // sides' while they differ), without the general push.
     const bool onlyCutoff = std::equal (filterControls.begin() + 1, filterControls.end(), caches.pushedFilterControls.begin() + 1,
                                         [] (float next, float pushed) noexcept { return sameBits (next, pushed); });
-    if (onlyCutoff && ! rightFiltersRun() && ! nextFilterSetRuns())
+    if (onlyCutoff && ! nextFilterSetRuns())
     {
         caches.pushedFilterControls[0] = cutoff;
         currentSet().filters[left].setCutoff (cutoff);
+        if (rightFiltersRun())
+            currentSet().filters[right].setCutoff (cutoff);
     }
     else
         pushFilterControls (filterControls);
@@ -357,7 +360,13 @@ template <bool resting>
 inline void Voice::setEffectControls (int i) noexcept
 {
     if (! flags.multibandIdle)
-        pushMultiband (refreshes<resting> (controlMultiband, i));
+    {
+        // Unrefreshed, switched on and with the main drive's mode as at its last push, the push
+        // would return at once: it is not called.
+        const bool refresh = refreshes<resting> (controlMultiband, i);
+        if (refresh || ! multibandOn || currentSet().drives[left].getMode() != caches.multibandMainMode)
+            pushMultiband (refresh);
+    }
 
     if (flags.effectsIdle || ! refreshes<resting> (controlEffects, i))
         return;

@@ -46,7 +46,10 @@ int differences (const ModMatrixResult& a, const ModMatrixResult& b)
     return n;
 }
 
-void expectChunkMatchesFullEvaluation (const ChunkCase& c)
+// copying: after every sample both results take copies between destinations, as the voice's
+// clone mode copies osc 1's results to osc 2 (onto a destination no route reaches, and onto
+// one a route reaches).
+void expectChunkMatchesFullEvaluation (const ChunkCase& c, bool copying = false)
 {
     MapSource parameters;
     parameters.set ("macro1Target1Dest", static_cast<float> (c.macroDestination));
@@ -89,10 +92,18 @@ void expectChunkMatchesFullEvaluation (const ChunkCase& c)
             else
                 matrix.evaluateInChunk (values, chunked);
             matrix.evaluate (values, full);
+            if (copying)
+            {
+                for (auto* result : { &chunked, &full })
+                {
+                    result->copy (destOsc2Dcw, destCutoff);
+                    result->copy (destResonance, destDrive);
+                }
+            }
             differing += differences (chunked, full);
         }
     }
-    EXPECT_EQ (differing, 0) << c.name;
+    EXPECT_EQ (differing, 0) << c.name << (copying ? ", copying" : "");
 }
 } // namespace
 
@@ -118,5 +129,6 @@ TEST (ModMatrixChunk, HeldRoutesAtRestBesideMovingOnesGiveTheFullResult)
           destCutoff, -0.5f, { { sourceModWheel, 0.0f }, { sourceMacro1, 0.0f } } },
     };
     for (const auto& c : cases)
-        expectChunkMatchesFullEvaluation (c);
+        for (const bool copying : { false, true })
+            expectChunkMatchesFullEvaluation (c, copying);
 }

@@ -486,6 +486,74 @@ TEST (PdOscillator, PairsAreTwoSingleSamplesToTheBit)
     }
 }
 
+// Two oscillators' pairs in one call: every output and state as each one's own pair, to the
+// bit, whether both take the shared vector (any two of the plain waves of one cosine, at their
+// own pitches, depths and widths, their envelopes moving or standing) or one of them leaves it
+// (another wave, a morph, a restart's crossfade) and both go their own ways.
+TEST (PdOscillator, TwoPairsInOneCallAreEachOnesPairToTheBit)
+{
+    struct Side
+    {
+        PdWave wave;
+        double hz;
+        float dcwDepth, morph, pulseWidth;
+    };
+    struct Case
+    {
+        Side a, b;
+        bool restartMidway; // a restarts, b does not
+    };
+    const Case cases[] = {
+        { { PdWave::saw, 110.0, 1.0f, 0.0f, 0.5f }, { PdWave::saw, 111.3, 1.0f, 0.0f, 0.5f }, false }, // a detuned pair
+        { { PdWave::saw, 55.0, 0.8f, 0.0f, 0.5f }, { PdWave::saw, -54.0, 0.8f, 0.0f, 0.5f }, true },   // one runs downward
+        { { PdWave::square, 87.0, 0.9f, 0.0f, 0.4f }, { PdWave::pulse, 330.0, 0.6f, 0.0f, 0.5f }, false },
+        { { PdWave::sinepulse, 880.0, 1.0f, 0.0f, 0.5f }, { PdWave::halfsine, 2400.0, 1.0f, 0.0f, 0.7f }, true }, // distortion limits
+        { { PdWave::halfsine, 0.0, 0.5f, 0.0f, 0.5f }, { PdWave::saw, 200.0, 1.0f, 0.0f, 0.5f }, false },     // a standing phase
+        { { PdWave::saw, 110.0, 1.0f, 0.0f, 0.5f }, { PdWave::ressaw, 41.0, 1.0f, 0.0f, 0.5f }, false },      // b leaves the vector
+        { { PdWave::saw, 110.0, 1.0f, 0.0f, 0.5f }, { PdWave::saw, 110.5, 1.0f, 0.4f, 0.5f }, true },         // b morphs
+        { { PdWave::pwm, 150.0, 1.0f, 0.0f, 0.4f }, { PdWave::square, 150.0, 1.0f, 0.0f, 0.5f }, false },
+    };
+    for (const auto& c : cases)
+    {
+        PdOscillator ownA, ownB, jointA, jointB;
+        const auto start = [] (PdOscillator& osc, const Side& side)
+        {
+            startNote (osc, side.wave, side.hz, side.dcwDepth);
+            osc.morph = side.morph;
+            osc.pulseWidth = side.pulseWidth;
+            osc.dcwEnvelope.setParameters ({ 0.01f, 0.02f, 0.6f, 0.01f }); // moving, then standing, then releasing
+            osc.dcwEnvelope.noteOn();
+        };
+        start (ownA, c.a);
+        start (jointA, c.a);
+        start (ownB, c.b);
+        start (jointB, c.b);
+        jointB.phase = ownB.phase = 0.37f;
+        for (int i = 0; i < 4000; ++i)
+        {
+            if (c.restartMidway && i == 700)
+                for (auto* osc : { &ownA, &jointA })
+                    osc->restartPhase (0.25f);
+            if (i == 2500)
+                for (auto* osc : { &ownA, &ownB, &jointA, &jointB })
+                    osc->dcwEnvelope.noteOff();
+            // Each pair takes its own oscillator's envelope levels.
+            const float levelsA[2] = { ownA.dcwEnvelope.getNextSample(), ownA.dcwEnvelope.getNextSample() };
+            const float levelsB[2] = { ownB.dcwEnvelope.getNextSample(), ownB.dcwEnvelope.getNextSample() };
+            jointA.dcwEnvelope.getNextSample(), jointA.dcwEnvelope.getNextSample();
+            jointB.dcwEnvelope.getNextSample(), jointB.dcwEnvelope.getNextSample();
+
+            std::array<float, 2> pairA {}, pairB {}, jointPairA {}, jointPairB {};
+            ownA.renderPair (pairA, levelsA);
+            ownB.renderPair (pairB, levelsB);
+            PdOscillator::renderTwoPairs (jointA, jointPairA, levelsA, jointB, jointPairB, levelsB);
+            ASSERT_TRUE (sameBits (pairA[0], jointPairA[0]) && sameBits (pairA[1], jointPairA[1])) << "case " << (&c - cases) << " at " << i;
+            ASSERT_TRUE (sameBits (pairB[0], jointPairB[0]) && sameBits (pairB[1], jointPairB[1])) << "case " << (&c - cases) << " at " << i;
+            ASSERT_TRUE (ownA.hasSameStateAs (jointA) && ownB.hasSameStateAs (jointB)) << "case " << (&c - cases) << " at " << i;
+        }
+    }
+}
+
 // A silent oscillator out of sync steps on in runs of pairs: a run must leave exactly the state
 // its pairs skipped one by one would, whatever the frequencies do within it (glide, a downward
 // phase, a standing one), the envelope's stage, a restart crossfade, or the run's length.

@@ -11,6 +11,7 @@ namespace
 {
 using quarlow::dsp::fastCosOfSteadyAngleWithinLimit;
 using quarlow::dsp::fastCosPairWithinLimit;
+using quarlow::dsp::fastCosQuadWithinLimit;
 using quarlow::dsp::fastCosWithinLimit;
 using quarlow::dsp::fastCosOfSteadyAnglePairWithinLimit;
 using quarlow::dsp::fastSinOfSteadyAngleWithinLimit;
@@ -58,6 +59,19 @@ TEST (SineLanes, PairsAreTheScalarSteadyAngleFormsToTheBit)
         const auto mc = fastCosPairWithinLimit (a, b);
         ASSERT_TRUE (sameBits (ms.first, fastSinWithinLimit (a)) && sameBits (ms.second, fastSinWithinLimit (b))) << a << ", " << b;
         ASSERT_TRUE (sameBits (mc.first, fastCosWithinLimit (a)) && sameBits (mc.second, fastCosWithinLimit (b))) << a << ", " << b;
+    }
+
+    // Four lanes: each pair beside the next one's angles, so that lanes in one vector lie in
+    // every mix of quadrants, and the steady-angle cosine is every lane's to the bit.
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+    {
+        const auto& [a, b] = pairs[i];
+        const auto& [c, d] = pairs[(i * 7 + 3) % pairs.size()];
+        const auto quad = fastCosQuadWithinLimit ({ a, b, c, d });
+        const float angles[] = { a, b, c, d };
+        for (int lane = 0; lane < 4; ++lane)
+            ASSERT_TRUE (sameBits (quad[(std::size_t) lane], fastCosOfSteadyAngleWithinLimit (angles[lane])))
+                << "lane " << lane << ": " << angles[lane];
     }
 }
 } // namespace
