@@ -1,4 +1,5 @@
 #include "DriveShaper.h"
+#include "FoldCurvePair.h"
 #include "dsp/maths/EngineClones.h"
 
 #include "dsp/maths/HyperbolicMath.h"
@@ -207,6 +208,11 @@ inline float DriveShaper::foldCurve (double a, float x) const noexcept
 QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) float DriveShaper::foldCurveOutOfLine (float x) const noexcept
 {
     return foldCurve (driveGain, x);
+}
+
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) FloatPair DriveShaper::processSteadyFoldPairOutOfLine (DriveShaper& s, DriveShaper& t, float x, float y) noexcept
+{
+    return processSteadyFoldPair (s, t, x, y);
 }
 
 float DriveShaper::processSoft (double a, float x) noexcept { return processSoftInline (a, x); }

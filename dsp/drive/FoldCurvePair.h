@@ -16,7 +16,7 @@ namespace quarlow::dsp
 // vector. A lane outside the common case (a step too small to average over, a half step beyond
 // a quarter turn, an angle beyond the inline reduction, anything not finite) takes the scalar
 // curve.
-inline FloatPair DriveShaper::processSteadyFoldPair (DriveShaper& s, DriveShaper& t, float x, float y) noexcept
+__attribute__ ((always_inline)) inline FloatPair DriveShaper::processSteadyFoldPair (DriveShaper& s, DriveShaper& t, float x, float y) noexcept
 {
     using Quad = double __attribute__ ((vector_size (32)));
     using Bits = std::uint64_t __attribute__ ((vector_size (16)));

@@ -234,8 +234,10 @@ private:
     bool nextFilterSetRuns() const noexcept { return ! flags.controlReuse || drivePosition.remaining >= 1; }
     void runPendingMultiband() noexcept;
     // The two sub-samples of host sample hostIndex; shaped: the character stages run (see
-    // flags.characterDeferred).
-    template <bool shaped>
+    // flags.characterDeferred); foldPairs: a main drive may be steady on the fold curve, and both
+    // sides' drives then run as one pair (decided per sample, so that other sounds' loop carries
+    // neither the check nor the pair's code).
+    template <bool shaped, bool foldPairs>
     void renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept;
     void leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept;
     // An oscillator silent and out of sync steps on in one run of pairs: when the chunk ends,
@@ -263,15 +265,15 @@ private:
     };
     void renderSourcePair (SourcePair& out, int hostIndex) noexcept;
     // steady: no routing fades, the shares are the settings'; shaped: a character stage runs.
-    template <bool steady, bool shaped>
+    template <bool steady, bool shaped, bool foldPairs>
     __attribute__ ((always_inline)) void renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept;
-    template <std::size_t numSides, bool shaped>
+    template <std::size_t numSides, bool shaped, bool foldPairs>
     void renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& shares,
                       SideValues& out) noexcept;
     bool sidePathsMatch() const noexcept;
     bool sidesGetTheSameInputs() const noexcept;
     void leaveSideLockstep() noexcept;
-    template <std::size_t numSides>
+    template <std::size_t numSides, bool foldPairs>
     void filterAndDrive (FilterDriveSet& set, int position, const SideValues& u, SideValues& out) noexcept;
     int renderPostStage (int numSamples, bool tail) noexcept;
     // The steps of the post stage, in order (see VoiceAudioPath.cpp).

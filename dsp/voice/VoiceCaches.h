@@ -87,6 +87,17 @@ struct VoiceChunkFlags
     // The first two character stages are off and no routing fades all chunk: each only passes
     // its input, and keeps the last one, which it takes when the chunk ends.
     bool characterDeferred = false;
+    // Which form of the sub-sample loop the chunk takes: with the character stages or deferring
+    // them, and whether a main drive on the fold curve may run both sides as one pair (the mode
+    // only changes between chunks). Only the fold loop checks for the pair on each sub-sample.
+    enum class SubSampleForm : std::uint8_t
+    {
+        shaped,
+        deferred,
+        shapedFoldPairs,
+        deferredFoldPairs
+    };
+    SubSampleForm subSampleForm = SubSampleForm::shaped;
     // The multiband drive is off with every smoother of its own at rest: nothing in the chunk can
     // change it, so the per-sample pushes are skipped.
     bool multibandIdle = false;

@@ -130,11 +130,17 @@ inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) no
     if (refreshes<resting> (controlFeedback, i))
         refreshFeedbackControls();
 
-    // The two oversampled sub-samples.
-    if (flags.characterDeferred)
-        renderSubSamplePair<false> (upLeft, upRight, i);
+    // The two oversampled sub-samples, in the chunk's form; the slowest sounds shape theirs.
+    using Form = VoiceChunkFlags::SubSampleForm;
+    const Form form = flags.subSampleForm;
+    if (form == Form::shaped)
+        renderSubSamplePair<true, false> (upLeft, upRight, i);
+    else if (form == Form::deferred)
+        renderSubSamplePair<false, false> (upLeft, upRight, i);
+    else if (form == Form::shapedFoldPairs)
+        renderSubSamplePair<true, true> (upLeft, upRight, i);
     else
-        renderSubSamplePair<true> (upLeft, upRight, i);
+        renderSubSamplePair<false, true> (upLeft, upRight, i);
 }
 
 // Glide, the envelopes' values of the sample, the controllers and the LFO.

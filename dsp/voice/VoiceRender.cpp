@@ -88,6 +88,10 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
     for (const auto& stages : { &characterStages[0], &characterStages[1] })
         for (const auto& stage : *stages)
             flags.characterDeferred = flags.characterDeferred && ! stage.isEnabled();
+    const bool foldPairs = sets[0].drives[left].getMode() == DriveMode::fold || sets[1].drives[left].getMode() == DriveMode::fold;
+    using Form = VoiceChunkFlags::SubSampleForm;
+    flags.subSampleForm = flags.characterDeferred ? (foldPairs ? Form::deferredFoldPairs : Form::deferred)
+                                                  : (foldPairs ? Form::shapedFoldPairs : Form::shaped);
 
     scratch.clear (0, numSamples);
 
