@@ -87,7 +87,7 @@ __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSe
         out[i] = (y[i] - z[i]) * af + z[i];
 }
 
-template <bool shaped, bool foldPairs>
+template <CharacterForm character, bool foldPairs>
 QUARLOW_ENGINE_CLONES void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept
 {
     // A pair in the same state with the same inputs renders once: its right member is left
@@ -116,15 +116,16 @@ QUARLOW_ENGINE_CLONES void Voice::renderSubSamplePair (float* upLeft, float* upR
 
     // Without a routing fade the shares hold over the pair, too.
     // (A chunk whose character stages wait has no fade.)
+    constexpr bool shaped = character != CharacterForm::deferred;
     if (shaped && (subRouting.isFading() || feedbackPosition.isFading() || drivePosition.remaining >= 1))
     {
         for (int k = 0; k < 2; ++k)
-            renderSideSample<false, true, foldPairs> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
+            renderSideSample<false, shaped ? character : CharacterForm::checked, foldPairs> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
     }
     else
     {
         for (int k = 0; k < 2; ++k)
-            renderSideSample<true, shaped, foldPairs> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
+            renderSideSample<true, character, foldPairs> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
     }
 }
 
@@ -270,7 +271,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     mixSide (right, o1R, o2R);
 }
 
-template <bool steady, bool shaped, bool foldPairs>
+template <bool steady, CharacterForm character, bool foldPairs>
 inline void Voice::renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept
 {
     const auto& c = controls;
@@ -332,12 +333,12 @@ inline void Voice::renderSideSample (float* upLeft, float* upRight, int index, c
     SideValues out {};
     if (flags.sidesLockstep)
     {
-        renderSides<1, shaped, foldPairs> ({ mix[left], 0.0f }, { noiseL, 0.0f }, { sub[left], 0.0f }, shares, out);
+        renderSides<1, character, foldPairs> ({ mix[left], 0.0f }, { noiseL, 0.0f }, { sub[left], 0.0f }, shares, out);
         out[right] = out[left];
     }
     else
     {
-        renderSides<2, shaped, foldPairs> (mix, { noiseL, noiseR }, sub, shares, out);
+        renderSides<2, character, foldPairs> (mix, { noiseL, noiseR }, sub, shares, out);
     }
     const float outL = out[left], outR = out[right];
 
@@ -355,7 +356,7 @@ inline void Voice::renderSideSample (float* upLeft, float* upRight, int index, c
     renderedSubSamples = index + 1;
 }
 
-template <std::size_t numSides, bool shaped, bool foldPairs>
+template <std::size_t numSides, CharacterForm character, bool foldPairs>
 __attribute__ ((always_inline)) inline void Voice::renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& s,
                          SideValues& out) noexcept
 {
@@ -364,7 +365,10 @@ __attribute__ ((always_inline)) inline void Voice::renderSides (const SideValues
 
     // Character stage 1, the noise share, the DC blocker. A stage switched off passes its input
     // and keeps only the last one, which it takes when the chunk ends or its state is read.
-    if constexpr (shaped)
+    if constexpr (character == CharacterForm::on)
+        for (std::size_t i = 0; i < numSides; ++i)
+            x[i] = characterStages[0][i].processOn (mix[i]);
+    else if constexpr (character == CharacterForm::checked)
         for (std::size_t i = 0; i < numSides; ++i)
             x[i] = characterStages[0][i].process (mix[i]);
     else
@@ -381,7 +385,10 @@ __attribute__ ((always_inline)) inline void Voice::renderSides (const SideValues
         u[i] = i == left ? c.feedbackGain * fed * (1.0f - s.w) + s.driveShare * sub[i] + x[i]
                          : s.driveShare * sub[i] + x[i] + c.feedbackGain * fed * (1.0f - s.w);
     }
-    if constexpr (shaped)
+    if constexpr (character == CharacterForm::on)
+        for (std::size_t i = 0; i < numSides; ++i)
+            u[i] = characterStages[1][i].processOn (u[i]);
+    else if constexpr (character == CharacterForm::checked)
         for (std::size_t i = 0; i < numSides; ++i)
             u[i] = characterStages[1][i].process (u[i]);
     else
@@ -827,8 +834,10 @@ void Voice::recoverFromNonFinite() noexcept
     nonFiniteResets.fetch_add (1, std::memory_order_relaxed);
 }
 // The control loop picks one per chunk.
-template void Voice::renderSubSamplePair<true, false> (float*, float*, int) noexcept;
-template void Voice::renderSubSamplePair<false, false> (float*, float*, int) noexcept;
-template void Voice::renderSubSamplePair<true, true> (float*, float*, int) noexcept;
-template void Voice::renderSubSamplePair<false, true> (float*, float*, int) noexcept;
+template void Voice::renderSubSamplePair<CharacterForm::on, false> (float*, float*, int) noexcept;
+template void Voice::renderSubSamplePair<CharacterForm::checked, false> (float*, float*, int) noexcept;
+template void Voice::renderSubSamplePair<CharacterForm::deferred, false> (float*, float*, int) noexcept;
+template void Voice::renderSubSamplePair<CharacterForm::on, true> (float*, float*, int) noexcept;
+template void Voice::renderSubSamplePair<CharacterForm::checked, true> (float*, float*, int) noexcept;
+template void Voice::renderSubSamplePair<CharacterForm::deferred, true> (float*, float*, int) noexcept;
 } // namespace quarlow::dsp

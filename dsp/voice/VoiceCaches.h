@@ -21,6 +21,15 @@ namespace quarlow::dsp
 // The chunk's decisions. Unless an entry says otherwise, it is set between chunks or on the
 // chunk's first control sample (Voice::renderChunk, Voice::beginControlChunk) and holds all
 // chunk: smoother targets, the matrix snapshot and the routing fades only change between chunks.
+// How a chunk's sub-sample loop runs the first two character stages: deferred (all off), each
+// checking whether it is on, or all on on both sides (set once per chunk), without the checks.
+enum class CharacterForm : std::uint8_t
+{
+    deferred,
+    checked,
+    on
+};
+
 struct VoiceChunkFlags
 {
     // Off only in tests: every flag below then takes its "work it all out" value.
@@ -92,10 +101,12 @@ struct VoiceChunkFlags
     // only changes between chunks). Only the fold loop checks for the pair on each sub-sample.
     enum class SubSampleForm : std::uint8_t
     {
-        shaped,
+        shapedOn,
         deferred,
-        shapedFoldPairs,
-        deferredFoldPairs
+        deferredFoldPairs,
+        shaped,
+        shapedOnFoldPairs,
+        shapedFoldPairs
     };
     SubSampleForm subSampleForm = SubSampleForm::shaped;
     // The multiband drive is off with every smoother of its own at rest: nothing in the chunk can
