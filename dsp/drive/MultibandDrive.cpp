@@ -318,9 +318,10 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
             auto& t = b.shapers[band];
             if (s.isSteadyFold() && t.isSteadyFold() && sameBits (s.getDriveGain(), t.getDriveGain()))
             {
+                const double foldGain = DriveShaper::foldGainOf (s); // held over the stretch
                 for (int at = 0; at < length; ++at)
                 {
-                    const auto [p, q] = DriveShaper::processSteadyFoldPair (s, t, _mm_cvtss_f32 (in[(std::size_t) at]), secondLane (in[(std::size_t) at]));
+                    const auto [p, q] = DriveShaper::processSteadyFoldPair (s, t, _mm_cvtss_f32 (in[(std::size_t) at]), secondLane (in[(std::size_t) at]), foldGain);
                     y[(std::size_t) at] = _mm_unpacklo_ps (_mm_set_ss (p), _mm_set_ss (q));
                 }
                 return;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <vector>
 
@@ -361,7 +363,7 @@ TEST (DriveShaperModes, ResetClearsHistoryAndEndsTheFade)
 
 // The out-of-line fold pair (the voice's two sides' main drive) gives each side, sample by
 // sample and in its state, exactly what the side's own call gives: over steps too small to
-// average, half steps beyond a quarter turn, silence and a sudden jump, where lanes fall back.
+// average, half steps beyond a quarter turn, silence, a sudden jump and NaN, where lanes fall back.
 TEST (DriveShaperFoldPair, EachSideMatchesItsOwnCallToTheBit)
 {
     struct Row
@@ -377,6 +379,7 @@ TEST (DriveShaperFoldPair, EachSideMatchesItsOwnCallToTheBit)
         { "right creeping", 6.0f, 0.5f, 1.0e-6f },
         { "silence", 12.0f, 0.0f, 0.0f },
         { "huge input", 24.0f, 1.0e6f, 0.0f },
+        { "not a number", 6.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f },
     };
     for (const auto& row : rows)
     {
