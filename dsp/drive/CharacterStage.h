@@ -29,6 +29,9 @@ public:
         return processEnabled (x);
     }
 
+    // `process` for a caller that knows the stage is enabled (the voice checks once per chunk).
+    float processOn (float x) noexcept { return processEnabled (x); }
+
     // n calls of process over x, in place, to the bit, with the state held in locals over the
     // loop, which the stores into x cannot alias. Switched off, only the last input is kept.
     void processBlock (float* x, int n) noexcept

@@ -1,5 +1,6 @@
 #include "DriveShaper.h"
 #include "DiodeRootTable.h"
+#include "FoldCurvePair.h"
 #include "dsp/maths/EngineClones.h"
 #include "dsp/maths/ExpLogMath.h"
 
@@ -251,6 +252,11 @@ inline float DriveShaper::foldCurve (double a, float x) const noexcept
 QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) float DriveShaper::foldCurveOutOfLine (float x) const noexcept
 {
     return foldCurve (driveGain, x);
+}
+
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) FloatPair DriveShaper::processSteadyFoldPairOutOfLine (DriveShaper& s, DriveShaper& t, float x, float y) noexcept
+{
+    return processSteadyFoldPair (s, t, x, y);
 }
 
 float DriveShaper::processSoft (double a, float x) noexcept { return processSoftInline (a, x); }

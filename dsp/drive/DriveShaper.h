@@ -81,6 +81,12 @@ public:
     // `processInline` of x on s and of y on t, both steady on the fold curve at the same drive gain
     // (the two stereo sides' shapers of a band), to the bit; defined in FoldCurvePair.h.
     static FloatPair processSteadyFoldPair (DriveShaper& s, DriveShaper& t, float x, float y) noexcept;
+    // The same with the fold curve's gain of s worked out by the caller, once for a stretch over
+    // which it holds (foldGainOf).
+    static FloatPair processSteadyFoldPair (DriveShaper& s, DriveShaper& t, float x, float y, double foldGain) noexcept;
+    static double foldGainOf (const DriveShaper& s) noexcept { return 6.0 * (static_cast<double> (s.driveGain) - 1.0) + 1.0; }
+    // The same as one call, for a caller whose own loop would only grow crowded with it inline.
+    static FloatPair processSteadyFoldPairOutOfLine (DriveShaper& s, DriveShaper& t, float x, float y) noexcept;
 
     // Whether `process` passes its input through now (no crossfade, a drive at the bypass).
     bool isSteadyBypass() const noexcept { return path == Path::steadyBypass; }

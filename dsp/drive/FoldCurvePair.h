@@ -16,16 +16,22 @@ namespace quarlow::dsp
 // vector. A lane outside the common case (a step too small to average over, a half step beyond
 // a quarter turn, an angle beyond the inline reduction, anything not finite) takes the scalar
 // curve.
-inline FloatPair DriveShaper::processSteadyFoldPair (DriveShaper& s, DriveShaper& t, float x, float y) noexcept
+__attribute__ ((always_inline)) inline FloatPair DriveShaper::processSteadyFoldPair (DriveShaper& s, DriveShaper& t, float x, float y) noexcept
+{
+    return processSteadyFoldPair (s, t, x, y, foldGainOf (s));
+}
+
+inline FloatPair DriveShaper::processSteadyFoldPair (DriveShaper& s, DriveShaper& t, float x, float y, double g) noexcept
 {
     using Quad = double __attribute__ ((vector_size (32)));
     using Bits = std::uint64_t __attribute__ ((vector_size (16)));
+    using Mask = std::int64_t __attribute__ ((vector_size (16)));
 
-    const double g = 6.0 * (static_cast<double> (s.driveGain) - 1.0) + 1.0;
     const DoubleLanes gain = { g, g };
     const DoubleLanes u = gain * DoubleLanes { static_cast<double> (x), static_cast<double> (y) };
     const DoubleLanes u1 = gain * DoubleLanes { static_cast<double> (s.lastInput), static_cast<double> (t.lastInput) };
-    const DoubleLanes half = 0.5 * (u - u1);
+    const DoubleLanes step = u - u1;
+    const DoubleLanes half = 0.5 * step;
     const DoubleLanes middle = 0.5 * (u + u1);
 
     // trig::reduce of the middle, per lane.
@@ -66,14 +72,24 @@ inline FloatPair DriveShaper::processSteadyFoldPair (DriveShaper& s, DriveShaper
     const DoubleLanes folded = 0.7 * sineOfMiddle * sinc;
 
     float out[2] = { static_cast<float> (folded[0]), static_cast<float> (folded[1]) };
-    DriveShaper* shapers[2] = { &s, &t };
-    const float inputs[2] = { x, y };
-    for (int lane = 0; lane < 2; ++lane)
+    // Both lanes' magnitudes tested at once; a comparison with NaN is false, as in the scalar tests.
+    const auto magnitude = [] (DoubleLanes v) noexcept
     {
-        const bool common = ! (std::abs (u[lane] - u1[lane]) < 0.0001) && std::abs (half[lane]) <= trig::quarterPi
-                            && std::abs (middle[lane]) < trig::reductionLimit;
-        if (! common)
-            out[lane] = shapers[lane]->foldCurveOutOfLine (inputs[lane]);
+        Bits b;
+        std::memcpy (&b, &v, sizeof b);
+        b &= ~(Bits { 1u, 1u } << 63);
+        DoubleLanes m;
+        std::memcpy (&m, &b, sizeof m);
+        return m;
+    };
+    const Mask common = ~(magnitude (step) < 0.0001) & (magnitude (half) <= trig::quarterPi) & (magnitude (middle) < trig::reductionLimit);
+    if (! (common[0] && common[1]))
+    {
+        DriveShaper* shapers[2] = { &s, &t };
+        const float inputs[2] = { x, y };
+        for (int lane = 0; lane < 2; ++lane)
+            if (! common[lane])
+                out[lane] = shapers[lane]->foldCurveOutOfLine (inputs[lane]);
     }
     s.lastInput = x;
     s.lastOutput = out[0];

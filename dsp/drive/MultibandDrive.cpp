@@ -308,6 +308,9 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         bands[midBand][(std::size_t) at] = _mm_cvtpd_ps ((__m128d) __builtin_shufflevector (high, high, 0, 2));
         bands[highBand][(std::size_t) at] = _mm_cvtpd_ps ((__m128d) __builtin_shufflevector (high, high, 1, 3));
     };
+    // A band's shaped samples: its shapers' outputs, or its own samples where it passes at 0 dB.
+    const auto shaped = [&] (std::size_t band) noexcept QUARLOW_INLINE_LAMBDA -> const std::array<__m128, pieceLength>&
+    { return isSoft (band) || isOwn (band) ? outputs[band] : bands[band]; };
     const auto shapeBand = [&] (std::size_t band, int begin, int length) noexcept QUARLOW_INLINE_LAMBDA
     {
         const auto& in = bands[band];
@@ -318,9 +321,10 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
             auto& t = b.shapers[band];
             if (s.isSteadyFold() && t.isSteadyFold() && sameBits (s.getDriveGain(), t.getDriveGain()))
             {
+                const double foldGain = DriveShaper::foldGainOf (s); // held over the stretch
                 for (int at = 0; at < length; ++at)
                 {
-                    const auto [p, q] = DriveShaper::processSteadyFoldPair (s, t, _mm_cvtss_f32 (in[(std::size_t) at]), secondLane (in[(std::size_t) at]));
+                    const auto [p, q] = DriveShaper::processSteadyFoldPair (s, t, _mm_cvtss_f32 (in[(std::size_t) at]), secondLane (in[(std::size_t) at]), foldGain);
                     y[(std::size_t) at] = _mm_unpacklo_ps (_mm_set_ss (p), _mm_set_ss (q));
                 }
                 return;
@@ -330,12 +334,8 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
                                                        _mm_set_ss (b.shapers[band].processInline (secondLane (in[(std::size_t) at]))));
             return;
         }
-        if (! isSoft (band)) // a band at 0 dB passes
-        {
-            for (int at = 0; at < length; ++at)
-                y[(std::size_t) at] = in[(std::size_t) at];
+        if (! isSoft (band)) // a band at 0 dB passes: the mix and the history read its input
             return;
-        }
         __m128d previousU = uPrevious[band], previousLogCosh = logCoshPrevious[band];
         for (int at = 0; at < length; ++at)
         {
@@ -383,7 +383,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         {
             const auto k = (std::size_t) at;
             const __m128 dry = _mm_add_ps (_mm_add_ps (bands[0][k], bands[1][k]), bands[2][k]);
-            const __m128 wet = _mm_add_ps (_mm_add_ps (outputs[0][k], outputs[1][k]), outputs[2][k]);
+            const __m128 wet = _mm_add_ps (_mm_add_ps (shaped (0)[k], shaped (1)[k]), shaped (2)[k]);
             const __m128 out = _mm_add_ps (dry, _mm_mul_ps (_mm_sub_ps (wet, dry), mixLanes));
             first[begin + at] = _mm_cvtss_f32 (out);
             second[begin + at] = secondLane (out);
@@ -396,7 +396,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         for (std::size_t band = 0; band < numBands; ++band)
         {
             lastBands[band] = bands[band][last];
-            lastOutputs[band] = outputs[band][last];
+            lastOutputs[band] = shaped (band)[last];
         }
     }
 

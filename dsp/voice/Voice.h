@@ -233,9 +233,11 @@ private:
     bool rightFiltersRun() const noexcept { return ! flags.controlReuse || ! flags.sidesLockstep; }
     bool nextFilterSetRuns() const noexcept { return ! flags.controlReuse || drivePosition.remaining >= 1; }
     void runPendingMultiband() noexcept;
-    // The two sub-samples of host sample hostIndex; shaped: the character stages run (see
-    // flags.characterDeferred).
-    template <bool shaped>
+    // The two sub-samples of host sample hostIndex; character: how the character stages run (see
+    // flags.characterDeferred); foldPairs: a main drive may be steady on the fold curve, and both
+    // sides' drives then run as one pair (decided per sample, so that other sounds' loop carries
+    // neither the check nor the pair's code).
+    template <CharacterForm character, bool foldPairs>
     void renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept;
     void leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept;
     // An oscillator silent and out of sync steps on in one run of pairs: when the chunk ends,
@@ -262,16 +264,16 @@ private:
         std::array<SideValues, 2> mix, sub;
     };
     void renderSourcePair (SourcePair& out, int hostIndex) noexcept;
-    // steady: no routing fades, the shares are the settings'; shaped: a character stage runs.
-    template <bool steady, bool shaped>
+    // steady: no routing fades, the shares are the settings'; character: see renderSubSamplePair.
+    template <bool steady, CharacterForm character, bool foldPairs>
     __attribute__ ((always_inline)) void renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept;
-    template <std::size_t numSides, bool shaped>
+    template <std::size_t numSides, CharacterForm character, bool foldPairs>
     void renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& shares,
                       SideValues& out) noexcept;
     bool sidePathsMatch() const noexcept;
     bool sidesGetTheSameInputs() const noexcept;
     void leaveSideLockstep() noexcept;
-    template <std::size_t numSides>
+    template <std::size_t numSides, bool foldPairs>
     void filterAndDrive (FilterDriveSet& set, int position, const SideValues& u, SideValues& out) noexcept;
     int renderPostStage (int numSamples, bool tail) noexcept;
     // The steps of the post stage, in order (see VoiceAudioPath.cpp).

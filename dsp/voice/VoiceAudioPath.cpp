@@ -3,6 +3,7 @@
 #include "dsp/maths/EngineClones.h"
 #include "Voice.h"
 
+#include "dsp/maths/SineLanes.h"
 #include "dsp/maths/SameBits.h"
 #include "FeedbackLimit.h"
 
@@ -21,7 +22,7 @@ using S = VoiceSmoothers;
 
 // Inline: as a call, the side chain's values went to the stack and back around it on every
 // sub-sample.
-template <std::size_t numSides>
+template <std::size_t numSides, bool foldPairs>
 __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues& u,
                                                                    SideValues& out) noexcept
 {
@@ -41,21 +42,44 @@ __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSe
             filtered[left] = set.filters[left].processUnflushed (in[left]);
     };
 
+    // Both sides' drives: a fold steady on both at one gain runs them as the lanes of vectors
+    // (one call instead of two out-of-line ones), each lane the scalar curve to the bit.
+    DriveShaper& leftDrive = set.drives[left];
+    DriveShaper& rightDrive = set.drives[right];
+    const bool foldPair = foldPairs && numSides == 2 && leftDrive.isSteadyFold() && rightDrive.isSteadyFold()
+                          && sameBits (leftDrive.getDriveGain(), rightDrive.getDriveGain());
+    const auto driveFoldPair = [&leftDrive, &rightDrive] (const SideValues& in, SideValues& driven) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        const auto [first, second] = DriveShaper::processSteadyFoldPairOutOfLine (leftDrive, rightDrive, in[left], in[right]);
+        driven[left] = first;
+        driven[right] = second;
+    };
+
     if (position == 1) // post filter
     {
         filterSides (u, y);
-        for (std::size_t i = 0; i < numSides; ++i)
+        if (foldPair)
         {
-            y[i] = (y[i] - u[i]) * af + u[i];
-            z[i] = set.drives[i].processInline (y[i]);
+            for (std::size_t i = 0; i < numSides; ++i)
+                y[i] = (y[i] - u[i]) * af + u[i];
+            driveFoldPair (y, z);
         }
+        else
+            for (std::size_t i = 0; i < numSides; ++i)
+            {
+                y[i] = (y[i] - u[i]) * af + u[i];
+                z[i] = set.drives[i].processInline (y[i]);
+            }
         for (std::size_t i = 0; i < numSides; ++i)
             out[i] = (z[i] * g - y[i]) * mix + y[i];
         return;
     }
 
-    for (std::size_t i = 0; i < numSides; ++i)
-        z[i] = set.drives[i].processInline (u[i]);
+    if (foldPair)
+        driveFoldPair (u, z);
+    else
+        for (std::size_t i = 0; i < numSides; ++i)
+            z[i] = set.drives[i].processInline (u[i]);
     for (std::size_t i = 0; i < numSides; ++i)
         z[i] = (z[i] * g - u[i]) * mix + u[i];
     filterSides (z, y);
@@ -63,7 +87,7 @@ __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSe
         out[i] = (y[i] - z[i]) * af + z[i];
 }
 
-template <bool shaped>
+template <CharacterForm character, bool foldPairs>
 QUARLOW_ENGINE_CLONES void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept
 {
     // A pair in the same state with the same inputs renders once: its right member is left
@@ -92,15 +116,16 @@ QUARLOW_ENGINE_CLONES void Voice::renderSubSamplePair (float* upLeft, float* upR
 
     // Without a routing fade the shares hold over the pair, too.
     // (A chunk whose character stages wait has no fade.)
+    constexpr bool shaped = character != CharacterForm::deferred;
     if (shaped && (subRouting.isFading() || feedbackPosition.isFading() || drivePosition.remaining >= 1))
     {
         for (int k = 0; k < 2; ++k)
-            renderSideSample<false, true> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
+            renderSideSample<false, shaped ? character : CharacterForm::checked, foldPairs> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
     }
     else
     {
         for (int k = 0; k < 2; ++k)
-            renderSideSample<true, shaped> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
+            renderSideSample<true, character, foldPairs> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
     }
 }
 
@@ -276,7 +301,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     mixSide (right, o1R, o2R);
 }
 
-template <bool steady, bool shaped>
+template <bool steady, CharacterForm character, bool foldPairs>
 inline void Voice::renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept
 {
     const auto& c = controls;
@@ -338,12 +363,12 @@ inline void Voice::renderSideSample (float* upLeft, float* upRight, int index, c
     SideValues out {};
     if (flags.sidesLockstep)
     {
-        renderSides<1, shaped> ({ mix[left], 0.0f }, { noiseL, 0.0f }, { sub[left], 0.0f }, shares, out);
+        renderSides<1, character, foldPairs> ({ mix[left], 0.0f }, { noiseL, 0.0f }, { sub[left], 0.0f }, shares, out);
         out[right] = out[left];
     }
     else
     {
-        renderSides<2, shaped> (mix, { noiseL, noiseR }, sub, shares, out);
+        renderSides<2, character, foldPairs> (mix, { noiseL, noiseR }, sub, shares, out);
     }
     const float outL = out[left], outR = out[right];
 
@@ -361,7 +386,7 @@ inline void Voice::renderSideSample (float* upLeft, float* upRight, int index, c
     renderedSubSamples = index + 1;
 }
 
-template <std::size_t numSides, bool shaped>
+template <std::size_t numSides, CharacterForm character, bool foldPairs>
 __attribute__ ((always_inline)) inline void Voice::renderSides (const SideValues& mix, const SideValues& noiseValue, const SideValues& sub, const SideShares& s,
                          SideValues& out) noexcept
 {
@@ -370,7 +395,10 @@ __attribute__ ((always_inline)) inline void Voice::renderSides (const SideValues
 
     // Character stage 1, the noise share, the DC blocker. A stage switched off passes its input
     // and keeps only the last one, which it takes when the chunk ends or its state is read.
-    if constexpr (shaped)
+    if constexpr (character == CharacterForm::on)
+        for (std::size_t i = 0; i < numSides; ++i)
+            x[i] = characterStages[0][i].processOn (mix[i]);
+    else if constexpr (character == CharacterForm::checked)
         for (std::size_t i = 0; i < numSides; ++i)
             x[i] = characterStages[0][i].process (mix[i]);
     else
@@ -387,7 +415,10 @@ __attribute__ ((always_inline)) inline void Voice::renderSides (const SideValues
         u[i] = i == left ? c.feedbackGain * fed * (1.0f - s.w) + s.driveShare * sub[i] + x[i]
                          : s.driveShare * sub[i] + x[i] + c.feedbackGain * fed * (1.0f - s.w);
     }
-    if constexpr (shaped)
+    if constexpr (character == CharacterForm::on)
+        for (std::size_t i = 0; i < numSides; ++i)
+            u[i] = characterStages[1][i].processOn (u[i]);
+    else if constexpr (character == CharacterForm::checked)
         for (std::size_t i = 0; i < numSides; ++i)
             u[i] = characterStages[1][i].process (u[i]);
     else
@@ -398,14 +429,14 @@ __attribute__ ((always_inline)) inline void Voice::renderSides (const SideValues
     if (s.fading)
     {
         SideValues outgoing {}, incoming {};
-        filterAndDrive<numSides> (currentSet(), drivePosition.old, u, outgoing);
-        filterAndDrive<numSides> (nextSet(), drivePosition.current, u, incoming);
+        filterAndDrive<numSides, foldPairs> (currentSet(), drivePosition.old, u, outgoing);
+        filterAndDrive<numSides, foldPairs> (nextSet(), drivePosition.current, u, incoming);
         for (std::size_t i = 0; i < numSides; ++i)
             out[i] = s.ca * outgoing[i] + s.sa * incoming[i];
     }
     else
     {
-        filterAndDrive<numSides> (currentSet(), drivePosition.current, u, out);
+        filterAndDrive<numSides, foldPairs> (currentSet(), drivePosition.current, u, out);
     }
 
     // Feedback: low-passed output, soft-limited so the loop cannot run away. While it is off
@@ -833,6 +864,10 @@ void Voice::recoverFromNonFinite() noexcept
     nonFiniteResets.fetch_add (1, std::memory_order_relaxed);
 }
 // The control loop picks one per chunk.
-template void Voice::renderSubSamplePair<true> (float*, float*, int) noexcept;
-template void Voice::renderSubSamplePair<false> (float*, float*, int) noexcept;
+template void Voice::renderSubSamplePair<CharacterForm::on, false> (float*, float*, int) noexcept;
+template void Voice::renderSubSamplePair<CharacterForm::checked, false> (float*, float*, int) noexcept;
+template void Voice::renderSubSamplePair<CharacterForm::deferred, false> (float*, float*, int) noexcept;
+template void Voice::renderSubSamplePair<CharacterForm::on, true> (float*, float*, int) noexcept;
+template void Voice::renderSubSamplePair<CharacterForm::checked, true> (float*, float*, int) noexcept;
+template void Voice::renderSubSamplePair<CharacterForm::deferred, true> (float*, float*, int) noexcept;
 } // namespace quarlow::dsp

@@ -21,6 +21,15 @@ namespace quarlow::dsp
 // The chunk's decisions. Unless an entry says otherwise, it is set between chunks or on the
 // chunk's first control sample (Voice::renderChunk, Voice::beginControlChunk) and holds all
 // chunk: smoother targets, the matrix snapshot and the routing fades only change between chunks.
+// How a chunk's sub-sample loop runs the first two character stages: deferred (all off), each
+// checking whether it is on, or all on on both sides (set once per chunk), without the checks.
+enum class CharacterForm : std::uint8_t
+{
+    deferred,
+    checked,
+    on
+};
+
 struct VoiceChunkFlags
 {
     // Off only in tests: every flag below then takes its "work it all out" value.
@@ -87,6 +96,19 @@ struct VoiceChunkFlags
     // The first two character stages are off and no routing fades all chunk: each only passes
     // its input, and keeps the last one, which it takes when the chunk ends.
     bool characterDeferred = false;
+    // Which form of the sub-sample loop the chunk takes: with the character stages or deferring
+    // them, and whether a main drive on the fold curve may run both sides as one pair (the mode
+    // only changes between chunks). Only the fold loop checks for the pair on each sub-sample.
+    enum class SubSampleForm : std::uint8_t
+    {
+        shapedOn,
+        deferred,
+        deferredFoldPairs,
+        shaped,
+        shapedOnFoldPairs,
+        shapedFoldPairs
+    };
+    SubSampleForm subSampleForm = SubSampleForm::shaped;
     // The multiband drive is off with every smoother of its own at rest: nothing in the chunk can
     // change it, so the per-sample pushes are skipped.
     bool multibandIdle = false;

@@ -130,11 +130,22 @@ inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) no
     if (refreshes<resting> (controlFeedback, i))
         refreshFeedbackControls();
 
-    // The two oversampled sub-samples.
-    if (flags.characterDeferred)
-        renderSubSamplePair<false> (upLeft, upRight, i);
+    // The two oversampled sub-samples, in the chunk's form, the most common
+    // and the slowest sounds' first.
+    using Form = VoiceChunkFlags::SubSampleForm;
+    const Form form = flags.subSampleForm;
+    if (form == Form::shapedOn)
+        renderSubSamplePair<CharacterForm::on, false> (upLeft, upRight, i);
+    else if (form == Form::deferred)
+        renderSubSamplePair<CharacterForm::deferred, false> (upLeft, upRight, i);
+    else if (form == Form::deferredFoldPairs)
+        renderSubSamplePair<CharacterForm::deferred, true> (upLeft, upRight, i);
+    else if (form == Form::shaped)
+        renderSubSamplePair<CharacterForm::checked, false> (upLeft, upRight, i);
+    else if (form == Form::shapedOnFoldPairs)
+        renderSubSamplePair<CharacterForm::on, true> (upLeft, upRight, i);
     else
-        renderSubSamplePair<true> (upLeft, upRight, i);
+        renderSubSamplePair<CharacterForm::checked, true> (upLeft, upRight, i);
 }
 
 // Glide, the envelopes' values of the sample, the controllers and the LFO.

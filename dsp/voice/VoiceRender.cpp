@@ -88,6 +88,18 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
     for (const auto& stages : { &characterStages[0], &characterStages[1] })
         for (const auto& stage : *stages)
             flags.characterDeferred = flags.characterDeferred && ! stage.isEnabled();
+    const bool foldPairs = sets[0].drives[left].getMode() == DriveMode::fold || sets[1].drives[left].getMode() == DriveMode::fold;
+    bool characterOn = true;
+    for (const auto& stages : { &characterStages[0], &characterStages[1] })
+        for (const auto& stage : *stages)
+            characterOn = characterOn && stage.isEnabled();
+    using Form = VoiceChunkFlags::SubSampleForm;
+    if (flags.characterDeferred)
+        flags.subSampleForm = foldPairs ? Form::deferredFoldPairs : Form::deferred;
+    else if (characterOn)
+        flags.subSampleForm = foldPairs ? Form::shapedOnFoldPairs : Form::shapedOn;
+    else
+        flags.subSampleForm = foldPairs ? Form::shapedFoldPairs : Form::shaped;
 
     scratch.clear (0, numSamples);
 

@@ -1,7 +1,11 @@
 #include "DriveFxMeasurement.h"
 #include "dsp/drive/DriveShaper.h"
+#include "dsp/maths/SameBits.h"
+#include "dsp/maths/SineLanes.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <cmath>
 #include <vector>
@@ -386,4 +390,45 @@ TEST (DriveShaperModes, ResetClearsHistoryAndEndsTheFade)
     // With a cleared history the first step averages the fold from 0 to x.
     const double g = 6.0 * (std::pow (10.0, 12.0 / 20.0) - 1.0) + 1.0;
     EXPECT_NEAR (shaper.process (0.1f), 0.7 * (1.0 - std::cos (g * 0.1)) / (g * 0.1), 1.0e-6);
+}
+
+// The out-of-line fold pair (the voice's two sides' main drive) gives each side, sample by
+// sample and in its state, exactly what the side's own call gives: over steps too small to
+// average, half steps beyond a quarter turn, silence, a sudden jump and NaN, where lanes fall back.
+TEST (DriveShaperFoldPair, EachSideMatchesItsOwnCallToTheBit)
+{
+    struct Row
+    {
+        const char* name;
+        float db;
+        float level;     // loud at high drive: half steps beyond a quarter turn
+        float rightStep; // > 0: the right side creeps by this step (below the averaging threshold)
+    };
+    const Row rows[] = {
+        { "typical", 3.0f, 0.8f, 0.0f },
+        { "loud at full drive", 24.0f, 1.5f, 0.0f },
+        { "right creeping", 6.0f, 0.5f, 1.0e-6f },
+        { "silence", 12.0f, 0.0f, 0.0f },
+        { "huge input", 24.0f, 1.0e6f, 0.0f },
+        { "not a number", 6.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto pairLeft = makeShaper (fold, row.db), pairRight = makeShaper (fold, row.db);
+        auto ownLeft = makeShaper (fold, row.db), ownRight = makeShaper (fold, row.db);
+        ASSERT_TRUE (pairLeft.isSteadyFold());
+        unsigned seed = 11u;
+        float right = 0.0f;
+        for (int n = 0; n < 4000; ++n)
+        {
+            const float x = row.level * quarlow::test::drivefx::noiseSample (seed);
+            right = row.rightStep > 0.0f && (n / 9) % 3 != 0 ? right + row.rightStep : row.level * quarlow::test::drivefx::noiseSample (seed);
+            const auto [a, b] = qd::DriveShaper::processSteadyFoldPairOutOfLine (pairLeft, pairRight, x, right);
+            const float expectedA = ownLeft.process (x), expectedB = ownRight.process (right);
+            ASSERT_TRUE (qd::sameBits (a, expectedA) && qd::sameBits (b, expectedB))
+                << "sample " << n << ": " << a << " / " << expectedA << ", " << b << " / " << expectedB;
+        }
+        EXPECT_TRUE (pairLeft.hasSameStateAs (ownLeft) && pairRight.hasSameStateAs (ownRight));
+    }
 }
