@@ -3,7 +3,7 @@
 #include "dsp/maths/EngineClones.h"
 
 #include "dsp/maths/HyperbolicMath.h"
-#include "dsp/maths/LogCoshTable.h"
+#include "dsp/maths/LogCoshTableLanes.h"
 #include "dsp/maths/PiecewiseTableLanes.h"
 #include "dsp/maths/SameBits.h"
 #include "dsp/maths/TanhTable.h"

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "PiecewiseTable.h"
-#include "PiecewiseTableLanes.h"
 
 #include <cmath>
-#include <emmintrin.h>
 
 namespace quarlow::dsp
 {
@@ -348,16 +346,5 @@ inline double logCoshByTable (double v) noexcept
     if (! (a < logCoshTable::end)) // also infinity and NaN
         return a - logCoshTable::ln2;
     return piecewiseTable::evaluate<logCoshTable::piecesPerUnit> (logCoshTable::table, a);
-}
-
-// `logCoshByTable` of both lanes, each lane exactly the scalar result.
-inline __m128d logCoshByTableLanes (__m128d v) noexcept
-{
-    const __m128d a = _mm_andnot_pd (_mm_set1_pd (-0.0), v);
-    const __m128d inRange = _mm_cmplt_pd (a, _mm_set1_pd (logCoshTable::end));
-    const __m128d poly = piecewiseTable::evaluateLanes<logCoshTable::piecesPerUnit> (
-        logCoshTable::table, piecewiseTable::clampBelow (a, logCoshTable::end));
-    const __m128d beyond = _mm_sub_pd (a, _mm_set1_pd (logCoshTable::ln2));
-    return _mm_or_pd (_mm_and_pd (inRange, poly), _mm_andnot_pd (inRange, beyond));
 }
 } // namespace quarlow::dsp

@@ -1,4 +1,4 @@
-#include "dsp/maths/LogCoshTable.h"
+#include "dsp/maths/LogCoshTableLanes.h"
 #include "dsp/maths/PiecewiseTableLanes.h"
 #include "dsp/maths/SameBits.h"
 #include "dsp/maths/TanhTable.h"
