@@ -226,7 +226,13 @@ private:
     }
     void computeCascadeCoefficients() noexcept;
     void computeAllpassCoefficients() noexcept;
-    void markStale() noexcept { cascadeStale = allpassStale = refreshNeeded = true; }
+    void markStale() noexcept
+    {
+        cascadeStale = allpassStale = refreshNeeded = true;
+        ladderReady = false;
+    }
+    // Called wherever the coefficients' freshness, the model or the crossfade changes.
+    void updateLadderReady() noexcept { ladderReady = ! refreshNeeded && model == FilterModel::ladder && crossfadeRemaining <= 0; }
     bool modelRuns (FilterModel m) const noexcept;
 
     float processCrossfade (float x) noexcept;
@@ -235,6 +241,9 @@ private:
     template <bool flush>
     __attribute__ ((always_inline)) float processWith (float x) noexcept
     {
+        // The steady ladder, the model of most sounds, on one test of one flag.
+        if (ladderReady)
+            return runLadder<flush> (x);
         if (refreshNeeded)
             refreshCoefficients();
 
@@ -351,6 +360,8 @@ private:
     bool cascadeStale = false;
     bool allpassStale = false;
     bool refreshNeeded = false;
+    // No refresh due, the ladder running, no crossfade: what `process` asks before anything else.
+    bool ladderReady = true;
 
     std::uint64_t tangentCount = 0;
 };
