@@ -166,7 +166,7 @@ void VoiceFilter::selectModel (FilterModel newModel) noexcept
         model = newModel;
         crossfadeRemaining = crossfadeLength;
         refreshNeeded = true; // the incoming model may have missed cutoff changes
-        ladderReady = false;
+        updateLadderReady();
         return;
     }
 
@@ -205,7 +205,7 @@ QUARLOW_ENGINE_CLONES void VoiceFilter::refreshCoefficients() noexcept
     }
 
     refreshNeeded = false;
-    updateLadderReady();
+    ladderReady = ladderSteady;
 }
 
 // The other side's filter is pushed the same cutoff: while its coefficients were worked out from
@@ -217,6 +217,13 @@ QUARLOW_ENGINE_CLONES void VoiceFilter::refreshCoefficientsAfter (const VoiceFil
     {
         cascade = refreshed.cascade;
         cascadeStale = false;
+        // Without the phaser that was all (the other side's moving cutoff, on every sample).
+        if (! modelRuns (FilterModel::phase))
+        {
+            refreshNeeded = false;
+            ladderReady = ladderSteady;
+            return;
+        }
     }
     refreshCoefficients();
 }

@@ -231,8 +231,12 @@ private:
         cascadeStale = allpassStale = refreshNeeded = true;
         ladderReady = false;
     }
-    // Called wherever the coefficients' freshness, the model or the crossfade changes.
-    void updateLadderReady() noexcept { ladderReady = ! refreshNeeded && model == FilterModel::ladder && crossfadeRemaining <= 0; }
+    // Called wherever the model or the crossfade changes.
+    void updateLadderReady() noexcept
+    {
+        ladderSteady = model == FilterModel::ladder && crossfadeRemaining <= 0;
+        ladderReady = ladderSteady && ! refreshNeeded;
+    }
     bool modelRuns (FilterModel m) const noexcept;
 
     float processCrossfade (float x) noexcept;
@@ -360,7 +364,9 @@ private:
     bool cascadeStale = false;
     bool allpassStale = false;
     bool refreshNeeded = false;
-    // No refresh due, the ladder running, no crossfade: what `process` asks before anything else.
+    // The ladder running without a crossfade; and that with no refresh due, what `process` asks
+    // before anything else (a refresh only copies the first).
+    bool ladderSteady = true;
     bool ladderReady = true;
 
     std::uint64_t tangentCount = 0;
