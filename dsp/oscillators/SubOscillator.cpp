@@ -82,13 +82,12 @@ __attribute__ ((always_inline)) inline float SubOscillator::step() noexcept
 
 float SubOscillator::renderSample() noexcept { return step(); }
 
-QUARLOW_ENGINE_CLONES void SubOscillator::renderOtherPair (std::array<float, 2>& out) noexcept
+QUARLOW_ENGINE_CLONES FloatPair SubOscillator::renderOtherPair() noexcept
 {
     if (crossfadeRemaining > 0)
     {
-        out[0] = step();
-        out[1] = step();
-        return;
+        const float first = step();
+        return { first, step() };
     }
 
     // Without a crossfade both samples take one path; their phases are worked out first, since
@@ -97,7 +96,6 @@ QUARLOW_ENGINE_CLONES void SubOscillator::renderOtherPair (std::array<float, 2>&
     const float next = wrapUnitPhase (p + increment);
     phase = wrapUnitPhase (next + increment);
     const auto [first, second] = evaluatePdWavePair (shapeCache[0], static_cast<int> (wave), p, next, amount, kPdResonanceRatio);
-    out[0] = first * gain;
-    out[1] = second * gain;
+    return { first * gain, second * gain };
 }
 } // namespace quarlow::dsp
