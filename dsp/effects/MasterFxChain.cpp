@@ -134,7 +134,7 @@ void MasterFxChain::process (juce::AudioBuffer<float>& buffer) noexcept
         processMono (buffer.getWritePointer (0), numSamples, gain);
 }
 
-void MasterFxChain::runEffects (float* left, float* right, int numSamples, GainRamp gain, int rampOffset) noexcept
+QUARLOW_ENGINE_CLONES void MasterFxChain::runEffects (float* left, float* right, int numSamples, GainRamp gain, int rampOffset) noexcept
 {
     // Stage after stage over the whole stretch: no stage feeds back into an earlier one, so each
     // sample meets every stage exactly as it would going through them one sample at a time.

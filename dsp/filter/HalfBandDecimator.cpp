@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace quarlow::dsp
 {
@@ -71,7 +72,12 @@ template <int numDirect, int numDelayed>
 
     for (int i = 0; i < numSamples; ++i)
     {
-        Floats x { inL[2 * i], inR[2 * i], inL[2 * i + 1], inR[2 * i + 1] };
+        // Each channel's two sub-samples in one load, interleaved into the lanes' order.
+        using Two = float __attribute__ ((vector_size (8)));
+        Two l, r;
+        std::memcpy (&l, inL + 2 * i, sizeof l);
+        std::memcpy (&r, inR + 2 * i, sizeof r);
+        Floats x = __builtin_shufflevector (l, r, 0, 2, 1, 3);
         for (std::size_t n = 0; n < numPairs; ++n)
         {
             const Floats out = alpha[n] * x + state[n];

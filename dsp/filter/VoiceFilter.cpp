@@ -97,6 +97,7 @@ void VoiceFilter::prepare (double newSampleRate) noexcept
     crossfadeLength = std::max (1, static_cast<int> (sampleRate * 0.005 + 0.5));
     crossfadeRemaining = 0;
     pending = false;
+    updateLadderReady();
 }
 
 void VoiceFilter::clearModelStates() noexcept
@@ -125,6 +126,7 @@ void VoiceFilter::reset() noexcept
     crossfadeRemaining = 0;
     pending = false;
     pendingModel = FilterModel::ladder;
+    updateLadderReady();
 }
 
 void VoiceFilter::setPhaseSpread (float octaves) noexcept
@@ -135,6 +137,7 @@ void VoiceFilter::setPhaseSpread (float octaves) noexcept
     phaseSpread = octaves;
     allpassStale = true;
     refreshNeeded = true;
+    ladderReady = false;
 }
 
 float VoiceFilter::getFeedbackAmount (FilterModel m) const noexcept
@@ -163,6 +166,7 @@ void VoiceFilter::selectModel (FilterModel newModel) noexcept
         model = newModel;
         crossfadeRemaining = crossfadeLength;
         refreshNeeded = true; // the incoming model may have missed cutoff changes
+        updateLadderReady();
         return;
     }
 
@@ -175,6 +179,7 @@ void VoiceFilter::snapToCurrentModel() noexcept
     oldModel = model;
     crossfadeRemaining = 0;
     pending = false;
+    updateLadderReady();
 }
 
 bool VoiceFilter::modelRuns (FilterModel m) const noexcept
@@ -200,6 +205,7 @@ QUARLOW_ENGINE_CLONES void VoiceFilter::refreshCoefficients() noexcept
     }
 
     refreshNeeded = false;
+    ladderReady = ladderSteady;
 }
 
 // The other side's filter is pushed the same cutoff: while its coefficients were worked out from
@@ -211,6 +217,13 @@ QUARLOW_ENGINE_CLONES void VoiceFilter::refreshCoefficientsAfter (const VoiceFil
     {
         cascade = refreshed.cascade;
         cascadeStale = false;
+        // Without the phaser that was all (the other side's moving cutoff, on every sample).
+        if (! modelRuns (FilterModel::phase))
+        {
+            refreshNeeded = false;
+            ladderReady = ladderSteady;
+            return;
+        }
     }
     refreshCoefficients();
 }
@@ -320,6 +333,7 @@ float VoiceFilter::processCrossfade (float x) noexcept
             refreshNeeded = true;
         }
     }
+    updateLadderReady();
 
     return yo * std::cos (a) + yc * std::sin (a);
 }

@@ -226,7 +226,17 @@ private:
     }
     void computeCascadeCoefficients() noexcept;
     void computeAllpassCoefficients() noexcept;
-    void markStale() noexcept { cascadeStale = allpassStale = refreshNeeded = true; }
+    void markStale() noexcept
+    {
+        cascadeStale = allpassStale = refreshNeeded = true;
+        ladderReady = false;
+    }
+    // Called wherever the model or the crossfade changes.
+    void updateLadderReady() noexcept
+    {
+        ladderSteady = model == FilterModel::ladder && crossfadeRemaining <= 0;
+        ladderReady = ladderSteady && ! refreshNeeded;
+    }
     bool modelRuns (FilterModel m) const noexcept;
 
     float processCrossfade (float x) noexcept;
@@ -235,6 +245,9 @@ private:
     template <bool flush>
     __attribute__ ((always_inline)) float processWith (float x) noexcept
     {
+        // The steady ladder, the model of most sounds, on one test of one flag.
+        if (ladderReady)
+            return runLadder<flush> (x);
         if (refreshNeeded)
             refreshCoefficients();
 
@@ -351,6 +364,10 @@ private:
     bool cascadeStale = false;
     bool allpassStale = false;
     bool refreshNeeded = false;
+    // The ladder running without a crossfade; and that with no refresh due, what `process` asks
+    // before anything else (a refresh only copies the first).
+    bool ladderSteady = true;
+    bool ladderReady = true;
 
     std::uint64_t tangentCount = 0;
 };

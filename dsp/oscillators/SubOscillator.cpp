@@ -82,33 +82,20 @@ __attribute__ ((always_inline)) inline float SubOscillator::step() noexcept
 
 float SubOscillator::renderSample() noexcept { return step(); }
 
-QUARLOW_ENGINE_CLONES void SubOscillator::renderPair (std::array<float, 2>& out) noexcept
+QUARLOW_ENGINE_CLONES FloatPair SubOscillator::renderOtherPair() noexcept
 {
     if (crossfadeRemaining > 0)
     {
-        out[0] = step();
-        out[1] = step();
-        return;
+        const float first = step();
+        return { first, step() };
     }
 
     // Without a crossfade both samples take one path; their phases are worked out first, since
-    // the output could alias the members as far as the compiler knows. The phase stays within
-    // [0, 1), so the sine needs no range check, and both sines (or the wave's cosines) go
-    // through one vector.
+    // the output could alias the members as far as the compiler knows.
     const float p = phase;
     const float next = wrapUnitPhase (p + increment);
     phase = wrapUnitPhase (next + increment);
-    if (mode == sine)
-    {
-        const auto [first, second] = fastSinOfSteadyAnglePairWithinLimit (6.2831855f * p, 6.2831855f * next);
-        out[0] = first;
-        out[1] = second;
-    }
-    else
-    {
-        const auto [first, second] = evaluatePdWavePair (shapeCache[0], static_cast<int> (wave), p, next, amount, kPdResonanceRatio);
-        out[0] = first * gain;
-        out[1] = second * gain;
-    }
+    const auto [first, second] = evaluatePdWavePair (shapeCache[0], static_cast<int> (wave), p, next, amount, kPdResonanceRatio);
+    return { first * gain, second * gain };
 }
 } // namespace quarlow::dsp

@@ -2,6 +2,7 @@
 
 #include "PdWave.h"
 #include "PhaseWrap.h"
+#include "dsp/maths/SineLanes.h"
 
 #include <array>
 
@@ -41,7 +42,27 @@ public:
     float renderSample() noexcept;
 
     // renderSample twice, and skipSample twice: both sub-samples of a host sample in one call.
-    void renderPair (std::array<float, 2>& out) noexcept;
+    // The steady sine, the sub of most sounds, inline in the voice's per-sample loop: as a call
+    // it cost a fifth of its own work in the call and the values' trip through memory.
+    void renderPair (std::array<float, 2>& out) noexcept
+    {
+        const auto [first, second] = nextPair();
+        out[0] = first;
+        out[1] = second;
+    }
+
+    // renderPair's two samples as a value: the caller's copy need not live in memory.
+    __attribute__ ((always_inline)) FloatPair nextPair() noexcept
+    {
+        if (crossfadeRemaining > 0 || mode != sine)
+            return renderOtherPair();
+        // Both phases first; the phase stays within [0, 1), so the sine needs no range check,
+        // and both sines go through one vector.
+        const float p = phase;
+        const float next = wrapUnitPhase (p + increment);
+        phase = wrapUnitPhase (next + increment);
+        return fastSinOfSteadyAnglePairWithinLimit (6.2831855f * p, 6.2831855f * next);
+    }
     void skipPair() noexcept
     {
         skipSample();
@@ -85,6 +106,8 @@ private:
     // and amount stay the same.
     PdWaveShape shapeCache[2];
 
+    // renderPair during a crossfade or of the wave.
+    FloatPair renderOtherPair() noexcept;
     inline float step() noexcept;
     float evaluate (int slot, int mode, PdWave wave, float phase, float amount, float gain) noexcept;
 };

@@ -260,9 +260,13 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     std::array<float, 2> subL {}, subR {};
     if (c.subGain != 0.0f)
     {
-        subs[left].renderPair (subL);
+        const auto l = subs[left].nextPair();
+        subL = { l.first, l.second };
         if (! flags.subLockstep)
-            subs[right].renderPair (subR);
+        {
+            const auto r = subs[right].nextPair();
+            subR = { r.first, r.second };
+        }
         for (std::size_t k = 0; k < 2; ++k)
         {
             subL[k] *= c.subGain;
