@@ -9,8 +9,8 @@
 import sys
 import mpmath as mp
 
-mp.mp.dps = 40
-degree = 7
+from piecewise_fit import evaluate, fit
+
 inverseVt = mp.mpf("38.461536")
 lowest, end, piecesPerUnit = -8, 8, 4
 
@@ -21,26 +21,9 @@ def root(v):
     return mp.findroot(f, start, tol=mp.mpf(10) ** -35)
 
 
-def fit(i):
-    lo = lowest + mp.mpf(i) / piecesPerUnit
-    hi = lowest + mp.mpf(i + 1) / piecesPerUnit
-    n = degree + 1
-    nodes = [(mp.cos(mp.pi * (k + mp.mpf(0.5)) / n) + 1) / 2 for k in range(n)]
-    vandermonde = mp.matrix([[u ** j for j in range(n)] for u in nodes])
-    c = mp.lu_solve(vandermonde, mp.matrix([root(lo + (hi - lo) * u) for u in nodes]))
-    return [float(c[j]) for j in range(n)]
-
-
-def evaluate(c, u):
-    # the order of PiecewiseTable.h's evaluation
-    u2 = u * u
-    u4 = u2 * u2
-    return (c[0] + c[1] * u + (c[2] + c[3] * u) * u2) + (c[4] + c[5] * u + (c[6] + c[7] * u) * u2) * u4
-
-
 rows, worst = [], 0.0
 for i in range((end - lowest) * piecesPerUnit):
-    c = fit(i)
+    c = fit(root, lowest + mp.mpf(i) / piecesPerUnit, lowest + mp.mpf(i + 1) / piecesPerUnit)
     rows.append(c)
     for k in range(0, 101):
         u = k / 100.0 if k < 100 else 1.0 - 2.0 ** -52

@@ -6,30 +6,13 @@
 import sys
 import mpmath as mp
 
-mp.mp.dps = 40
-degree = 7
-
-
-def fit(f, i, piecesPerUnit):
-    lo, hi = mp.mpf(i) / piecesPerUnit, mp.mpf(i + 1) / piecesPerUnit
-    n = degree + 1
-    nodes = [(mp.cos(mp.pi * (k + mp.mpf(0.5)) / n) + 1) / 2 for k in range(n)]
-    vandermonde = mp.matrix([[u ** j for j in range(n)] for u in nodes])
-    c = mp.lu_solve(vandermonde, mp.matrix([f(lo + (hi - lo) * u) for u in nodes]))
-    return [float(c[j]) for j in range(n)]
-
-
-def evaluate(c, u):
-    # the order of the headers' evaluation (piecewiseTable::evaluate)
-    u2 = u * u
-    u4 = u2 * u2
-    return (c[0] + c[1] * u + (c[2] + c[3] * u) * u2) + (c[4] + c[5] * u + (c[6] + c[7] * u) * u2) * u4
+from piecewise_fit import evaluate, fit
 
 
 def rows(f, end, piecesPerUnit, error):
     out, worst = [], 0.0
     for i in range(end * piecesPerUnit):
-        c = fit(f, i, piecesPerUnit)
+        c = fit(f, mp.mpf(i) / piecesPerUnit, mp.mpf(i + 1) / piecesPerUnit)
         out.append(c)
         for k in range(0, 201):
             u = k / 200.0 if k < 200 else 1.0 - 2.0 ** -52
