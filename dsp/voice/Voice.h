@@ -235,8 +235,8 @@ private:
     void runPendingMultiband() noexcept;
     // The two sub-samples of host sample hostIndex; character: how the character stages run (see
     // flags.characterDeferred); foldPairs: a main drive may be steady on the fold curve, and both
-    // sides' drives then run as one pair (decided per sample, so that other sounds' loop carries
-    // neither the check nor the pair's code).
+    // sides' drives then run as one pair where they can (checked per sample in that loop only, so
+    // that other sounds' loop carries neither the check nor the pair's code).
     template <CharacterForm character, bool foldPairs>
     void renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept;
     void leaveSourceLockstep (bool& lockstep, int leftIndex) noexcept;

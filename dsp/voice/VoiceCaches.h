@@ -18,9 +18,6 @@ namespace quarlow::dsp
 // shortcut off, so that everything is worked out on every sample; the sound must not change
 // (tests/dsp/VoiceControlReuseTest.cpp compares the two to the bit).
 
-// The chunk's decisions. Unless an entry says otherwise, it is set between chunks or on the
-// chunk's first control sample (Voice::renderChunk, Voice::beginControlChunk) and holds all
-// chunk: smoother targets, the matrix snapshot and the routing fades only change between chunks.
 // How a chunk's sub-sample loop runs the first two character stages: deferred (all off), each
 // checking whether it is on, or all on on both sides (set once per chunk), without the checks.
 enum class CharacterForm : std::uint8_t
@@ -30,6 +27,9 @@ enum class CharacterForm : std::uint8_t
     on
 };
 
+// The chunk's decisions. Unless an entry says otherwise, it is set between chunks or on the
+// chunk's first control sample (Voice::renderChunk, Voice::beginControlChunk) and holds all
+// chunk: smoother targets, the matrix snapshot and the routing fades only change between chunks.
 struct VoiceChunkFlags
 {
     // Off only in tests: every flag below then takes its "work it all out" value.
@@ -97,8 +97,9 @@ struct VoiceChunkFlags
     // its input, and keeps the last one, which it takes when the chunk ends.
     bool characterDeferred = false;
     // Which form of the sub-sample loop the chunk takes: with the character stages or deferring
-    // them, and whether a main drive on the fold curve may run both sides as one pair (the mode
-    // only changes between chunks). Only the fold loop checks for the pair on each sub-sample.
+    // them, and whether a main drive on the fold curve may run both sides as one pair. Only the
+    // fold loop checks for the pair, on each sub-sample; a drive that turns to the fold curve
+    // within a chunk of another loop runs each side alone until the next chunk, to the same bits.
     enum class SubSampleForm : std::uint8_t
     {
         shapedOn,

@@ -85,14 +85,17 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
     characterStages[2][right].setup (0.55f * c, 0.16f * c);
     // Routing fades only start between chunks: a chunk without one renders its sides steady.
     flags.characterDeferred = flags.controlReuse && ! subRouting.isFading() && ! feedbackPosition.isFading() && drivePosition.remaining < 1;
+    // The stages' settings hold all chunk, so whether each is on does too. Like every shortcut,
+    // the all-on form and the fold pairs stay off under the test seam.
+    bool characterOn = flags.controlReuse;
     for (const auto& stages : { &characterStages[0], &characterStages[1] })
         for (const auto& stage : *stages)
+        {
             flags.characterDeferred = flags.characterDeferred && ! stage.isEnabled();
-    const bool foldPairs = sets[0].drives[left].getMode() == DriveMode::fold || sets[1].drives[left].getMode() == DriveMode::fold;
-    bool characterOn = true;
-    for (const auto& stages : { &characterStages[0], &characterStages[1] })
-        for (const auto& stage : *stages)
             characterOn = characterOn && stage.isEnabled();
+        }
+    const bool foldPairs = flags.controlReuse
+                           && (sets[0].drives[left].getMode() == DriveMode::fold || sets[1].drives[left].getMode() == DriveMode::fold);
     using Form = VoiceChunkFlags::SubSampleForm;
     if (flags.characterDeferred)
         flags.subSampleForm = foldPairs ? Form::deferredFoldPairs : Form::deferred;
