@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <emmintrin.h>
 #include <type_traits>
 #include <utility>
@@ -168,12 +169,127 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processInPlace (float* samples, int c
             return dry + (wet - dry) * mix;
         });
     }
+    else if (std::all_of (shapers.begin(), shapers.end(), [] (const DriveShaper& s) noexcept
+                          { return s.isSteadySoft() || s.isSteadyFold() || s.isSteadyBypass(); }))
+    {
+        processSteadyBands (samples, count);
+    }
     else
     {
         twoAtATime ([this] (float x, auto turn) noexcept { return processEnabled<false, decltype (turn)::value> (x); });
     }
     crossover1.flushTinyStates();
     crossover2.flushTinyStates();
+}
+
+QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, int count) noexcept
+{
+    // The stretch in pieces, each in three passes as in processLanes: the crossovers, each band's
+    // shaper, the mix. A band on the fold curve then takes four samples at a time as the lanes
+    // of vectors (its curve needs only each sample and the one before it), each lane the scalar
+    // arithmetic to the bit.
+    using Quad = double __attribute__ ((vector_size (32)));
+    using Floats = float __attribute__ ((vector_size (16)));
+    constexpr int pieceLength = 64; // even, so that the crossovers' samples stay in pairs
+    // Each band's samples from index 1 on; index 0 holds the sample before them.
+    alignas (16) std::array<std::array<float, pieceLength + 1>, numBands> bands;
+    alignas (16) std::array<std::array<float, pieceLength>, numBands> outputs;
+    std::array<const float*, numBands> shaped;
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        bands[band][0] = shapers[band].getHistory().lastInput;
+        shaped[band] = shapers[band].isSteadyBypass() ? bands[band].data() + 1 : outputs[band].data();
+    }
+    const auto split = [&] (int i, int at, auto turnConstant) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        const auto b = splitBandsWith<false, decltype (turnConstant)::value> (samples[i]);
+        const auto k = (std::size_t) at + 1;
+        bands[lowBand][k] = b.low;
+        bands[midBand][k] = b.mid;
+        bands[highBand][k] = b.high;
+    };
+    const auto fold = [&] (DriveShaper& shaper, const float* in, float* y, int length) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        const auto& c = foldQuadConstantsInMemory();
+        const double g = DriveShaper::foldGainOf (shaper); // held over the stretch
+        const Quad gain = { g, g, g, g };
+        int at = 0;
+        for (; at + 4 <= length; at += 4)
+        {
+            Floats x, previous;
+            std::memcpy (&x, in + at + 1, sizeof x);
+            std::memcpy (&previous, in + at, sizeof previous);
+            const auto [folded, common] = steadyFoldLanes (gain, __builtin_convertvector (x, Quad), __builtin_convertvector (previous, Quad), c);
+            const Floats out = __builtin_convertvector (folded, Floats);
+            std::memcpy (y + at, &out, sizeof out);
+            const auto halves = __builtin_shufflevector (common, common, 0, 1) & __builtin_shufflevector (common, common, 2, 3);
+            if (! (halves[0] & halves[1]))
+            {
+                // The scalar curve for the rare lane, from its own previous input.
+                for (int lane = 0; lane < 4; ++lane)
+                {
+                    if (common[lane])
+                        continue;
+                    DriveShaper scalar = shaper;
+                    auto h = scalar.getHistory();
+                    h.lastInput = in[at + lane];
+                    scalar.setHistory (h);
+                    y[at + lane] = scalar.processInline (in[at + lane + 1]);
+                }
+            }
+        }
+        auto h = shaper.getHistory();
+        h.lastInput = in[at];
+        if (at > 0)
+            h.lastOutput = y[at - 1];
+        shaper.setHistory (h);
+        for (; at < length; ++at)
+            y[at] = shaper.processInline (in[at + 1]);
+    };
+    using Shift = std::integral_constant<Turn, Turn::shift>;
+    using First = std::integral_constant<Turn, Turn::first>;
+    using Second = std::integral_constant<Turn, Turn::second>;
+    for (int begin = 0; begin < count; begin += pieceLength)
+    {
+        const int length = std::min (pieceLength, count - begin);
+        int at = 0;
+        for (; at + 1 < length; at += 2)
+        {
+            split (begin + at, at, First {});
+            split (begin + at + 1, at + 1, Second {});
+        }
+        if (at < length) // the stretch's odd last sample
+            split (begin + at, at, Shift {});
+        for (std::size_t band = 0; band < numBands; ++band)
+        {
+            auto& shaper = shapers[band];
+            const float* const in = bands[band].data();
+            float* const y = outputs[band].data();
+            if (shaper.isSteadySoft())
+                for (at = 0; at < length; ++at)
+                    y[at] = shaper.processSteadySoft (in[at + 1]);
+            else if (shaper.isSteadyFold())
+                fold (shaper, in, y, length);
+        }
+        for (at = 0; at < length; ++at)
+        {
+            const auto k = (std::size_t) at + 1;
+            const float dry = bands[lowBand][k] + bands[midBand][k] + bands[highBand][k];
+            const float wet = shaped[lowBand][at] + shaped[midBand][at] + shaped[highBand][at];
+            samples[begin + at] = dry + (wet - dry) * mix;
+        }
+        for (auto& band : bands)
+            band[0] = band[(std::size_t) length];
+    }
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        if (! shapers[band].isSteadyBypass() || count <= 0)
+            continue;
+        // What passing each sample would have left.
+        auto h = shapers[band].getHistory();
+        h.lastInput = h.lastOutput = bands[band][0];
+        shapers[band].setHistory (h);
+    }
 }
 
 namespace

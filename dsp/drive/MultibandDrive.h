@@ -111,6 +111,8 @@ private:
     // Inlined into both callers (a sample, a stretch); the whole band path in one body.
     template <bool flush, Turn turn = Turn::shift>
     [[gnu::always_inline]] float processEnabled (float x) noexcept;
+    // processInPlace while every band is steady (soft, fold or at 0 dB): see there.
+    void processSteadyBands (float* samples, int count) noexcept;
     // Whether processPairInPlace can run the two in lanes.
     static bool runAsLanes (const MultibandDrive& a, const MultibandDrive& b) noexcept;
     // Whether a band's shapers on the two sides run the same steady soft curve.
