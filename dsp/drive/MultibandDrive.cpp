@@ -225,16 +225,16 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, i
             const auto halves = __builtin_shufflevector (common, common, 0, 1) & __builtin_shufflevector (common, common, 2, 3);
             if (! (halves[0] & halves[1]))
             {
-                // The scalar curve for the rare lane, from its own previous input.
+                // The scalar curve for the rare lane, from its own previous input (the history
+                // is set right after the loop).
                 for (int lane = 0; lane < 4; ++lane)
                 {
                     if (common[lane])
                         continue;
-                    DriveShaper scalar = shaper;
-                    auto h = scalar.getHistory();
+                    auto h = shaper.getHistory();
                     h.lastInput = in[at + lane];
-                    scalar.setHistory (h);
-                    y[at + lane] = scalar.processInline (in[at + lane + 1]);
+                    shaper.setHistory (h);
+                    y[at + lane] = shaper.processInline (in[at + lane + 1]);
                 }
             }
         }

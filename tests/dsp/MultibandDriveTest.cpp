@@ -188,8 +188,14 @@ TEST (MultibandDrive, StretchesGiveThePerSampleOutputsToTheBit)
     const Row rows[] = { { qd::MultibandDrive::lowBand, 0, 6.0f, 1.0f },  { qd::MultibandDrive::midBand, 0, 18.0f, 1.0f },
                          { qd::MultibandDrive::highBand, 0, 24.0f, 0.7f }, { qd::MultibandDrive::midBand, 2, 12.0f, 0.7f },
                          { qd::MultibandDrive::lowBand, 1, 9.0f, 0.4f },  { qd::MultibandDrive::highBand, 0, 0.0f, 0.4f },
-                         { qd::MultibandDrive::midBand, 0, 3.0f, 0.0f },  { qd::MultibandDrive::highBand, 0, 12.0f, 1.0f } };
-    const int stretches[] = { 1, 3, 64, 257, 480, 2000, 17, 999 };
+                         { qd::MultibandDrive::midBand, 0, 3.0f, 0.0f },  { qd::MultibandDrive::highBand, 0, 12.0f, 1.0f },
+                         // The fold steady beside a band at 0 dB and a soft one (the fold then runs
+                         // four samples at a time): fading in first, then steady over stretches
+                         // that end at each place in a group of four.
+                         { qd::MultibandDrive::lowBand, 0, 0.0f, 0.8f },  { qd::MultibandDrive::midBand, 2, 12.0f, 0.8f },
+                         { qd::MultibandDrive::midBand, 2, 12.0f, 0.8f }, { qd::MultibandDrive::midBand, 2, 24.0f, 0.5f },
+                         { qd::MultibandDrive::midBand, 2, 3.0f, 0.5f },  { qd::MultibandDrive::midBand, 2, 3.0f, 1.0f } };
+    const int stretches[] = { 1, 3, 64, 257, 480, 2000, 17, 999, 700, 700, 301, 130, 3, 67 };
 
     auto perSample = makeDrive (150.0f, 3000.0f, 1.0f);
     auto stretched = perSample;
