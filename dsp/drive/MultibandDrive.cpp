@@ -437,10 +437,53 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
             auto& t = b.shapers[band];
             if (s.isSteadyFold() && t.isSteadyFold() && sameBits (s.getDriveGain(), t.getDriveGain()))
             {
-                const double foldGain = DriveShaper::foldGainOf (s); // held over the stretch
-                for (int at = 0; at < length; ++at)
+                // Two samples of both sides at a time as the four lanes of vectors (the curve
+                // needs only each sample and the one before it), each lane the scalar curve.
+                using Quad = double __attribute__ ((vector_size (32)));
+                const auto& c = foldQuadConstantsInMemory();
+                const double g = DriveShaper::foldGainOf (s); // held over the stretch
+                const Quad gain = { g, g, g, g };
+                DriveShaper* const sides[2] = { &s, &t };
+                __m128 previous = _mm_setr_ps (s.getHistory().lastInput, t.getHistory().lastInput, 0.0f, 0.0f);
+                int at = 0;
+                for (; at + 2 <= length; at += 2)
                 {
-                    const auto [p, q] = DriveShaper::processSteadyFoldPair (s, t, _mm_cvtss_f32 (in[(std::size_t) at]), secondLane (in[(std::size_t) at]), foldGain);
+                    const auto k = (std::size_t) at;
+                    const __m128 x = _mm_movelh_ps (in[k], in[k + 1]);
+                    const __m128 before = _mm_movelh_ps (previous, in[k]);
+                    const auto [folded, common] = steadyFoldLanes (gain, __builtin_convertvector (x, Quad), __builtin_convertvector (before, Quad), c);
+                    const __m128 out = __builtin_convertvector (folded, __m128);
+                    y[k] = out;
+                    y[k + 1] = _mm_movehl_ps (out, out);
+                    const auto halves = __builtin_shufflevector (common, common, 0, 1) & __builtin_shufflevector (common, common, 2, 3);
+                    if (! (halves[0] & halves[1]))
+                    {
+                        // The scalar curve for the rare lane, on its side's shaper from the lane's
+                        // previous input (the histories are set after the loop).
+                        for (int lane = 0; lane < 4; ++lane)
+                        {
+                            if (common[lane])
+                                continue;
+                            auto& shaper = *sides[lane & 1];
+                            auto h = shaper.getHistory();
+                            h.lastInput = before[lane];
+                            shaper.setHistory (h);
+                            y[k + (std::size_t) (lane >> 1)][lane & 1] = shaper.processInline (x[lane]);
+                        }
+                    }
+                    previous = in[k + 1];
+                }
+                for (int side = 0; side < 2; ++side)
+                {
+                    auto h = sides[side]->getHistory();
+                    h.lastInput = previous[side];
+                    if (at > 0)
+                        h.lastOutput = y[(std::size_t) at - 1][side];
+                    sides[side]->setHistory (h);
+                }
+                if (at < length) // an odd last sample
+                {
+                    const auto [p, q] = DriveShaper::processSteadyFoldPair (s, t, _mm_cvtss_f32 (in[(std::size_t) at]), secondLane (in[(std::size_t) at]), g);
                     y[(std::size_t) at] = _mm_unpacklo_ps (_mm_set_ss (p), _mm_set_ss (q));
                 }
                 return;
