@@ -29,7 +29,9 @@ __attribute__ ((always_inline)) inline FloatPair DriveShaper::processSteadyFoldP
 // The steady fold curve's common case on lanes of any width: x the inputs and previous the inputs
 // before them, both already in double. Each lane performs the scalar curve's operations in its
 // order; `common` marks the lanes that the scalar curve would take this way (see above), the
-// others need the scalar curve. `c` holds the reduction's and the kernels' constants in lanes of
+// others need the scalar curve. With smallSteps, a step too small to average over is a common
+// case too: it takes the sine at its end, as the scalar curve does (a few instructions more on
+// every call, for callers that meet such steps often). `c` holds the reduction's and the kernels' constants in lanes of
 // the same width (trig::LaneConstants for two lanes, FoldQuadConstants for four).
 using FoldQuad = double __attribute__ ((vector_size (32)));
 
@@ -56,23 +58,36 @@ struct FoldLanes
     typename FoldLaneBits<Real>::Mask common;
 };
 
-template <typename Real, typename Constants>
+template <bool smallSteps, typename Real, typename Constants>
 __attribute__ ((always_inline)) inline FoldLanes<Real> steadyFoldLanes (Real gain, Real x, Real previous, const Constants& c) noexcept
 {
     constexpr int width = sizeof (Real) / sizeof (double);
     using Bits = typename FoldLaneBits<Real>::Bits;
     using Mask = typename FoldLaneBits<Real>::Mask;
 
+    // All lanes' magnitudes tested at once; a comparison with NaN is false, as in the scalar tests.
+    const auto magnitude = [] (Real v) noexcept
+    {
+        Bits b;
+        std::memcpy (&b, &v, sizeof b);
+        b &= ~((Bits {} + 1u) << 63);
+        Real m;
+        std::memcpy (&m, &b, sizeof m);
+        return m;
+    };
+
     const Real u = gain * x;
     const Real u1 = gain * previous;
     const Real step = u - u1;
     const Real half = 0.5 * step;
     const Real middle = 0.5 * (u + u1);
+    const Mask small = magnitude (step) < 0.0001;
+    const Real angle = smallSteps ? (small ? u : middle) : middle;
 
-    // trig::reduce of the middle, per lane.
-    const Real shifted = middle * c.twoOverPi + c.roundingShifter;
+    // trig::reduce of the angle, per lane.
+    const Real shifted = angle * c.twoOverPi + c.roundingShifter;
     const Real k = shifted - c.roundingShifter;
-    const Real r = (middle - k * c.halfPiHigh) - k * c.halfPiLow;
+    const Real r = (angle - k * c.halfPiHigh) - k * c.halfPiLow;
 
     // The sine's polynomial of r and of the half step, the cosine's of r.
     Real zr, zr2, zh, sinePolyR, sinePolyH;
@@ -120,21 +135,20 @@ __attribute__ ((always_inline)) inline FoldLanes<Real> steadyFoldLanes (Real gai
     const Bits one = Bits {} + 1u;
     const Bits pick = Bits {} - (q & one);
     const Bits bits = ((sineBits & ~pick) | (cosineBits & pick)) ^ (((q >> 1) & one) << 63);
-    Real sineOfMiddle;
-    std::memcpy (&sineOfMiddle, &bits, sizeof sineOfMiddle);
+    Real sineOfAngle;
+    std::memcpy (&sineOfAngle, &bits, sizeof sineOfAngle);
 
-    // All lanes' magnitudes tested at once; a comparison with NaN is false, as in the scalar tests.
-    const auto magnitude = [] (Real v) noexcept
+    if constexpr (smallSteps)
     {
-        Bits b;
-        std::memcpy (&b, &v, sizeof b);
-        b &= ~((Bits {} + 1u) << 63);
-        Real m;
-        std::memcpy (&m, &b, sizeof m);
-        return m;
-    };
-    const Mask common = ~(magnitude (step) < 0.0001) & (magnitude (half) <= trig::quarterPi) & (magnitude (middle) < trig::reductionLimit);
-    return { 0.7 * sineOfMiddle * sinc, common };
+        const Mask common = (small | (magnitude (half) <= trig::quarterPi)) & (magnitude (angle) < trig::reductionLimit);
+        const Real scaled = 0.7 * sineOfAngle;
+        return { small ? scaled : scaled * sinc, common };
+    }
+    else
+    {
+        const Mask common = ~small & (magnitude (half) <= trig::quarterPi) & (magnitude (angle) < trig::reductionLimit);
+        return { 0.7 * sineOfAngle * sinc, common };
+    }
 }
 
 // The constants of steadyFoldLanes in four lanes.
@@ -168,7 +182,7 @@ inline const FoldQuadConstants& foldQuadConstantsInMemory() noexcept
 
 inline FloatPair DriveShaper::processSteadyFoldPair (DriveShaper& s, DriveShaper& t, float x, float y, double g) noexcept
 {
-    const auto [folded, common] = steadyFoldLanes (DoubleLanes { g, g }, DoubleLanes { static_cast<double> (x), static_cast<double> (y) },
+    const auto [folded, common] = steadyFoldLanes<false> (DoubleLanes { g, g }, DoubleLanes { static_cast<double> (x), static_cast<double> (y) },
                                                    DoubleLanes { static_cast<double> (s.lastInput), static_cast<double> (t.lastInput) },
                                                    trig::laneConstantsInMemory());
     float out[2] = { static_cast<float> (folded[0]), static_cast<float> (folded[1]) };

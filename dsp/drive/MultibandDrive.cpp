@@ -219,7 +219,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, i
             Floats x, previous;
             std::memcpy (&x, in + at + 1, sizeof x);
             std::memcpy (&previous, in + at, sizeof previous);
-            const auto [folded, common] = steadyFoldLanes (gain, __builtin_convertvector (x, Quad), __builtin_convertvector (previous, Quad), c);
+            const auto [folded, common] = steadyFoldLanes<true> (gain, __builtin_convertvector (x, Quad), __builtin_convertvector (previous, Quad), c);
             const Floats out = __builtin_convertvector (folded, Floats);
             std::memcpy (y + at, &out, sizeof out);
             const auto halves = __builtin_shufflevector (common, common, 0, 1) & __builtin_shufflevector (common, common, 2, 3);
@@ -451,7 +451,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
                     const auto k = (std::size_t) at;
                     const __m128 x = _mm_movelh_ps (in[k], in[k + 1]);
                     const __m128 before = _mm_movelh_ps (previous, in[k]);
-                    const auto [folded, common] = steadyFoldLanes (gain, __builtin_convertvector (x, Quad), __builtin_convertvector (before, Quad), c);
+                    const auto [folded, common] = steadyFoldLanes<true> (gain, __builtin_convertvector (x, Quad), __builtin_convertvector (before, Quad), c);
                     const __m128 out = __builtin_convertvector (folded, __m128);
                     y[k] = out;
                     y[k + 1] = _mm_movehl_ps (out, out);
