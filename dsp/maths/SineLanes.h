@@ -55,9 +55,8 @@ struct ReducedLanes
 };
 
 // trig::reduce per lane.
-inline ReducedLanes reduceLanes (float a, float b, const LaneConstants& c) noexcept
+inline ReducedLanes reduceLanes (DoubleLanes x, const LaneConstants& c) noexcept
 {
-    const DoubleLanes x = { static_cast<double> (a), static_cast<double> (b) };
     const DoubleLanes shifted = x * c.twoOverPi + c.roundingShifter;
     const DoubleLanes k = shifted - c.roundingShifter;
     ReducedLanes reduced;
@@ -66,11 +65,16 @@ inline ReducedLanes reduceLanes (float a, float b, const LaneConstants& c) noexc
     return reduced;
 }
 
+inline ReducedLanes reduceLanes (float a, float b, const LaneConstants& c) noexcept
+{
+    return reduceLanes (DoubleLanes { static_cast<double> (a), static_cast<double> (b) }, c);
+}
+
 template <bool cosine>
-inline FloatPair steadyAnglePairWithinLimit (float a, float b) noexcept
+inline FloatPair steadyAnglePairWithinLimit (DoubleLanes x) noexcept
 {
     const auto& c = laneConstantsInMemory();
-    const auto [r, q] = reduceLanes (a, b, c);
+    const auto [r, q] = reduceLanes (x, c);
 
     // The cosine is the sine a quadrant on: its kernel is the other one, negated one quadrant later.
     const std::uint64_t pick = q[0] & 1u;
@@ -89,6 +93,12 @@ inline FloatPair steadyAnglePairWithinLimit (float a, float b) noexcept
         return static_cast<float> ((((quadrant + (cosine ? 1u : 0u)) >> 1) & 1u) != 0 ? -v : v);
     };
     return { one (r[0], q[0]), one (r[1], q[1]) };
+}
+
+template <bool cosine>
+inline FloatPair steadyAnglePairWithinLimit (float a, float b) noexcept
+{
+    return steadyAnglePairWithinLimit<cosine> (DoubleLanes { static_cast<double> (a), static_cast<double> (b) });
 }
 
 // Both kernels in both lanes, each lane picking and negating by bit masks as pickAndNegate
@@ -210,5 +220,11 @@ inline FloatPair fastSinOfSteadyAnglePairWithinLimit (float a, float b) noexcept
 inline FloatPair fastCosOfSteadyAnglePairWithinLimit (float a, float b) noexcept
 {
     return trig::steadyAnglePairWithinLimit<true> (a, b);
+}
+
+// The same of two float angles already widened into the lanes of one vector.
+inline FloatPair fastCosOfSteadyAnglePairWithinLimit (DoubleLanes angles) noexcept
+{
+    return trig::steadyAnglePairWithinLimit<true> (angles);
 }
 } // namespace quarlow::dsp

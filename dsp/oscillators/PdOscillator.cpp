@@ -364,6 +364,40 @@ __attribute__ ((always_inline)) inline void PdOscillator::plainPairAngles (std::
     }
 }
 
+template <int waveIndex, bool observeFirstWrap>
+__attribute__ ((always_inline)) inline PdOscillator::FloatQuad PdOscillator::twoSlopePairAngles (Wrap* firstWrap, const float* dcwLevels,
+                                                                                          float antiAliasLimit) noexcept
+{
+    // plainPairAngles of a wave with two slopes, both samples' shapes and angles in the lanes of
+    // one vector. The held shape serves a pair whose amount stands; a moving one takes both
+    // shapes afresh (the same values), and the second is held once it stands.
+    bool moving0, moving1;
+    const float a0 = nextPairAmount (dcwLevels[0], antiAliasLimit, moving0);
+    const float a1 = nextPairAmount (dcwLevels[1], antiAliasLimit, moving1);
+    PdWaveShape& held = shapeCache[0];
+    pd_wave::FloatQuad slopes;
+    if (! (moving0 || moving1) && pd_wave::holds (held, waveIndex, a0, kPdResonanceRatio))
+        slopes = pd_wave::FloatQuad { held.first, held.first, held.second, held.second };
+    else
+    {
+        slopes = pd_wave::slopesInLanes<waveIndex> (a0, a1);
+        if (! moving1)
+        {
+            held.wave = waveIndex;
+            held.amount = a1;
+            held.resonanceRatio = kPdResonanceRatio;
+            held.first = slopes[1];
+            held.second = waveIndex == 2 ? 0.0f : slopes[3]; // the pulse has one slope
+        }
+    }
+
+    const float p = warpedPhase (phase, pulseWidth);
+    advancePairPhase<observeFirstWrap> (0, firstWrap);
+    const float q = warpedPhase (phase, pulseWidth);
+    advancePairPhase<observeFirstWrap> (1, firstWrap);
+    return pd_wave::anglesInLanes<waveIndex> (slopes, p, q);
+}
+
 __attribute__ ((always_inline)) inline void PdOscillator::finishPlainPair (std::array<float, 2>& out, float first, float second) noexcept
 {
     out[0] = first * gain + pendingSyncCorrection;
@@ -378,11 +412,21 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPair (std::
     // A plain wave without a crossfade, its wave known here: the two samples' angles one after
     // the other, then both sines or cosines in the lanes of one vector. Each lane does what the
     // sample-by-sample form below does, to the bit.
-    std::array<float, 2> angles, warped;
-    plainPairAngles<waveIndex, observeFirstWrap> (angles, warped, firstWrap, dcwLevels, antiAliasLimit);
+    if constexpr (pd_wave::hasTwoSlopes (waveIndex))
+    {
+        const auto angles = twoSlopePairAngles<waveIndex, observeFirstWrap> (firstWrap, dcwLevels, antiAliasLimit);
+        const FloatPair values = fastCosOfSteadyAnglePairWithinLimit (
+            DoubleLanes { static_cast<double> (angles[0]), static_cast<double> (angles[1]) });
+        finishPlainPair (out, values.first, values.second);
+    }
+    else
+    {
+        std::array<float, 2> angles, warped;
+        plainPairAngles<waveIndex, observeFirstWrap> (angles, warped, firstWrap, dcwLevels, antiAliasLimit);
 
-    const FloatPair values = pd_wave::valuesFromAngles<waveIndex> (angles[0], warped[0], angles[1], warped[1]);
-    finishPlainPair (out, values.first, values.second);
+        const FloatPair values = pd_wave::valuesFromAngles<waveIndex> (angles[0], warped[0], angles[1], warped[1]);
+        finishPlainPair (out, values.first, values.second);
+    }
 }
 
 template <int waveIndex, bool observeFirstWrap>
@@ -533,7 +577,13 @@ __attribute__ ((always_inline)) inline void PdOscillator::cosinePairAngles (floa
         static_cast<int> (wave),
         [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
         {
-            if constexpr (w() <= 4)
+            if constexpr (pd_wave::hasTwoSlopes (w()))
+            {
+                const auto pairAngles = twoSlopePairAngles<w(), false> (nullptr, dcwLevels, antiAliasLimit);
+                angles[0] = pairAngles[0];
+                angles[1] = pairAngles[1];
+            }
+            else if constexpr (w() <= 4)
             {
                 std::array<float, 2> pairAngles, warped;
                 plainPairAngles<w(), false> (pairAngles, warped, nullptr, dcwLevels, antiAliasLimit);

@@ -159,6 +159,11 @@ private:
     template <int wave, bool observeFirstWrap>
     void plainPairAngles (std::array<float, 2>& angles, std::array<float, 2>& warped, Wrap* firstWrap, const float* dcwLevels,
                           float antiAliasLimit) noexcept;
+    // The same for a wave with two slopes (saw, pulse, sinepulse), their angles in lanes 0 and 1
+    // of a vector (the kernels' pd_wave::FloatQuad).
+    using FloatQuad = float __attribute__ ((vector_size (16)));
+    template <int wave, bool observeFirstWrap>
+    FloatQuad twoSlopePairAngles (Wrap* firstWrap, const float* dcwLevels, float antiAliasLimit) noexcept;
     // Whether renderPair takes a plain wave whose value is the cosine of its angle (saw to
     // halfsine), without a crossfade.
     bool takesCosinePair() const noexcept { return ! (morph > 0.0f) && crossfadeRemaining <= 0 && static_cast<unsigned int> (wave) <= 4u; }

@@ -95,6 +95,63 @@ __attribute__ ((always_inline)) inline PdWaveShape makeShape (int wave, float am
     return shape;
 }
 
+// Four floats as the lanes of one vector (a vector extension of GCC and Clang): the pair forms
+// below keep a pair's two samples in lanes 0 and 1, and a second value of each in lanes 2 and 3.
+using FloatQuad = float __attribute__ ((vector_size (16)));
+
+// std::clamp in every lane, its comparisons in its order.
+inline FloatQuad clampLanes (FloatQuad v, float lo, float hi) noexcept
+{
+    const FloatQuad low = { lo, lo, lo, lo }, high = { hi, hi, hi, hi };
+    const FloatQuad belowHigh = high < v ? high : v;
+    return v < low ? low : belowHigh;
+}
+
+// The waves whose angle is a phase bent by two slopes: saw, pulse and sinepulse.
+constexpr bool hasTwoSlopes (int wave) noexcept { return wave == 0 || wave == 2 || wave == 3; }
+
+// makeShape's slopes of such a wave at the amounts a and b, as the lanes { first (a), first (b),
+// second (a), second (b) }: each lane makeShape's operations, and the four divisions of a
+// moving envelope's pair in one.
+template <int wave>
+inline FloatQuad slopesInLanes (float a, float b) noexcept
+{
+    static_assert (hasTwoSlopes (wave));
+    const FloatQuad amount = clampLanes (FloatQuad { a, b, a, b }, 0.0f, 1.0f);
+    if constexpr (wave == 2)
+    {
+        const FloatQuad t = clampLanes (amount, 0.0f, 0.99f);
+        return t / (1.0f - t);
+    }
+    else
+    {
+        const FloatQuad m = clampLanes (0.5f - (wave == 0 ? 0.5f : 0.49f) * amount, 0.01f, 0.5f);
+        const FloatQuad rest = 1.0f - m;
+        return (0.5f - m) / FloatQuad { rest[0], rest[1], m[2], m[3] };
+    }
+}
+
+// The angles of such a wave at the phases p and q, in lanes 0 and 1, from slopesInLanes' lanes:
+// each lane the scalar angle's operations (sawAngle, pulseAngle, sinepulseAngle below).
+template <int wave>
+inline FloatQuad anglesInLanes (FloatQuad slopes, float p, float q) noexcept
+{
+    static_assert (hasTwoSlopes (wave));
+    const FloatQuad phases = { p, q, p, q };
+    const FloatQuad rest = 1.0f - phases;
+    if constexpr (wave == 2)
+    {
+        const FloatQuad bent = slopes * rest;
+        return kTwoPi * (phases - (phases < bent ? phases : bent));
+    }
+    else
+    {
+        const FloatQuad bent = slopes * FloatQuad { rest[0], rest[1], phases[2], phases[3] };
+        const FloatQuad other = { bent[2], bent[3], bent[2], bent[3] };
+        return (wave == 0 ? kTwoPi : kFourPi) * (phases + (other < bent ? other : bent));
+    }
+}
+
 // The angles whose cosines the plain waves are at a phase p.
 inline float sawAngle (const PdWaveShape& shape, float p) noexcept
 {
