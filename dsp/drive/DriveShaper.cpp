@@ -176,7 +176,7 @@ void DriveShaper::setDrive (float driveDb) noexcept
     if (std::abs (clamped - drive) < 0.001f && ! returnsToBypass)
         return;
     drive = clamped;
-    driveGain = std::pow (10.0f, clamped / 20.0f);
+    updateDriveGain (std::pow (10.0f, clamped / 20.0f));
     updatePath();
 }
 
@@ -209,12 +209,12 @@ float DriveShaper::shape (int curveMode, float x) const noexcept
     }
 }
 
-float DriveShaper::diodeCurve (double a, float x) const noexcept { return diodeCurveAtPoint (a, x); }
+float DriveShaper::diodeCurve (double a, float x) const noexcept { return diodeCurveAtPoint (a, 2.0 / std::max (a, 1.0), x); }
 
-inline float DriveShaper::diodeCurveAtPoint (double a, float x) noexcept
+inline float DriveShaper::diodeCurveAtPoint (double a, double scale, float x) noexcept
 {
     const double v = 0.5 * a * x;
-    return static_cast<float> ((2.0 / std::max (a, 1.0)) * (solveDiode (v) - diodeRestingLevel) * 0.9);
+    return static_cast<float> (scale * (solveDiode (v) - diodeRestingLevel) * 0.9);
 }
 
 float DriveShaper::curveAtPoint (int curveMode, float x, double gain) noexcept
@@ -225,7 +225,7 @@ float DriveShaper::curveAtPoint (int curveMode, float x, double gain) noexcept
     switch (curveMode)
     {
         case static_cast<int> (DriveMode::soft):  return softCurveAtPoint (gain, gain * static_cast<double> (x));
-        case static_cast<int> (DriveMode::diode): return diodeCurveAtPoint (gain, x);
+        case static_cast<int> (DriveMode::diode): return diodeCurveAtPoint (gain, 2.0 / std::max (gain, 1.0), x);
         case static_cast<int> (DriveMode::fold):  return static_cast<float> (0.7 * fastSin ((6.0 * (gain - 1.0) + 1.0) * static_cast<double> (x)));
         default: return x;
     }
@@ -234,9 +234,8 @@ float DriveShaper::curveAtPoint (int curveMode, float x, double gain) noexcept
 // 0.7 sin(g x), averaged over the step: 0.7 (cos u1 - cos u) / (u - u1), written as
 // 0.7 sin(mid) sin(h) / h so that small steps do not cancel. The inline sine stays within a few
 // 1e-16 of the library's, far below float, without its call and huge-argument handling.
-inline float DriveShaper::foldCurve (double a, float x) const noexcept
+inline float DriveShaper::foldCurveAtGain (double g, float x) const noexcept
 {
-    const double g = 6.0 * (a - 1.0) + 1.0;
     const double u = g * x;
     const double u1 = g * lastInput;
     if (std::abs (u - u1) < 0.0001)
@@ -263,17 +262,20 @@ float DriveShaper::processSoft (double a, float x) noexcept { return processSoft
 
 QUARLOW_ENGINE_CLONES float DriveShaper::processOther (float x) noexcept
 {
-    if (crossfadeRemaining <= 0)
-    {
-        // Steady on the fold or diode curve (the drive above the bypass, or the path would say
-        // so): straight to the curve, without the general dispatch of `shape`.
-        const double a = driveGain;
-        const float y = mode == DriveMode::fold ? foldCurve (a, x) : mode == DriveMode::diode ? diodeCurveAtPoint (a, x) : shape (static_cast<int> (mode), x);
-        lastOutput = y;
-        lastInput = x;
-        return y;
-    }
+    if (crossfadeRemaining > 0)
+        return processCrossfade (x);
 
+    // Steady on the fold or diode curve (the drive above the bypass and not soft, or the path
+    // would say so): straight to the curve, with the gain's terms as setDrive left them.
+    const float y = mode == DriveMode::fold ? foldCurveAtGain (foldGain, x) : diodeCurveAtPoint (driveGain, diodeScale, x);
+    lastOutput = y;
+    lastInput = x;
+    return y;
+}
+
+// Out of line: its calls of `shape` would make the steady paths above save and restore registers.
+__attribute__ ((noinline)) float DriveShaper::processCrossfade (float x) noexcept
+{
     const float incoming = shape (static_cast<int> (mode), x);
     float outgoing = 0.0f;
     for (int i = 0; i < numModes; ++i)
