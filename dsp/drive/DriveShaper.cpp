@@ -51,15 +51,26 @@ double refineDiode (double v, double y, int steps) noexcept
 
 // Inline in its callers, so that the steady diode path (processOther, an engine clone) runs it
 // in the wide form and without a call.
+// The table's start and its first step, for |v| below the table's end (the caller checks).
+struct DiodeStep
+{
+    double y, delta;
+};
+
+__attribute__ ((always_inline)) inline DiodeStep firstDiodeStepWithinTable (double v) noexcept
+{
+    // Every input but a loud one at a high drive: the table starts within 2e-8 of the root,
+    // and one step reaches double precision.
+    const double y = piecewiseTable::evaluate<diodeRootTable::piecesPerUnit> (diodeRootTable::table, v - diodeRootTable::lowest);
+    const double e = expByTable (inverseVt * y);
+    return { y, halleyStep (v, y, e, reverseRatio / e) };
+}
+
 __attribute__ ((always_inline)) inline double solveDiode (double v) noexcept
 {
     if (std::abs (v) < diodeRootTable::end) // also false for a NaN
     {
-        // Every input but a loud one at a high drive: the table starts within 2e-8 of the root,
-        // and one step reaches double precision.
-        const double y = piecewiseTable::evaluate<diodeRootTable::piecesPerUnit> (diodeRootTable::table, v - diodeRootTable::lowest);
-        const double e = expByTable (inverseVt * y);
-        const double delta = halleyStep (v, y, e, reverseRatio / e);
+        const auto [y, delta] = firstDiodeStepWithinTable (v);
         if (std::abs (delta) < convergedStep)
             return y - delta;
         return refineDiode (v, y - delta, maxSolverSteps - 1);
@@ -266,7 +277,47 @@ QUARLOW_ENGINE_CLONES float DriveShaper::processOther (float x) noexcept
         return processCrossfade (x);
 
     // Steady on the fold or diode curve (the drive above the bypass and not soft, or the path
-    // would say so): straight to the curve, with the gain's terms as setDrive left them.
+    // would say so): straight to the curve, with the gain's terms as setDrive left them. Here
+    // only each curve's common case, the same operations as the curve's own; every other case
+    // goes to the whole curve, out of line, so that this path calls nothing and keeps no frame.
+    float y;
+    if (mode == DriveMode::fold)
+    {
+        const double u = foldGain * x;
+        const double u1 = foldGain * lastInput;
+        if (std::abs (u - u1) < 0.0001)
+        {
+            if (! (std::abs (u) < trig::reductionLimit))
+                return processSteadyInFull (x);
+            y = static_cast<float> (0.7 * fastSinWithinLimit (u));
+        }
+        else
+        {
+            const double half = 0.5 * (u - u1);
+            const double middle = 0.5 * (u + u1);
+            if (! (std::abs (half) <= trig::quarterPi && std::abs (middle) < trig::reductionLimit))
+                return processSteadyInFull (x);
+            y = static_cast<float> (0.7 * fastSinWithinLimit (middle) * sinOverArgumentWithinQuarterPi (half));
+        }
+    }
+    else
+    {
+        const double v = 0.5 * static_cast<double> (driveGain) * x;
+        if (! (std::abs (v) < diodeRootTable::end))
+            return processSteadyInFull (x);
+        const auto [root, delta] = firstDiodeStepWithinTable (v);
+        if (! (std::abs (delta) < convergedStep))
+            return processSteadyInFull (x);
+        y = static_cast<float> (diodeScale * ((root - delta) - diodeRestingLevel) * 0.9);
+    }
+    lastOutput = y;
+    lastInput = x;
+    return y;
+}
+
+// The steady fold or diode curve whole, for the cases the path above leaves to it.
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) float DriveShaper::processSteadyInFull (float x) noexcept
+{
     const float y = mode == DriveMode::fold ? foldCurveAtGain (foldGain, x) : diodeCurveAtPoint (driveGain, diodeScale, x);
     lastOutput = y;
     lastInput = x;

@@ -190,6 +190,7 @@ private:
     static double logCoshOutOfLine (double v) noexcept;
     float processOther (float x) noexcept;
     float processCrossfade (float x) noexcept;
+    float processSteadyInFull (float x) noexcept;
     float diodeCurve (double a, float x) const noexcept;
     // The diode curve with its output scale 2 / max (a, 1) worked out by the caller.
     [[gnu::always_inline]] static float diodeCurveAtPoint (double a, double scale, float x) noexcept;
