@@ -51,15 +51,26 @@ double refineDiode (double v, double y, int steps) noexcept
 
 // Inline in its callers, so that the steady diode path (processOther, an engine clone) runs it
 // in the wide form and without a call.
+// The table's start and its first step, for |v| below the table's end (the caller checks).
+struct DiodeStep
+{
+    double y, delta;
+};
+
+__attribute__ ((always_inline)) inline DiodeStep firstDiodeStepWithinTable (double v) noexcept
+{
+    // Every input but a loud one at a high drive: the table starts within 2e-8 of the root,
+    // and one step reaches double precision.
+    const double y = piecewiseTable::evaluate<diodeRootTable::piecesPerUnit> (diodeRootTable::table, v - diodeRootTable::lowest);
+    const double e = expByTable (inverseVt * y);
+    return { y, halleyStep (v, y, e, reverseRatio / e) };
+}
+
 __attribute__ ((always_inline)) inline double solveDiode (double v) noexcept
 {
     if (std::abs (v) < diodeRootTable::end) // also false for a NaN
     {
-        // Every input but a loud one at a high drive: the table starts within 2e-8 of the root,
-        // and one step reaches double precision.
-        const double y = piecewiseTable::evaluate<diodeRootTable::piecesPerUnit> (diodeRootTable::table, v - diodeRootTable::lowest);
-        const double e = expByTable (inverseVt * y);
-        const double delta = halleyStep (v, y, e, reverseRatio / e);
+        const auto [y, delta] = firstDiodeStepWithinTable (v);
         if (std::abs (delta) < convergedStep)
             return y - delta;
         return refineDiode (v, y - delta, maxSolverSteps - 1);
@@ -176,7 +187,7 @@ void DriveShaper::setDrive (float driveDb) noexcept
     if (std::abs (clamped - drive) < 0.001f && ! returnsToBypass)
         return;
     drive = clamped;
-    driveGain = std::pow (10.0f, clamped / 20.0f);
+    updateDriveGain (std::pow (10.0f, clamped / 20.0f));
     updatePath();
 }
 
@@ -209,12 +220,12 @@ float DriveShaper::shape (int curveMode, float x) const noexcept
     }
 }
 
-float DriveShaper::diodeCurve (double a, float x) const noexcept { return diodeCurveAtPoint (a, x); }
+float DriveShaper::diodeCurve (double a, float x) const noexcept { return diodeCurveAtPoint (a, 2.0 / std::max (a, 1.0), x); }
 
-inline float DriveShaper::diodeCurveAtPoint (double a, float x) noexcept
+inline float DriveShaper::diodeCurveAtPoint (double a, double scale, float x) noexcept
 {
     const double v = 0.5 * a * x;
-    return static_cast<float> ((2.0 / std::max (a, 1.0)) * (solveDiode (v) - diodeRestingLevel) * 0.9);
+    return static_cast<float> (scale * (solveDiode (v) - diodeRestingLevel) * 0.9);
 }
 
 float DriveShaper::curveAtPoint (int curveMode, float x, double gain) noexcept
@@ -225,7 +236,7 @@ float DriveShaper::curveAtPoint (int curveMode, float x, double gain) noexcept
     switch (curveMode)
     {
         case static_cast<int> (DriveMode::soft):  return softCurveAtPoint (gain, gain * static_cast<double> (x));
-        case static_cast<int> (DriveMode::diode): return diodeCurveAtPoint (gain, x);
+        case static_cast<int> (DriveMode::diode): return diodeCurveAtPoint (gain, 2.0 / std::max (gain, 1.0), x);
         case static_cast<int> (DriveMode::fold):  return static_cast<float> (0.7 * fastSin ((6.0 * (gain - 1.0) + 1.0) * static_cast<double> (x)));
         default: return x;
     }
@@ -234,9 +245,8 @@ float DriveShaper::curveAtPoint (int curveMode, float x, double gain) noexcept
 // 0.7 sin(g x), averaged over the step: 0.7 (cos u1 - cos u) / (u - u1), written as
 // 0.7 sin(mid) sin(h) / h so that small steps do not cancel. The inline sine stays within a few
 // 1e-16 of the library's, far below float, without its call and huge-argument handling.
-inline float DriveShaper::foldCurve (double a, float x) const noexcept
+inline float DriveShaper::foldCurveAtGain (double g, float x) const noexcept
 {
-    const double g = 6.0 * (a - 1.0) + 1.0;
     const double u = g * x;
     const double u1 = g * lastInput;
     if (std::abs (u - u1) < 0.0001)
@@ -263,17 +273,60 @@ float DriveShaper::processSoft (double a, float x) noexcept { return processSoft
 
 QUARLOW_ENGINE_CLONES float DriveShaper::processOther (float x) noexcept
 {
-    if (crossfadeRemaining <= 0)
-    {
-        // Steady on the fold or diode curve (the drive above the bypass, or the path would say
-        // so): straight to the curve, without the general dispatch of `shape`.
-        const double a = driveGain;
-        const float y = mode == DriveMode::fold ? foldCurve (a, x) : mode == DriveMode::diode ? diodeCurveAtPoint (a, x) : shape (static_cast<int> (mode), x);
-        lastOutput = y;
-        lastInput = x;
-        return y;
-    }
+    if (crossfadeRemaining > 0)
+        return processCrossfade (x);
 
+    // Steady on the fold or diode curve (the drive above the bypass and not soft, or the path
+    // would say so): straight to the curve, with the gain's terms as setDrive left them. Here
+    // only each curve's common case, the same operations as the curve's own; every other case
+    // goes to the whole curve, out of line, so that this path calls nothing and keeps no frame.
+    float y;
+    if (mode == DriveMode::fold)
+    {
+        const double u = foldGain * x;
+        const double u1 = foldGain * lastInput;
+        if (std::abs (u - u1) < 0.0001)
+        {
+            if (! (std::abs (u) < trig::reductionLimit))
+                return processSteadyInFull (x);
+            y = static_cast<float> (0.7 * fastSinWithinLimit (u));
+        }
+        else
+        {
+            const double half = 0.5 * (u - u1);
+            const double middle = 0.5 * (u + u1);
+            if (! (std::abs (half) <= trig::quarterPi && std::abs (middle) < trig::reductionLimit))
+                return processSteadyInFull (x);
+            y = static_cast<float> (0.7 * fastSinWithinLimit (middle) * sinOverArgumentWithinQuarterPi (half));
+        }
+    }
+    else
+    {
+        const double v = 0.5 * static_cast<double> (driveGain) * x;
+        if (! (std::abs (v) < diodeRootTable::end))
+            return processSteadyInFull (x);
+        const auto [root, delta] = firstDiodeStepWithinTable (v);
+        if (! (std::abs (delta) < convergedStep))
+            return processSteadyInFull (x);
+        y = static_cast<float> (diodeScale * ((root - delta) - diodeRestingLevel) * 0.9);
+    }
+    lastOutput = y;
+    lastInput = x;
+    return y;
+}
+
+// The steady fold or diode curve whole, for the cases the path above leaves to it.
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) float DriveShaper::processSteadyInFull (float x) noexcept
+{
+    const float y = mode == DriveMode::fold ? foldCurveAtGain (foldGain, x) : diodeCurveAtPoint (driveGain, diodeScale, x);
+    lastOutput = y;
+    lastInput = x;
+    return y;
+}
+
+// Out of line: its calls of `shape` would make the steady paths above save and restore registers.
+__attribute__ ((noinline)) float DriveShaper::processCrossfade (float x) noexcept
+{
     const float incoming = shape (static_cast<int> (mode), x);
     float outgoing = 0.0f;
     for (int i = 0; i < numModes; ++i)

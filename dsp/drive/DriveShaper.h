@@ -4,6 +4,7 @@
 #include "dsp/maths/HyperbolicMath.h"
 #include "dsp/maths/LogCoshTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -84,7 +85,7 @@ public:
     // The same with the fold curve's gain of s worked out by the caller, once for a stretch over
     // which it holds (foldGainOf).
     static FloatPair processSteadyFoldPair (DriveShaper& s, DriveShaper& t, float x, float y, double foldGain) noexcept;
-    static double foldGainOf (const DriveShaper& s) noexcept { return 6.0 * (static_cast<double> (s.driveGain) - 1.0) + 1.0; }
+    static double foldGainOf (const DriveShaper& s) noexcept { return s.foldGain; }
     // The same as one call, for a caller whose own loop would only grow crowded with it inline.
     static FloatPair processSteadyFoldPairOutOfLine (DriveShaper& s, DriveShaper& t, float x, float y) noexcept;
 
@@ -188,9 +189,21 @@ private:
     static float softCurveAtPoint (double a, double u) noexcept;
     static double logCoshOutOfLine (double v) noexcept;
     float processOther (float x) noexcept;
+    float processCrossfade (float x) noexcept;
+    float processSteadyInFull (float x) noexcept;
     float diodeCurve (double a, float x) const noexcept;
-    [[gnu::always_inline]] static float diodeCurveAtPoint (double a, float x) noexcept;
-    [[gnu::always_inline]] float foldCurve (double a, float x) const noexcept;
+    // The diode curve with its output scale 2 / max (a, 1) worked out by the caller.
+    [[gnu::always_inline]] static float diodeCurveAtPoint (double a, double scale, float x) noexcept;
+    [[gnu::always_inline]] float foldCurve (double a, float x) const noexcept { return foldCurveAtGain (6.0 * (a - 1.0) + 1.0, x); }
+    // The fold curve for its gain g = 6 (a - 1) + 1.
+    [[gnu::always_inline]] float foldCurveAtGain (double g, float x) const noexcept;
+    void updateDriveGain (float gain) noexcept
+    {
+        driveGain = gain;
+        const double a = gain;
+        diodeScale = 2.0 / std::max (a, 1.0);
+        foldGain = 6.0 * (a - 1.0) + 1.0;
+    }
     float foldCurveOutOfLine (float x) const noexcept;
     void makeWeightsOneHot() noexcept;
 
@@ -198,6 +211,10 @@ private:
     std::array<float, numModes> modeWeights { 1.0f, 0.0f, 0.0f };
     float drive = 0.0f;
     float driveGain = 1.0f;
+    // Taken from driveGain whenever it changes, so that the steady curves need not work them out
+    // per sample: the diode curve's output scale and the fold curve's gain.
+    double diodeScale = 2.0;
+    double foldGain = 1.0;
     float lastInput = 0.0f;
     float lastOutput = 0.0f;
     std::int32_t crossfadeLength = 1;
