@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <algorithm>
 #include <cmath>
 
 namespace quarlow::dsp
@@ -40,11 +41,26 @@ public:
         return value;
     }
 
-    // numSteps steps whose values nobody reads: the state ends where they would leave it.
+    // numSteps steps whose values nobody reads: the state ends where they would leave it. A hold
+    // at a time, so that the glide runs in a tight loop without the draw's test.
     void skip (int numSteps) noexcept
     {
-        for (int k = 0; k < numSteps; ++k)
-            step();
+        while (numSteps > 0)
+        {
+            if (holdCounter < 1)
+            {
+                target = 2.0f * random.nextFloat() - 1.0f;
+                holdCounter = holdLength;
+            }
+            const int run = std::min (numSteps, holdCounter);
+            float v = value;
+            const float t = target, c = coefficient;
+            for (int k = 0; k < run; ++k)
+                v += (t - v) * c;
+            value = v;
+            holdCounter -= run;
+            numSteps -= run;
+        }
     }
 
     float getValue() const noexcept { return value; }

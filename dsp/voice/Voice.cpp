@@ -123,7 +123,7 @@ void Voice::prepare (double sampleRate, int maxBlockSize)
     decimator.prepare (blockSize);
 
     for (auto* vector : { &ampGains, &postNoiseLeft, &postNoiseRight, &ampEnvelopeValues, &filterEnvelopeValues, &dcwEnvelopeValuesA,
-                          &dcwEnvelopeValuesB })
+                          &dcwEnvelopeValuesB, &glidePitches })
         vector->assign (static_cast<std::size_t> (blockSize), 0.0f);
     for (auto* vector : { &postTermsLeft, &postTermsRight, &pairDcwLevels[0], &pairDcwLevels[1] })
         vector->assign (static_cast<std::size_t> (2 * blockSize), 0.0f);

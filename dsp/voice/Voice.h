@@ -168,6 +168,8 @@ private:
     void renderControlSamples (int numSamples, float* upLeft, float* upRight) noexcept;
     template <bool resting>
     __attribute__ ((always_inline)) void renderControlSample (int i, float* upLeft, float* upRight) noexcept;
+    // The glide over the chunk and its pitch in hertz per sample, into glidePitches.
+    __attribute__ ((always_inline)) void renderGlidePitches (int numSamples) noexcept;
     // The steps of a control sample, in order (see VoiceControlSample.cpp).
     struct ControlInputs
     {
@@ -340,6 +342,8 @@ private:
     // The four envelopes' values over the chunk, rendered ahead of the control loop: nothing
     // in the loop changes them.
     std::vector<float> ampEnvelopeValues, filterEnvelopeValues, dcwEnvelopeValuesA, dcwEnvelopeValuesB;
+    // The glide's pitch in hertz over the chunk, worked out ahead of the control loop likewise.
+    std::vector<float> glidePitches;
     // The multiband drive sits after the feedback tap, so nothing in the per-sample loop waits
     // on it: the sub-samples meet it in one pass per stretch of unchanged settings, where the
     // processor can overlap consecutive samples' curves. Until then the up-sampled block holds

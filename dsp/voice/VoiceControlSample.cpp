@@ -3,6 +3,7 @@
 #include "dsp/maths/EngineClones.h"
 #include "Voice.h"
 
+#include "dsp/maths/Exp2Float.h"
 #include "dsp/maths/SameBits.h"
 #include "VoiceControlMath.h"
 
@@ -85,6 +86,7 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
 {
     if (numSamples < 1)
         return;
+    renderGlidePitches (numSamples);
     renderControlSample<false> (0, upLeft, upRight);
     // The LFO offsets are known to stand only once the first sample has taken the matrix.
     if (flags.controlsResting && flags.lfoOffsetsHeld)
@@ -100,6 +102,51 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
     else
         for (int i = 1; i < numSamples; ++i)
             renderControlSample<false> (i, upLeft, upRight);
+}
+
+// The glide depends on nothing the loop works out: its notes run ahead in one tight loop, and
+// their pitches in another. The pitch is a function of the note alone, so working it out on
+// every sample gives what the cache of the last note's pitch gave.
+inline void Voice::renderGlidePitches (int numSamples) noexcept
+{
+    float* pitches = glidePitches.data();
+    const float target = targetNote, coefficient = glideCoefficient;
+    float note = glideNote;
+    int moving = 0;
+    for (; moving < numSamples; ++moving)
+    {
+        const float next = note + (target - note) * coefficient;
+        if (next == note)
+            break; // the same step from the same note: it rests there for the rest of the chunk
+        note = next;
+        pitches[moving] = note;
+    }
+    // The glide stays between where it started and its target, so one test tells whether every
+    // exponent lies where the inline exp2 agrees with the library's: below 1000 the note less
+    // 69 is 0 or at least 2^-18 (near 69 the subtraction is exact, on a grid of 2^-18 or
+    // coarser), so that no exponent falls between 0 and 2^-30.
+    const bool inRange = std::abs (glideNote) < 1000.0f && std::abs (target) < 1000.0f;
+    glideNote = note;
+    if (inRange)
+        for (int i = 0; i < moving; ++i)
+            pitches[i] = 440.0f * exp2float::inRange ((pitches[i] - 69.0f) / 12.0f);
+    else
+        for (int i = 0; i < moving; ++i)
+            pitches[i] = 440.0f * std::exp2 ((pitches[i] - 69.0f) / 12.0f);
+    if (moving > 0)
+    {
+        caches.pitchCacheNote = note;
+        caches.pitchCacheHz = pitches[moving - 1];
+    }
+    if (moving < numSamples)
+    {
+        if (note != caches.pitchCacheNote)
+        {
+            caches.pitchCacheNote = note;
+            caches.pitchCacheHz = 440.0f * exp2Float ((note - 69.0f) / 12.0f);
+        }
+        std::fill (pitches + moving, pitches + numSamples, caches.pitchCacheHz);
+    }
 }
 
 // resting: a sample after the first of a chunk in which no group, route, LFO control or
@@ -148,14 +195,11 @@ inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) no
         renderSubSamplePair<CharacterForm::checked, true> (upLeft, upRight, i);
 }
 
-// Glide, the envelopes' values of the sample, the controllers and the LFO.
+// The envelopes' values of the sample, the controllers and the LFO.
 template <bool resting>
 inline Voice::ControlInputs Voice::readControlInputs (int i) noexcept
 {
     ControlInputs in;
-
-    // Glide.
-    glideNote += (targetNote - glideNote) * glideCoefficient;
 
     // Envelopes; the amplitude curve.
     const auto at = static_cast<std::size_t> (i);
@@ -237,12 +281,7 @@ inline void Voice::setOscillatorPitches (int i) noexcept
         refreshPitchControls();
     if (pitchRefreshed || refreshes<resting> (controlBeat, i))
         refreshBeatControls();
-    if (glideNote != caches.pitchCacheNote)
-    {
-        caches.pitchCacheNote = glideNote;
-        caches.pitchCacheHz = 440.0f * std::exp2 ((glideNote - 69.0f) / 12.0f);
-    }
-    const float f0 = caches.pitchCacheHz * held.bendRatio;
+    const float f0 = glidePitches[(std::size_t) i] * held.bendRatio;
     float a, b;
     if (detuneInHertz)
     {
@@ -343,7 +382,7 @@ inline void Voice::setFilterControls (int i, float filterEnv) noexcept
     if (cutoffSemitones == 0.0f)
         caches.cutoffCacheFactor = 1.0f, caches.cutoffCacheSemitones = 0.0f;
     else if (cutoffSemitones != caches.cutoffCacheSemitones)
-        caches.cutoffCacheFactor = std::exp2 (cutoffSemitones / 12.0f), caches.cutoffCacheSemitones = cutoffSemitones;
+        caches.cutoffCacheFactor = exp2Float (cutoffSemitones / 12.0f), caches.cutoffCacheSemitones = cutoffSemitones;
     const float cutoff = std::clamp (held.cutoffBase * caches.cutoffCacheFactor, 20.0f, 20000.0f);
     // Every filter setter is idempotent, so values equal to the last ones pushed are skipped,
     // each on its own: the cutoff often moves alone.
