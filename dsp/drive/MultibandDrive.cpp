@@ -294,27 +294,39 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, i
 
 namespace
 {
-// The soft curve at a point (a step too small to average over) for both lanes, each lane the
+// The soft curve at a point (a step too small to average over) for four lanes, each lane the
 // shaper's scalar arithmetic: tanh (u) / a, tanh from the table of tanh (v) / v, beyond it from
-// the exponential form. Out of line: inlined, it made the stretch's loop spill more than the
-// call costs.
-QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) __m128d softCurveAtPointLanes (__m128d u, __m128d gain) noexcept
+// the exponential form.
+using Quad = piecewiseTable::Quad;
+using QuadMask = long long __attribute__ ((vector_size (32)));
+__attribute__ ((always_inline)) inline Quad softCurveAtPointQuad (Quad u, Quad gain) noexcept
 {
-    const __m128d magnitude = _mm_andnot_pd (_mm_set1_pd (-0.0), u);
-    const __m128d inRange = _mm_cmplt_pd (magnitude, _mm_set1_pd (tanhTable::end));
-    __m128d t = _mm_mul_pd (u, piecewiseTable::evaluateLanes<tanhTable::piecesPerUnit> (
-                                   tanhTable::table, piecewiseTable::clampBelow (magnitude, tanhTable::end)));
-    if (_mm_movemask_pd (inRange) != 3)
-    {
-        alignas (16) double lanes[2], table[2];
-        _mm_store_pd (lanes, u);
-        _mm_store_pd (table, t);
-        for (int lane = 0; lane < 2; ++lane)
-            if (! (std::abs (lanes[lane]) < tanhTable::end))
-                table[lane] = fastTanh (lanes[lane]);
-        t = _mm_load_pd (table);
-    }
-    return _mm_div_pd (t, gain);
+    QuadMask bits;
+    std::memcpy (&bits, &u, sizeof bits);
+    bits &= QuadMask {} + 0x7fffffffffffffffLL;
+    Quad magnitude;
+    std::memcpy (&magnitude, &bits, sizeof magnitude);
+    const Quad below = Quad {} + __builtin_nextafter (tanhTable::end, 0.0);
+    Quad t = u * piecewiseTable::evaluateQuad<tanhTable::piecesPerUnit> (tanhTable::table, magnitude < below ? magnitude : below);
+    const QuadMask inRange = magnitude < tanhTable::end;
+    const auto halves = __builtin_shufflevector (inRange, inRange, 0, 1) & __builtin_shufflevector (inRange, inRange, 2, 3);
+    if (! (halves[0] & halves[1]))
+        for (int lane = 0; lane < 4; ++lane)
+            if (! (std::abs (u[lane]) < tanhTable::end))
+                t[lane] = fastTanh (u[lane]);
+    return t / gain;
+}
+
+// Whether every lane of a mask is set, or any is.
+bool allOf (QuadMask m) noexcept
+{
+    const auto halves = __builtin_shufflevector (m, m, 0, 1) & __builtin_shufflevector (m, m, 2, 3);
+    return (halves[0] & halves[1]) != 0;
+}
+bool anyOf (QuadMask m) noexcept
+{
+    const auto halves = __builtin_shufflevector (m, m, 0, 1) | __builtin_shufflevector (m, m, 2, 3);
+    return (halves[0] | halves[1]) != 0;
 }
 
 __m128d select (__m128d mask, __m128d ifSet, __m128d ifClear) noexcept
@@ -369,14 +381,15 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
     constexpr auto isSoft = [] (std::size_t band) { return (softBands >> band & 1u) != 0; };
     constexpr auto isOwn = [] (std::size_t band) { return (ownBands >> band & 1u) != 0; };
 
-    // Each soft band's shapers in lanes: the step's start u1 = a x1 and log cosh there; from
-    // then on each step's end is the next one's start. The shapers' cache holds the last step
-    // long enough to average over: while a lane's steps are too small ("held"), the cache it had
-    // before them is kept aside for the history handed back. Only samples with a small step
-    // touch that record: the last such sample's index and lanes say which lanes still hold.
+    // Each soft band's shapers in lanes, two samples of both sides at a time: the step's start
+    // u1 = a x1 and log cosh there; from then on each step's end is the next one's start. Log
+    // cosh at a step's end is worked out only where a lane's step is long enough to average over
+    // (as the scalar curve does): after two samples of small steps on every lane, the next
+    // step's start is taken afresh. The shapers' cache holds the last step long enough to
+    // average over, in each lane.
     std::array<DriveShaper::History, numBands> historyA, historyB;
-    std::array<__m128d, numBands> gain {}, uPrevious {}, logCoshPrevious {}, heldLanes {}, heldArgument {}, heldValue {};
-    std::array<int, numBands> lastSmallStep {};
+    std::array<__m128d, numBands> gain {}, uPrevious {}, logCoshPrevious {}, cacheArgument {}, cacheValue {};
+    std::array<bool, numBands> logCoshPreviousKnown {};
     for (std::size_t band = 0; band < numBands; ++band)
     {
         if (isOwn (band))
@@ -393,11 +406,9 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         uPrevious[band] = _mm_set_pd (ub, ua);
         logCoshPrevious[band] = _mm_set_pd (ub == hb.cacheArgument ? hb.cacheValue : logCoshByTable (ub),
                                             ua == ha.cacheArgument ? ha.cacheValue : logCoshByTable (ua));
-        const auto allOnes = [] (bool set) noexcept { return set ? -1LL : 0LL; };
-        heldLanes[band] = _mm_castsi128_pd (_mm_set_epi64x (allOnes (! sameBits (ub, hb.cacheArgument)), allOnes (! sameBits (ua, ha.cacheArgument))));
-        heldArgument[band] = _mm_set_pd (hb.cacheArgument, ha.cacheArgument);
-        heldValue[band] = _mm_set_pd (hb.cacheValue, ha.cacheValue);
-        lastSmallStep[band] = -1; // the lanes held on entry
+        logCoshPreviousKnown[band] = true;
+        cacheArgument[band] = _mm_set_pd (hb.cacheArgument, ha.cacheArgument);
+        cacheValue[band] = _mm_set_pd (hb.cacheValue, ha.cacheValue);
     }
 
     const __m128 mixLanes = _mm_set1_ps (a.mix);
@@ -427,7 +438,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
     // A band's shaped samples: its shapers' outputs, or its own samples where it passes at 0 dB.
     const auto shaped = [&] (std::size_t band) noexcept QUARLOW_INLINE_LAMBDA -> const std::array<__m128, pieceLength>&
     { return isSoft (band) || isOwn (band) ? outputs[band] : bands[band]; };
-    const auto shapeBand = [&] (std::size_t band, int begin, int length) noexcept QUARLOW_INLINE_LAMBDA
+    const auto shapeBand = [&] (std::size_t band, int length) noexcept QUARLOW_INLINE_LAMBDA
     {
         const auto& in = bands[band];
         auto& y = outputs[band];
@@ -439,10 +450,9 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
             {
                 // Two samples of both sides at a time as the four lanes of vectors (the curve
                 // needs only each sample and the one before it), each lane the scalar curve.
-                using Quad = double __attribute__ ((vector_size (32)));
                 const auto& c = foldQuadConstantsInMemory();
                 const double g = DriveShaper::foldGainOf (s); // held over the stretch
-                const Quad gain = { g, g, g, g };
+                const Quad foldGain = { g, g, g, g };
                 DriveShaper* const sides[2] = { &s, &t };
                 __m128 previous = _mm_setr_ps (s.getHistory().lastInput, t.getHistory().lastInput, 0.0f, 0.0f);
                 int at = 0;
@@ -451,7 +461,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
                     const auto k = (std::size_t) at;
                     const __m128 x = _mm_movelh_ps (in[k], in[k + 1]);
                     const __m128 before = _mm_movelh_ps (previous, in[k]);
-                    const auto [folded, common] = steadyFoldLanes<true> (gain, __builtin_convertvector (x, Quad), __builtin_convertvector (before, Quad), c);
+                    const auto [folded, common] = steadyFoldLanes<true> (foldGain, __builtin_convertvector (x, Quad), __builtin_convertvector (before, Quad), c);
                     const __m128 out = __builtin_convertvector (folded, __m128);
                     y[k] = out;
                     y[k + 1] = _mm_movehl_ps (out, out);
@@ -495,32 +505,59 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         }
         if (! isSoft (band)) // a band at 0 dB passes: the mix and the history read its input
             return;
+        const Quad g = { gain[band][0], gain[band][0], gain[band][0], gain[band][0] };
         __m128d previousU = uPrevious[band], previousLogCosh = logCoshPrevious[band];
-        for (int at = 0; at < length; ++at)
+        bool previousKnown = logCoshPreviousKnown[band];
+        __m128d argument = cacheArgument[band], value = cacheValue[band];
+        for (int at = 0; at < length; at += 2)
         {
-            const int i = begin + at;
-            const __m128d u = _mm_mul_pd (gain[band], _mm_cvtps_pd (in[(std::size_t) at]));
-            const __m128d difference = _mm_sub_pd (u, previousU);
-            const __m128d small = _mm_cmplt_pd (_mm_andnot_pd (_mm_set1_pd (-0.0), difference), _mm_set1_pd (0.001));
-            const __m128d reciprocal = _mm_div_pd (_mm_set1_pd (1.0), _mm_mul_pd (gain[band], difference));
-            const __m128d current = logCoshByTableLanes (u);
-            __m128d out = _mm_mul_pd (_mm_sub_pd (current, previousLogCosh), reciprocal);
-            if (_mm_movemask_pd (small) != 0)
+            // Lanes: both sides at this sample, then at the next (again this one for an odd last
+            // sample: its step there is zero, it changes nothing, and its results go nowhere).
+            const auto k = (std::size_t) at;
+            const bool pair = at + 1 < length;
+            const __m128 x = _mm_movelh_ps (in[k], in[pair ? k + 1 : k]);
+            const Quad u = g * __builtin_convertvector (x, Quad);
+            const Quad u1 = __builtin_shufflevector ((Lanes) previousU, __builtin_shufflevector (u, u, 0, 1), 0, 1, 2, 3);
+            const Quad difference = u - u1;
+            QuadMask bits;
+            std::memcpy (&bits, &difference, sizeof bits);
+            bits &= QuadMask {} + 0x7fffffffffffffffLL;
+            Quad magnitude;
+            std::memcpy (&magnitude, &bits, sizeof magnitude);
+            const QuadMask small = magnitude < 0.001;
+            Quad out {};
+            const bool allSmall = allOf (small);
+            if (! allSmall)
             {
-                out = select (small, softCurveAtPointLanes (u, gain[band]), out);
-                const __m128d stillHeld = lastSmallStep[band] == i - 1 ? heldLanes[band] : _mm_setzero_pd();
-                const __m128d newlyHeld = _mm_andnot_pd (stillHeld, small);
-                heldArgument[band] = select (newlyHeld, previousU, heldArgument[band]);
-                heldValue[band] = select (newlyHeld, previousLogCosh, heldValue[band]);
-                heldLanes[band] = small;
-                lastSmallStep[band] = i;
+                const Quad reciprocal = 1.0 / (g * difference);
+                const Quad current = logCoshByTableQuad (u);
+                if (! previousKnown)
+                    previousLogCosh = logCoshByTableLanes (previousU);
+                const Quad before = __builtin_shufflevector ((Lanes) previousLogCosh, __builtin_shufflevector (current, current, 0, 1), 0, 1, 2, 3);
+                out = (current - before) * reciprocal;
+                // The cache takes each lane's last step long enough to average over.
+                const auto longLow = (__m128d) ~__builtin_shufflevector (small, small, 0, 1);
+                const auto longHigh = (__m128d) ~__builtin_shufflevector (small, small, 2, 3);
+                const auto low = [] (Quad v) noexcept { return (__m128d) __builtin_shufflevector (v, v, 0, 1); };
+                const auto high = [] (Quad v) noexcept { return (__m128d) __builtin_shufflevector (v, v, 2, 3); };
+                argument = select (longHigh, high (u), select (longLow, low (u), argument));
+                value = select (longHigh, high (current), select (longLow, low (current), value));
+                previousLogCosh = high (current);
             }
-            y[(std::size_t) at] = _mm_cvtpd_ps (out);
-            previousU = u;
-            previousLogCosh = current;
+            if (anyOf (small))
+                out = small ? softCurveAtPointQuad (u, g) : out;
+            previousKnown = ! allSmall;
+            previousU = (__m128d) __builtin_shufflevector (u, u, 2, 3);
+            const __m128 shapedLanes = __builtin_convertvector (out, __m128);
+            y[k] = shapedLanes;
+            if (pair)
+                y[k + 1] = _mm_movehl_ps (shapedLanes, shapedLanes);
         }
         uPrevious[band] = previousU;
         logCoshPrevious[band] = previousLogCosh;
+        logCoshPreviousKnown[band] = previousKnown;
+        cacheArgument[band] = argument;
+        cacheValue[band] = value;
     };
     using Shift = std::integral_constant<Turn, Turn::shift>;
     using First = std::integral_constant<Turn, Turn::first>;
@@ -537,7 +574,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         if (at < length) // the stretch's odd last sample
             split (begin + at, at, Shift {});
         for (std::size_t band = 0; band < numBands; ++band)
-            shapeBand (band, begin, length);
+            shapeBand (band, length);
         for (at = 0; at < length; ++at)
         {
             const auto k = (std::size_t) at;
@@ -576,9 +613,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         hb.lastOutput = secondLane (lastOutputs[band]);
         if (isSoft (band))
         {
-            const __m128d held = lastSmallStep[band] == count - 1 ? heldLanes[band] : _mm_setzero_pd();
-            const __m128d argument = select (held, heldArgument[band], uPrevious[band]);
-            const __m128d value = select (held, heldValue[band], logCoshPrevious[band]);
+            const __m128d argument = cacheArgument[band], value = cacheValue[band];
             ha.cacheArgument = _mm_cvtsd_f64 (argument);
             hb.cacheArgument = upperLane (argument);
             ha.cacheValue = _mm_cvtsd_f64 (value);
