@@ -182,6 +182,52 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processInPlace (float* samples, int c
     crossover2.flushTinyStates();
 }
 
+namespace
+{
+// The soft curve at a point (a step too small to average over) for four lanes, each lane the
+// shaper's scalar arithmetic: tanh (u) / a, tanh from the table of tanh (v) / v, beyond it from
+// the exponential form.
+using Quad = piecewiseTable::Quad;
+using QuadMask = long long __attribute__ ((vector_size (32)));
+__attribute__ ((always_inline)) inline Quad softCurveAtPointQuad (Quad u, Quad gain) noexcept
+{
+    QuadMask bits;
+    std::memcpy (&bits, &u, sizeof bits);
+    bits &= QuadMask {} + 0x7fffffffffffffffLL;
+    Quad magnitude;
+    std::memcpy (&magnitude, &bits, sizeof magnitude);
+    const Quad below = Quad {} + __builtin_nextafter (tanhTable::end, 0.0);
+    Quad t = u * piecewiseTable::evaluateQuad<tanhTable::piecesPerUnit> (tanhTable::table, magnitude < below ? magnitude : below);
+    const QuadMask inRange = magnitude < tanhTable::end;
+    const auto halves = __builtin_shufflevector (inRange, inRange, 0, 1) & __builtin_shufflevector (inRange, inRange, 2, 3);
+    if (! (halves[0] & halves[1]))
+        for (int lane = 0; lane < 4; ++lane)
+            if (! (std::abs (u[lane]) < tanhTable::end))
+                t[lane] = fastTanh (u[lane]);
+    return t / gain;
+}
+
+// Whether every lane of a mask is set, or any is.
+bool allOf (QuadMask m) noexcept
+{
+    const auto halves = __builtin_shufflevector (m, m, 0, 1) & __builtin_shufflevector (m, m, 2, 3);
+    return (halves[0] & halves[1]) != 0;
+}
+bool anyOf (QuadMask m) noexcept
+{
+    const auto halves = __builtin_shufflevector (m, m, 0, 1) | __builtin_shufflevector (m, m, 2, 3);
+    return (halves[0] | halves[1]) != 0;
+}
+
+__m128d select (__m128d mask, __m128d ifSet, __m128d ifClear) noexcept
+{
+    return _mm_or_pd (_mm_and_pd (mask, ifSet), _mm_andnot_pd (mask, ifClear));
+}
+
+double upperLane (__m128d v) noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v)); }
+float secondLane (__m128 v) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, 1)); }
+} // namespace
+
 QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, int count) noexcept
 {
     // The stretch in pieces, each in three passes as in processLanes: the crossovers, each band's
@@ -207,6 +253,81 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, i
         bands[lowBand][k] = b.low;
         bands[midBand][k] = b.mid;
         bands[highBand][k] = b.high;
+    };
+    // A soft band four samples at a time, as processLanes does for both sides' two: log cosh at
+    // a step's end only where some lane's step is long enough to average over, the cache each
+    // lane's last such step. The lanes take log cosh at a step's start afresh, which is the
+    // cached value only where the cache holds the table's value: everywhere but in a shaper's
+    // first state, which takes the scalar curve.
+    std::array<bool, numBands> softInLanes {}, previousKnown {};
+    std::array<double, numBands> previousU {}, previousLogCosh {}, cacheArgument {}, cacheValue {};
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        const auto h = shapers[band].getHistory();
+        softInLanes[band] = shapers[band].isSteadySoft() && sameBits (h.cacheValue, logCoshByTable (h.cacheArgument));
+        if (! softInLanes[band])
+            continue;
+        const double u1 = static_cast<double> (shapers[band].getDriveGain()) * static_cast<double> (h.lastInput);
+        previousU[band] = u1;
+        previousLogCosh[band] = u1 == h.cacheArgument ? h.cacheValue : logCoshByTable (u1);
+        previousKnown[band] = true;
+        cacheArgument[band] = h.cacheArgument;
+        cacheValue[band] = h.cacheValue;
+    }
+    const auto soft = [&] (std::size_t band, const float* in, float* y, int length) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        const double gain = shapers[band].getDriveGain();
+        const Quad g = { gain, gain, gain, gain };
+        for (int at = 0; at < length; at += 4)
+        {
+            // An incomplete last group repeats its last sample: a zero step, which changes
+            // nothing, and its results go nowhere.
+            const int valid = std::min (4, length - at);
+            Floats x;
+            if (valid == 4)
+                std::memcpy (&x, in + at + 1, sizeof x);
+            else
+                for (int lane = 0; lane < 4; ++lane)
+                    x[lane] = in[at + 1 + std::min (lane, valid - 1)];
+            const Quad u = g * __builtin_convertvector (x, Quad);
+            const Quad u1 = { previousU[band], u[0], u[1], u[2] };
+            const Quad difference = u - u1;
+            QuadMask bits;
+            std::memcpy (&bits, &difference, sizeof bits);
+            bits &= QuadMask {} + 0x7fffffffffffffffLL;
+            Quad magnitude;
+            std::memcpy (&magnitude, &bits, sizeof magnitude);
+            const QuadMask small = magnitude < 0.001;
+            Quad out {};
+            const bool allSmall = allOf (small);
+            if (! allSmall)
+            {
+                const Quad reciprocal = 1.0 / (g * difference);
+                const Quad current = logCoshByTableQuad (u);
+                if (! previousKnown[band])
+                    previousLogCosh[band] = logCoshByTable (previousU[band]);
+                const Quad before = { previousLogCosh[band], current[0], current[1], current[2] };
+                out = (current - before) * reciprocal;
+                for (int lane = 3; lane >= 0; --lane)
+                    if (! small[lane])
+                    {
+                        cacheArgument[band] = u[lane];
+                        cacheValue[band] = current[lane];
+                        break;
+                    }
+                previousLogCosh[band] = current[3];
+            }
+            if (anyOf (small))
+                out = small ? softCurveAtPointQuad (u, g) : out;
+            previousKnown[band] = ! allSmall;
+            previousU[band] = u[3];
+            const Floats shapedLanes = __builtin_convertvector (out, Floats);
+            if (valid == 4)
+                std::memcpy (y + at, &shapedLanes, sizeof shapedLanes);
+            else
+                for (int lane = 0; lane < valid; ++lane)
+                    y[at + lane] = shapedLanes[lane];
+        }
     };
     const auto fold = [&] (DriveShaper& shaper, const float* in, float* y, int length) noexcept QUARLOW_INLINE_LAMBDA
     {
@@ -265,7 +386,9 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, i
             auto& shaper = shapers[band];
             const float* const in = bands[band].data();
             float* const y = outputs[band].data();
-            if (shaper.isSteadySoft())
+            if (shaper.isSteadySoft() && softInLanes[band])
+                soft (band, in, y, length);
+            else if (shaper.isSteadySoft())
                 for (at = 0; at < length; ++at)
                     y[at] = shaper.processSteadySoft (in[at + 1]);
             else if (shaper.isSteadyFold())
@@ -283,60 +406,23 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, i
     }
     for (std::size_t band = 0; band < numBands; ++band)
     {
-        if (! shapers[band].isSteadyBypass() || count <= 0)
-            continue;
-        // What passing each sample would have left.
+        if (count <= 0)
+            break;
         auto h = shapers[band].getHistory();
-        h.lastInput = h.lastOutput = bands[band][0];
+        if (shapers[band].isSteadyBypass()) // what passing each sample would have left
+            h.lastInput = h.lastOutput = bands[band][0];
+        else if (softInLanes[band])
+        {
+            h.lastInput = bands[band][0];
+            h.lastOutput = shaped[band][(std::size_t) (count - 1) % pieceLength];
+            h.cacheArgument = cacheArgument[band];
+            h.cacheValue = cacheValue[band];
+        }
+        else
+            continue;
         shapers[band].setHistory (h);
     }
 }
-
-namespace
-{
-// The soft curve at a point (a step too small to average over) for four lanes, each lane the
-// shaper's scalar arithmetic: tanh (u) / a, tanh from the table of tanh (v) / v, beyond it from
-// the exponential form.
-using Quad = piecewiseTable::Quad;
-using QuadMask = long long __attribute__ ((vector_size (32)));
-__attribute__ ((always_inline)) inline Quad softCurveAtPointQuad (Quad u, Quad gain) noexcept
-{
-    QuadMask bits;
-    std::memcpy (&bits, &u, sizeof bits);
-    bits &= QuadMask {} + 0x7fffffffffffffffLL;
-    Quad magnitude;
-    std::memcpy (&magnitude, &bits, sizeof magnitude);
-    const Quad below = Quad {} + __builtin_nextafter (tanhTable::end, 0.0);
-    Quad t = u * piecewiseTable::evaluateQuad<tanhTable::piecesPerUnit> (tanhTable::table, magnitude < below ? magnitude : below);
-    const QuadMask inRange = magnitude < tanhTable::end;
-    const auto halves = __builtin_shufflevector (inRange, inRange, 0, 1) & __builtin_shufflevector (inRange, inRange, 2, 3);
-    if (! (halves[0] & halves[1]))
-        for (int lane = 0; lane < 4; ++lane)
-            if (! (std::abs (u[lane]) < tanhTable::end))
-                t[lane] = fastTanh (u[lane]);
-    return t / gain;
-}
-
-// Whether every lane of a mask is set, or any is.
-bool allOf (QuadMask m) noexcept
-{
-    const auto halves = __builtin_shufflevector (m, m, 0, 1) & __builtin_shufflevector (m, m, 2, 3);
-    return (halves[0] & halves[1]) != 0;
-}
-bool anyOf (QuadMask m) noexcept
-{
-    const auto halves = __builtin_shufflevector (m, m, 0, 1) | __builtin_shufflevector (m, m, 2, 3);
-    return (halves[0] | halves[1]) != 0;
-}
-
-__m128d select (__m128d mask, __m128d ifSet, __m128d ifClear) noexcept
-{
-    return _mm_or_pd (_mm_and_pd (mask, ifSet), _mm_andnot_pd (mask, ifClear));
-}
-
-double upperLane (__m128d v) noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v)); }
-float secondLane (__m128 v) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, 1)); }
-} // namespace
 
 bool MultibandDrive::bandRunsSoftInLanes (const DriveShaper& s, const DriveShaper& t) noexcept
 {

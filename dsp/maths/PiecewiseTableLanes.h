@@ -53,11 +53,15 @@ __attribute__ ((always_inline)) inline Quad evaluateQuad (const double (&table)[
     const Quad t = a * static_cast<double> (piecesPerUnit);
     const Ints pieces = __builtin_convertvector (t, Ints); // truncation, as the scalar cast
     const Quad u = t - __builtin_convertvector (pieces, Quad);
+    const double* const row[4] = { table[pieces[0]], table[pieces[1]], table[pieces[2]], table[pieces[3]] };
     Quad rows[4][2];
+#pragma GCC unroll 8
     for (int lane = 0; lane < 4; ++lane)
+#pragma GCC unroll 2
         for (int half = 0; half < 2; ++half)
-            std::memcpy (&rows[lane][half], table[pieces[lane]] + 4 * half, sizeof (Quad));
+            std::memcpy (&rows[lane][half], row[lane] + 4 * half, sizeof (Quad));
     Quad c[numCoefficients];
+#pragma GCC unroll 2
     for (int half = 0; half < 2; ++half)
     {
         const Quad even01 = __builtin_shufflevector (rows[0][half], rows[1][half], 0, 4, 2, 6);
