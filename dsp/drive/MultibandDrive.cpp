@@ -246,13 +246,28 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, i
         bands[band][0] = shapers[band].getHistory().lastInput;
         shaped[band] = shapers[band].isSteadyBypass() ? bands[band].data() + 1 : outputs[band].data();
     }
-    const auto split = [&] (int i, int at, auto turnConstant) noexcept QUARLOW_INLINE_LAMBDA
+    // The two crossovers run as one vector of four lanes, the second a sample behind the first
+    // (it splits the first one's high band): each step takes the first crossover's split of a
+    // sample and the second one's of the sample before, with the low band's phase match of that
+    // one. The first crossover's first sample of a piece and the second one's last run alone.
+    using SplitPair = LinkwitzRileyCrossover::SplitPair;
+    using SplitQuad = SplitPair::Quad;
+    double firstLow = 0.0, firstHigh = 0.0; // the first crossover's bands of the sample before
+    const auto store = [&] (std::size_t k, double low, double mid, double high) noexcept QUARLOW_INLINE_LAMBDA
     {
-        const auto b = splitBandsWith<false, decltype (turnConstant)::value> (samples[i]);
-        const auto k = (std::size_t) at + 1;
-        bands[lowBand][k] = b.low;
-        bands[midBand][k] = b.mid;
-        bands[highBand][k] = b.high;
+        bands[lowBand][k] = static_cast<float> (low);
+        bands[midBand][k] = static_cast<float> (mid);
+        bands[highBand][k] = static_cast<float> (high);
+    };
+    const auto chainStep = [&] (SplitPair& chain, int i, int at, auto turnConstant) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        constexpr Turn turn = decltype (turnConstant)::value;
+        const double x = samples[i];
+        const SplitQuad out = chain.process<turn> (SplitQuad { x, x, firstHigh, firstHigh });
+        const double low = crossover2.allpassUnflushed<turn> (firstLow);
+        store ((std::size_t) at, low, out[2], out[3]);
+        firstLow = out[0];
+        firstHigh = out[1];
     };
     // A soft band four samples at a time, as processLanes does for both sides' two: log cosh at
     // a step's end only where some lane's step is long enough to average over, the cache each
@@ -373,14 +388,23 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, i
     for (int begin = 0; begin < count; begin += pieceLength)
     {
         const int length = std::min (pieceLength, count - begin);
-        int at = 0;
-        for (; at + 1 < length; at += 2)
+        const auto first = crossover1.splitUnflushed (samples[begin]);
+        firstLow = first.low;
+        firstHigh = first.high;
+        int at = 1;
         {
-            split (begin + at, at, First {});
-            split (begin + at + 1, at + 1, Second {});
+            SplitPair chain (crossover1, crossover2);
+            for (; at + 1 < length; at += 2)
+            {
+                chainStep (chain, begin + at, at, First {});
+                chainStep (chain, begin + at + 1, at + 1, Second {});
+            }
+            if (at < length) // an odd last step
+                chainStep (chain, begin + at, at, Shift {});
+            chain.storeTo (crossover1, crossover2);
         }
-        if (at < length) // the stretch's odd last sample
-            split (begin + at, at, Shift {});
+        const auto last = crossover2.splitUnflushed (firstHigh);
+        store ((std::size_t) length, crossover2.allpassUnflushed (firstLow), last.low, last.high);
         for (std::size_t band = 0; band < numBands; ++band)
         {
             auto& shaper = shapers[band];
