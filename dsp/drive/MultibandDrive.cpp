@@ -537,8 +537,9 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
     {
         constexpr Turn turn = decltype (turnConstant)::value;
         // Lanes: the first side's low and high, then the second side's.
-        const double x = first[i], z = second[i];
-        const Quad lowAndHigh = lowSplit.process<turn> (Quad { x, x, z, z });
+        using FloatPair2 = float __attribute__ ((vector_size (8)));
+        const Lanes xz = __builtin_convertvector ((FloatPair2 { first[i], second[i] }), Lanes);
+        const Quad lowAndHigh = lowSplit.process<turn> (__builtin_shufflevector (xz, xz, 0, 0, 1, 1));
         const Quad high = highSplit.process<turn> (__builtin_shufflevector (lowAndHigh, lowAndHigh, 1, 1, 3, 3));
         const Lanes low = allpass.process<turn> (__builtin_shufflevector (lowAndHigh, lowAndHigh, 0, 2));
         bands[lowBand][(std::size_t) at] = _mm_cvtpd_ps ((__m128d) low);
