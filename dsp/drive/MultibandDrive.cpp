@@ -182,6 +182,52 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processInPlace (float* samples, int c
     crossover2.flushTinyStates();
 }
 
+namespace
+{
+// The soft curve at a point (a step too small to average over) for four lanes, each lane the
+// shaper's scalar arithmetic: tanh (u) / a, tanh from the table of tanh (v) / v, beyond it from
+// the exponential form.
+using Quad = piecewiseTable::Quad;
+using QuadMask = long long __attribute__ ((vector_size (32)));
+__attribute__ ((always_inline)) inline Quad softCurveAtPointQuad (Quad u, Quad gain) noexcept
+{
+    QuadMask bits;
+    std::memcpy (&bits, &u, sizeof bits);
+    bits &= QuadMask {} + 0x7fffffffffffffffLL;
+    Quad magnitude;
+    std::memcpy (&magnitude, &bits, sizeof magnitude);
+    const Quad below = Quad {} + __builtin_nextafter (tanhTable::end, 0.0);
+    Quad t = u * piecewiseTable::evaluateQuad<tanhTable::piecesPerUnit> (tanhTable::table, magnitude < below ? magnitude : below);
+    const QuadMask inRange = magnitude < tanhTable::end;
+    const auto halves = __builtin_shufflevector (inRange, inRange, 0, 1) & __builtin_shufflevector (inRange, inRange, 2, 3);
+    if (! (halves[0] & halves[1]))
+        for (int lane = 0; lane < 4; ++lane)
+            if (! (std::abs (u[lane]) < tanhTable::end))
+                t[lane] = fastTanh (u[lane]);
+    return t / gain;
+}
+
+// Whether every lane of a mask is set, or any is.
+bool allOf (QuadMask m) noexcept
+{
+    const auto halves = __builtin_shufflevector (m, m, 0, 1) & __builtin_shufflevector (m, m, 2, 3);
+    return (halves[0] & halves[1]) != 0;
+}
+bool anyOf (QuadMask m) noexcept
+{
+    const auto halves = __builtin_shufflevector (m, m, 0, 1) | __builtin_shufflevector (m, m, 2, 3);
+    return (halves[0] | halves[1]) != 0;
+}
+
+__m128d select (__m128d mask, __m128d ifSet, __m128d ifClear) noexcept
+{
+    return _mm_or_pd (_mm_and_pd (mask, ifSet), _mm_andnot_pd (mask, ifClear));
+}
+
+double upperLane (__m128d v) noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v)); }
+float secondLane (__m128 v) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, 1)); }
+} // namespace
+
 QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, int count) noexcept
 {
     // The stretch in pieces, each in three passes as in processLanes: the crossovers, each band's
@@ -200,13 +246,103 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, i
         bands[band][0] = shapers[band].getHistory().lastInput;
         shaped[band] = shapers[band].isSteadyBypass() ? bands[band].data() + 1 : outputs[band].data();
     }
-    const auto split = [&] (int i, int at, auto turnConstant) noexcept QUARLOW_INLINE_LAMBDA
+    // The two crossovers run as one vector of four lanes, the second a sample behind the first
+    // (it splits the first one's high band): each step takes the first crossover's split of a
+    // sample and the second one's of the sample before, with the low band's phase match of that
+    // one. The first crossover's first sample of a piece and the second one's last run alone.
+    using SplitPair = LinkwitzRileyCrossover::SplitPair;
+    using SplitQuad = SplitPair::Quad;
+    double firstLow = 0.0, firstHigh = 0.0; // the first crossover's bands of the sample before
+    const auto store = [&] (std::size_t k, double low, double mid, double high) noexcept QUARLOW_INLINE_LAMBDA
     {
-        const auto b = splitBandsWith<false, decltype (turnConstant)::value> (samples[i]);
-        const auto k = (std::size_t) at + 1;
-        bands[lowBand][k] = b.low;
-        bands[midBand][k] = b.mid;
-        bands[highBand][k] = b.high;
+        bands[lowBand][k] = static_cast<float> (low);
+        bands[midBand][k] = static_cast<float> (mid);
+        bands[highBand][k] = static_cast<float> (high);
+    };
+    const auto chainStep = [&] (SplitPair& chain, int i, int at, auto turnConstant) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        constexpr Turn turn = decltype (turnConstant)::value;
+        const double x = samples[i];
+        const SplitQuad out = chain.process<turn> (SplitQuad { x, x, firstHigh, firstHigh });
+        const double low = crossover2.allpassUnflushed<turn> (firstLow);
+        store ((std::size_t) at, low, out[2], out[3]);
+        firstLow = out[0];
+        firstHigh = out[1];
+    };
+    // A soft band four samples at a time, as processLanes does for both sides' two: log cosh at
+    // a step's end only where some lane's step is long enough to average over, the cache each
+    // lane's last such step. The lanes take log cosh at a step's start afresh, which is the
+    // cached value only where the cache holds the table's value: everywhere but in a shaper's
+    // first state, which takes the scalar curve.
+    std::array<bool, numBands> softInLanes {}, previousKnown {};
+    std::array<double, numBands> previousU {}, previousLogCosh {}, cacheArgument {}, cacheValue {};
+    for (std::size_t band = 0; band < numBands; ++band)
+    {
+        const auto h = shapers[band].getHistory();
+        softInLanes[band] = shapers[band].isSteadySoft() && sameBits (h.cacheValue, logCoshByTable (h.cacheArgument));
+        if (! softInLanes[band])
+            continue;
+        const double u1 = static_cast<double> (shapers[band].getDriveGain()) * static_cast<double> (h.lastInput);
+        previousU[band] = u1;
+        previousLogCosh[band] = u1 == h.cacheArgument ? h.cacheValue : logCoshByTable (u1);
+        previousKnown[band] = true;
+        cacheArgument[band] = h.cacheArgument;
+        cacheValue[band] = h.cacheValue;
+    }
+    const auto soft = [&] (std::size_t band, const float* in, float* y, int length) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        const double gain = shapers[band].getDriveGain();
+        const Quad g = { gain, gain, gain, gain };
+        for (int at = 0; at < length; at += 4)
+        {
+            // An incomplete last group repeats its last sample: a zero step, which changes
+            // nothing, and its results go nowhere.
+            const int valid = std::min (4, length - at);
+            Floats x;
+            if (valid == 4)
+                std::memcpy (&x, in + at + 1, sizeof x);
+            else
+                for (int lane = 0; lane < 4; ++lane)
+                    x[lane] = in[at + 1 + std::min (lane, valid - 1)];
+            const Quad u = g * __builtin_convertvector (x, Quad);
+            const Quad u1 = { previousU[band], u[0], u[1], u[2] };
+            const Quad difference = u - u1;
+            QuadMask bits;
+            std::memcpy (&bits, &difference, sizeof bits);
+            bits &= QuadMask {} + 0x7fffffffffffffffLL;
+            Quad magnitude;
+            std::memcpy (&magnitude, &bits, sizeof magnitude);
+            const QuadMask small = magnitude < 0.001;
+            Quad out {};
+            const bool allSmall = allOf (small);
+            if (! allSmall)
+            {
+                const Quad reciprocal = 1.0 / (g * difference);
+                const Quad current = logCoshByTableQuad (u);
+                if (! previousKnown[band])
+                    previousLogCosh[band] = logCoshByTable (previousU[band]);
+                const Quad before = { previousLogCosh[band], current[0], current[1], current[2] };
+                out = (current - before) * reciprocal;
+                for (int lane = 3; lane >= 0; --lane)
+                    if (! small[lane])
+                    {
+                        cacheArgument[band] = u[lane];
+                        cacheValue[band] = current[lane];
+                        break;
+                    }
+                previousLogCosh[band] = current[3];
+            }
+            if (anyOf (small))
+                out = small ? softCurveAtPointQuad (u, g) : out;
+            previousKnown[band] = ! allSmall;
+            previousU[band] = u[3];
+            const Floats shapedLanes = __builtin_convertvector (out, Floats);
+            if (valid == 4)
+                std::memcpy (y + at, &shapedLanes, sizeof shapedLanes);
+            else
+                for (int lane = 0; lane < valid; ++lane)
+                    y[at + lane] = shapedLanes[lane];
+        }
     };
     const auto fold = [&] (DriveShaper& shaper, const float* in, float* y, int length) noexcept QUARLOW_INLINE_LAMBDA
     {
@@ -252,20 +388,31 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, i
     for (int begin = 0; begin < count; begin += pieceLength)
     {
         const int length = std::min (pieceLength, count - begin);
-        int at = 0;
-        for (; at + 1 < length; at += 2)
+        const auto first = crossover1.splitUnflushed (samples[begin]);
+        firstLow = first.low;
+        firstHigh = first.high;
+        int at = 1;
         {
-            split (begin + at, at, First {});
-            split (begin + at + 1, at + 1, Second {});
+            SplitPair chain (crossover1, crossover2);
+            for (; at + 1 < length; at += 2)
+            {
+                chainStep (chain, begin + at, at, First {});
+                chainStep (chain, begin + at + 1, at + 1, Second {});
+            }
+            if (at < length) // an odd last step
+                chainStep (chain, begin + at, at, Shift {});
+            chain.storeTo (crossover1, crossover2);
         }
-        if (at < length) // the stretch's odd last sample
-            split (begin + at, at, Shift {});
+        const auto last = crossover2.splitUnflushed (firstHigh);
+        store ((std::size_t) length, crossover2.allpassUnflushed (firstLow), last.low, last.high);
         for (std::size_t band = 0; band < numBands; ++band)
         {
             auto& shaper = shapers[band];
             const float* const in = bands[band].data();
             float* const y = outputs[band].data();
-            if (shaper.isSteadySoft())
+            if (shaper.isSteadySoft() && softInLanes[band])
+                soft (band, in, y, length);
+            else if (shaper.isSteadySoft())
                 for (at = 0; at < length; ++at)
                     y[at] = shaper.processSteadySoft (in[at + 1]);
             else if (shaper.isSteadyFold())
@@ -283,48 +430,23 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, i
     }
     for (std::size_t band = 0; band < numBands; ++band)
     {
-        if (! shapers[band].isSteadyBypass() || count <= 0)
-            continue;
-        // What passing each sample would have left.
+        if (count <= 0)
+            break;
         auto h = shapers[band].getHistory();
-        h.lastInput = h.lastOutput = bands[band][0];
+        if (shapers[band].isSteadyBypass()) // what passing each sample would have left
+            h.lastInput = h.lastOutput = bands[band][0];
+        else if (softInLanes[band])
+        {
+            h.lastInput = bands[band][0];
+            h.lastOutput = shaped[band][(std::size_t) (count - 1) % pieceLength];
+            h.cacheArgument = cacheArgument[band];
+            h.cacheValue = cacheValue[band];
+        }
+        else
+            continue;
         shapers[band].setHistory (h);
     }
 }
-
-namespace
-{
-// The soft curve at a point (a step too small to average over) for both lanes, each lane the
-// shaper's scalar arithmetic: tanh (u) / a, tanh from the table of tanh (v) / v, beyond it from
-// the exponential form. Out of line: inlined, it made the stretch's loop spill more than the
-// call costs.
-QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) __m128d softCurveAtPointLanes (__m128d u, __m128d gain) noexcept
-{
-    const __m128d magnitude = _mm_andnot_pd (_mm_set1_pd (-0.0), u);
-    const __m128d inRange = _mm_cmplt_pd (magnitude, _mm_set1_pd (tanhTable::end));
-    __m128d t = _mm_mul_pd (u, piecewiseTable::evaluateLanes<tanhTable::piecesPerUnit> (
-                                   tanhTable::table, piecewiseTable::clampBelow (magnitude, tanhTable::end)));
-    if (_mm_movemask_pd (inRange) != 3)
-    {
-        alignas (16) double lanes[2], table[2];
-        _mm_store_pd (lanes, u);
-        _mm_store_pd (table, t);
-        for (int lane = 0; lane < 2; ++lane)
-            if (! (std::abs (lanes[lane]) < tanhTable::end))
-                table[lane] = fastTanh (lanes[lane]);
-        t = _mm_load_pd (table);
-    }
-    return _mm_div_pd (t, gain);
-}
-
-__m128d select (__m128d mask, __m128d ifSet, __m128d ifClear) noexcept
-{
-    return _mm_or_pd (_mm_and_pd (mask, ifSet), _mm_andnot_pd (mask, ifClear));
-}
-
-double upperLane (__m128d v) noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v)); }
-float secondLane (__m128 v) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, 1)); }
-} // namespace
 
 bool MultibandDrive::bandRunsSoftInLanes (const DriveShaper& s, const DriveShaper& t) noexcept
 {
@@ -369,14 +491,15 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
     constexpr auto isSoft = [] (std::size_t band) { return (softBands >> band & 1u) != 0; };
     constexpr auto isOwn = [] (std::size_t band) { return (ownBands >> band & 1u) != 0; };
 
-    // Each soft band's shapers in lanes: the step's start u1 = a x1 and log cosh there; from
-    // then on each step's end is the next one's start. The shapers' cache holds the last step
-    // long enough to average over: while a lane's steps are too small ("held"), the cache it had
-    // before them is kept aside for the history handed back. Only samples with a small step
-    // touch that record: the last such sample's index and lanes say which lanes still hold.
+    // Each soft band's shapers in lanes, two samples of both sides at a time: the step's start
+    // u1 = a x1 and log cosh there; from then on each step's end is the next one's start. Log
+    // cosh at a step's end is worked out only where a lane's step is long enough to average over
+    // (as the scalar curve does): after two samples of small steps on every lane, the next
+    // step's start is taken afresh. The shapers' cache holds the last step long enough to
+    // average over, in each lane.
     std::array<DriveShaper::History, numBands> historyA, historyB;
-    std::array<__m128d, numBands> gain {}, uPrevious {}, logCoshPrevious {}, heldLanes {}, heldArgument {}, heldValue {};
-    std::array<int, numBands> lastSmallStep {};
+    std::array<__m128d, numBands> gain {}, uPrevious {}, logCoshPrevious {}, cacheArgument {}, cacheValue {};
+    std::array<bool, numBands> logCoshPreviousKnown {};
     for (std::size_t band = 0; band < numBands; ++band)
     {
         if (isOwn (band))
@@ -393,11 +516,9 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         uPrevious[band] = _mm_set_pd (ub, ua);
         logCoshPrevious[band] = _mm_set_pd (ub == hb.cacheArgument ? hb.cacheValue : logCoshByTable (ub),
                                             ua == ha.cacheArgument ? ha.cacheValue : logCoshByTable (ua));
-        const auto allOnes = [] (bool set) noexcept { return set ? -1LL : 0LL; };
-        heldLanes[band] = _mm_castsi128_pd (_mm_set_epi64x (allOnes (! sameBits (ub, hb.cacheArgument)), allOnes (! sameBits (ua, ha.cacheArgument))));
-        heldArgument[band] = _mm_set_pd (hb.cacheArgument, ha.cacheArgument);
-        heldValue[band] = _mm_set_pd (hb.cacheValue, ha.cacheValue);
-        lastSmallStep[band] = -1; // the lanes held on entry
+        logCoshPreviousKnown[band] = true;
+        cacheArgument[band] = _mm_set_pd (hb.cacheArgument, ha.cacheArgument);
+        cacheValue[band] = _mm_set_pd (hb.cacheValue, ha.cacheValue);
     }
 
     const __m128 mixLanes = _mm_set1_ps (a.mix);
@@ -416,8 +537,9 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
     {
         constexpr Turn turn = decltype (turnConstant)::value;
         // Lanes: the first side's low and high, then the second side's.
-        const double x = first[i], z = second[i];
-        const Quad lowAndHigh = lowSplit.process<turn> (Quad { x, x, z, z });
+        using FloatPair2 = float __attribute__ ((vector_size (8)));
+        const Lanes xz = __builtin_convertvector ((FloatPair2 { first[i], second[i] }), Lanes);
+        const Quad lowAndHigh = lowSplit.process<turn> (__builtin_shufflevector (xz, xz, 0, 0, 1, 1));
         const Quad high = highSplit.process<turn> (__builtin_shufflevector (lowAndHigh, lowAndHigh, 1, 1, 3, 3));
         const Lanes low = allpass.process<turn> (__builtin_shufflevector (lowAndHigh, lowAndHigh, 0, 2));
         bands[lowBand][(std::size_t) at] = _mm_cvtpd_ps ((__m128d) low);
@@ -427,7 +549,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
     // A band's shaped samples: its shapers' outputs, or its own samples where it passes at 0 dB.
     const auto shaped = [&] (std::size_t band) noexcept QUARLOW_INLINE_LAMBDA -> const std::array<__m128, pieceLength>&
     { return isSoft (band) || isOwn (band) ? outputs[band] : bands[band]; };
-    const auto shapeBand = [&] (std::size_t band, int begin, int length) noexcept QUARLOW_INLINE_LAMBDA
+    const auto shapeBand = [&] (std::size_t band, int length) noexcept QUARLOW_INLINE_LAMBDA
     {
         const auto& in = bands[band];
         auto& y = outputs[band];
@@ -439,10 +561,9 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
             {
                 // Two samples of both sides at a time as the four lanes of vectors (the curve
                 // needs only each sample and the one before it), each lane the scalar curve.
-                using Quad = double __attribute__ ((vector_size (32)));
                 const auto& c = foldQuadConstantsInMemory();
                 const double g = DriveShaper::foldGainOf (s); // held over the stretch
-                const Quad gain = { g, g, g, g };
+                const Quad foldGain = { g, g, g, g };
                 DriveShaper* const sides[2] = { &s, &t };
                 __m128 previous = _mm_setr_ps (s.getHistory().lastInput, t.getHistory().lastInput, 0.0f, 0.0f);
                 int at = 0;
@@ -451,7 +572,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
                     const auto k = (std::size_t) at;
                     const __m128 x = _mm_movelh_ps (in[k], in[k + 1]);
                     const __m128 before = _mm_movelh_ps (previous, in[k]);
-                    const auto [folded, common] = steadyFoldLanes<true> (gain, __builtin_convertvector (x, Quad), __builtin_convertvector (before, Quad), c);
+                    const auto [folded, common] = steadyFoldLanes<true> (foldGain, __builtin_convertvector (x, Quad), __builtin_convertvector (before, Quad), c);
                     const __m128 out = __builtin_convertvector (folded, __m128);
                     y[k] = out;
                     y[k + 1] = _mm_movehl_ps (out, out);
@@ -495,32 +616,59 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         }
         if (! isSoft (band)) // a band at 0 dB passes: the mix and the history read its input
             return;
+        const Quad g = { gain[band][0], gain[band][0], gain[band][0], gain[band][0] };
         __m128d previousU = uPrevious[band], previousLogCosh = logCoshPrevious[band];
-        for (int at = 0; at < length; ++at)
+        bool previousKnown = logCoshPreviousKnown[band];
+        __m128d argument = cacheArgument[band], value = cacheValue[band];
+        for (int at = 0; at < length; at += 2)
         {
-            const int i = begin + at;
-            const __m128d u = _mm_mul_pd (gain[band], _mm_cvtps_pd (in[(std::size_t) at]));
-            const __m128d difference = _mm_sub_pd (u, previousU);
-            const __m128d small = _mm_cmplt_pd (_mm_andnot_pd (_mm_set1_pd (-0.0), difference), _mm_set1_pd (0.001));
-            const __m128d reciprocal = _mm_div_pd (_mm_set1_pd (1.0), _mm_mul_pd (gain[band], difference));
-            const __m128d current = logCoshByTableLanes (u);
-            __m128d out = _mm_mul_pd (_mm_sub_pd (current, previousLogCosh), reciprocal);
-            if (_mm_movemask_pd (small) != 0)
+            // Lanes: both sides at this sample, then at the next (again this one for an odd last
+            // sample: its step there is zero, it changes nothing, and its results go nowhere).
+            const auto k = (std::size_t) at;
+            const bool pair = at + 1 < length;
+            const __m128 x = _mm_movelh_ps (in[k], in[pair ? k + 1 : k]);
+            const Quad u = g * __builtin_convertvector (x, Quad);
+            const Quad u1 = __builtin_shufflevector ((Lanes) previousU, __builtin_shufflevector (u, u, 0, 1), 0, 1, 2, 3);
+            const Quad difference = u - u1;
+            QuadMask bits;
+            std::memcpy (&bits, &difference, sizeof bits);
+            bits &= QuadMask {} + 0x7fffffffffffffffLL;
+            Quad magnitude;
+            std::memcpy (&magnitude, &bits, sizeof magnitude);
+            const QuadMask small = magnitude < 0.001;
+            Quad out {};
+            const bool allSmall = allOf (small);
+            if (! allSmall)
             {
-                out = select (small, softCurveAtPointLanes (u, gain[band]), out);
-                const __m128d stillHeld = lastSmallStep[band] == i - 1 ? heldLanes[band] : _mm_setzero_pd();
-                const __m128d newlyHeld = _mm_andnot_pd (stillHeld, small);
-                heldArgument[band] = select (newlyHeld, previousU, heldArgument[band]);
-                heldValue[band] = select (newlyHeld, previousLogCosh, heldValue[band]);
-                heldLanes[band] = small;
-                lastSmallStep[band] = i;
+                const Quad reciprocal = 1.0 / (g * difference);
+                const Quad current = logCoshByTableQuad (u);
+                if (! previousKnown)
+                    previousLogCosh = logCoshByTableLanes (previousU);
+                const Quad before = __builtin_shufflevector ((Lanes) previousLogCosh, __builtin_shufflevector (current, current, 0, 1), 0, 1, 2, 3);
+                out = (current - before) * reciprocal;
+                // The cache takes each lane's last step long enough to average over.
+                const auto longLow = (__m128d) ~__builtin_shufflevector (small, small, 0, 1);
+                const auto longHigh = (__m128d) ~__builtin_shufflevector (small, small, 2, 3);
+                const auto low = [] (Quad v) noexcept { return (__m128d) __builtin_shufflevector (v, v, 0, 1); };
+                const auto high = [] (Quad v) noexcept { return (__m128d) __builtin_shufflevector (v, v, 2, 3); };
+                argument = select (longHigh, high (u), select (longLow, low (u), argument));
+                value = select (longHigh, high (current), select (longLow, low (current), value));
+                previousLogCosh = high (current);
             }
-            y[(std::size_t) at] = _mm_cvtpd_ps (out);
-            previousU = u;
-            previousLogCosh = current;
+            if (anyOf (small))
+                out = small ? softCurveAtPointQuad (u, g) : out;
+            previousKnown = ! allSmall;
+            previousU = (__m128d) __builtin_shufflevector (u, u, 2, 3);
+            const __m128 shapedLanes = __builtin_convertvector (out, __m128);
+            y[k] = shapedLanes;
+            if (pair)
+                y[k + 1] = _mm_movehl_ps (shapedLanes, shapedLanes);
         }
         uPrevious[band] = previousU;
         logCoshPrevious[band] = previousLogCosh;
+        logCoshPreviousKnown[band] = previousKnown;
+        cacheArgument[band] = argument;
+        cacheValue[band] = value;
     };
     using Shift = std::integral_constant<Turn, Turn::shift>;
     using First = std::integral_constant<Turn, Turn::first>;
@@ -537,7 +685,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         if (at < length) // the stretch's odd last sample
             split (begin + at, at, Shift {});
         for (std::size_t band = 0; band < numBands; ++band)
-            shapeBand (band, begin, length);
+            shapeBand (band, length);
         for (at = 0; at < length; ++at)
         {
             const auto k = (std::size_t) at;
@@ -576,9 +724,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         hb.lastOutput = secondLane (lastOutputs[band]);
         if (isSoft (band))
         {
-            const __m128d held = lastSmallStep[band] == count - 1 ? heldLanes[band] : _mm_setzero_pd();
-            const __m128d argument = select (held, heldArgument[band], uPrevious[band]);
-            const __m128d value = select (held, heldValue[band], logCoshPrevious[band]);
+            const __m128d argument = cacheArgument[band], value = cacheValue[band];
             ha.cacheArgument = _mm_cvtsd_f64 (argument);
             hb.cacheArgument = upperLane (argument);
             ha.cacheValue = _mm_cvtsd_f64 (value);

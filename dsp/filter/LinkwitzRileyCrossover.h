@@ -106,19 +106,19 @@ public:
         Lanes p1, p2, x1, x2, y1, y2;
     };
 
-    // `splitUnflushed` of two crossovers on the same coefficients (a stereo pair) as the four
-    // lanes of one vector: the first one's low and high in lanes 0 and 1, the second one's in 2
-    // and 3. Each lane is the two-lane arithmetic to the bit; a processor with 256-bit vectors
-    // takes both crossovers' sections in one instruction each. The states are taken on
-    // construction and handed back by `storeTo`.
+    // `splitUnflushed` of two crossovers (a stereo pair on the same coefficients, or two in a
+    // chain, each on its own) as the four lanes of one vector: the first one's low and high in
+    // lanes 0 and 1, the second one's in 2 and 3. Each lane is the two-lane arithmetic to the
+    // bit; a processor with 256-bit vectors takes both crossovers' sections in one instruction
+    // each. The states are taken on construction and handed back by `storeTo`.
     class SplitPair
     {
     public:
         using Quad = double __attribute__ ((vector_size (32)));
 
         [[gnu::always_inline]] SplitPair (const LinkwitzRileyCrossover& first, const LinkwitzRileyCrossover& second) noexcept
-            : coefficients { join (first.b0, first.b0), join (first.b1, first.b1), join (first.b2, first.b2),
-                             join (first.a1, first.a1), join (first.a2, first.a2) },
+            : coefficients { join (first.b0, second.b0), join (first.b1, second.b1), join (first.b2, second.b2),
+                             join (first.a1, second.a1), join (first.a2, second.a2) },
               histories { join (first.input1, second.input1), join (first.input2, second.input2),
                           join (first.first1, second.first1), join (first.first2, second.first2),
                           join (first.second1, second.second1), join (first.second2, second.second2) }

@@ -3,7 +3,12 @@
 #include "PiecewiseTable.h"
 
 #include <cstddef>
+#include <cstring>
 #include <emmintrin.h>
+
+// The four-lane form's 256-bit vectors pass only between functions forced inline.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace quarlow::dsp::piecewiseTable
 {
@@ -35,9 +40,49 @@ __attribute__ ((always_inline)) inline __m128d evaluateLanes (const double (&tab
                 mul (add (add (c[4], mul (c[5], u)), mul (add (c[6], mul (c[7], u)), u2)), u4));
 }
 
+// Four lanes of doubles (a vector extension of GCC and Clang).
+using Quad = double __attribute__ ((vector_size (32)));
+
+// `evaluate` on four lanes, each reading its own piece, each lane the scalar result to the bit;
+// all four must lie in [0, end). Each piece's eight coefficients are two rows of four, which
+// two transposes turn into each coefficient for the four lanes.
+template <int piecesPerUnit, std::size_t numPieces>
+__attribute__ ((always_inline)) inline Quad evaluateQuad (const double (&table)[numPieces][numCoefficients], Quad a) noexcept
+{
+    using Ints = int __attribute__ ((vector_size (16)));
+    const Quad t = a * static_cast<double> (piecesPerUnit);
+    const Ints pieces = __builtin_convertvector (t, Ints); // truncation, as the scalar cast
+    const Quad u = t - __builtin_convertvector (pieces, Quad);
+    const double* const row[4] = { table[pieces[0]], table[pieces[1]], table[pieces[2]], table[pieces[3]] };
+    Quad rows[4][2];
+#pragma GCC unroll 8
+    for (int lane = 0; lane < 4; ++lane)
+#pragma GCC unroll 2
+        for (int half = 0; half < 2; ++half)
+            std::memcpy (&rows[lane][half], row[lane] + 4 * half, sizeof (Quad));
+    Quad c[numCoefficients];
+#pragma GCC unroll 2
+    for (int half = 0; half < 2; ++half)
+    {
+        const Quad even01 = __builtin_shufflevector (rows[0][half], rows[1][half], 0, 4, 2, 6);
+        const Quad odd01 = __builtin_shufflevector (rows[0][half], rows[1][half], 1, 5, 3, 7);
+        const Quad even23 = __builtin_shufflevector (rows[2][half], rows[3][half], 0, 4, 2, 6);
+        const Quad odd23 = __builtin_shufflevector (rows[2][half], rows[3][half], 1, 5, 3, 7);
+        c[4 * half] = __builtin_shufflevector (even01, even23, 0, 1, 4, 5);
+        c[4 * half + 1] = __builtin_shufflevector (odd01, odd23, 0, 1, 4, 5);
+        c[4 * half + 2] = __builtin_shufflevector (even01, even23, 2, 3, 6, 7);
+        c[4 * half + 3] = __builtin_shufflevector (odd01, odd23, 2, 3, 6, 7);
+    }
+    const Quad u2 = u * u;
+    const Quad u4 = u2 * u2;
+    return (c[0] + c[1] * u + (c[2] + c[3] * u) * u2) + (c[4] + c[5] * u + (c[6] + c[7] * u) * u2) * u4;
+}
+
 // The largest double below `end`, where a lane beyond a table is clamped to read its last piece.
 inline __m128d clampBelow (__m128d a, double end) noexcept
 {
     return _mm_min_pd (a, _mm_set1_pd (__builtin_nextafter (end, 0.0))); // minpd gives its second operand for a NaN
 }
 } // namespace quarlow::dsp::piecewiseTable
+
+#pragma GCC diagnostic pop

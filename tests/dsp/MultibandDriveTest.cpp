@@ -194,8 +194,9 @@ TEST (MultibandDrive, StretchesGiveThePerSampleOutputsToTheBit)
                          // that end at each place in a group of four.
                          { qd::MultibandDrive::lowBand, 0, 0.0f, 0.8f },  { qd::MultibandDrive::midBand, 2, 12.0f, 0.8f },
                          { qd::MultibandDrive::midBand, 2, 12.0f, 0.8f }, { qd::MultibandDrive::midBand, 2, 24.0f, 0.5f },
-                         { qd::MultibandDrive::midBand, 2, 3.0f, 0.5f },  { qd::MultibandDrive::midBand, 2, 3.0f, 1.0f } };
-    const int stretches[] = { 1, 3, 64, 257, 480, 2000, 17, 999, 700, 700, 301, 130, 3, 67 };
+                         { qd::MultibandDrive::midBand, 2, 3.0f, 0.5f },  { qd::MultibandDrive::midBand, 2, 3.0f, 1.0f },
+                         { qd::MultibandDrive::highBand, 0, 9.0f, 1.0f }, { qd::MultibandDrive::highBand, 0, 9.0f, 0.9f } };
+    const int stretches[] = { 1, 3, 64, 257, 480, 2000, 17, 999, 700, 700, 301, 130, 3, 67, 1501, 998 };
 
     auto perSample = makeDrive (150.0f, 3000.0f, 1.0f);
     auto stretched = perSample;
@@ -214,8 +215,10 @@ TEST (MultibandDrive, StretchesGiveThePerSampleOutputsToTheBit)
             const long first = n;
             for (auto& x : buffer)
             {
-                // Two sines and a step now and then: every band busy, large and small steps.
-                x = static_cast<float> (0.6 * std::sin (0.0041 * (double) n) + 0.3 * std::sin (0.37 * (double) n)
+                // Two sines and a step now and then: every band busy, large and small steps. The
+                // fast sine pauses a while now and then, so that the high band's steps are all
+                // small for a stretch and then grow again.
+                x = static_cast<float> (0.6 * std::sin (0.0041 * (double) n) + ((n / 150) % 3 == 2 ? 0.0 : 0.3) * std::sin (0.37 * (double) n)
                                         + ((n / 300) % 2 == 0 ? 0.0 : 0.25));
                 ++n;
             }

@@ -10,6 +10,10 @@
 #include <limits>
 #include <vector>
 
+// The four-lane forms are forced inline: the calling convention the compiler notes for their
+// 256-bit vectors never comes into play.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace
 {
 namespace qd = quarlow::dsp;
@@ -37,15 +41,23 @@ double lane (__m128d v, int index)
 }
 } // namespace
 
-// Both stereo sides' soft curves read the tables as the two lanes of a vector: each lane must
-// be the scalar result to the bit, whatever the other lane holds (its own piece, beyond the
-// table, NaN).
+// Both stereo sides' soft curves read the tables as the two lanes of a vector (the multiband
+// drive's as four): each lane must be the scalar result to the bit, whatever the other lanes
+// hold (their own pieces, beyond the table, NaN).
 TEST (PiecewiseTableLanes, EachLaneIsTheScalarResultToTheBit)
 {
     const auto values = probeValues();
-    for (const double p : values)
-        for (const double q : values)
+    const auto n = values.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j)
         {
+            const double p = values[i], q = values[j];
+            // Four lanes (the multiband drive's soft bands): two more values beside these.
+            const qd::piecewiseTable::Quad four = { p, q, values[(i + 7) % n], values[(j + 3) % n] };
+            const auto logCoshFour = qd::logCoshByTableQuad (four);
+            for (int k = 0; k < 4; ++k)
+                ASSERT_TRUE (qd::sameBits (logCoshFour[k], qd::logCoshByTable (four[k]))) << four[k] << " in lane " << k;
+
             const __m128d v = _mm_set_pd (q, p);
             const __m128d logCosh = qd::logCoshByTableLanes (v);
             ASSERT_TRUE (qd::sameBits (lane (logCosh, 0), qd::logCoshByTable (p))) << p << " beside " << q;
@@ -64,5 +76,9 @@ TEST (PiecewiseTableLanes, EachLaneIsTheScalarResultToTheBit)
             const __m128d tanhLanes = qd::piecewiseTable::evaluateLanes<qd::tanhTable::piecesPerUnit> (qd::tanhTable::table, _mm_set_pd (b, a));
             ASSERT_TRUE (qd::sameBits (lane (tanhLanes, 0), qd::piecewiseTable::evaluate<qd::tanhTable::piecesPerUnit> (qd::tanhTable::table, a))) << a;
             ASSERT_TRUE (qd::sameBits (lane (tanhLanes, 1), qd::piecewiseTable::evaluate<qd::tanhTable::piecesPerUnit> (qd::tanhTable::table, b))) << b;
+            const qd::piecewiseTable::Quad inside = { a, b, b, a };
+            const auto tanhFour = qd::piecewiseTable::evaluateQuad<qd::tanhTable::piecesPerUnit> (qd::tanhTable::table, inside);
+            for (int k = 0; k < 4; ++k)
+                ASSERT_TRUE (qd::sameBits (tanhFour[k], qd::piecewiseTable::evaluate<qd::tanhTable::piecesPerUnit> (qd::tanhTable::table, inside[k]))) << inside[k];
         }
 }
