@@ -598,6 +598,20 @@ __attribute__ ((always_inline)) inline void PdOscillator::cosinePairAngles (floa
 // After the bodies they take inline.
 QUARLOW_ENGINE_CLONES void PdOscillator::renderPair (std::array<float, 2>& out, const float* dcwLevels) noexcept
 {
+    // The plain saw, the wave of most sounds, on a path of its own: it needs no register the
+    // caller keeps, so it saves and restores none, which every other path's code made it do.
+    if (wave == PdWave::saw && ! (morph > 0.0f) && crossfadeRemaining <= 0)
+    {
+        increment = frequency * inverseSampleRate;
+        const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+        renderPlainPair<0, false> (out, nullptr, dcwLevels, antiAliasLimit);
+        return;
+    }
+    renderOtherPair (out, dcwLevels);
+}
+
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void PdOscillator::renderOtherPair (std::array<float, 2>& out, const float* dcwLevels) noexcept
+{
     renderPairWith<false> (out, nullptr, dcwLevels);
 }
 

@@ -175,6 +175,8 @@ private:
     void renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels, float antiAliasLimit) noexcept;
     template <int wave, bool observeFirstWrap>
     void renderMorphedPair (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels, float antiAliasLimit) noexcept;
+    // renderPair (out, levels) of every wave but the plain saw.
+    void renderOtherPair (std::array<float, 2>& out, const float* dcwLevels) noexcept;
     template <bool observeFirstWrap>
     void renderPairWith (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels) noexcept;
     template <bool observeFirstWrap>
