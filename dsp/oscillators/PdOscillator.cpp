@@ -371,16 +371,22 @@ __attribute__ ((always_inline)) inline PdOscillator::FloatQuad PdOscillator::two
     // plainPairAngles of a wave with two slopes, both samples' shapes and angles in the lanes of
     // one vector. The held shape serves a pair whose amount stands; a moving one takes both
     // shapes afresh (the same values), and the second is held once it stands.
-    bool moving0, moving1;
-    const float a0 = nextPairAmount (dcwLevels[0], antiAliasLimit, moving0);
-    const float a1 = nextPairAmount (dcwLevels[1], antiAliasLimit, moving1);
+    // nextPairAmount of both samples, in the lanes { a0, a1, a0, a1 }.
+    const float level0 = dcwLevels[0], level1 = dcwLevels[1];
+    const FloatQuad envelopes = pd_wave::clampLanes (FloatQuad { level0, level1, level0, level1 } * dcwDepth, 0.0f, 1.0f);
+    const FloatQuad limit = { antiAliasLimit, antiAliasLimit, antiAliasLimit, antiAliasLimit };
+    const FloatQuad amounts = envelopes < limit ? envelopes : limit;
+    const float a0 = amounts[0], a1 = amounts[1];
+    const bool moving0 = ! sameBits (a0, lastDcwAmount), moving1 = ! sameBits (a1, a0);
+    lastDcwAmount = a1;
+
     PdWaveShape& held = shapeCache[0];
     pd_wave::FloatQuad slopes;
     if (! (moving0 || moving1) && pd_wave::holds (held, waveIndex, a0, kPdResonanceRatio))
         slopes = pd_wave::FloatQuad { held.first, held.first, held.second, held.second };
     else
     {
-        slopes = pd_wave::slopesInLanes<waveIndex> (a0, a1);
+        slopes = pd_wave::slopesInLanes<waveIndex> (amounts);
         if (! moving1)
         {
             held.wave = waveIndex;
