@@ -196,7 +196,7 @@ void PdOscillator::copyStateFrom (const PdOscillator& other) noexcept
 inline void PdOscillator::advancePhaseUnobserved() noexcept
 {
     phase += increment;
-    if (phase >= 1.0f || phase < 0.0f)
+    if (mayLeaveUnitRange (phase))
         phase = wrapUnitPhase (phase);
 }
 
@@ -204,7 +204,7 @@ inline void PdOscillator::advancePhase() noexcept
 {
     phase += increment;
 
-    if (phase >= 1.0f || phase < 0.0f)
+    if (mayLeaveUnitRange (phase) && (phase >= 1.0f || phase < 0.0f))
     {
         // The part of the sample before the crossing, in whichever direction it was crossed.
         const float overshoot = phase >= 1.0f ? phase - 1.0f : -phase;
@@ -687,7 +687,7 @@ QUARLOW_ENGINE_CLONES void PdOscillator::skipPairs (const float* frequencies, in
         for (int k = 0; k < 2; ++k)
         {
             p += step;
-            if (p >= 1.0f || p < 0.0f)
+            if (mayLeaveUnitRange (p))
                 p = wrapUnitPhase (p);
         }
     }
