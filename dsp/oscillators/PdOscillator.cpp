@@ -606,7 +606,7 @@ QUARLOW_ENGINE_CLONES void PdOscillator::renderPair (std::array<float, 2>& out, 
 {
     // The plain saw, the wave of most sounds, on a path of its own: it needs no register the
     // caller keeps, so it saves and restores none, which every other path's code made it do.
-    if (wave == PdWave::saw && ! (morph > 0.0f) && crossfadeRemaining <= 0)
+    if (takesPlainSaw())
     {
         increment = frequency * inverseSampleRate;
         const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
@@ -623,6 +623,29 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void PdOscillator::renderOtherP
 
 QUARLOW_ENGINE_CLONES void PdOscillator::renderTwoPairs (PdOscillator& a, std::array<float, 2>& outA, const float* levelsA,
                                                          PdOscillator& b, std::array<float, 2>& outB, const float* levelsB) noexcept
+{
+    // Two plain saws on a path of their own, as in renderPair.
+    if (a.takesPlainSaw() && b.takesPlainSaw())
+    {
+        const auto anglesOf = [] (PdOscillator& osc, const float* levels) noexcept QUARLOW_INLINE_LAMBDA
+        {
+            osc.increment = osc.frequency * osc.inverseSampleRate;
+            const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (osc.increment), 0.0f, 1.0f);
+            return osc.twoSlopePairAngles<0, false> (nullptr, levels, antiAliasLimit);
+        };
+        const FloatQuad anglesA = anglesOf (a, levelsA), anglesB = anglesOf (b, levelsB);
+        const auto values = fastCosQuadWithinLimit ({ anglesA[0], anglesA[1], anglesB[0], anglesB[1] });
+        a.finishPlainPair (outA, values[0], values[1]);
+        b.finishPlainPair (outB, values[2], values[3]);
+        return;
+    }
+    renderOtherTwoPairs (a, outA, levelsA, b, outB, levelsB);
+}
+
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void PdOscillator::renderOtherTwoPairs (PdOscillator& a, std::array<float, 2>& outA,
+                                                                                        const float* levelsA, PdOscillator& b,
+                                                                                        std::array<float, 2>& outB,
+                                                                                        const float* levelsB) noexcept
 {
     if (! (a.takesCosinePair() && b.takesCosinePair()))
     {

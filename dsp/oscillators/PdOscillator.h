@@ -175,8 +175,13 @@ private:
     void renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels, float antiAliasLimit) noexcept;
     template <int wave, bool observeFirstWrap>
     void renderMorphedPair (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels, float antiAliasLimit) noexcept;
-    // renderPair (out, levels) of every wave but the plain saw.
+    // renderPair (out, levels) of every wave but the plain saw, and renderTwoPairs of any two
+    // but two plain saws.
     void renderOtherPair (std::array<float, 2>& out, const float* dcwLevels) noexcept;
+    static void renderOtherTwoPairs (PdOscillator& a, std::array<float, 2>& outA, const float* levelsA, PdOscillator& b,
+                                     std::array<float, 2>& outB, const float* levelsB) noexcept;
+    // Whether renderPair takes the saw without a morph or a crossfade.
+    bool takesPlainSaw() const noexcept { return wave == PdWave::saw && ! (morph > 0.0f) && crossfadeRemaining <= 0; }
     template <bool observeFirstWrap>
     void renderPairWith (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels) noexcept;
     template <bool observeFirstWrap>
