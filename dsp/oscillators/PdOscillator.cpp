@@ -574,28 +574,35 @@ __attribute__ ((always_inline)) inline void PdOscillator::skipPairWith (Wrap* fi
     advancePhase();
 }
 
-__attribute__ ((always_inline)) inline void PdOscillator::cosinePairAngles (float* angles, const float* dcwLevels) noexcept
+template <int waveIndex>
+__attribute__ ((always_inline)) inline void PdOscillator::cosinePairAnglesOf (float* angles, const float* dcwLevels) noexcept
 {
-    // renderPairWith's first steps and its plain path's angles, for the waves takesCosinePair admits.
+    // renderPairWith's first steps and its plain path's angles, for a wave takesCosinePair admits.
     increment = frequency * inverseSampleRate;
     const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+    if constexpr (pd_wave::hasTwoSlopes (waveIndex))
+    {
+        const auto pairAngles = twoSlopePairAngles<waveIndex, false> (nullptr, dcwLevels, antiAliasLimit);
+        angles[0] = pairAngles[0];
+        angles[1] = pairAngles[1];
+    }
+    else
+    {
+        std::array<float, 2> pairAngles, warped;
+        plainPairAngles<waveIndex, false> (pairAngles, warped, nullptr, dcwLevels, antiAliasLimit);
+        angles[0] = pairAngles[0];
+        angles[1] = pairAngles[1];
+    }
+}
+
+__attribute__ ((always_inline)) inline void PdOscillator::cosinePairAngles (float* angles, const float* dcwLevels) noexcept
+{
     pd_wave::forWave (
         static_cast<int> (wave),
         [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
         {
-            if constexpr (pd_wave::hasTwoSlopes (w()))
-            {
-                const auto pairAngles = twoSlopePairAngles<w(), false> (nullptr, dcwLevels, antiAliasLimit);
-                angles[0] = pairAngles[0];
-                angles[1] = pairAngles[1];
-            }
-            else if constexpr (w() <= 4)
-            {
-                std::array<float, 2> pairAngles, warped;
-                plainPairAngles<w(), false> (pairAngles, warped, nullptr, dcwLevels, antiAliasLimit);
-                angles[0] = pairAngles[0];
-                angles[1] = pairAngles[1];
-            }
+            if constexpr (w() <= 4)
+                cosinePairAnglesOf<w()> (angles, dcwLevels);
             return true;
         },
         false);
@@ -625,21 +632,42 @@ QUARLOW_ENGINE_CLONES void PdOscillator::renderTwoPairs (PdOscillator& a, std::a
                                                          PdOscillator& b, std::array<float, 2>& outB, const float* levelsB) noexcept
 {
     // Two plain saws on a path of their own, as in renderPair.
-    if (a.takesPlainSaw() && b.takesPlainSaw())
+    const auto limitOf = [] (PdOscillator& osc) noexcept QUARLOW_INLINE_LAMBDA
     {
-        const auto anglesOf = [] (PdOscillator& osc, const float* levels) noexcept QUARLOW_INLINE_LAMBDA
-        {
-            osc.increment = osc.frequency * osc.inverseSampleRate;
-            const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (osc.increment), 0.0f, 1.0f);
-            return osc.twoSlopePairAngles<0, false> (nullptr, levels, antiAliasLimit);
-        };
-        const FloatQuad anglesA = anglesOf (a, levelsA), anglesB = anglesOf (b, levelsB);
-        const auto values = fastCosQuadWithinLimit ({ anglesA[0], anglesA[1], anglesB[0], anglesB[1] });
+        osc.increment = osc.frequency * osc.inverseSampleRate;
+        return std::clamp (1.0f - 60.0f * std::abs (osc.increment), 0.0f, 1.0f);
+    };
+    const auto finish = [&] (const FloatQuad& anglesA, float b0, float b1) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        const auto values = fastCosQuadWithinLimit ({ anglesA[0], anglesA[1], b0, b1 });
         a.finishPlainPair (outA, values[0], values[1]);
         b.finishPlainPair (outB, values[2], values[3]);
+    };
+    if (a.takesPlainSaw() && b.takesPlainSaw())
+    {
+        const FloatQuad anglesA = a.twoSlopePairAngles<0, false> (nullptr, levelsA, limitOf (a));
+        const FloatQuad anglesB = b.twoSlopePairAngles<0, false> (nullptr, levelsB, limitOf (b));
+        finish (anglesA, anglesB[0], anglesB[1]);
         return;
     }
-    renderOtherTwoPairs (a, outA, levelsA, b, outB, levelsB);
+    if (a.takesPlainSaw() && b.wave == PdWave::square && b.takesCosinePair())
+        renderSawAndSquarePairs (a, outA, levelsA, b, outB, levelsB);
+    else
+        renderOtherTwoPairs (a, outA, levelsA, b, outB, levelsB);
+}
+
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void PdOscillator::renderSawAndSquarePairs (PdOscillator& a, std::array<float, 2>& outA,
+                                                                                            const float* levelsA, PdOscillator& b,
+                                                                                            std::array<float, 2>& outB,
+                                                                                            const float* levelsB) noexcept
+{
+    // The square's angles without the jump on its wave, and without the frame the other waves' paths need.
+    std::array<float, 4> angles;
+    a.cosinePairAnglesOf<0> (angles.data(), levelsA);
+    b.cosinePairAnglesOf<1> (angles.data() + 2, levelsB);
+    const auto values = fastCosQuadWithinLimit (angles);
+    a.finishPlainPair (outA, values[0], values[1]);
+    b.finishPlainPair (outB, values[2], values[3]);
 }
 
 QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void PdOscillator::renderOtherTwoPairs (PdOscillator& a, std::array<float, 2>& outA,

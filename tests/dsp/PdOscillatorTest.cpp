@@ -544,6 +544,7 @@ TEST (PdOscillator, TwoPairsInOneCallAreEachOnesPairToTheBit)
         { { PdWave::saw, 110.0, 1.0f, 0.0f, 0.5f }, { PdWave::ressaw, 41.0, 1.0f, 0.0f, 0.5f }, false },      // b leaves the vector
         { { PdWave::saw, 110.0, 1.0f, 0.0f, 0.5f }, { PdWave::saw, 110.5, 1.0f, 0.4f, 0.5f }, true },         // b morphs
         { { PdWave::pwm, 150.0, 1.0f, 0.0f, 0.4f }, { PdWave::square, 150.0, 1.0f, 0.0f, 0.5f }, false },
+        { { PdWave::saw, 110.0, 1.0f, 0.0f, 0.5f }, { PdWave::square, 55.0, 0.8f, 0.0f, 0.4f }, true }, // a square an octave down
     };
     for (const auto& c : cases)
     {
