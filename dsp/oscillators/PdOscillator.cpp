@@ -196,7 +196,7 @@ void PdOscillator::copyStateFrom (const PdOscillator& other) noexcept
 inline void PdOscillator::advancePhaseUnobserved() noexcept
 {
     phase += increment;
-    if (phase >= 1.0f || phase < 0.0f)
+    if (mayLeaveUnitRange (phase))
         phase = wrapUnitPhase (phase);
 }
 
@@ -204,7 +204,7 @@ inline void PdOscillator::advancePhase() noexcept
 {
     phase += increment;
 
-    if (phase >= 1.0f || phase < 0.0f)
+    if (mayLeaveUnitRange (phase) && (phase >= 1.0f || phase < 0.0f))
     {
         // The part of the sample before the crossing, in whichever direction it was crossed.
         const float overshoot = phase >= 1.0f ? phase - 1.0f : -phase;
@@ -371,16 +371,22 @@ __attribute__ ((always_inline)) inline PdOscillator::FloatQuad PdOscillator::two
     // plainPairAngles of a wave with two slopes, both samples' shapes and angles in the lanes of
     // one vector. The held shape serves a pair whose amount stands; a moving one takes both
     // shapes afresh (the same values), and the second is held once it stands.
-    bool moving0, moving1;
-    const float a0 = nextPairAmount (dcwLevels[0], antiAliasLimit, moving0);
-    const float a1 = nextPairAmount (dcwLevels[1], antiAliasLimit, moving1);
+    // nextPairAmount of both samples, in the lanes { a0, a1, a0, a1 }.
+    const float level0 = dcwLevels[0], level1 = dcwLevels[1];
+    const FloatQuad envelopes = pd_wave::clampLanes (FloatQuad { level0, level1, level0, level1 } * dcwDepth, 0.0f, 1.0f);
+    const FloatQuad limit = { antiAliasLimit, antiAliasLimit, antiAliasLimit, antiAliasLimit };
+    const FloatQuad amounts = envelopes < limit ? envelopes : limit;
+    const float a0 = amounts[0], a1 = amounts[1];
+    const bool moving0 = ! sameBits (a0, lastDcwAmount), moving1 = ! sameBits (a1, a0);
+    lastDcwAmount = a1;
+
     PdWaveShape& held = shapeCache[0];
     pd_wave::FloatQuad slopes;
     if (! (moving0 || moving1) && pd_wave::holds (held, waveIndex, a0, kPdResonanceRatio))
         slopes = pd_wave::FloatQuad { held.first, held.first, held.second, held.second };
     else
     {
-        slopes = pd_wave::slopesInLanes<waveIndex> (a0, a1);
+        slopes = pd_wave::slopesInLanes<waveIndex> (amounts);
         if (! moving1)
         {
             held.wave = waveIndex;
@@ -568,28 +574,35 @@ __attribute__ ((always_inline)) inline void PdOscillator::skipPairWith (Wrap* fi
     advancePhase();
 }
 
-__attribute__ ((always_inline)) inline void PdOscillator::cosinePairAngles (float* angles, const float* dcwLevels) noexcept
+template <int waveIndex>
+__attribute__ ((always_inline)) inline void PdOscillator::cosinePairAnglesOf (float* angles, const float* dcwLevels) noexcept
 {
-    // renderPairWith's first steps and its plain path's angles, for the waves takesCosinePair admits.
+    // renderPairWith's first steps and its plain path's angles, for a wave takesCosinePair admits.
     increment = frequency * inverseSampleRate;
     const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+    if constexpr (pd_wave::hasTwoSlopes (waveIndex))
+    {
+        const auto pairAngles = twoSlopePairAngles<waveIndex, false> (nullptr, dcwLevels, antiAliasLimit);
+        angles[0] = pairAngles[0];
+        angles[1] = pairAngles[1];
+    }
+    else
+    {
+        std::array<float, 2> pairAngles, warped;
+        plainPairAngles<waveIndex, false> (pairAngles, warped, nullptr, dcwLevels, antiAliasLimit);
+        angles[0] = pairAngles[0];
+        angles[1] = pairAngles[1];
+    }
+}
+
+__attribute__ ((always_inline)) inline void PdOscillator::cosinePairAngles (float* angles, const float* dcwLevels) noexcept
+{
     pd_wave::forWave (
         static_cast<int> (wave),
         [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
         {
-            if constexpr (pd_wave::hasTwoSlopes (w()))
-            {
-                const auto pairAngles = twoSlopePairAngles<w(), false> (nullptr, dcwLevels, antiAliasLimit);
-                angles[0] = pairAngles[0];
-                angles[1] = pairAngles[1];
-            }
-            else if constexpr (w() <= 4)
-            {
-                std::array<float, 2> pairAngles, warped;
-                plainPairAngles<w(), false> (pairAngles, warped, nullptr, dcwLevels, antiAliasLimit);
-                angles[0] = pairAngles[0];
-                angles[1] = pairAngles[1];
-            }
+            if constexpr (w() <= 4)
+                cosinePairAnglesOf<w()> (angles, dcwLevels);
             return true;
         },
         false);
@@ -598,11 +611,69 @@ __attribute__ ((always_inline)) inline void PdOscillator::cosinePairAngles (floa
 // After the bodies they take inline.
 QUARLOW_ENGINE_CLONES void PdOscillator::renderPair (std::array<float, 2>& out, const float* dcwLevels) noexcept
 {
+    // The plain saw, the wave of most sounds, on a path of its own: it needs no register the
+    // caller keeps, so it saves and restores none, which every other path's code made it do.
+    if (takesPlainSaw())
+    {
+        increment = frequency * inverseSampleRate;
+        const float antiAliasLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+        renderPlainPair<0, false> (out, nullptr, dcwLevels, antiAliasLimit);
+        return;
+    }
+    renderOtherPair (out, dcwLevels);
+}
+
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void PdOscillator::renderOtherPair (std::array<float, 2>& out, const float* dcwLevels) noexcept
+{
     renderPairWith<false> (out, nullptr, dcwLevels);
 }
 
 QUARLOW_ENGINE_CLONES void PdOscillator::renderTwoPairs (PdOscillator& a, std::array<float, 2>& outA, const float* levelsA,
                                                          PdOscillator& b, std::array<float, 2>& outB, const float* levelsB) noexcept
+{
+    // Two plain saws on a path of their own, as in renderPair.
+    const auto limitOf = [] (PdOscillator& osc) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        osc.increment = osc.frequency * osc.inverseSampleRate;
+        return std::clamp (1.0f - 60.0f * std::abs (osc.increment), 0.0f, 1.0f);
+    };
+    const auto finish = [&] (const FloatQuad& anglesA, float b0, float b1) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        const auto values = fastCosQuadWithinLimit ({ anglesA[0], anglesA[1], b0, b1 });
+        a.finishPlainPair (outA, values[0], values[1]);
+        b.finishPlainPair (outB, values[2], values[3]);
+    };
+    if (a.takesPlainSaw() && b.takesPlainSaw())
+    {
+        const FloatQuad anglesA = a.twoSlopePairAngles<0, false> (nullptr, levelsA, limitOf (a));
+        const FloatQuad anglesB = b.twoSlopePairAngles<0, false> (nullptr, levelsB, limitOf (b));
+        finish (anglesA, anglesB[0], anglesB[1]);
+        return;
+    }
+    if (a.takesPlainSaw() && b.wave == PdWave::square && b.takesCosinePair())
+        renderSawAndSquarePairs (a, outA, levelsA, b, outB, levelsB);
+    else
+        renderOtherTwoPairs (a, outA, levelsA, b, outB, levelsB);
+}
+
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void PdOscillator::renderSawAndSquarePairs (PdOscillator& a, std::array<float, 2>& outA,
+                                                                                            const float* levelsA, PdOscillator& b,
+                                                                                            std::array<float, 2>& outB,
+                                                                                            const float* levelsB) noexcept
+{
+    // The square's angles without the jump on its wave, and without the frame the other waves' paths need.
+    std::array<float, 4> angles;
+    a.cosinePairAnglesOf<0> (angles.data(), levelsA);
+    b.cosinePairAnglesOf<1> (angles.data() + 2, levelsB);
+    const auto values = fastCosQuadWithinLimit (angles);
+    a.finishPlainPair (outA, values[0], values[1]);
+    b.finishPlainPair (outB, values[2], values[3]);
+}
+
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void PdOscillator::renderOtherTwoPairs (PdOscillator& a, std::array<float, 2>& outA,
+                                                                                        const float* levelsA, PdOscillator& b,
+                                                                                        std::array<float, 2>& outB,
+                                                                                        const float* levelsB) noexcept
 {
     if (! (a.takesCosinePair() && b.takesCosinePair()))
     {
@@ -667,7 +738,7 @@ QUARLOW_ENGINE_CLONES void PdOscillator::skipPairs (const float* frequencies, in
         for (int k = 0; k < 2; ++k)
         {
             p += step;
-            if (p >= 1.0f || p < 0.0f)
+            if (mayLeaveUnitRange (p))
                 p = wrapUnitPhase (p);
         }
     }

@@ -167,14 +167,27 @@ private:
     // Whether renderPair takes a plain wave whose value is the cosine of its angle (saw to
     // halfsine), without a crossfade.
     bool takesCosinePair() const noexcept { return ! (morph > 0.0f) && crossfadeRemaining <= 0 && static_cast<unsigned int> (wave) <= 4u; }
-    // The angles of such a pair, with the increment its first step sets.
+    // The angles of such a pair, with the increment its first step sets; the second form for a
+    // wave known here.
     void cosinePairAngles (float* angles, const float* dcwLevels) noexcept;
+    template <int wave>
+    void cosinePairAnglesOf (float* angles, const float* dcwLevels) noexcept;
     // The pair's outputs from its two cosines: the gain and a due sync correction.
     void finishPlainPair (std::array<float, 2>& out, float first, float second) noexcept;
     template <int wave, bool observeFirstWrap>
     void renderPlainPair (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels, float antiAliasLimit) noexcept;
     template <int wave, bool observeFirstWrap>
     void renderMorphedPair (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels, float antiAliasLimit) noexcept;
+    // renderPair (out, levels) of every wave but the plain saw, and renderTwoPairs of any two
+    // but two plain saws.
+    void renderOtherPair (std::array<float, 2>& out, const float* dcwLevels) noexcept;
+    // renderTwoPairs of a plain saw (a) and a plain square (b), a few sounds' sub octave.
+    static void renderSawAndSquarePairs (PdOscillator& a, std::array<float, 2>& outA, const float* levelsA, PdOscillator& b,
+                                         std::array<float, 2>& outB, const float* levelsB) noexcept;
+    static void renderOtherTwoPairs (PdOscillator& a, std::array<float, 2>& outA, const float* levelsA, PdOscillator& b,
+                                     std::array<float, 2>& outB, const float* levelsB) noexcept;
+    // Whether renderPair takes the saw without a morph or a crossfade.
+    bool takesPlainSaw() const noexcept { return wave == PdWave::saw && ! (morph > 0.0f) && crossfadeRemaining <= 0; }
     template <bool observeFirstWrap>
     void renderPairWith (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels) noexcept;
     template <bool observeFirstWrap>

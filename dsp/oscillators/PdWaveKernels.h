@@ -110,22 +110,26 @@ inline FloatQuad clampLanes (FloatQuad v, float lo, float hi) noexcept
 // The waves whose angle is a phase bent by two slopes: saw, pulse and sinepulse.
 constexpr bool hasTwoSlopes (int wave) noexcept { return wave == 0 || wave == 2 || wave == 3; }
 
-// makeShape's slopes of such a wave at the amounts a and b, as the lanes { first (a), first (b),
-// second (a), second (b) }: each lane makeShape's operations, and the four divisions of a
-// moving envelope's pair in one.
+// makeShape's slopes of such a wave at two amounts, given in the lanes { a, b, a, b }, as the
+// lanes { first (a), first (b), second (a), second (b) }: each lane makeShape's operations, and
+// the four divisions of a moving envelope's pair in one. For amounts within [0, 1] (or NaN), as
+// an oscillator's are: makeShape's clamps then only ever act on the side kept here.
 template <int wave>
-inline FloatQuad slopesInLanes (float a, float b) noexcept
+inline FloatQuad slopesInLanes (FloatQuad amounts) noexcept
 {
     static_assert (hasTwoSlopes (wave));
-    const FloatQuad amount = clampLanes (FloatQuad { a, b, a, b }, 0.0f, 1.0f);
     if constexpr (wave == 2)
     {
-        const FloatQuad t = clampLanes (amount, 0.0f, 0.99f);
+        const FloatQuad most = { 0.99f, 0.99f, 0.99f, 0.99f };
+        const FloatQuad t = most < amounts ? most : amounts;
         return t / (1.0f - t);
     }
     else
     {
-        const FloatQuad m = clampLanes (0.5f - (wave == 0 ? 0.5f : 0.49f) * amount, 0.01f, 0.5f);
+        // 0.5 less a share of an amount within [0, 1] stays within [0, 0.5].
+        const FloatQuad least = { 0.01f, 0.01f, 0.01f, 0.01f };
+        const FloatQuad knee = 0.5f - (wave == 0 ? 0.5f : 0.49f) * amounts;
+        const FloatQuad m = knee < least ? least : knee;
         const FloatQuad rest = 1.0f - m;
         return (0.5f - m) / FloatQuad { rest[0], rest[1], m[2], m[3] };
     }

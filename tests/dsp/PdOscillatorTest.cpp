@@ -1,5 +1,6 @@
 #include "dsp/maths/SameBits.h"
 #include "dsp/oscillators/PdOscillator.h"
+#include "dsp/oscillators/PhaseWrap.h"
 #include "dsp/oscillators/PolyBlep.h"
 
 #include "GeneratorMeasurements.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -407,6 +409,36 @@ TEST (PdOscillator, WaveMorphAndAmountChangesTakeEffectAtTheNextSample)
         }
 }
 
+// Every source steps its phase through wrapUnitPhase, or through its quick test of the bits
+// first: a phase within [0, 1) comes back as it is, to the bit (-0 keeps its sign), and any
+// other lands within it. The quick test must say yes for every phase that needs the wrap.
+TEST (PhaseWrap, KeepsPhasesWithinOnePeriodAndMovesOnlyThoseOutside)
+{
+    using quarlow::dsp::mayLeaveUnitRange;
+    using quarlow::dsp::wrapUnitPhase;
+    const float below1 = std::nextafter (1.0f, 0.0f);
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        float phase, wrapped;
+    };
+    const Case cases[] = {
+        { 0.0f, 0.0f }, { -0.0f, -0.0f }, { tiny, tiny }, { 0.3f, 0.3f }, { below1, below1 }, // kept
+        { 1.0f, 0.0f }, { 1.25f, 0.25f }, { 3.5f, 0.5f }, { -0.25f, 0.75f },                   // moved by whole cycles
+        { -tiny, 0.0f },                                                                       // rounds up to 1: restarts
+        { inf, 0.0f }, { -inf, 0.0f }, { nan, 0.0f }, { -nan, 0.0f },                          // non-finite: restarts
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE (sameBits (wrapUnitPhase (c.phase), c.wrapped)) << c.phase;
+        if (! (c.phase >= 0.0f && c.phase < 1.0f))
+            EXPECT_TRUE (mayLeaveUnitRange (c.phase)) << c.phase;
+    }
+    EXPECT_FALSE (mayLeaveUnitRange (0.0f) || mayLeaveUnitRange (tiny) || mayLeaveUnitRange (below1));
+}
+
 // The voice renders an oscillator without sync two sub-samples per call: the pair forms must be
 // two single samples to the bit, state included, whatever the wave, the envelope or a restart does.
 TEST (PdOscillator, PairsAreTwoSingleSamplesToTheBit)
@@ -512,6 +544,7 @@ TEST (PdOscillator, TwoPairsInOneCallAreEachOnesPairToTheBit)
         { { PdWave::saw, 110.0, 1.0f, 0.0f, 0.5f }, { PdWave::ressaw, 41.0, 1.0f, 0.0f, 0.5f }, false },      // b leaves the vector
         { { PdWave::saw, 110.0, 1.0f, 0.0f, 0.5f }, { PdWave::saw, 110.5, 1.0f, 0.4f, 0.5f }, true },         // b morphs
         { { PdWave::pwm, 150.0, 1.0f, 0.0f, 0.4f }, { PdWave::square, 150.0, 1.0f, 0.0f, 0.5f }, false },
+        { { PdWave::saw, 110.0, 1.0f, 0.0f, 0.5f }, { PdWave::square, 55.0, 0.8f, 0.0f, 0.4f }, true }, // a square an octave down
     };
     for (const auto& c : cases)
     {
