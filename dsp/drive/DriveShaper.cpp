@@ -307,7 +307,7 @@ float DriveShaper::processSoft (double a, float x) noexcept { return processSoft
 
 QUARLOW_ENGINE_CLONES float DriveShaper::processOther (float x) noexcept
 {
-    if (crossfadeRemaining > 0)
+    if (path == Path::crossfade)
         return processCrossfade (x);
 
     // Steady on the fold or diode curve (the drive above the bypass and not soft, or the path
@@ -315,7 +315,7 @@ QUARLOW_ENGINE_CLONES float DriveShaper::processOther (float x) noexcept
     // only each curve's common case, the same operations as the curve's own; every other case
     // goes to the whole curve, out of line, so that this path calls nothing and keeps no frame.
     float y;
-    if (mode == DriveMode::fold)
+    if (path == Path::steadyFold)
     {
         const double u = foldGain * x;
         const double u1 = foldGain * lastInput;
