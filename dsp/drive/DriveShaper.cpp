@@ -118,6 +118,40 @@ inline double sinOverArgumentWithinQuarterPi (double h) noexcept
     return 1.0 + z * (low + z2 * (mid + z2 * high));
 }
 
+// 0.7 sin(middle) sin(half) / half, as the fold curve works it out for a step within a quarter turn
+// and a middle below the reduction limit, to the bit: the sine's and the cosine's polynomials at
+// the reduced middle and the sine's at the half step have one shape, so they run as three lanes of
+// one vector, each lane the scalar operations in their order.
+using FoldQuad = double __attribute__ ((vector_size (32)));
+alignas (32) constexpr FoldQuad foldKernelCoefficients[6] = {
+    { trig::sinCoefficients[0], trig::cosCoefficients[0], trig::sinCoefficients[0], trig::sinCoefficients[0] },
+    { trig::sinCoefficients[1], trig::cosCoefficients[1], trig::sinCoefficients[1], trig::sinCoefficients[1] },
+    { trig::sinCoefficients[2], trig::cosCoefficients[2], trig::sinCoefficients[2], trig::sinCoefficients[2] },
+    { trig::sinCoefficients[3], trig::cosCoefficients[3], trig::sinCoefficients[3], trig::sinCoefficients[3] },
+    { trig::sinCoefficients[4], trig::cosCoefficients[4], trig::sinCoefficients[4], trig::sinCoefficients[4] },
+    { trig::sinCoefficients[5], trig::cosCoefficients[5], trig::sinCoefficients[5], trig::sinCoefficients[5] }
+};
+
+__attribute__ ((always_inline)) inline double foldOfStep (double middle, double half) noexcept
+{
+    // Through a pointer the compiler cannot see through: knowing the values, it would build each
+    // vector from scalars on every use instead of reading it from memory.
+    const FoldQuad* c = foldKernelCoefficients;
+    asm ("" : "+r"(c));
+    const auto [r, q] = trig::reduce (middle);
+    const FoldQuad w = { r, r, half, half };
+    const FoldQuad z = w * w;
+    const FoldQuad z2 = z * z;
+    const FoldQuad low = c[0] + z * c[1];
+    const FoldQuad mid = c[2] + z * c[3];
+    const FoldQuad high = c[4] + z * c[5];
+    const FoldQuad poly = low + z2 * (mid + z2 * high);
+    const double sine = r + r * z[0] * poly[0];
+    const double cosine = trig::cosCoefficients[6] - trig::cosCoefficients[7] * z[1] + z2[1] * poly[1];
+    const double sinc = 1.0 + z[2] * poly[2];
+    return 0.7 * trig::pickAndNegate (sine, cosine, q & 1u, (q >> 1) & 1u) * sinc;
+}
+
 constexpr float modeMakeupExponents[DriveShaper::numModes] = { 0.5f, 0.55f, 0.4f };
 } // namespace
 
@@ -273,7 +307,7 @@ float DriveShaper::processSoft (double a, float x) noexcept { return processSoft
 
 QUARLOW_ENGINE_CLONES float DriveShaper::processOther (float x) noexcept
 {
-    if (crossfadeRemaining > 0)
+    if (path == Path::crossfade)
         return processCrossfade (x);
 
     // Steady on the fold or diode curve (the drive above the bypass and not soft, or the path
@@ -281,7 +315,7 @@ QUARLOW_ENGINE_CLONES float DriveShaper::processOther (float x) noexcept
     // only each curve's common case, the same operations as the curve's own; every other case
     // goes to the whole curve, out of line, so that this path calls nothing and keeps no frame.
     float y;
-    if (mode == DriveMode::fold)
+    if (path == Path::steadyFold)
     {
         const double u = foldGain * x;
         const double u1 = foldGain * lastInput;
@@ -297,7 +331,7 @@ QUARLOW_ENGINE_CLONES float DriveShaper::processOther (float x) noexcept
             const double middle = 0.5 * (u + u1);
             if (! (std::abs (half) <= trig::quarterPi && std::abs (middle) < trig::reductionLimit))
                 return processSteadyInFull (x);
-            y = static_cast<float> (0.7 * fastSinWithinLimit (middle) * sinOverArgumentWithinQuarterPi (half));
+            y = static_cast<float> (foldOfStep (middle, half));
         }
     }
     else

@@ -77,7 +77,7 @@ public:
 
     // Whether `process` takes the fold curve's steady path now: no crossfade, fold mode, a drive
     // above the bypass. Only `selectMode`, `setDrive`, `reset` and `snapToCurrentMode` change it.
-    bool isSteadyFold() const noexcept { return path == Path::other && crossfadeRemaining <= 0 && mode == DriveMode::fold; }
+    bool isSteadyFold() const noexcept { return path == Path::steadyFold; }
 
     // `processInline` of x on s and of y on t, both steady on the fold curve at the same drive gain
     // (the two stereo sides' shapers of a band), to the bit; defined in FoldCurvePair.h.
@@ -134,22 +134,25 @@ public:
 private:
     // Which way `process` goes, kept up to date by everything that changes the mode, the drive or
     // the crossfade, so that each sample tests one value: the soft curve while it is steady, the
-    // bypass at 0 dB (every curve is x then: what processOther does, without the call), or the rest.
+    // bypass at 0 dB (every curve is x then: what processOther does, without the call), the diode
+    // or the fold curve while steady (processOther), or a crossfade (processOther).
     enum class Path : std::uint8_t
     {
         steadySoft,
         steadyBypass,
-        other
+        steadyDiode,
+        steadyFold,
+        crossfade
     };
     void updatePath() noexcept
     {
         const double a = driveGain;
         if (crossfadeRemaining > 0)
-            path = Path::other;
+            path = Path::crossfade;
         else if (a <= 1.000001)
             path = Path::steadyBypass;
         else
-            path = mode == DriveMode::soft ? Path::steadySoft : Path::other;
+            path = mode == DriveMode::soft ? Path::steadySoft : mode == DriveMode::diode ? Path::steadyDiode : Path::steadyFold;
     }
     float passThrough (float x) noexcept
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace quarlow::dsp::piecewiseTable
 {
@@ -15,8 +16,10 @@ template <int piecesPerUnit, std::size_t numPieces>
 inline double evaluate (const double (&table)[numPieces][numCoefficients], double a) noexcept
 {
     const double t = a * static_cast<double> (piecesPerUnit);
-    const int piece = static_cast<int> (t);
-    const double u = t - piece;
+    // A 64-bit piece index: the conversion gives it whole, without a widening step before the
+    // address; the same integer as an int below every table's end.
+    const std::int64_t piece = static_cast<std::int64_t> (t);
+    const double u = t - static_cast<double> (piece);
     const auto& c = table[static_cast<std::size_t> (piece)];
     const double u2 = u * u;
     const double u4 = u2 * u2;
