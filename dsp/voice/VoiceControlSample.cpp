@@ -256,9 +256,10 @@ inline void Voice::takeModulation (int i, const ControlInputs& in) noexcept
             matrix.beginChunk (sourceValues, flags.heldModSources, modulation);
         else if (! resting && flags.matrixMoving)
             matrix.evaluateInChunk (sourceValues, modulation);
+        // For the display, which reads the chunk's last sample's.
+        beatPhaseOfSample = beatPhase;
+        liveFilterEnvelope = in.filterEnv;
     }
-    beatPhaseOfSample = beatPhase;
-    liveFilterEnvelope = in.filterEnv;
 
     // Clone: osc 2 takes osc 1's results. While no route moves, the matrix leaves its
     // result alone and the copies stand.
