@@ -200,20 +200,21 @@ private:
     }
 
     // Steps the level by `step` into out from i on while `inside` holds for it, as stepping value
-    // by value does; returns where it stopped, with the level at the first value outside. Four
+    // by value does; returns where it stopped, with the level at the first value outside. Eight
     // at a time with one test: the level moves one way only (a sum with a step of one sign never
-    // turns back), so when the fourth is inside, the three before it are too. The level goes
+    // turns back), so when the eighth is inside, the seven before it are too. The level goes
     // through a local: the output could alias the members as far as the compiler knows.
-    // Without storeAll only the last value of the fours is written, and the few after them.
+    // Without storeAll only the last value of the eights is written, and the few after them.
     template <bool storeAll, typename Inside>
     int runStage (Real step, float* out, int i, int numSamples, Inside inside) noexcept
     {
         Real x = level;
         const int start = i;
-        while (numSamples - i >= 4)
+        while (numSamples - i >= 8)
         {
             const Real a = x + step, b = a + step, c = b + step, d = c + step;
-            if (! inside (d))
+            const Real e = d + step, f = e + step, g = f + step, h = g + step;
+            if (! inside (h))
                 break;
             if (storeAll)
             {
@@ -221,9 +222,13 @@ private:
                 out[i + 1] = static_cast<float> (b);
                 out[i + 2] = static_cast<float> (c);
                 out[i + 3] = static_cast<float> (d);
+                out[i + 4] = static_cast<float> (e);
+                out[i + 5] = static_cast<float> (f);
+                out[i + 6] = static_cast<float> (g);
+                out[i + 7] = static_cast<float> (h);
             }
-            x = d;
-            i += 4;
+            x = h;
+            i += 8;
         }
         if (! storeAll && i > start)
             out[i - 1] = static_cast<float> (x);
