@@ -84,59 +84,11 @@ public:
     // The next numSamples values of getNextSample into out, a stage at a time. With stopAtIdle
     // it stops after the value at which the envelope falls idle and returns how many it wrote;
     // otherwise it writes and returns numSamples.
-    int render (float* out, int numSamples, bool stopAtIdle) noexcept
-    {
-        int i = 0;
-        while (i < numSamples)
-        {
-            switch (stage)
-            {
-                case Stage::idle:
-                    std::fill (out + i, out + numSamples, 0.0f);
-                    return numSamples;
+    int render (float* out, int numSamples, bool stopAtIdle) noexcept { return renderValues<true> (out, numSamples, stopAtIdle); }
 
-                case Stage::sustain:
-                    level = static_cast<Real> (parameters.sustain);
-                    std::fill (out + i, out + numSamples, static_cast<float> (level));
-                    return numSamples;
-
-                case Stage::attack:
-                    i = runStage (attackRate, out, i, numSamples, [] (Real v) noexcept { return ! (v >= 1); });
-                    if (i < numSamples)
-                    {
-                        level = 1;
-                        goToNextStage();
-                        out[i++] = 1.0f;
-                    }
-                    break;
-
-                case Stage::decay:
-                {
-                    const auto sustainLevel = static_cast<Real> (parameters.sustain);
-                    i = runStage (-decayRate, out, i, numSamples, [sustainLevel] (Real v) noexcept { return ! (v <= sustainLevel); });
-                    if (i < numSamples)
-                    {
-                        level = sustainLevel;
-                        goToNextStage();
-                        out[i++] = static_cast<float> (level);
-                    }
-                    break;
-                }
-
-                case Stage::release:
-                    i = runStage (-releaseRate, out, i, numSamples, [] (Real v) noexcept { return ! (v <= 0); });
-                    if (i < numSamples)
-                    {
-                        goToNextStage(); // idle: the value that ends the release is 0
-                        out[i++] = static_cast<float> (level);
-                        if (stopAtIdle)
-                            return i;
-                    }
-                    break;
-            }
-        }
-        return numSamples;
-    }
+    // The same steps for values nobody reads but the last: the state ends where render leaves
+    // it, and out[numSamples - 1] holds the last value; the rest of out is left undefined.
+    void advance (float* out, int numSamples) noexcept { renderValues<false> (out, numSamples, false); }
 
 protected:
     enum class Stage
@@ -181,27 +133,105 @@ protected:
     Stage stage = Stage::idle;
 
 private:
+    // render, or with storeAll false advance: then runs of values and held stretches write
+    // their last value alone.
+    template <bool storeAll>
+    int renderValues (float* out, int numSamples, bool stopAtIdle) noexcept
+    {
+        if (numSamples < 1)
+            return numSamples;
+        const auto fillFrom = [out, numSamples] (int from, float value) noexcept
+        {
+            if (storeAll)
+                std::fill (out + from, out + numSamples, value);
+            else
+                out[numSamples - 1] = value;
+        };
+        int i = 0;
+        while (i < numSamples)
+        {
+            switch (stage)
+            {
+                case Stage::idle:
+                    fillFrom (i, 0.0f);
+                    return numSamples;
+
+                case Stage::sustain:
+                    level = static_cast<Real> (parameters.sustain);
+                    fillFrom (i, static_cast<float> (level));
+                    return numSamples;
+
+                case Stage::attack:
+                    i = runStage<storeAll> (attackRate, out, i, numSamples, [] (Real v) noexcept { return ! (v >= 1); });
+                    if (i < numSamples)
+                    {
+                        level = 1;
+                        goToNextStage();
+                        out[i++] = 1.0f;
+                    }
+                    break;
+
+                case Stage::decay:
+                {
+                    const auto sustainLevel = static_cast<Real> (parameters.sustain);
+                    i = runStage<storeAll> (-decayRate, out, i, numSamples, [sustainLevel] (Real v) noexcept { return ! (v <= sustainLevel); });
+                    if (i < numSamples)
+                    {
+                        level = sustainLevel;
+                        goToNextStage();
+                        out[i++] = static_cast<float> (level);
+                    }
+                    break;
+                }
+
+                case Stage::release:
+                    i = runStage<storeAll> (-releaseRate, out, i, numSamples, [] (Real v) noexcept { return ! (v <= 0); });
+                    if (i < numSamples)
+                    {
+                        goToNextStage(); // idle: the value that ends the release is 0
+                        out[i++] = static_cast<float> (level);
+                        if (stopAtIdle)
+                            return i;
+                    }
+                    break;
+            }
+        }
+        return numSamples;
+    }
+
     // Steps the level by `step` into out from i on while `inside` holds for it, as stepping value
-    // by value does; returns where it stopped, with the level at the first value outside. Four
+    // by value does; returns where it stopped, with the level at the first value outside. Eight
     // at a time with one test: the level moves one way only (a sum with a step of one sign never
-    // turns back), so when the fourth is inside, the three before it are too. The level goes
+    // turns back), so when the eighth is inside, the seven before it are too. The level goes
     // through a local: the output could alias the members as far as the compiler knows.
-    template <typename Inside>
+    // Without storeAll only the last value of the eights is written, and the few after them.
+    template <bool storeAll, typename Inside>
     int runStage (Real step, float* out, int i, int numSamples, Inside inside) noexcept
     {
         Real x = level;
-        while (numSamples - i >= 4)
+        const int start = i;
+        while (numSamples - i >= 8)
         {
             const Real a = x + step, b = a + step, c = b + step, d = c + step;
-            if (! inside (d))
+            const Real e = d + step, f = e + step, g = f + step, h = g + step;
+            if (! inside (h))
                 break;
-            out[i] = static_cast<float> (a);
-            out[i + 1] = static_cast<float> (b);
-            out[i + 2] = static_cast<float> (c);
-            out[i + 3] = static_cast<float> (d);
-            x = d;
-            i += 4;
+            if (storeAll)
+            {
+                out[i] = static_cast<float> (a);
+                out[i + 1] = static_cast<float> (b);
+                out[i + 2] = static_cast<float> (c);
+                out[i + 3] = static_cast<float> (d);
+                out[i + 4] = static_cast<float> (e);
+                out[i + 5] = static_cast<float> (f);
+                out[i + 6] = static_cast<float> (g);
+                out[i + 7] = static_cast<float> (h);
+            }
+            x = h;
+            i += 8;
         }
+        if (! storeAll && i > start)
+            out[i - 1] = static_cast<float> (x);
         while (i < numSamples)
         {
             x += step;

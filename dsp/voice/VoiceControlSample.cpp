@@ -209,14 +209,17 @@ inline Voice::ControlInputs Voice::readControlInputs (int i) noexcept
     // Controllers, DCW source envelopes, LFO controls.
     in.wheel = smoothedControl<resting> (S::modWheel);
     in.aftertouch = smoothedControl<resting> (S::pressure);
-    in.dcwA = dcwEnvelopeValuesA[at];
-    in.dcwB = dcwEnvelopeValuesB[at];
+    if (! resting) // the lean form reads them only on the chunk's last sample
+    {
+        in.dcwA = dcwEnvelopeValuesA[at];
+        in.dcwB = dcwEnvelopeValuesB[at];
+    }
     in.rateKnob = smoothedControl<resting> (S::lfo1Rate);
     const float lfoPhase = smoothedControl<resting> (S::lfo1Phase);
 
     // LFO, with last sample's matrix offsets. With its controls at rest the offsets are
     // this chunk's from the second sample on: the update from the third on would repeat it.
-    if (! flags.lfoControlsHeld || i < 2)
+    if ((! resting && ! flags.lfoControlsHeld) || i < 2) // the lean form's are held
         updateLfoRate (std::clamp (in.rateKnob + lfoRateOffset, Lfo::minRate, Lfo::maxRate), in.rateKnob, lfoPhase);
     in.lfoDepth = std::clamp (smoothedControl<resting> (S::lfo1Depth) + lfoDepthOffset, 0.0f, 1.0f);
     in.lfoValue = 0.0f;
@@ -225,8 +228,9 @@ inline Voice::ControlInputs Voice::readControlInputs (int i) noexcept
     else
         lfo.advance();
 
-    // Smooth random.
-    in.smoothRandom = resting ? smoothRandom.getValue() : smoothRandom.step(); // the lean form's stepped ahead
+    // Smooth random; the lean form's stepped ahead, and read on the chunk's last sample.
+    if (! resting)
+        in.smoothRandom = smoothRandom.step();
     return in;
 }
 
@@ -240,11 +244,11 @@ inline void Voice::takeModulation (int i, const ControlInputs& in) noexcept
         sourceValues[sourceModWheel] = in.wheel;
         sourceValues[sourceAftertouch] = in.aftertouch;
         sourceValues[sourceLfo1] = in.lfoValue;
-        sourceValues[sourceDcwEnvOsc1] = in.dcwA;
-        sourceValues[sourceDcwEnvOsc2] = in.dcwB;
+        sourceValues[sourceDcwEnvOsc1] = resting ? dcwEnvelopeValuesA[(std::size_t) i] : in.dcwA;
+        sourceValues[sourceDcwEnvOsc2] = resting ? dcwEnvelopeValuesB[(std::size_t) i] : in.dcwB;
         sourceValues[sourceFilterEnv] = in.filterEnv;
         sourceValues[sourceAmpEnv] = resting ? curvedAmp (i) : in.amp;
-        sourceValues[sourceSmoothRandom] = in.smoothRandom;
+        sourceValues[sourceSmoothRandom] = resting ? smoothRandom.getValue() : in.smoothRandom;
         if (flags.beatPhaseRouted)
             sourceValues[sourceBeatPhase] = std::sin (twoPiF * beatPhase);
 
@@ -252,9 +256,10 @@ inline void Voice::takeModulation (int i, const ControlInputs& in) noexcept
             matrix.beginChunk (sourceValues, flags.heldModSources, modulation);
         else if (! resting && flags.matrixMoving)
             matrix.evaluateInChunk (sourceValues, modulation);
+        // For the display, which reads the chunk's last sample's.
+        beatPhaseOfSample = beatPhase;
+        liveFilterEnvelope = in.filterEnv;
     }
-    beatPhaseOfSample = beatPhase;
-    liveFilterEnvelope = in.filterEnv;
 
     // Clone: osc 2 takes osc 1's results. While no route moves, the matrix leaves its
     // result alone and the copies stand.
@@ -294,10 +299,13 @@ inline void Voice::setOscillatorPitches (int i) noexcept
         b = f0 * held.ratioB + held.spreadBeat;
     }
     beatPhase += std::abs (a - b) / static_cast<float> (baseRate);
-    if (beatPhase >= 1.0f) // below one the floor is zero: skip its cost on most samples
-        beatPhase -= std::floor (beatPhase);
-    if (! (beatPhase >= 0.0f && beatPhase < 1.0f))
-        beatPhase = 0.0f;
+    if (! (beatPhase >= 0.0f && beatPhase < 1.0f)) // most samples stay within 0..1
+    {
+        if (beatPhase >= 1.0f)
+            beatPhase -= std::floor (beatPhase);
+        if (! (beatPhase >= 0.0f && beatPhase < 1.0f))
+            beatPhase = 0.0f;
+    }
 
     // Drift.
     if (refreshes<resting> (controlDrift, i))

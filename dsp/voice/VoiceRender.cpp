@@ -176,8 +176,16 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
         // The chunk ends where the note has died away.
         numSamples = ampEnvelope.render (ampEnvelopeValues.data(), numSamples, true);
         filterEnvelope.render (filterEnvelopeValues.data(), numSamples, false);
-        dcwEnvelopeA.render (dcwEnvelopeValuesA.data(), numSamples, false);
-        dcwEnvelopeB.render (dcwEnvelopeValuesB.data(), numSamples, false);
+        // These two are only sources of the matrix: unheard, only their last value is taken
+        // (for the display), and they step on without writing the others.
+        if (! flags.controlReuse || matrix.listensTo (sourceDcwEnvOsc1))
+            dcwEnvelopeA.render (dcwEnvelopeValuesA.data(), numSamples, false);
+        else
+            dcwEnvelopeA.advance (dcwEnvelopeValuesA.data(), numSamples);
+        if (! flags.controlReuse || matrix.listensTo (sourceDcwEnvOsc2))
+            dcwEnvelopeB.render (dcwEnvelopeValuesB.data(), numSamples, false);
+        else
+            dcwEnvelopeB.advance (dcwEnvelopeValuesB.data(), numSamples);
         for (std::size_t pair = 0; pair < 2; ++pair)
             pairDcwEnvelopes[pair].render (pairDcwLevels[pair].data(), 2 * numSamples, false);
         lastSampleOfChunk = numSamples - 1;

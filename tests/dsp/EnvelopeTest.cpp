@@ -248,7 +248,8 @@ TEST (Envelope, RunningAndRetimingAllocateNothing)
 
 // A block rendered at once gives each value sample-by-sample stepping gives, to the bit, with
 // every stage boundary wherever it falls in the block; stopping at idle ends the block right
-// after the value at which stepping falls idle.
+// after the value at which stepping falls idle. Advancing over the same blocks gives each
+// block's last value and leaves the same state.
 TEST (Envelope, RenderingABlockEqualsSteppingSampleBySample)
 {
     struct Script
@@ -274,23 +275,32 @@ TEST (Envelope, RenderingABlockEqualsSteppingSampleBySample)
 
     for (const auto& script : scripts)
     {
-        Envelope stepped, rendered;
-        for (auto* env : { &stepped, &rendered })
+        Envelope stepped, rendered, advanced;
+        for (auto* env : { &stepped, &rendered, &advanced })
         {
             env->setSampleRate (48000.0);
             env->setParameters (script.parameters);
             env->noteOn();
         }
-        std::vector<float> block ((size_t) script.blockLength);
+        std::vector<float> block ((size_t) script.blockLength), lastOnly ((size_t) script.blockLength, -1.0f);
         for (int start = 0; start < script.length; start += script.blockLength)
         {
             if (start == script.noteOffAt)
             {
                 stepped.noteOff();
                 rendered.noteOff();
+                advanced.noteOff();
             }
             const int count = std::min (script.blockLength, script.length - start);
             const int written = rendered.render (block.data(), count, script.stopAtIdle);
+            if (written > 0)
+            {
+                advanced.advance (lastOnly.data(), written);
+                const auto at = (std::size_t) written - 1;
+                ASSERT_EQ (std::memcmp (&lastOnly[at], &block[at], sizeof (float)), 0)
+                    << script.name << ", block at " << start << ": " << lastOnly[at] << " advanced, " << block[at] << " rendered";
+                ASSERT_EQ (advanced.isActive(), rendered.isActive()) << script.name << ", block at " << start;
+            }
             int expected = count;
             for (int k = 0; k < count; ++k)
             {
