@@ -371,7 +371,9 @@ __attribute__ ((always_inline)) inline PdOscillator::FloatQuad PdOscillator::two
     // plainPairAngles of a wave with two slopes, both samples' shapes and angles in the lanes of
     // one vector. The held shape serves a pair whose amount stands; a moving one takes both
     // shapes afresh (the same values), and the second is held once it stands.
-    // nextPairAmount of both samples, in the lanes { a0, a1, a0, a1 }.
+
+    // nextPairAmount of both samples, in the lanes { a0, a1, a0, a1 } (std::min (limit, envelope)
+    // per lane, its comparison in its order).
     const float level0 = dcwLevels[0], level1 = dcwLevels[1];
     const FloatQuad envelopes = pd_wave::clampLanes (FloatQuad { level0, level1, level0, level1 } * dcwDepth, 0.0f, 1.0f);
     const FloatQuad limit = { antiAliasLimit, antiAliasLimit, antiAliasLimit, antiAliasLimit };
