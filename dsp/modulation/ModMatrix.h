@@ -166,5 +166,6 @@ private:
     std::array<int, numSlots> movingSlots {};
     int numMovingSlots = 0;
     std::uint64_t movingReach = 0; // the moving routes' destinations
+    bool movingRoutesPlain = false; // see beginChunk
 };
 } // namespace quarlow::dsp
