@@ -51,6 +51,28 @@ void ModMatrix::bind (const VoiceParameterSource& source)
             p.depths[(std::size_t) k] = source.getRawParameterValue (params::macroTargetDepth (m + 1, k + 1).id);
         }
     }
+
+    // The same pointers in snapshot order, a missing parameter as one that reads 0.
+    static const std::atomic<float> missing { 0.0f };
+    auto next = snapshotSources.begin();
+    const auto take = [&next] (const std::atomic<float>* pointer) noexcept { *next++ = pointer != nullptr ? pointer : &missing; };
+    const auto takeTargets = [&take] (const RoutePointers& p) noexcept
+    {
+        for (const auto* destination : p.destinations)
+            take (destination);
+        for (const auto* depth : p.depths)
+            take (depth);
+    };
+    for (const auto& p : slotPointers)
+    {
+        take (p.source);
+        take (p.mode);
+        take (p.curve);
+        takeTargets (p);
+    }
+    for (const auto& p : macroPointers)
+        takeTargets (p);
+    snapshotBound = true;
 }
 
 void ModMatrix::readTargets (const float* destinationsThenDepths, Route& route) noexcept
@@ -71,6 +93,23 @@ void ModMatrix::readTargets (const float* destinationsThenDepths, Route& route) 
 
 void ModMatrix::updateSnapshot() noexcept
 {
+    // Most blocks nothing moved: the values are compared as they are read, bit for bit, without
+    // a copy first.
+    if (snapshotBound && snapshotValues.valid)
+    {
+        std::uint32_t differing = 0;
+        for (std::size_t k = 0; k < snapshotSources.size(); ++k)
+        {
+            const float v = snapshotSources[k]->load (std::memory_order_relaxed);
+            std::uint32_t now, was;
+            std::memcpy (&now, &v, sizeof now);
+            std::memcpy (&was, &snapshotValues.values[k], sizeof was);
+            differing |= now ^ was;
+        }
+        if (differing == 0)
+            return;
+    }
+
     std::array<float, numSnapshotValues> values;
     float* next = values.data();
     const auto readTargetValues = [&next] (const RoutePointers& p) noexcept
