@@ -84,11 +84,15 @@ public:
     // The next numSamples values of getNextSample into out, a stage at a time. With stopAtIdle
     // it stops after the value at which the envelope falls idle and returns how many it wrote;
     // otherwise it writes and returns numSamples.
-    int render (float* out, int numSamples, bool stopAtIdle) noexcept { return renderValues<true> (out, numSamples, stopAtIdle); }
+    // Inline, as the step above, so that it runs in the caller's engine clone.
+    __attribute__ ((always_inline)) int render (float* out, int numSamples, bool stopAtIdle) noexcept
+    {
+        return renderValues<true> (out, numSamples, stopAtIdle);
+    }
 
     // The same steps for values nobody reads but the last: the state ends where render leaves
     // it, and out[numSamples - 1] holds the last value; the rest of out is left undefined.
-    void advance (float* out, int numSamples) noexcept { renderValues<false> (out, numSamples, false); }
+    __attribute__ ((always_inline)) void advance (float* out, int numSamples) noexcept { renderValues<false> (out, numSamples, false); }
 
 protected:
     enum class Stage
@@ -136,7 +140,7 @@ private:
     // render, or with storeAll false advance: then runs of values and held stretches write
     // their last value alone.
     template <bool storeAll>
-    int renderValues (float* out, int numSamples, bool stopAtIdle) noexcept
+    __attribute__ ((always_inline)) int renderValues (float* out, int numSamples, bool stopAtIdle) noexcept
     {
         if (numSamples < 1)
             return numSamples;

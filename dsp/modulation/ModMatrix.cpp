@@ -51,6 +51,28 @@ void ModMatrix::bind (const VoiceParameterSource& source)
             p.depths[(std::size_t) k] = source.getRawParameterValue (params::macroTargetDepth (m + 1, k + 1).id);
         }
     }
+
+    // The same pointers in snapshot order, a missing parameter as one that reads 0.
+    static const std::atomic<float> missing { 0.0f };
+    auto next = snapshotSources.begin();
+    const auto take = [&next] (const std::atomic<float>* pointer) noexcept { *next++ = pointer != nullptr ? pointer : &missing; };
+    const auto takeTargets = [&take] (const RoutePointers& p) noexcept
+    {
+        for (const auto* destination : p.destinations)
+            take (destination);
+        for (const auto* depth : p.depths)
+            take (depth);
+    };
+    for (const auto& p : slotPointers)
+    {
+        take (p.source);
+        take (p.mode);
+        take (p.curve);
+        takeTargets (p);
+    }
+    for (const auto& p : macroPointers)
+        takeTargets (p);
+    snapshotBound = true;
 }
 
 void ModMatrix::readTargets (const float* destinationsThenDepths, Route& route) noexcept
@@ -71,6 +93,23 @@ void ModMatrix::readTargets (const float* destinationsThenDepths, Route& route) 
 
 void ModMatrix::updateSnapshot() noexcept
 {
+    // Most blocks nothing moved: the values are compared as they are read, bit for bit, without
+    // a copy first.
+    if (snapshotBound && snapshotValues.valid)
+    {
+        std::uint32_t differing = 0;
+        for (std::size_t k = 0; k < snapshotSources.size(); ++k)
+        {
+            const float v = snapshotSources[k]->load (std::memory_order_relaxed);
+            std::uint32_t now, was;
+            std::memcpy (&now, &v, sizeof now);
+            std::memcpy (&was, &snapshotValues.values[k], sizeof was);
+            differing |= now ^ was;
+        }
+        if (differing == 0)
+            return;
+    }
+
     std::array<float, numSnapshotValues> values;
     float* next = values.data();
     const auto readTargetValues = [&next] (const RoutePointers& p) noexcept
@@ -347,6 +386,21 @@ void ModMatrix::beginChunk (const std::array<float, numModSources>& sourceValues
 
     chunkMode = numMovingSlots == 0 ? ChunkMode::held : ChunkMode::split;
     movingReach = movingDestinations;
+    // Moving routes that only add, each destination reached once: a target's sum is then its
+    // one term, written without clearing first.
+    movingRoutesPlain = true;
+    std::uint64_t reached = 0;
+    for (int i = 0; i < numMovingSlots; ++i)
+    {
+        const auto& route = slots[(std::size_t) movingSlots[(std::size_t) i]];
+        movingRoutesPlain = movingRoutesPlain && route.mode != matrixAbsolute && ! route.hasAmpTarget;
+        for (int t = 0; t < route.numActiveTargets; ++t)
+        {
+            const auto bit = std::uint64_t { 1 } << route.targets[(std::size_t) t].destination;
+            movingRoutesPlain = movingRoutesPlain && (reached & bit) == 0;
+            reached |= bit;
+        }
+    }
     clear (result);
     copyHeldPart (result);
     evaluateInChunk (sourceValues, result);
@@ -373,6 +427,38 @@ QUARLOW_ENGINE_CLONES void ModMatrix::evaluateInChunk (const std::array<float, n
             return; // nothing moves: result still holds the held part (and the voice's copies of it)
 
         case ChunkMode::split:
+            if (movingRoutesPlain)
+            {
+                // As below, each target's clear and add in one: its sum is 0 plus its term, and
+                // a source at 0 leaves it cleared (no route sets a value or scales the amp).
+                result.touched = heldResult.touched;
+                result.ampFactor = heldResult.ampFactor;
+                for (int i = 0; i < numMovingSlots; ++i)
+                {
+                    const auto n = (std::size_t) movingSlots[(std::size_t) i];
+                    const auto& route = slots[n];
+                    const float k = mappedSource (route, valueOf (sourceValues, route.source));
+                    const bool adds = k != 0.0f;
+                    float live = 0.0f;
+                    for (int t = 0; t < route.numActiveTargets; ++t)
+                    {
+                        const auto& target = route.targets[(std::size_t) t];
+                        const auto d = (std::size_t) target.destination;
+                        result.setValues[d] = ModMatrixResult::notSet;
+                        if (adds)
+                        {
+                            const float q = k * (route.mode == matrixDown ? -target.depth : target.depth);
+                            live += q;
+                            result.sums[d] = 0.0f + q * target.unit;
+                            result.touched |= std::uint64_t { 1 } << d;
+                        }
+                        else
+                            result.sums[d] = 0.0f;
+                    }
+                    result.slotSums[n] = adds ? heldResult.slotSums[n] + live : heldResult.slotSums[n];
+                }
+                return;
+            }
             // The held part stands in result: only what the moving routes reach goes back to
             // where the held routes left it (untouched: they share no destination) before they
             // add again. The rest of the clear and the held copy would write what is there.

@@ -158,6 +158,9 @@ private:
         bool valid = false;
     };
     SnapshotValues snapshotValues;
+    // Where each of those values is read from, once bound.
+    std::array<const std::atomic<float>*, numSnapshotValues> snapshotSources {};
+    bool snapshotBound = false;
 
     // This chunk's split: the held routes' result and the moving slots, in slot order (the
     // macro routes always hold still: their values are latched per block).
@@ -166,5 +169,6 @@ private:
     std::array<int, numSlots> movingSlots {};
     int numMovingSlots = 0;
     std::uint64_t movingReach = 0; // the moving routes' destinations
+    bool movingRoutesPlain = false; // see beginChunk
 };
 } // namespace quarlow::dsp

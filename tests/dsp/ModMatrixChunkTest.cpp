@@ -127,6 +127,12 @@ TEST (ModMatrixChunk, HeldRoutesAtRestBesideMovingOnesGiveTheFullResult)
           0, 0.0f, { { sourceVelocity, 0.0f } } },
         { "held at 0 on its own destination", { { 0, sourceModWheel, matrixUp, curveLinear, destDrive, 1.0f }, { 1, sourceLfo1, matrixUp, curveLinear, destCutoff, 1.0f } },
           destCutoff, -0.5f, { { sourceModWheel, 0.0f }, { sourceMacro1, 0.0f } } },
+        // The filter envelope reaches 0 on the last sample; copying puts the held abs route's
+        // value on the resonance, which the next sample must clear.
+        { "moving routes that only add, each on a destination of its own",
+          { { 0, sourceVelocity, matrixAbsolute, curveLinear, destDrive, 1.0f }, { 1, sourceFilterEnv, matrixDown, curveExponential, destResonance, 0.6f },
+            { 2, sourceLfo1, matrixBidirectional, curveLinear, destCutoff, 0.3f } },
+          0, 0.0f, { { sourceVelocity, 0.7f } } },
     };
     for (const auto& c : cases)
         for (const bool copying : { false, true })
