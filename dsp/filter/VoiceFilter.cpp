@@ -82,11 +82,13 @@ float VoiceFilter::spacingForRatioFour() noexcept
     return std::pow (four, 0.2f);
 }
 
-float VoiceFilter::prewarp (float hz) noexcept
+// Inline in `prepare` and in the refresh, where a moving cutoff takes it on every sample: one call
+// the fewer there. The phaser's cutoff is the cutoff as clamped, kept by the setters; the clamp
+// keeps the angle within (0, 0.45 pi].
+__attribute__ ((always_inline)) inline void VoiceFilter::computeCascadeCoefficients() noexcept
 {
     ++tangentCount;
-    // The clamped cutoff keeps the angle within (0, 0.45 pi].
-    return tanBelowHalfPi (clampCutoff (hz) * pi / floatSampleRate);
+    cascade = CascadeCoefficients::fromG (tanBelowHalfPi (phaseCutoff * pi / floatSampleRate));
 }
 
 void VoiceFilter::prepare (double newSampleRate) noexcept
@@ -99,9 +101,9 @@ void VoiceFilter::prepare (double newSampleRate) noexcept
 
     clearModelStates();
 
+    phaseCutoff = clampCutoff (lastCutoff); // at the new ceiling, before the cascade takes it
     computeCascadeCoefficients();
     diodeLowPassCoefficient = std::clamp (diodeLowCutRadians / static_cast<float> (sampleRate), 0.0f, 1.0f);
-    phaseCutoff = clampCutoff (lastCutoff);
     computeAllpassCoefficients();
     mapResonance();
 
@@ -291,12 +293,6 @@ QUARLOW_ENGINE_CLONES void VoiceFilter::runDiodePair (VoiceFilter& a, VoiceFilte
     b.diodeLowPass = lowPass[1];
     ya = out[0];
     yb = out[1];
-}
-
-// In both forms: a moving cutoff takes a tangent here on every sample.
-QUARLOW_ENGINE_CLONES void VoiceFilter::computeCascadeCoefficients() noexcept
-{
-    cascade = CascadeCoefficients::fromG (prewarp (lastCutoff));
 }
 
 QUARLOW_ENGINE_CLONES void VoiceFilter::computeAllpassCoefficients() noexcept
