@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <emmintrin.h>
 
 namespace quarlow::dsp
 {
@@ -35,6 +37,17 @@ inline void flushTiny (float& s) noexcept
 inline float saturateFeedback (float k, float s) noexcept
 {
     return k == 0.0f ? std::copysign (0.0f, s) : tanhByTable (s);
+}
+
+// `tanhByTable` of the first two lanes (the others left 0), each exactly the scalar result, kept
+// in a vector throughout; a value beyond the table (or a NaN) sends both through the scalar form.
+__attribute__ ((always_inline)) inline voiceFilterStages::PairLanes tanhByTableLanes (voiceFilterStages::PairLanes v) noexcept
+{
+    const __m128d x = _mm_cvtps_pd (v);
+    const __m128d a = _mm_andnot_pd (_mm_set1_pd (-0.0), x);
+    if (_mm_movemask_pd (_mm_cmplt_pd (a, _mm_set1_pd (tanhTable::end))) != 3)
+        return voiceFilterStages::PairLanes { tanhByTable (v[0]), tanhByTable (v[1]), 0.0f, 0.0f };
+    return _mm_cvtpd_ps (_mm_mul_pd (x, piecewiseTable::evaluateLanes<tanhTable::piecesPerUnit> (tanhTable::table, a)));
 }
 } // namespace
 
@@ -69,11 +82,13 @@ float VoiceFilter::spacingForRatioFour() noexcept
     return std::pow (four, 0.2f);
 }
 
-float VoiceFilter::prewarp (float hz) noexcept
+// Inline in `prepare` and in the refresh, where a moving cutoff takes it on every sample: one call
+// the fewer there. The phaser's cutoff is the cutoff as clamped, kept by the setters; the clamp
+// keeps the angle within (0, 0.45 pi].
+__attribute__ ((always_inline)) inline void VoiceFilter::computeCascadeCoefficients() noexcept
 {
     ++tangentCount;
-    // The clamped cutoff keeps the angle within (0, 0.45 pi].
-    return tanBelowHalfPi (clampCutoff (hz) * pi / floatSampleRate);
+    cascade = CascadeCoefficients::fromG (tanBelowHalfPi (phaseCutoff * pi / floatSampleRate));
 }
 
 void VoiceFilter::prepare (double newSampleRate) noexcept
@@ -86,9 +101,9 @@ void VoiceFilter::prepare (double newSampleRate) noexcept
 
     clearModelStates();
 
+    phaseCutoff = clampCutoff (lastCutoff); // at the new ceiling, before the cascade takes it
     computeCascadeCoefficients();
     diodeLowPassCoefficient = std::clamp (diodeLowCutRadians / static_cast<float> (sampleRate), 0.0f, 1.0f);
-    phaseCutoff = clampCutoff (lastCutoff);
     computeAllpassCoefficients();
     mapResonance();
 
@@ -228,15 +243,20 @@ QUARLOW_ENGINE_CLONES void VoiceFilter::refreshCoefficientsAfter (const VoiceFil
     refreshCoefficients();
 }
 
-// The diode of two filters in lanes: one call for both sides.
+// The diode of two filters in lanes: one call for both sides. Each side's four states are one
+// 16-byte row: two loads and four shuffles put them into the lanes (the idle lanes carry copies
+// of other states, ordinary numbers that no output reads), and four shuffles put them back.
 QUARLOW_ENGINE_CLONES void VoiceFilter::runDiodePair (VoiceFilter& a, VoiceFilter& b, float xa, float xb, float& ya, float& yb) noexcept
 {
     using Lanes = voiceFilterStages::PairLanes;
     using LaneBits = std::int32_t __attribute__ ((vector_size (16)));
-    auto& p = a.diode;
-    auto& q = b.diode;
+    static_assert (sizeof (CascadeState) == sizeof (Lanes), "a cascade's states are one row of lanes");
+    Lanes p, q;
+    std::memcpy (&p, &a.diode, sizeof p);
+    std::memcpy (&q, &b.diode, sizeof q);
+    const Lanes low = __builtin_shufflevector (p, q, 0, 4, 1, 5), high = __builtin_shufflevector (p, q, 2, 6, 3, 7);
+    Lanes s1 = low, s2 = __builtin_shufflevector (low, low, 2, 3, 2, 3), s3 = high, s4 = __builtin_shufflevector (high, high, 2, 3, 2, 3);
     const auto& c = a.cascade;
-    Lanes s1 { p.s1, q.s1, 0.0f, 0.0f }, s2 { p.s2, q.s2, 0.0f, 0.0f }, s3 { p.s3, q.s3, 0.0f, 0.0f }, s4 { p.s4, q.s4, 0.0f, 0.0f };
     const Lanes x { xa, xb, 0.0f, 0.0f };
     const float k = a.diodeK;
 
@@ -250,8 +270,7 @@ QUARLOW_ENGINE_CLONES void VoiceFilter::runDiodePair (VoiceFilter& a, VoiceFilte
     {
         const auto nonNegative = S >= 0.0f;
         const Lanes argument = nonNegative ? S : S / 0.85f;
-        const auto th = tanhByTablePair (argument[0], argument[1]);
-        const Lanes saturated { th[0], th[1], 0.0f, 0.0f };
+        const Lanes saturated = tanhByTableLanes (argument);
         t = nonNegative ? saturated : 0.85f * saturated;
     }
     const Lanes u = x - k * t;
@@ -265,18 +284,15 @@ QUARLOW_ENGINE_CLONES void VoiceFilter::runDiodePair (VoiceFilter& a, VoiceFilte
     lowPass += (y - lowPass) * a.diodeLowPassCoefficient;
     const Lanes out = (y - 0.6f * lowPass) * 0.95f;
 
-    p = { s1[0], s2[0], s3[0], s4[0] };
-    q = { s1[1], s2[1], s3[1], s4[1] };
+    const Lanes firstTwo = __builtin_shufflevector (s1, s2, 0, 4, 1, 5), lastTwo = __builtin_shufflevector (s3, s4, 0, 4, 1, 5);
+    p = __builtin_shufflevector (firstTwo, lastTwo, 0, 1, 4, 5);
+    q = __builtin_shufflevector (firstTwo, lastTwo, 2, 3, 6, 7);
+    std::memcpy (static_cast<void*> (&a.diode), &p, sizeof p);
+    std::memcpy (static_cast<void*> (&b.diode), &q, sizeof q);
     a.diodeLowPass = lowPass[0];
     b.diodeLowPass = lowPass[1];
     ya = out[0];
     yb = out[1];
-}
-
-// In both forms: a moving cutoff takes a tangent here on every sample.
-QUARLOW_ENGINE_CLONES void VoiceFilter::computeCascadeCoefficients() noexcept
-{
-    cascade = CascadeCoefficients::fromG (prewarp (lastCutoff));
 }
 
 QUARLOW_ENGINE_CLONES void VoiceFilter::computeAllpassCoefficients() noexcept

@@ -204,7 +204,6 @@ private:
         // max before min, so that even an absurdly low rate cannot invert the bounds.
         return std::min (std::max (hz, 20.0f), cutoffCeiling);
     }
-    float prewarp (float hz) noexcept;
 
     void clearModelStates() noexcept;
     void mapResonance() noexcept
@@ -341,7 +340,7 @@ private:
     float diodeLowPass = 0.0f;
     float diodeLowPassCoefficient = 0.0f;
 
-    float phaseCutoff = 1000.0f;
+    float phaseCutoff = 1000.0f; // the cutoff as clamped (from `prepare` on): the phaser's and the cascade's
     float phaseFeedback = 0.0f;
     float phaseMix = 0.5f;
     float phaseNotchDepth = 1.0f;
