@@ -122,7 +122,8 @@ QUARLOW_ENGINE_CLONES void Voice::renderSubSamplePair (float* upLeft, float* upR
         for (int k = 0; k < 2; ++k)
             renderSideSample<false, shaped ? character : CharacterForm::checked, foldPairs> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
     }
-    else if (! foldPairs && flags.sidesLockstep && flags.noiseSilent && controls.feedbackGain == 0.0f && sameBits (feedbackSignals[left], 0.0f))
+    else if (! foldPairs && flags.sidesLockstep
+             && (flags.agreeingPairsHeld || (flags.noiseSilent && controls.feedbackGain == 0.0f && sameBits (feedbackSignals[left], 0.0f))))
     {
         renderAgreeingPair<character, foldPairs> (upLeft, upRight, hostIndex, sources);
     }
