@@ -266,6 +266,10 @@ private:
         std::array<SideValues, 2> mix, sub;
     };
     void renderSourcePair (SourcePair& out, int hostIndex) noexcept;
+    // Both sub-samples of a pair with the sides in lockstep, steady shares, no noise heard and the
+    // feedback resting at zero.
+    template <CharacterForm character, bool foldPairs>
+    void renderAgreeingPair (float* upLeft, float* upRight, int hostIndex, const SourcePair& sources) noexcept;
     // steady: no routing fades, the shares are the settings'; character: see renderSubSamplePair.
     template <bool steady, CharacterForm character, bool foldPairs>
     __attribute__ ((always_inline)) void renderSideSample (float* upLeft, float* upRight, int index, const SideValues& mix, const SideValues& sub) noexcept;

@@ -122,11 +122,73 @@ QUARLOW_ENGINE_CLONES void Voice::renderSubSamplePair (float* upLeft, float* upR
         for (int k = 0; k < 2; ++k)
             renderSideSample<false, shaped ? character : CharacterForm::checked, foldPairs> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
     }
+    else if (! foldPairs && flags.sidesLockstep
+             && (flags.agreeingPairsHeld || (flags.noiseSilent && controls.feedbackGain == 0.0f && sameBits (feedbackSignals[left], 0.0f))))
+    {
+        renderAgreeingPair<character, foldPairs> (upLeft, upRight, hostIndex, sources);
+    }
     else
     {
         for (int k = 0; k < 2; ++k)
             renderSideSample<true, character, foldPairs> (upLeft, upRight, 2 * hostIndex + k, sources.mix[(std::size_t) k], sources.sub[(std::size_t) k]);
     }
+}
+
+// The common pair: the sides in lockstep, the shares steady, no noise heard and the feedback
+// resting at zero. Nothing then runs from one stage back into an earlier one, so each stage
+// takes both sub-samples in turn (its state stays in registers), and what only the feedback and
+// the noise add is worked out once: the same operations on the same values as renderSides.
+template <CharacterForm character, bool foldPairs>
+__attribute__ ((always_inline)) inline void Voice::renderAgreeingPair (float* upLeft, float* upRight, int hostIndex, const SourcePair& sources) noexcept
+{
+    const auto& c = controls;
+    // The terms renderSides adds: the silent noise (-0 times the gain) and the resting feedback
+    // (a zero gain times +0 fed back times 1 - w, which is +0 or 1: the gain's own zero); either
+    // may turn a -0 into +0, so they are added all the same.
+    const float noiseTerm = -0.0f * c.preNoiseGain;
+    const float fedTerm = c.feedbackGain;
+    const float driveShare = c.subSend;
+    const float postShare = 1.0f - c.subSend;
+
+    std::array<float, 2> x {}, u {};
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        const float m = sources.mix[k][left];
+        if constexpr (character == CharacterForm::on)
+            x[k] = characterStages[0][left].processOn (m);
+        else if constexpr (character == CharacterForm::checked)
+            x[k] = characterStages[0][left].process (m);
+        else
+            x[k] = m;
+    }
+    if constexpr (character == CharacterForm::deferred)
+        characterInputs[0][left] = sources.mix[1][left];
+    for (std::size_t k = 0; k < 2; ++k)
+        x[k] = preFilterDcBlockers[left].process (x[k] + noiseTerm);
+    for (std::size_t k = 0; k < 2; ++k)
+        u[k] = fedTerm + driveShare * sources.sub[k][left] + x[k];
+    if constexpr (character == CharacterForm::on)
+        for (std::size_t k = 0; k < 2; ++k)
+            u[k] = characterStages[1][left].processOn (u[k]);
+    else if constexpr (character == CharacterForm::checked)
+        for (std::size_t k = 0; k < 2; ++k)
+            u[k] = characterStages[1][left].process (u[k]);
+    else
+        characterInputs[1][left] = u[1];
+
+    // The feedback signal stays at +0: nothing to write back.
+    const int index = 2 * hostIndex;
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        SideValues out {};
+        filterAndDrive<1, foldPairs> (currentSet(), drivePosition.current, { u[k], 0.0f }, out);
+        const auto at = (std::size_t) index + k;
+        upLeft[at] = out[left];
+        upRight[at] = out[left];
+        postTermsLeft[at] = postShare * sources.sub[k][left];
+        postTermsRight[at] = postShare * sources.sub[k][right];
+    }
+    renderedSubSamples = index + 2;
 }
 
 __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair& out, int hostIndex) noexcept

@@ -90,6 +90,9 @@ struct VoiceChunkFlags
     // The inputs that decide whether the sides get the same inputs are only written by resting
     // groups, and no source pair has left lockstep since sample 0: sample 0's answer stands.
     bool sideInputsHeld = false;
+    // The same for the lean pair's other inputs (no noise heard, the feedback at zero gain and
+    // resting at +0): its feedback and noise groups rest, and the lean pair leaves the signal be.
+    bool agreeingPairsHeld = false;
 
     // --- Stages that wait (renderChunk) ---
 

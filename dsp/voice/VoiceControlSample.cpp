@@ -177,6 +177,11 @@ inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) no
     if (refreshes<resting> (controlFeedback, i))
         refreshFeedbackControls();
 
+    // Whether the lean pair's inputs hold all chunk (see flags.agreeingPairsHeld).
+    if (! resting && i == 0)
+        flags.agreeingPairsHeld = flags.controlReuse && ! flags.groupMoving[controlFeedback] && flags.noiseSilent && controls.feedbackGain == 0.0f
+                                  && sameBits (feedbackSignals[left], 0.0f);
+
     // The two oversampled sub-samples, in the chunk's form, the most common
     // and the slowest sounds' first.
     using Form = VoiceChunkFlags::SubSampleForm;
