@@ -554,12 +554,8 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         return { low, __builtin_convertvector (high, Float4) };
     };
     const auto store4 = [] (float* to, Float4 v) noexcept QUARLOW_INLINE_LAMBDA { std::memcpy (to, &v, sizeof v); };
-    const auto load4 = [] (const float* from) noexcept QUARLOW_INLINE_LAMBDA
-    {
-        __m128 v;
-        std::memcpy (&v, from, sizeof v);
-        return v;
-    };
+    // Two samples from the start of a pair: 16-byte aligned.
+    const auto load4 = [] (const float* from) noexcept QUARLOW_INLINE_LAMBDA { return _mm_load_ps (from); };
     // A band's shaped samples: its shapers' outputs, or its own samples where it passes at 0 dB.
     const auto shaped = [&] (std::size_t band) noexcept QUARLOW_INLINE_LAMBDA -> const Floats&
     { return isSoft (band) || isOwn (band) ? outputs[band] : bands[band]; };
