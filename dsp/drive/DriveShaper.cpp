@@ -40,7 +40,7 @@ double refineDiode (double v, double y, int steps) noexcept
 {
     for (int step = 0; step < steps; ++step)
     {
-        const double e = fastExp (std::clamp (inverseVt * y, -30.0, 30.0));
+        const double e = explog::expInRange (std::clamp (inverseVt * y, -30.0, 30.0)); // in range: no second clamp
         const double delta = halleyStep (v, y, e, reverseRatio / e);
         y -= delta;
         if (std::abs (delta) < convergedStep)

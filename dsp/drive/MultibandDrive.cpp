@@ -521,7 +521,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         cacheValue[band] = _mm_set_pd (hb.cacheValue, ha.cacheValue);
     }
 
-    const __m128 mixLanes = _mm_set1_ps (a.mix);
+    const float mix = a.mix; // in a local: the stores of the output might otherwise alias it
     using SplitPair = LinkwitzRileyCrossover::SplitPair;
     using Quad = SplitPair::Quad;
     SplitPair lowSplit (a.crossover1, b.crossover1), highSplit (a.crossover2, b.crossover2);
@@ -531,28 +531,38 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
     // The stretch in pieces, each in three passes: the crossovers, then each band's shapers, then
     // the mix. Each pass holds only its own states in registers, where one pass doing all of it
     // kept spilling them; every band's arithmetic stays that of its samples in order.
+    // A band's samples lie as both sides of a sample after one another, so that one load or store
+    // takes two samples of both sides, as the shapers' lanes and the mix want them.
     constexpr int pieceLength = 64; // even, so that the crossovers' samples stay in pairs
-    alignas (16) std::array<std::array<__m128, pieceLength>, numBands> bands, outputs;
-    const auto split = [&] (int i, int at, auto turnConstant) noexcept QUARLOW_INLINE_LAMBDA
+    using Floats = std::array<float, 2 * pieceLength>;
+    alignas (32) std::array<Floats, numBands> bands, outputs;
+    using FloatPair2 = float __attribute__ ((vector_size (8)));
+    using Float4 = float __attribute__ ((vector_size (16)));
+    struct Parts
+    {
+        Lanes low;
+        Float4 midAndHigh; // both sides' mid and high: the first side's, then the second one's
+    };
+    const auto split = [&] (int i, auto turnConstant) noexcept QUARLOW_INLINE_LAMBDA -> Parts
     {
         constexpr Turn turn = decltype (turnConstant)::value;
         // Lanes: the first side's low and high, then the second side's.
-        using FloatPair2 = float __attribute__ ((vector_size (8)));
         const Lanes xz = __builtin_convertvector ((FloatPair2 { first[i], second[i] }), Lanes);
         const Quad lowAndHigh = lowSplit.process<turn> (__builtin_shufflevector (xz, xz, 0, 0, 1, 1));
         const Quad high = highSplit.process<turn> (__builtin_shufflevector (lowAndHigh, lowAndHigh, 1, 1, 3, 3));
         const Lanes low = allpass.process<turn> (__builtin_shufflevector (lowAndHigh, lowAndHigh, 0, 2));
-        bands[lowBand][(std::size_t) at] = _mm_cvtpd_ps ((__m128d) low);
-        bands[midBand][(std::size_t) at] = _mm_cvtpd_ps ((__m128d) __builtin_shufflevector (high, high, 0, 2));
-        bands[highBand][(std::size_t) at] = _mm_cvtpd_ps ((__m128d) __builtin_shufflevector (high, high, 1, 3));
+        return { low, __builtin_convertvector (high, Float4) };
     };
+    const auto store4 = [] (float* to, Float4 v) noexcept QUARLOW_INLINE_LAMBDA { std::memcpy (to, &v, sizeof v); };
+    // Two samples from the start of a pair: 16-byte aligned.
+    const auto load4 = [] (const float* from) noexcept QUARLOW_INLINE_LAMBDA { return _mm_load_ps (from); };
     // A band's shaped samples: its shapers' outputs, or its own samples where it passes at 0 dB.
-    const auto shaped = [&] (std::size_t band) noexcept QUARLOW_INLINE_LAMBDA -> const std::array<__m128, pieceLength>&
+    const auto shaped = [&] (std::size_t band) noexcept QUARLOW_INLINE_LAMBDA -> const Floats&
     { return isSoft (band) || isOwn (band) ? outputs[band] : bands[band]; };
     const auto shapeBand = [&] (std::size_t band, int length) noexcept QUARLOW_INLINE_LAMBDA
     {
-        const auto& in = bands[band];
-        auto& y = outputs[band];
+        const float* const in = bands[band].data();
+        float* const y = outputs[band].data();
         if (isOwn (band))
         {
             auto& s = a.shapers[band];
@@ -565,17 +575,16 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
                 const double g = DriveShaper::foldGainOf (s); // held over the stretch
                 const Quad foldGain = { g, g, g, g };
                 DriveShaper* const sides[2] = { &s, &t };
-                __m128 previous = _mm_setr_ps (s.getHistory().lastInput, t.getHistory().lastInput, 0.0f, 0.0f);
+                // The inputs before: the last two samples' second one, in lanes 2 and 3.
+                __m128 previous = _mm_setr_ps (0.0f, 0.0f, s.getHistory().lastInput, t.getHistory().lastInput);
                 int at = 0;
                 for (; at + 2 <= length; at += 2)
                 {
                     const auto k = (std::size_t) at;
-                    const __m128 x = _mm_movelh_ps (in[k], in[k + 1]);
-                    const __m128 before = _mm_movelh_ps (previous, in[k]);
+                    const __m128 x = load4 (in + 2 * k);
+                    const __m128 before = _mm_shuffle_ps (previous, x, _MM_SHUFFLE (1, 0, 3, 2));
                     const auto [folded, common] = steadyFoldLanes<true> (foldGain, __builtin_convertvector (x, Quad), __builtin_convertvector (before, Quad), c);
-                    const __m128 out = __builtin_convertvector (folded, __m128);
-                    y[k] = out;
-                    y[k + 1] = _mm_movehl_ps (out, out);
+                    store4 (y + 2 * k, __builtin_convertvector (folded, Float4));
                     const auto halves = __builtin_shufflevector (common, common, 0, 1) & __builtin_shufflevector (common, common, 2, 3);
                     if (! (halves[0] & halves[1]))
                     {
@@ -589,29 +598,33 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
                             auto h = shaper.getHistory();
                             h.lastInput = before[lane];
                             shaper.setHistory (h);
-                            y[k + (std::size_t) (lane >> 1)][lane & 1] = shaper.processInline (x[lane]);
+                            y[2 * k + (std::size_t) lane] = shaper.processInline (x[lane]);
                         }
                     }
-                    previous = in[k + 1];
+                    previous = x;
                 }
                 for (int side = 0; side < 2; ++side)
                 {
                     auto h = sides[side]->getHistory();
-                    h.lastInput = previous[side];
+                    h.lastInput = previous[2 + side];
                     if (at > 0)
-                        h.lastOutput = y[(std::size_t) at - 1][side];
+                        h.lastOutput = y[2 * (std::size_t) (at - 1) + (std::size_t) side];
                     sides[side]->setHistory (h);
                 }
                 if (at < length) // an odd last sample
                 {
-                    const auto [p, q] = DriveShaper::processSteadyFoldPair (s, t, _mm_cvtss_f32 (in[(std::size_t) at]), secondLane (in[(std::size_t) at]), g);
-                    y[(std::size_t) at] = _mm_unpacklo_ps (_mm_set_ss (p), _mm_set_ss (q));
+                    const auto k = 2 * (std::size_t) at;
+                    const auto [p, q] = DriveShaper::processSteadyFoldPair (s, t, in[k], in[k + 1], g);
+                    y[k] = p;
+                    y[k + 1] = q;
                 }
                 return;
             }
-            for (int at = 0; at < length; ++at)
-                y[(std::size_t) at] = _mm_unpacklo_ps (_mm_set_ss (a.shapers[band].processInline (_mm_cvtss_f32 (in[(std::size_t) at]))),
-                                                       _mm_set_ss (b.shapers[band].processInline (secondLane (in[(std::size_t) at]))));
+            for (std::size_t k = 0; k < 2 * (std::size_t) length; k += 2)
+            {
+                y[k] = a.shapers[band].processInline (in[k]);
+                y[k + 1] = b.shapers[band].processInline (in[k + 1]);
+            }
             return;
         }
         if (! isSoft (band)) // a band at 0 dB passes: the mix and the history read its input
@@ -623,10 +636,10 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         for (int at = 0; at < length; at += 2)
         {
             // Lanes: both sides at this sample, then at the next (again this one for an odd last
-            // sample: its step there is zero, it changes nothing, and its results go nowhere).
+            // sample, as the split leaves it: its step there is zero, it changes nothing, and its
+            // results go nowhere).
             const auto k = (std::size_t) at;
-            const bool pair = at + 1 < length;
-            const __m128 x = _mm_movelh_ps (in[k], in[pair ? k + 1 : k]);
+            const __m128 x = load4 (in + 2 * k);
             const Quad u = g * __builtin_convertvector (x, Quad);
             const Quad u1 = __builtin_shufflevector ((Lanes) previousU, __builtin_shufflevector (u, u, 0, 1), 0, 1, 2, 3);
             const Quad difference = u - u1;
@@ -659,10 +672,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
                 out = small ? softCurveAtPointQuad (u, g) : out;
             previousKnown = ! allSmall;
             previousU = (__m128d) __builtin_shufflevector (u, u, 2, 3);
-            const __m128 shapedLanes = __builtin_convertvector (out, __m128);
-            y[k] = shapedLanes;
-            if (pair)
-                y[k + 1] = _mm_movehl_ps (shapedLanes, shapedLanes);
+            store4 (y + 2 * k, __builtin_convertvector (out, Float4));
         }
         uPrevious[band] = previousU;
         logCoshPrevious[band] = previousLogCosh;
@@ -679,31 +689,60 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
         int at = 0;
         for (; at + 1 < length; at += 2)
         {
-            split (begin + at, at, First {});
-            split (begin + at + 1, at + 1, Second {});
+            // Two samples' bands converted and stored together.
+            const Parts p = split (begin + at, First {});
+            const Parts q = split (begin + at + 1, Second {});
+            const auto k = 2 * (std::size_t) at;
+            store4 (&bands[lowBand][k], __builtin_convertvector (__builtin_shufflevector (p.low, q.low, 0, 1, 2, 3), Float4));
+            store4 (&bands[midBand][k], __builtin_shufflevector (p.midAndHigh, q.midAndHigh, 0, 2, 4, 6));
+            store4 (&bands[highBand][k], __builtin_shufflevector (p.midAndHigh, q.midAndHigh, 1, 3, 5, 7));
         }
-        if (at < length) // the stretch's odd last sample
-            split (begin + at, at, Shift {});
+        if (at < length) // the stretch's odd last sample, twice: the soft bands read it as a pair
+        {
+            const Parts p = split (begin + at, Shift {});
+            const auto k = 2 * (std::size_t) at;
+            store4 (&bands[lowBand][k], __builtin_convertvector (__builtin_shufflevector (p.low, p.low, 0, 1, 0, 1), Float4));
+            store4 (&bands[midBand][k], __builtin_shufflevector (p.midAndHigh, p.midAndHigh, 0, 2, 0, 2));
+            store4 (&bands[highBand][k], __builtin_shufflevector (p.midAndHigh, p.midAndHigh, 1, 3, 1, 3));
+        }
         for (std::size_t band = 0; band < numBands; ++band)
             shapeBand (band, length);
-        for (at = 0; at < length; ++at)
+        // The mix, four samples of both sides at a time, then two, then one.
+        const auto mixed = [&] (std::size_t k, auto lanes) noexcept QUARLOW_INLINE_LAMBDA
         {
-            const auto k = (std::size_t) at;
-            const __m128 dry = _mm_add_ps (_mm_add_ps (bands[0][k], bands[1][k]), bands[2][k]);
-            const __m128 wet = _mm_add_ps (_mm_add_ps (shaped (0)[k], shaped (1)[k]), shaped (2)[k]);
-            const __m128 out = _mm_add_ps (dry, _mm_mul_ps (_mm_sub_ps (wet, dry), mixLanes));
-            first[begin + at] = _mm_cvtss_f32 (out);
-            second[begin + at] = secondLane (out);
+            using V = decltype (lanes);
+            const auto piece = [&] (const Floats& f) noexcept QUARLOW_INLINE_LAMBDA
+            {
+                V v;
+                std::memcpy (&v, &f[k], sizeof v);
+                return v;
+            };
+            const V dry = piece (bands[0]) + piece (bands[1]) + piece (bands[2]);
+            const V wet = piece (shaped (0)) + piece (shaped (1)) + piece (shaped (2));
+            return dry + (wet - dry) * mix;
+        };
+        for (at = 0; at + 4 <= length; at += 4)
+        {
+            using Float8 = float __attribute__ ((vector_size (32)));
+            const Float8 out = mixed (2 * (std::size_t) at, Float8 {});
+            store4 (first + begin + at, __builtin_shufflevector (out, out, 0, 2, 4, 6));
+            store4 (second + begin + at, __builtin_shufflevector (out, out, 1, 3, 5, 7));
+        }
+        for (; at < length; ++at)
+        {
+            const FloatPair2 out = mixed (2 * (std::size_t) at, FloatPair2 {});
+            first[begin + at] = out[0];
+            second[begin + at] = out[1];
         }
     }
     std::array<__m128, numBands> lastBands {}, lastOutputs {};
     if (count > 0)
     {
-        const auto last = (std::size_t) ((count - 1) % pieceLength);
+        const auto last = 2 * (std::size_t) ((count - 1) % pieceLength);
         for (std::size_t band = 0; band < numBands; ++band)
         {
-            lastBands[band] = bands[band][last];
-            lastOutputs[band] = shaped (band)[last];
+            lastBands[band] = _mm_setr_ps (bands[band][last], bands[band][last + 1], 0.0f, 0.0f);
+            lastOutputs[band] = _mm_setr_ps (shaped (band)[last], shaped (band)[last + 1], 0.0f, 0.0f);
         }
     }
 

@@ -60,20 +60,15 @@ inline double fromBits (std::int64_t b) noexcept
     std::memcpy (&v, &b, sizeof v);
     return v;
 }
-} // namespace explog
 
-// e^x for x in [-708, 709], where the result is a normal double; arguments beyond are held at
-// those ends (so +-infinity give about 3e-308 and 8e307) and a NaN passes through.
-inline double fastExp (double x) noexcept
+// fastExp for a caller whose argument already lies in [-708, 709] (or is a NaN): the same
+// result without the two clamps.
+inline double expInRange (double x) noexcept
 {
-    using namespace explog;
     // Taylor coefficients 1/n!: on |r| <= ln2 / 2 the first term left out is below 2e-18.
     static constexpr double c[14] = { 1.0, 1.0, 0.5, 1.0 / 6.0, 1.0 / 24.0, 1.0 / 120.0, 1.0 / 720.0, 1.0 / 5040.0,
                                       1.0 / 40320.0, 1.0 / 362880.0, 1.0 / 3628800.0, 1.0 / 39916800.0,
                                       1.0 / 479001600.0, 1.0 / 6227020800.0 };
-    x = x < -708.0 ? -708.0 : x; // comparisons with a NaN are false: it stays
-    x = x > 709.0 ? 709.0 : x;
-
     // x = k ln2 + r with k an integer and |r| <= ln2 / 2; e^x = 2^k e^r.
     const double shifted = x * log2e + roundingShift;
     const double k = shifted - roundingShift;
@@ -83,6 +78,16 @@ inline double fastExp (double x) noexcept
     // signed shift of it would be undefined.
     const double scale = fromBits (static_cast<std::int64_t> (static_cast<std::uint64_t> (n + 1023) << 52));
     return estrin13 (r, c) * scale;
+}
+} // namespace explog
+
+// e^x for x in [-708, 709], where the result is a normal double; arguments beyond are held at
+// those ends (so +-infinity give about 3e-308 and 8e307) and a NaN passes through.
+inline double fastExp (double x) noexcept
+{
+    x = x < -708.0 ? -708.0 : x; // comparisons with a NaN are false: it stays
+    x = x > 709.0 ? 709.0 : x;
+    return explog::expInRange (x);
 }
 
 namespace explog

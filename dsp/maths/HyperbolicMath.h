@@ -32,7 +32,7 @@ inline double fastTanh (double v) noexcept
         return v * hyperbolic::tanhOverArgument (v * v);
     if (a > 20.0) // beyond this tanh is 1 to double precision; also catches infinity
         return std::copysign (1.0, v);
-    const double t = 1.0 - 2.0 / (fastExp (2.0 * a) + 1.0);
+    const double t = 1.0 - 2.0 / (explog::expInRange (2.0 * a) + 1.0); // 2a lies in [0.5, 40] or is a NaN
     return std::copysign (t, v);
 }
 

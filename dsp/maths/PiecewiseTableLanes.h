@@ -53,7 +53,12 @@ __attribute__ ((always_inline)) inline Quad evaluateQuad (const double (&table)[
     const Quad t = a * static_cast<double> (piecesPerUnit);
     const Ints pieces = __builtin_convertvector (t, Ints); // truncation, as the scalar cast
     const Quad u = t - __builtin_convertvector (pieces, Quad);
-    const double* const row[4] = { table[pieces[0]], table[pieces[1]], table[pieces[2]], table[pieces[3]] };
+    // The rows' byte offsets widened and scaled as one vector, each lane then read out once.
+    using Longs = long long __attribute__ ((vector_size (32)));
+    const Longs offsets = __builtin_convertvector (pieces, Longs) * (long long) sizeof (table[0]);
+    const char* const base = reinterpret_cast<const char*> (table);
+    const double* const row[4] = { reinterpret_cast<const double*> (base + offsets[0]), reinterpret_cast<const double*> (base + offsets[1]),
+                                   reinterpret_cast<const double*> (base + offsets[2]), reinterpret_cast<const double*> (base + offsets[3]) };
     Quad rows[4][2];
 #pragma GCC unroll 8
     for (int lane = 0; lane < 4; ++lane)
