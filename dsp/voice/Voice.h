@@ -351,6 +351,7 @@ private:
     std::array<std::vector<float>, 6> restingPitches; // and the drift factors
     int glideMovingSamples = 0; // how many of the chunk's first samples glide
     bool restingPitchesStand = false; // the lean form's frequencies are sample 0's all chunk
+    bool restingDriveStands = false; // the lean form's drive is as sample 0 pushed it
     // The multiband drive sits after the feedback tap, so nothing in the per-sample loop waits
     // on it: the sub-samples meet it in one pass per stretch of unchanged settings, where the
     // processor can overlap consecutive samples' curves. Until then the up-sampled block holds

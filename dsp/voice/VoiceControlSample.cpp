@@ -98,6 +98,7 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
             ampGains[(std::size_t) i] = held.outputGain * curvedAmp (i) * held.ampSet * held.ampFactor;
         smoothRandom.skip (numSamples - 1);
         renderRestingPitches (numSamples);
+        restingDriveStands = held.drive == caches.pushedDrive && (! autoMakeup || held.drive == caches.makeupDrive);
         for (int i = 1; i < numSamples; ++i)
             renderControlSample<true> (i, upLeft, upRight);
         // The last sample's beat step comes after its matrix read the phase before it.
@@ -479,6 +480,18 @@ inline void Voice::setDriveControls (int i) noexcept
     if (refreshes<resting> (controlDrive, i))
         refreshDriveControls();
     auto& current = currentSet();
+    if (resting && restingDriveStands)
+    {
+        // The drive stands where sample 0 pushed it, and took its make-up: only a mode change
+        // at the end of a drive-position fade moves the gain.
+        if (autoMakeup && current.drives[left].getMode() != caches.makeupMode)
+        {
+            caches.makeupMode = current.drives[left].getMode();
+            caches.makeupGain = DriveShaper::autoMakeupGain (caches.makeupMode, held.drive);
+            controls.driveOutputGain = caches.makeupGain * held.driveGain;
+        }
+        return;
+    }
     if (autoMakeup && (held.drive != caches.makeupDrive || current.drives[left].getMode() != caches.makeupMode))
     {
         caches.makeupDrive = held.drive; // a power per sample only while the drive moves
