@@ -123,7 +123,8 @@ void Voice::prepare (double sampleRate, int maxBlockSize)
     decimator.prepare (blockSize);
 
     for (auto* vector : { &ampGains, &postNoiseLeft, &postNoiseRight, &ampEnvelopeValues, &filterEnvelopeValues, &dcwEnvelopeValuesA,
-                          &dcwEnvelopeValuesB, &glidePitches })
+                          &dcwEnvelopeValuesB, &glidePitches, &restingPitches[0], &restingPitches[1], &restingPitches[2],
+                          &restingPitches[3], &restingPitches[4], &restingPitches[5] })
         vector->assign (static_cast<std::size_t> (blockSize), 0.0f);
     for (auto* vector : { &postTermsLeft, &postTermsRight, &pairDcwLevels[0], &pairDcwLevels[1] })
         vector->assign (static_cast<std::size_t> (2 * blockSize), 0.0f);

@@ -170,6 +170,9 @@ private:
     __attribute__ ((always_inline)) void renderControlSample (int i, float* upLeft, float* upRight) noexcept;
     // The glide over the chunk and its pitch in hertz per sample, into glidePitches.
     __attribute__ ((always_inline)) void renderGlidePitches (int numSamples) noexcept;
+    // The lean form's frequencies and beat phase, worked out ahead (see renderControlSamples).
+    __attribute__ ((always_inline)) void renderRestingPitches (int numSamples) noexcept;
+    __attribute__ ((always_inline)) void advanceBeatPhase (float step) noexcept;
     // The steps of a control sample, in order (see VoiceControlSample.cpp).
     struct ControlInputs
     {
@@ -348,6 +351,11 @@ private:
     std::vector<float> ampEnvelopeValues, filterEnvelopeValues, dcwEnvelopeValuesA, dcwEnvelopeValuesB;
     // The glide's pitch in hertz over the chunk, worked out ahead of the control loop likewise.
     std::vector<float> glidePitches;
+    // The lean form's oscillator, osc 2 pair and sub frequencies and beat steps over the chunk.
+    std::array<std::vector<float>, 6> restingPitches; // and the drift factors
+    int glideMovingSamples = 0; // how many of the chunk's first samples glide
+    bool restingPitchesStand = false; // the lean form's frequencies are sample 0's all chunk
+    bool restingDriveStands = false; // the lean form's drive is as sample 0 pushed it
     // The multiband drive sits after the feedback tap, so nothing in the per-sample loop waits
     // on it: the sub-samples meet it in one pass per stretch of unchanged settings, where the
     // processor can overlap consecutive samples' curves. Until then the up-sampled block holds

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace quarlow::dsp
 {
@@ -96,8 +97,13 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
         for (int i = 1; i < numSamples; ++i)
             ampGains[(std::size_t) i] = held.outputGain * curvedAmp (i) * held.ampSet * held.ampFactor;
         smoothRandom.skip (numSamples - 1);
+        renderRestingPitches (numSamples);
+        restingDriveStands = held.drive == caches.pushedDrive && (! autoMakeup || held.drive == caches.makeupDrive);
         for (int i = 1; i < numSamples; ++i)
             renderControlSample<true> (i, upLeft, upRight);
+        // The last sample's beat step comes after its matrix read the phase before it.
+        if (numSamples > 1)
+            advanceBeatPhase (restingPitches[4][(std::size_t) (restingPitchesStand ? 1 : numSamples - 1)]);
     }
     else
         for (int i = 1; i < numSamples; ++i)
@@ -127,6 +133,7 @@ inline void Voice::renderGlidePitches (int numSamples) noexcept
     // coarser), so that no exponent falls between 0 and 2^-30.
     const bool inRange = std::abs (glideNote) < 1000.0f && std::abs (target) < 1000.0f;
     glideNote = note;
+    glideMovingSamples = moving;
     if (inRange)
         for (int i = 0; i < moving; ++i)
             pitches[i] = 440.0f * exp2float::inRange ((pitches[i] - 69.0f) / 12.0f);
@@ -147,6 +154,118 @@ inline void Voice::renderGlidePitches (int numSamples) noexcept
         }
         std::fill (pitches + moving, pitches + numSamples, caches.pitchCacheHz);
     }
+}
+
+namespace
+{
+struct RestingPitchSettings
+{
+    float bendRatio, rate, r1, r2, subRatio, ratioA, ratioB, beat, spreadBeat, detuneHz, hertzSpread;
+};
+
+// Samples [first, end) of the lean form's frequencies: each lane takes the per-sample form's
+// operations in the same order.
+template <bool inHertz, bool drifts>
+__attribute__ ((always_inline)) inline void restingPitchLanes (int first, int end, const float* __restrict pitches,
+                                                               const float* __restrict driftFactors, float* __restrict osc1,
+                                                               float* __restrict osc2a, float* __restrict osc2b,
+                                                               float* __restrict sub, float* __restrict steps,
+                                                               const RestingPitchSettings& h) noexcept
+{
+    const float bend = h.bendRatio, rate = h.rate, r1 = h.r1, r2 = h.r2, subRatio = h.subRatio;
+    const float ratioA = h.ratioA, ratioB = h.ratioB, beat = h.beat, spreadBeat = h.spreadBeat;
+    const float detuneHz = h.detuneHz, hertzSpread = h.hertzSpread;
+    for (int i = first; i < end; ++i)
+    {
+        const float f0 = pitches[i] * bend;
+        float a, b;
+        if constexpr (inHertz)
+        {
+            a = f0 + detuneHz + beat;
+            b = f0 + hertzSpread;
+        }
+        else
+        {
+            a = f0 * ratioA + beat;
+            b = f0 * ratioB + spreadBeat;
+        }
+        steps[i] = std::abs (a - b) / rate;
+        if constexpr (drifts)
+        {
+            const float d = driftFactors[i];
+            osc1[i] = f0 * r1 / d;
+            osc2a[i] = a * r2 * d;
+            osc2b[i] = b * r2 * d;
+        }
+        else
+        {
+            osc1[i] = f0 * r1;
+            osc2a[i] = a * r2;
+            osc2b[i] = b * r2;
+        }
+        sub[i] = subRatio * f0;
+    }
+}
+} // namespace
+
+// The lean form's frequencies over samples 1 on, and the beat phase up to the last sample's
+// step (the last sample reads the phase for the matrix first). Nothing they take moves in the
+// lean form but the glide and the drift; the drift walk steps as often, in the same order.
+// Without either, every frequency is sample 0's and only the beat phase moves.
+inline void Voice::advanceBeatPhase (float step) noexcept
+{
+    beatPhase += step;
+    if (! (beatPhase >= 0.0f && beatPhase < 1.0f)) // most samples stay within 0..1
+    {
+        if (beatPhase >= 1.0f)
+            beatPhase -= std::floor (beatPhase);
+        if (! (beatPhase >= 0.0f && beatPhase < 1.0f))
+            beatPhase = 0.0f;
+    }
+}
+
+inline void Voice::renderRestingPitches (int numSamples) noexcept
+{
+    if (numSamples < 2)
+        return;
+    const bool drifting = held.driftAmount > 0.0f;
+    restingPitchesStand = ! drifting && glideMovingSamples <= 1;
+    float* factors = restingPitches[5].data();
+    if (drifting)
+    {
+        const float amount = std::min (held.driftAmount, 1.0f);
+        for (int i = 1; i < numSamples; ++i)
+            factors[i] = std::exp2 (drift.step() * amount * 60.0f / 1200.0f);
+    }
+    const RestingPitchSettings h { held.bendRatio, static_cast<float> (baseRate), held.r1, held.r2, caches.subRatio,
+                                   held.ratioA,    held.ratioB,                  held.beat, held.spreadBeat, held.detuneHz,
+                                   held.hertzSpread };
+    const int end = restingPitchesStand ? 2 : numSamples;
+    float* const steps = restingPitches[4].data();
+    const auto lanes = [&] (auto inHertz, auto drifts) QUARLOW_INLINE_LAMBDA
+    {
+        restingPitchLanes<decltype (inHertz)::value, decltype (drifts)::value> (1, end, glidePitches.data(), factors,
+                                                                                restingPitches[0].data(), restingPitches[1].data(),
+                                                                                restingPitches[2].data(), restingPitches[3].data(),
+                                                                                steps, h);
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (detuneInHertz)
+        drifting ? lanes (Yes {}, Yes {}) : lanes (Yes {}, No {});
+    else
+        drifting ? lanes (No {}, Yes {}) : lanes (No {}, No {});
+
+    // The beat phase is a running sum: serial, in the per-sample order.
+    if (restingPitchesStand)
+    {
+        const float step = steps[1];
+        for (int i = 1; i < numSamples - 1; ++i)
+            advanceBeatPhase (step);
+    }
+    else
+        for (int i = 1; i < numSamples - 1; ++i)
+            advanceBeatPhase (steps[i]);
 }
 
 // resting: a sample after the first of a chunk in which no group, route, LFO control or
@@ -285,6 +404,20 @@ inline void Voice::takeModulation (int i, const ControlInputs& in) noexcept
 template <bool resting>
 inline void Voice::setOscillatorPitches (int i) noexcept
 {
+    if (resting)
+    {
+        // Worked out ahead (renderRestingPitches); standing, they hold sample 0's.
+        if (! restingPitchesStand)
+        {
+            const auto at = static_cast<std::size_t> (i);
+            oscillators[osc1Left].frequency = oscillators[osc1Right].frequency = restingPitches[0][at];
+            oscillators[osc2Left].frequency = restingPitches[1][at];
+            oscillators[osc2Right].frequency = restingPitches[2][at];
+            for (auto& sub : subs)
+                sub.setFrequency (restingPitches[3][at]);
+        }
+        return;
+    }
     const auto& m = modulation;
     const bool pitchRefreshed = refreshes<resting> (controlPitch, i);
     if (pitchRefreshed)
@@ -303,14 +436,7 @@ inline void Voice::setOscillatorPitches (int i) noexcept
         a = f0 * held.ratioA + held.beat;
         b = f0 * held.ratioB + held.spreadBeat;
     }
-    beatPhase += std::abs (a - b) / static_cast<float> (baseRate);
-    if (! (beatPhase >= 0.0f && beatPhase < 1.0f)) // most samples stay within 0..1
-    {
-        if (beatPhase >= 1.0f)
-            beatPhase -= std::floor (beatPhase);
-        if (! (beatPhase >= 0.0f && beatPhase < 1.0f))
-            beatPhase = 0.0f;
-    }
+    advanceBeatPhase (std::abs (a - b) / static_cast<float> (baseRate));
 
     // Drift.
     if (refreshes<resting> (controlDrift, i))
@@ -359,6 +485,18 @@ inline void Voice::setDriveControls (int i) noexcept
     if (refreshes<resting> (controlDrive, i))
         refreshDriveControls();
     auto& current = currentSet();
+    if (resting && restingDriveStands)
+    {
+        // The drive stands where sample 0 pushed it, and took its make-up: only a mode change
+        // at the end of a drive-position fade moves the gain.
+        if (autoMakeup && current.drives[left].getMode() != caches.makeupMode)
+        {
+            caches.makeupMode = current.drives[left].getMode();
+            caches.makeupGain = DriveShaper::autoMakeupGain (caches.makeupMode, held.drive);
+            controls.driveOutputGain = caches.makeupGain * held.driveGain;
+        }
+        return;
+    }
     if (autoMakeup && (held.drive != caches.makeupDrive || current.drives[left].getMode() != caches.makeupMode))
     {
         caches.makeupDrive = held.drive; // a power per sample only while the drive moves
