@@ -189,13 +189,19 @@ namespace
 // the exponential form.
 using Quad = piecewiseTable::Quad;
 using QuadMask = long long __attribute__ ((vector_size (32)));
-__attribute__ ((always_inline)) inline Quad softCurveAtPointQuad (Quad u, Quad gain) noexcept
+// |q| in each lane: the sign bits cleared.
+__attribute__ ((always_inline)) inline Quad magnitudeOf (Quad q) noexcept
 {
     QuadMask bits;
-    std::memcpy (&bits, &u, sizeof bits);
+    std::memcpy (&bits, &q, sizeof bits);
     bits &= QuadMask {} + 0x7fffffffffffffffLL;
     Quad magnitude;
     std::memcpy (&magnitude, &bits, sizeof magnitude);
+    return magnitude;
+}
+__attribute__ ((always_inline)) inline Quad softCurveAtPointQuad (Quad u, Quad gain) noexcept
+{
+    const Quad magnitude = magnitudeOf (u);
     const Quad below = Quad {} + __builtin_nextafter (tanhTable::end, 0.0);
     Quad t = u * piecewiseTable::evaluateQuad<tanhTable::piecesPerUnit> (tanhTable::table, magnitude < below ? magnitude : below);
     const QuadMask inRange = magnitude < tanhTable::end;
@@ -307,12 +313,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processSteadyBands (float* samples, i
             const Quad u = g * __builtin_convertvector (x, Quad);
             const Quad u1 = { previousU[band], u[0], u[1], u[2] };
             const Quad difference = u - u1;
-            QuadMask bits;
-            std::memcpy (&bits, &difference, sizeof bits);
-            bits &= QuadMask {} + 0x7fffffffffffffffLL;
-            Quad magnitude;
-            std::memcpy (&magnitude, &bits, sizeof magnitude);
-            const QuadMask small = magnitude < 0.001;
+            const QuadMask small = magnitudeOf (difference) < 0.001;
             Quad out {};
             const bool allSmall = allOf (small);
             if (! allSmall)
@@ -643,12 +644,7 @@ QUARLOW_ENGINE_CLONES void MultibandDrive::processLanes (MultibandDrive& a, Mult
             const Quad u = g * __builtin_convertvector (x, Quad);
             const Quad u1 = __builtin_shufflevector ((Lanes) previousU, __builtin_shufflevector (u, u, 0, 1), 0, 1, 2, 3);
             const Quad difference = u - u1;
-            QuadMask bits;
-            std::memcpy (&bits, &difference, sizeof bits);
-            bits &= QuadMask {} + 0x7fffffffffffffffLL;
-            Quad magnitude;
-            std::memcpy (&magnitude, &bits, sizeof magnitude);
-            const QuadMask small = magnitude < 0.001;
+            const QuadMask small = magnitudeOf (difference) < 0.001;
             Quad out {};
             const bool allSmall = allOf (small);
             if (! allSmall)
