@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace quarlow::dsp
 {
@@ -754,4 +756,193 @@ QUARLOW_ENGINE_CLONES void PdOscillator::skipPairs (const float* frequencies, in
     frequency = savedFrequency;
     dcwDepth = savedDepth;
 }
+namespace
+{
+using FloatOctet = float __attribute__ ((vector_size (32)));
+using FloatFour = float __attribute__ ((vector_size (16)));
+using BitQuad = std::uint64_t __attribute__ ((vector_size (32)));
+
+__attribute__ ((always_inline)) inline FloatOctet octetOf (float x) noexcept { return FloatOctet { x, x, x, x, x, x, x, x }; }
+
+// std::clamp in every lane, its comparisons in its order.
+__attribute__ ((always_inline)) inline FloatOctet clampOctet (FloatOctet v, float lo, float hi) noexcept
+{
+    const FloatOctet low = octetOf (lo), high = octetOf (hi);
+    const FloatOctet belowHigh = high < v ? high : v;
+    return v < low ? low : belowHigh;
+}
+
+// fastCosOfSteadyAngleWithinLimit of four angles, each lane its operations: trig::reduce, the
+// kernel its quadrant picks, the negation. Four sub-samples in a row of a source at its own
+// pitch lie on one side of a quadrant's edge nearly always: one kernel serves them all then.
+__attribute__ ((always_inline)) inline FloatFour steadyCosFour (FloatFour angles, const trig::QuadConstants& c) noexcept
+{
+    using trig::DoubleQuad;
+    const DoubleQuad x = __builtin_convertvector (angles, DoubleQuad);
+    const DoubleQuad shifted = x * c.twoOverPi + c.roundingShifter;
+    const DoubleQuad k = shifted - c.roundingShifter;
+    const DoubleQuad r = (x - k * c.halfPiHigh) - k * c.halfPiLow;
+    BitQuad q;
+    std::memcpy (&q, &shifted, sizeof q);
+    const DoubleQuad z = r * r;
+    const DoubleQuad z2 = z * z;
+    // sinKernel and cosKernel spelt out, operation for operation (see SineLanes.h).
+    const auto sine = [&]() noexcept QUARLOW_INLINE_LAMBDA
+    {
+        const DoubleQuad low = c.sine[0] + z * c.sine[1];
+        const DoubleQuad mid = c.sine[2] + z * c.sine[3];
+        const DoubleQuad high = c.sine[4] + z * c.sine[5];
+        return r + r * z * (low + z2 * (mid + z2 * high));
+    };
+    const auto cosine = [&]() noexcept QUARLOW_INLINE_LAMBDA
+    {
+        const DoubleQuad low = c.cosine[0] + z * c.cosine[1];
+        const DoubleQuad mid = c.cosine[2] + z * c.cosine[3];
+        const DoubleQuad high = c.cosine[4] + z * c.cosine[5];
+        return c.cosine[6] - c.cosine[7] * z + z2 * (low + z2 * (mid + z2 * high));
+    };
+    const BitQuad one = { 1u, 1u, 1u, 1u };
+    const BitQuad pick = q & one;
+    BitQuad bits;
+    if ((pick[0] + pick[1] + pick[2] + pick[3]) % 4u == 0u)
+    {
+        // Quadrants 1 and 3 take the sine.
+        const DoubleQuad v = pick[0] != 0 ? sine() : cosine();
+        std::memcpy (&bits, &v, sizeof bits);
+    }
+    else
+    {
+        const DoubleQuad s = sine(), co = cosine();
+        BitQuad sineBits, cosineBits;
+        std::memcpy (&sineBits, &s, sizeof sineBits);
+        std::memcpy (&cosineBits, &co, sizeof cosineBits);
+        const BitQuad mask = BitQuad {} - pick;
+        bits = (cosineBits & ~mask) | (sineBits & mask);
+    }
+    // Quadrants 1 and 2 negate.
+    bits ^= (((q + one) >> 1) & one) << 63;
+    DoubleQuad v;
+    std::memcpy (&v, &bits, sizeof v);
+    return __builtin_convertvector (v, FloatFour);
+}
+} // namespace
+
+QUARLOW_ENGINE_CLONES bool PdOscillator::renderSawPairs (const float* frequencies, const float* levels, int count, float* out) noexcept
+{
+    if (count < 1 || ! takesPlainSaw() || ! sameBits (pendingSyncCorrection, 0.0f))
+        return false;
+
+    // Pairs a block at a time: their phases and increments, then their samples eight at a time.
+    constexpr int block = 32;
+    alignas (32) float phases[2 * block + 8] = {}, increments[2 * block + 8] = {};
+    const auto& constants = trig::quadConstantsInMemory();
+    const float depth = dcwDepth, width = pulseWidth, waveGain = gain, inverse = inverseSampleRate, ownFrequency = frequency;
+    float p = phase;
+    for (int first = 0; first < count; first += block)
+    {
+        const int pairs = std::min (block, count - first);
+        // The phases in the pairs' order: the first sub-sample steps as advancePhaseUnobserved,
+        // the second as advancePhase.
+        for (int j = 0; j < pairs; ++j)
+        {
+            const float step = (frequencies != nullptr ? frequencies[first + j] : ownFrequency) * inverse;
+            increments[2 * j] = increments[2 * j + 1] = step;
+            phases[2 * j] = p;
+            p += step;
+            if (mayLeaveUnitRange (p))
+                p = wrapUnitPhase (p);
+            phases[2 * j + 1] = p;
+            p += step;
+            if (mayLeaveUnitRange (p) && (p >= 1.0f || p < 0.0f))
+                p = wrapUnitPhase (p);
+        }
+
+        // The samples: each lane twoSlopePairAngles' and renderPlainPair's operations on its
+        // sub-sample, in their order.
+        const int samples = 2 * pairs;
+        const float* const blockLevels = levels + 2 * first;
+        float* const blockOut = out + 2 * first;
+        for (int s = 0; s < samples; s += 8)
+        {
+            const bool whole = s + 8 <= samples;
+            alignas (32) float tail[8] = {};
+            FloatOctet level, ph, step;
+            if (whole)
+                std::memcpy (&level, blockLevels + s, sizeof level);
+            else
+            {
+                std::memcpy (tail, blockLevels + s, sizeof (float) * (std::size_t) (samples - s));
+                std::memcpy (&level, tail, sizeof level);
+            }
+            std::memcpy (&ph, phases + s, sizeof ph);
+            std::memcpy (&step, increments + s, sizeof step);
+
+            // nextPairAmount: the envelope against the distortion limit.
+            std::uint32_t __attribute__ ((vector_size (32))) stepBits;
+            std::memcpy (&stepBits, &step, sizeof stepBits);
+            stepBits &= 0x7fffffffu;
+            FloatOctet magnitude;
+            std::memcpy (&magnitude, &stepBits, sizeof magnitude);
+            const FloatOctet limit = clampOctet (1.0f - 60.0f * magnitude, 0.0f, 1.0f);
+            const FloatOctet envelope = clampOctet (level * depth, 0.0f, 1.0f);
+            const FloatOctet amount = envelope < limit ? envelope : limit;
+
+            // The saw's slopes (slopesInLanes) and angle (anglesInLanes).
+            const FloatOctet least = octetOf (0.01f);
+            const FloatOctet knee = 0.5f - 0.5f * amount;
+            const FloatOctet m = knee < least ? least : knee;
+            const FloatOctet firstSlope = (0.5f - m) / (1.0f - m);
+            const FloatOctet secondSlope = (0.5f - m) / m;
+            if (width != 0.5f) // warpedPhase
+                ph = ph < width ? 0.5f * ph / width : 0.5f + 0.5f * (ph - width) / (1.0f - width);
+            const FloatOctet bent = firstSlope * (1.0f - ph);
+            const FloatOctet other = secondSlope * ph;
+            const FloatOctet angle = pd_wave::kTwoPi * (ph + (other < bent ? other : bent));
+
+            const FloatFour low = steadyCosFour (__builtin_shufflevector (angle, angle, 0, 1, 2, 3), constants);
+            const FloatFour high = steadyCosFour (__builtin_shufflevector (angle, angle, 4, 5, 6, 7), constants);
+            // finishPlainPair, the correction due being +0.
+            const FloatOctet values = __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7) * waveGain + 0.0f;
+            if (whole)
+                std::memcpy (blockOut + s, &values, sizeof values);
+            else
+            {
+                std::memcpy (tail, &values, sizeof values);
+                std::memcpy (blockOut + s, tail, sizeof (float) * (std::size_t) (samples - s));
+            }
+        }
+        if (first + pairs == count)
+        {
+            // The last pair's second step again through the member, for its wrap.
+            const int last = pairs - 1;
+            phase = phases[2 * last + 1];
+            increment = increments[2 * last];
+            advancePhase();
+        }
+    }
+
+    // The amounts the last pair left, and the shape it holds (a cache: any held shape gives the
+    // same values).
+    const float lastLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+    const auto amountOf = [&] (float level) noexcept
+    {
+        const float envelope = std::clamp (level * depth, 0.0f, 1.0f);
+        return envelope < lastLimit ? envelope : lastLimit;
+    };
+    const float a0 = amountOf (levels[2 * count - 2]), a1 = amountOf (levels[2 * count - 1]);
+    if (sameBits (a0, a1) && ! pd_wave::holds (shapeCache[0], 0, a1, kPdResonanceRatio))
+    {
+        const float knee = 0.5f - 0.5f * a1;
+        const float m = knee < 0.01f ? 0.01f : knee;
+        PdWaveShape& held = shapeCache[0];
+        held.wave = 0;
+        held.amount = a1;
+        held.resonanceRatio = kPdResonanceRatio;
+        held.first = (0.5f - m) / (1.0f - m);
+        held.second = (0.5f - m) / m;
+    }
+    lastDcwAmount = a1;
+    return true;
+}
+
 } // namespace quarlow::dsp

@@ -250,6 +250,12 @@ private:
     void skipLater (int index, float secondDcwLevel) noexcept;
     void catchUpSkipped (int index) noexcept;
     void catchUpAllSkipped() noexcept;
+    // A resting chunk's heard oscillators, rendered ahead of its control loop from sample 1 on
+    // where they can be (out of sync, plain saws, a lockstep that holds): the loop then only
+    // takes their values (takeSourcesAhead, in the no-sync form of renderSourcePair).
+    void renderSourcesAhead (int numSamples) noexcept;
+    void takeSourcesAhead (int hostIndex, bool heard1, bool heard2, std::array<float, 2>& o1L, std::array<float, 2>& o1R,
+                           std::array<float, 2>& o2L, std::array<float, 2>& o2R) noexcept;
     void settleCharacterInputs() noexcept;
     void finishLockstep() noexcept;
 
@@ -367,6 +373,11 @@ private:
     std::array<int, 4> skippedPairs {};
     std::array<float, 4> skippedDepths {};
     std::array<float, 4> skippedDcwLevels {};
+    // The oscillators' sub-samples rendered ahead (renderSourcesAhead), at twice the host index,
+    // which of them were, and whether any was (only within the resting control loop).
+    std::array<std::vector<float>, 4> aheadSources;
+    std::array<bool, 4> sourceAhead {};
+    bool sourcesAhead = false;
     int renderedSubSamples = 0, multibandDoneSubSamples = 0;
     juce::AudioBuffer<float> scratch;
 

@@ -191,6 +191,36 @@ __attribute__ ((always_inline)) inline void Voice::renderAgreeingPair (float* up
     renderedSubSamples = index + 2;
 }
 
+// The no-sync form's sources of a resting chunk, those rendered ahead taken from where
+// renderSourcesAhead put them; the others as that form steps them.
+__attribute__ ((always_inline)) inline void Voice::takeSourcesAhead (int hostIndex, bool heard1, bool heard2, std::array<float, 2>& o1L,
+                                                                     std::array<float, 2>& o1R, std::array<float, 2>& o2L,
+                                                                     std::array<float, 2>& o2R) noexcept
+{
+    const auto source = [this, hostIndex] (int index, bool heard, std::array<float, 2>& values) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        const auto at = (std::size_t) index;
+        const float* levels = pairDcwLevels[index < osc2Left ? 0 : 1].data() + 2 * hostIndex;
+        if (sourceAhead[at])
+            std::memcpy (values.data(), aheadSources[at].data() + 2 * hostIndex, sizeof values);
+        else if (heard)
+        {
+            catchUpSkipped (index);
+            oscillators[at].renderPair (values, levels);
+        }
+        else if (flags.controlReuse)
+            skipLater (index, levels[1]);
+        else
+            oscillators[at].skipPair (levels);
+    };
+    source (osc1Left, heard1, o1L);
+    if (! flags.osc1Lockstep)
+        source (osc1Right, heard1, o1R);
+    source (osc2Left, heard2, o2L);
+    if (! flags.osc2Lockstep)
+        source (osc2Right, heard2, o2R);
+}
+
 __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair& out, int hostIndex) noexcept
 {
     const auto& c = controls;
@@ -265,6 +295,8 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
                 source (oscillators[osc2Right], heard2, o2R[k], levels2[k]);
         }
     }
+    else if (sourcesAhead)
+        takeSourcesAhead (hostIndex, heard1, heard2, o1L, o1R, o2L, o2R);
     else
     {
         // Without sync nobody listens to a silent oscillator's wraps: it steps on later, in one run.

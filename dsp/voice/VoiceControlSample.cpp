@@ -99,8 +99,10 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
         smoothRandom.skip (numSamples - 1);
         renderRestingPitches (numSamples);
         restingDriveStands = held.drive == caches.pushedDrive && (! autoMakeup || held.drive == caches.makeupDrive);
+        renderSourcesAhead (numSamples);
         for (int i = 1; i < numSamples; ++i)
             renderControlSample<true> (i, upLeft, upRight);
+        sourcesAhead = false;
         // The last sample's beat step comes after its matrix read the phase before it.
         if (numSamples > 1)
             advanceBeatPhase (restingPitches[4][(std::size_t) (restingPitchesStand ? 1 : numSamples - 1)]);
