@@ -1,8 +1,11 @@
-// The heard oscillators of a resting chunk, rendered ahead of its control loop.
+// The oscillators of a resting chunk, rendered (or queued to be skipped) ahead of its control loop.
 #include "dsp/maths/EngineClones.h"
 #include "Voice.h"
 
 #include "dsp/maths/SameBits.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace quarlow::dsp
 {
@@ -10,7 +13,8 @@ namespace quarlow::dsp
 // which renderRestingPitches has worked out by now, and their DCW levels, rendered ahead too.
 // Out of sync nothing reads an oscillator's state before the chunk ends, and one in lockstep only
 // where its pair leaves lockstep: an oscillator whose lockstep holds all chunk can run its pairs
-// from sample 1 to the end in one go, leaving the state the loop's pairs would.
+// from sample 1 to the end in one go, leaving the state the loop's pairs would. A silent one
+// has its pairs queued for the run that steps it on (skipLater) in one go.
 QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead (int numSamples) noexcept
 {
     sourceAhead = {};
@@ -23,24 +27,41 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
             return;
     const bool heard1 = controls.osc1Gain != 0.0f, heard2 = controls.osc2Gain != 0.0f;
 
-    // Osc 2's pair leaves lockstep at the first sample whose two frequencies differ.
+    // Osc 2's pair leaves lockstep at the first sample whose two frequencies differ (and its
+    // right member takes the left one's state there).
     bool osc2Holds = true;
-    if (heard2 && flags.osc2Lockstep)
+    if (flags.osc2Lockstep)
     {
         if (restingPitchesStand)
             osc2Holds = sameBits (oscillators[osc2Left].frequency, oscillators[osc2Right].frequency);
-        else
-            for (int i = 1; i < numSamples && osc2Holds; ++i)
-                osc2Holds = sameBits (restingPitches[1][(std::size_t) i], restingPitches[2][(std::size_t) i]);
+        else // sameBits of every pair of frequencies
+            osc2Holds = std::memcmp (restingPitches[1].data() + 1, restingPitches[2].data() + 1, sizeof (float) * (std::size_t) count) == 0;
     }
 
     const auto ahead = [&] (int index, bool heard, const std::vector<float>& frequencies) noexcept QUARLOW_INLINE_LAMBDA
     {
-        if (! heard)
-            return;
         const auto at = (std::size_t) index;
-        catchUpSkipped (index);
         const float* levels = pairDcwLevels[index < osc2Left ? 0 : 1].data() + 2;
+        if (! heard)
+        {
+            // The pairs skipLater would queue, queued at once: their frequencies, and the depth
+            // and last level (both stand all chunk).
+            auto& osc = oscillators[at];
+            float* queue = skippedFrequencies[at].data() + skippedPairs[at];
+            if (restingPitchesStand)
+                std::fill_n (queue, count, osc.frequency);
+            else
+                std::copy_n (frequencies.data() + 1, count, queue);
+            skippedPairs[at] += count;
+            skippedDepths[at] = osc.dcwDepth;
+            skippedDcwLevels[at] = levels[2 * count - 1];
+            // The values the loop takes: a silent source's zeros.
+            std::fill_n (aheadSources[at].data() + 2, 2 * count, 0.0f);
+            sourceAhead[at] = true;
+            sourcesAhead = true;
+            return;
+        }
+        catchUpSkipped (index);
         sourceAhead[at] = oscillators[at].renderSawPairs (restingPitchesStand ? nullptr : frequencies.data() + 1, levels, count,
                                                           aheadSources[at].data() + 2);
         sourcesAhead = sourcesAhead || sourceAhead[at];
