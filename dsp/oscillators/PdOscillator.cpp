@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace quarlow::dsp
 {
@@ -803,11 +804,16 @@ __attribute__ ((always_inline)) inline FloatFour steadyCosFour (FloatFour angles
     };
     const BitQuad one = { 1u, 1u, 1u, 1u };
     const BitQuad pick = q & one;
+    // The lanes' picks as sign bits, gathered into four bits.
+    const BitQuad pickSigns = q << 63;
+    __m128d halves[2];
+    std::memcpy (halves, &pickSigns, sizeof halves);
+    const int picks = _mm_movemask_pd (halves[0]) | (_mm_movemask_pd (halves[1]) << 2);
     BitQuad bits;
-    if ((pick[0] + pick[1] + pick[2] + pick[3]) % 4u == 0u)
+    if (picks == 0 || picks == 15)
     {
         // Quadrants 1 and 3 take the sine.
-        const DoubleQuad v = pick[0] != 0 ? sine() : cosine();
+        const DoubleQuad v = picks != 0 ? sine() : cosine();
         std::memcpy (&bits, &v, sizeof bits);
     }
     else
@@ -827,16 +833,29 @@ __attribute__ ((always_inline)) inline FloatFour steadyCosFour (FloatFour angles
 }
 } // namespace
 
-QUARLOW_ENGINE_CLONES bool PdOscillator::renderSawPairs (const float* frequencies, const float* levels, int count, float* out) noexcept
+template <bool stand>
+__attribute__ ((always_inline)) inline void PdOscillator::renderSawPairsWith (const float* frequencies, const float* levels, int count,
+                                                                              float* out) noexcept
 {
-    if (count < 1 || ! takesPlainSaw() || ! sameBits (pendingSyncCorrection, 0.0f))
-        return false;
-
-    // Pairs a block at a time: their phases and increments, then their samples eight at a time.
+    // Pairs a block at a time: their phases, then their samples eight at a time.
     constexpr int block = 32;
-    alignas (32) float phases[2 * block + 8] = {}, increments[2 * block + 8] = {};
+    alignas (32) float phases[2 * block + 8] = {};
     const auto& constants = trig::quadConstantsInMemory();
-    const float depth = dcwDepth, width = pulseWidth, waveGain = gain, inverse = inverseSampleRate, ownFrequency = frequency;
+    const float depth = dcwDepth, width = pulseWidth, waveGain = gain, inverse = inverseSampleRate;
+    const float ownStep = frequency * inverse;
+
+    // nextPairAmount's distortion limit of each lane's increment.
+    const auto limitOf = [] (FloatOctet step) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        std::uint32_t __attribute__ ((vector_size (32))) stepBits;
+        std::memcpy (&stepBits, &step, sizeof stepBits);
+        stepBits &= 0x7fffffffu;
+        FloatOctet magnitude;
+        std::memcpy (&magnitude, &stepBits, sizeof magnitude);
+        return clampOctet (1.0f - 60.0f * magnitude, 0.0f, 1.0f);
+    };
+    const FloatOctet ownLimit = limitOf (octetOf (ownStep));
+
     float p = phase;
     for (int first = 0; first < count; first += block)
     {
@@ -845,8 +864,7 @@ QUARLOW_ENGINE_CLONES bool PdOscillator::renderSawPairs (const float* frequencie
         // the second as advancePhase.
         for (int j = 0; j < pairs; ++j)
         {
-            const float step = (frequencies != nullptr ? frequencies[first + j] : ownFrequency) * inverse;
-            increments[2 * j] = increments[2 * j + 1] = step;
+            const float step = stand ? ownStep : frequencies[first + j] * inverse;
             phases[2 * j] = p;
             p += step;
             if (mayLeaveUnitRange (p))
@@ -866,24 +884,31 @@ QUARLOW_ENGINE_CLONES bool PdOscillator::renderSawPairs (const float* frequencie
         {
             const bool whole = s + 8 <= samples;
             alignas (32) float tail[8] = {};
-            FloatOctet level, ph, step;
+            FloatOctet level, ph;
+            FloatFour pairFrequencies {};
             if (whole)
+            {
                 std::memcpy (&level, blockLevels + s, sizeof level);
+                if constexpr (! stand)
+                    std::memcpy (&pairFrequencies, frequencies + first + s / 2, sizeof pairFrequencies);
+            }
             else
             {
                 std::memcpy (tail, blockLevels + s, sizeof (float) * (std::size_t) (samples - s));
                 std::memcpy (&level, tail, sizeof level);
+                if constexpr (! stand)
+                {
+                    float rest[4] = {};
+                    std::memcpy (rest, frequencies + first + s / 2, sizeof (float) * (std::size_t) ((samples - s) / 2));
+                    std::memcpy (&pairFrequencies, rest, sizeof pairFrequencies);
+                }
             }
             std::memcpy (&ph, phases + s, sizeof ph);
-            std::memcpy (&step, increments + s, sizeof step);
 
             // nextPairAmount: the envelope against the distortion limit.
-            std::uint32_t __attribute__ ((vector_size (32))) stepBits;
-            std::memcpy (&stepBits, &step, sizeof stepBits);
-            stepBits &= 0x7fffffffu;
-            FloatOctet magnitude;
-            std::memcpy (&magnitude, &stepBits, sizeof magnitude);
-            const FloatOctet limit = clampOctet (1.0f - 60.0f * magnitude, 0.0f, 1.0f);
+            FloatOctet limit = ownLimit;
+            if constexpr (! stand)
+                limit = limitOf (__builtin_shufflevector (pairFrequencies, pairFrequencies, 0, 0, 1, 1, 2, 2, 3, 3) * inverse);
             const FloatOctet envelope = clampOctet (level * depth, 0.0f, 1.0f);
             const FloatOctet amount = envelope < limit ? envelope : limit;
 
@@ -914,9 +939,8 @@ QUARLOW_ENGINE_CLONES bool PdOscillator::renderSawPairs (const float* frequencie
         if (first + pairs == count)
         {
             // The last pair's second step again through the member, for its wrap.
-            const int last = pairs - 1;
-            phase = phases[2 * last + 1];
-            increment = increments[2 * last];
+            phase = phases[2 * (pairs - 1) + 1];
+            increment = stand ? ownStep : frequencies[count - 1] * inverse;
             advancePhase();
         }
     }
@@ -942,7 +966,16 @@ QUARLOW_ENGINE_CLONES bool PdOscillator::renderSawPairs (const float* frequencie
         held.second = (0.5f - m) / m;
     }
     lastDcwAmount = a1;
-    return true;
 }
 
+QUARLOW_ENGINE_CLONES bool PdOscillator::renderSawPairs (const float* frequencies, const float* levels, int count, float* out) noexcept
+{
+    if (count < 1 || ! takesPlainSaw() || ! sameBits (pendingSyncCorrection, 0.0f))
+        return false;
+    if (frequencies != nullptr)
+        renderSawPairsWith<false> (frequencies, levels, count, out);
+    else
+        renderSawPairsWith<true> (nullptr, levels, count, out);
+    return true;
+}
 } // namespace quarlow::dsp

@@ -199,6 +199,9 @@ private:
     void renderPairWith (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels) noexcept;
     template <bool observeFirstWrap>
     void skipPairWith (Wrap* firstWrap, float secondDcwLevel) noexcept;
+    // renderSawPairs; stand: every pair at the oscillator's own frequency.
+    template <bool stand>
+    void renderSawPairsWith (const float* frequencies, const float* levels, int count, float* out) noexcept;
     // The own envelope's next two levels.
     std::array<float, 2> nextOwnLevels() noexcept { return { dcwEnvelope.getNextSample(), dcwEnvelope.getNextSample() }; }
     Wrap masterWrap() const noexcept { return syncMaster != nullptr ? syncMaster->lastWrap() : Wrap {}; }
