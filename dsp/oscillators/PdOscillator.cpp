@@ -763,6 +763,8 @@ using FloatOctet = float __attribute__ ((vector_size (32)));
 using FloatFour = float __attribute__ ((vector_size (16)));
 using BitQuad = std::uint64_t __attribute__ ((vector_size (32)));
 
+// Inline only, as every helper here: no call passes a wide vector, whose convention differs
+// between the engine's two compiled forms.
 __attribute__ ((always_inline)) inline FloatOctet octetOf (float x) noexcept { return FloatOctet { x, x, x, x, x, x, x, x }; }
 
 // std::clamp in every lane, its comparisons in its order.
@@ -831,11 +833,74 @@ __attribute__ ((always_inline)) inline FloatFour steadyCosFour (FloatFour angles
     std::memcpy (&v, &bits, sizeof v);
     return __builtin_convertvector (v, FloatFour);
 }
+
+using IntOctet = std::int32_t __attribute__ ((vector_size (32)));
+
+// Whether every lane of a comparison holds.
+__attribute__ ((always_inline)) inline bool allLanes (IntOctet mask) noexcept
+{
+    __m128 halves[2];
+    std::memcpy (halves, &mask, sizeof halves);
+    return (_mm_movemask_ps (halves[0]) & _mm_movemask_ps (halves[1])) == 15;
+}
+
+// std::sqrt in every lane (the instruction rounds as the scalar one does).
+__attribute__ ((always_inline)) inline FloatOctet sqrtOctet (FloatOctet v) noexcept
+{
+    __m128 halves[2];
+    std::memcpy (halves, &v, sizeof halves);
+    halves[0] = _mm_sqrt_ps (halves[0]);
+    halves[1] = _mm_sqrt_ps (halves[1]);
+    std::memcpy (&v, halves, sizeof v);
+    return v;
+}
+
+// A plain wave's angles (pd_wave::angleOf, from makeShape's constants at each lane's amount) at
+// warped phases, each lane their operations in their order. For amounts within [0, 1] (or
+// NaN), as an oscillator's are: makeShape's clamps then only ever act on the side kept here.
+template <int wave>
+__attribute__ ((always_inline)) inline FloatOctet plainAngles (FloatOctet amount, FloatOctet p) noexcept
+{
+    const FloatOctet one = octetOf (1.0f);
+    if constexpr (wave == 0 || wave == 3) // saw, sinepulse: slopesInLanes and anglesInLanes
+    {
+        const FloatOctet least = octetOf (0.01f);
+        const FloatOctet knee = 0.5f - (wave == 0 ? 0.5f : 0.49f) * amount;
+        const FloatOctet m = knee < least ? least : knee;
+        const FloatOctet firstSlope = (0.5f - m) / (1.0f - m);
+        const FloatOctet secondSlope = (0.5f - m) / m;
+        const FloatOctet bent = firstSlope * (1.0f - p);
+        const FloatOctet other = secondSlope * p;
+        return (wave == 0 ? pd_wave::kTwoPi : pd_wave::kFourPi) * (p + (other < bent ? other : bent));
+    }
+    else if constexpr (wave == 2) // pulse
+    {
+        const FloatOctet most = octetOf (0.99f);
+        const FloatOctet t = most < amount ? most : amount;
+        const FloatOctet bent = t / (1.0f - t) * (1.0f - p);
+        return pd_wave::kTwoPi * (p - (p < bent ? p : bent));
+    }
+    else // square
+    {
+        static_assert (wave == 1);
+        const FloatOctet s = clampOctet (sqrtOctet (sqrtOctet (clampOctet (amount, 0.0f, 1.0f))), 0.0f, 0.999f);
+        const FloatOctet slope = s / (1.0f - s);
+        const FloatOctet k = 2.0f * p + 1.0f;
+        // fractionOf: truncation within its range, the library's floor beyond it.
+        FloatOctet u = k - __builtin_convertvector (__builtin_convertvector (k, IntOctet), FloatOctet);
+        if (! allLanes (k > 0.0f && k < 8388608.0f))
+            for (int lane = 0; lane < 8; ++lane)
+                u[lane] = pd_wave::fractionOf (k[lane]);
+        const FloatOctet m = slope * (1.0f - u);
+        const FloatOctet q = u - (u < m ? u : m);
+        return pd_wave::kPi * (p >= 0.5f ? q + one : q);
+    }
+}
 } // namespace
 
-template <bool stand>
-__attribute__ ((always_inline)) inline void PdOscillator::renderSawPairsWith (const float* frequencies, const float* levels, int count,
-                                                                              float* out) noexcept
+template <bool stand, int waveIndex>
+__attribute__ ((always_inline)) inline void PdOscillator::renderPlainPairsWith (const float* frequencies, const float* levels, int count,
+                                                                                float* out) noexcept
 {
     // Pairs a block at a time: their phases, then their samples eight at a time.
     constexpr int block = 32;
@@ -875,8 +940,7 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderSawPairsWith (co
                 p = wrapUnitPhase (p);
         }
 
-        // The samples: each lane twoSlopePairAngles' and renderPlainPair's operations on its
-        // sub-sample, in their order.
+        // The samples: each lane the per-pair path's operations on its sub-sample, in their order.
         const int samples = 2 * pairs;
         const float* const blockLevels = levels + 2 * first;
         float* const blockOut = out + 2 * first;
@@ -912,17 +976,9 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderSawPairsWith (co
             const FloatOctet envelope = clampOctet (level * depth, 0.0f, 1.0f);
             const FloatOctet amount = envelope < limit ? envelope : limit;
 
-            // The saw's slopes (slopesInLanes) and angle (anglesInLanes).
-            const FloatOctet least = octetOf (0.01f);
-            const FloatOctet knee = 0.5f - 0.5f * amount;
-            const FloatOctet m = knee < least ? least : knee;
-            const FloatOctet firstSlope = (0.5f - m) / (1.0f - m);
-            const FloatOctet secondSlope = (0.5f - m) / m;
             if (width != 0.5f) // warpedPhase
                 ph = ph < width ? 0.5f * ph / width : 0.5f + 0.5f * (ph - width) / (1.0f - width);
-            const FloatOctet bent = firstSlope * (1.0f - ph);
-            const FloatOctet other = secondSlope * ph;
-            const FloatOctet angle = pd_wave::kTwoPi * (ph + (other < bent ? other : bent));
+            const FloatOctet angle = plainAngles<waveIndex> (amount, ph);
 
             const FloatFour low = steadyCosFour (__builtin_shufflevector (angle, angle, 0, 1, 2, 3), constants);
             const FloatFour high = steadyCosFour (__builtin_shufflevector (angle, angle, 4, 5, 6, 7), constants);
@@ -954,28 +1010,30 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderSawPairsWith (co
         return envelope < lastLimit ? envelope : lastLimit;
     };
     const float a0 = amountOf (levels[2 * count - 2]), a1 = amountOf (levels[2 * count - 1]);
-    if (sameBits (a0, a1) && ! pd_wave::holds (shapeCache[0], 0, a1, kPdResonanceRatio))
-    {
-        const float knee = 0.5f - 0.5f * a1;
-        const float m = knee < 0.01f ? 0.01f : knee;
-        PdWaveShape& held = shapeCache[0];
-        held.wave = 0;
-        held.amount = a1;
-        held.resonanceRatio = kPdResonanceRatio;
-        held.first = (0.5f - m) / (1.0f - m);
-        held.second = (0.5f - m) / m;
-    }
+    if (sameBits (a0, a1) && ! pd_wave::holds (shapeCache[0], waveIndex, a1, kPdResonanceRatio))
+        pd_wave::hold (shapeCache[0], pd_wave::makeShape (waveIndex, a1, kPdResonanceRatio));
     lastDcwAmount = a1;
 }
 
-QUARLOW_ENGINE_CLONES bool PdOscillator::renderSawPairs (const float* frequencies, const float* levels, int count, float* out) noexcept
+QUARLOW_ENGINE_CLONES bool PdOscillator::renderPlainPairs (const float* frequencies, const float* levels, int count, float* out) noexcept
 {
-    if (count < 1 || ! takesPlainSaw() || ! sameBits (pendingSyncCorrection, 0.0f))
+    if (count < 1 || morph > 0.0f || crossfadeRemaining > 0 || ! sameBits (pendingSyncCorrection, 0.0f))
         return false;
-    if (frequencies != nullptr)
-        renderSawPairsWith<false> (frequencies, levels, count, out);
-    else
-        renderSawPairsWith<true> (nullptr, levels, count, out);
-    return true;
+    return pd_wave::forWave (
+        static_cast<int> (wave),
+        [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
+        {
+            if constexpr (w() > 3)
+                return false;
+            else
+            {
+                if (frequencies != nullptr)
+                    renderPlainPairsWith<false, w()> (frequencies, levels, count, out);
+                else
+                    renderPlainPairsWith<true, w()> (nullptr, levels, count, out);
+                return true;
+            }
+        },
+        false);
 }
 } // namespace quarlow::dsp

@@ -77,12 +77,13 @@ public:
     void renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept;
     void skipSyncedPair (const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept;
 
-    // renderPair (out, levels) over a run of pairs of a plain saw (takesPlainSaw) nobody listens
-    // to, into out (two values a pair): the samples and the state the pairs leave, to the bit.
-    // The phases go one after the other, the waves in the lanes of vectors across time. The pairs'
-    // frequencies are given, or with frequencies null all the oscillator's own; levels holds two
-    // DCW levels a pair. False, and nothing done, for another wave or a correction still due.
-    bool renderSawPairs (const float* frequencies, const float* levels, int count, float* out) noexcept;
+    // renderPair (out, levels) over a run of pairs of a plain saw, square, pulse or sinepulse
+    // (no morph, no crossfade) nobody listens to, into out (two values a pair): the samples and
+    // the state the pairs leave, to the bit. The phases go one after the other, the waves in the
+    // lanes of vectors across time. The pairs' frequencies are given, or with frequencies null all
+    // the oscillator's own; levels holds two DCW levels a pair. False, and nothing done, for
+    // another wave or a correction still due.
+    bool renderPlainPairs (const float* frequencies, const float* levels, int count, float* out) noexcept;
 
     // skipPair over a run of pairs, the frequency of each given, for an oscillator nobody hears
     // and no partner listens to: it leaves the state the pairs would (phase, envelope,
@@ -199,9 +200,9 @@ private:
     void renderPairWith (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels) noexcept;
     template <bool observeFirstWrap>
     void skipPairWith (Wrap* firstWrap, float secondDcwLevel) noexcept;
-    // renderSawPairs; stand: every pair at the oscillator's own frequency.
-    template <bool stand>
-    void renderSawPairsWith (const float* frequencies, const float* levels, int count, float* out) noexcept;
+    // renderPlainPairs of a wave known here; stand: every pair at the oscillator's own frequency.
+    template <bool stand, int waveIndex>
+    void renderPlainPairsWith (const float* frequencies, const float* levels, int count, float* out) noexcept;
     // The own envelope's next two levels.
     std::array<float, 2> nextOwnLevels() noexcept { return { dcwEnvelope.getNextSample(), dcwEnvelope.getNextSample() }; }
     Wrap masterWrap() const noexcept { return syncMaster != nullptr ? syncMaster->lastWrap() : Wrap {}; }

@@ -250,9 +250,10 @@ private:
     void skipLater (int index, float secondDcwLevel) noexcept;
     void catchUpSkipped (int index) noexcept;
     void catchUpAllSkipped() noexcept;
-    // A resting chunk's heard oscillators, rendered ahead of its control loop from sample 1 on
-    // where they can be (out of sync, plain saws, a lockstep that holds): the loop then only
-    // takes their values (takeSourcesAhead, in the no-sync form of renderSourcePair).
+    // A resting chunk's oscillators, rendered ahead of its control loop from sample 1 on where
+    // they can be (out of sync, plain waves of one cosine, a lockstep that holds), and the silent
+    // ones' pairs queued: the loop then only takes their values (takeSourcesAhead, in the no-sync
+    // form of renderSourcePair).
     void renderSourcesAhead (int numSamples) noexcept;
     void takeSourcesAhead (int hostIndex, bool heard1, bool heard2, std::array<float, 2>& o1L, std::array<float, 2>& o1R,
                            std::array<float, 2>& o2L, std::array<float, 2>& o2R) noexcept;

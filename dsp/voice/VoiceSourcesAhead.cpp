@@ -62,8 +62,8 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
             return;
         }
         catchUpSkipped (index);
-        sourceAhead[at] = oscillators[at].renderSawPairs (restingPitchesStand ? nullptr : frequencies.data() + 1, levels, count,
-                                                          aheadSources[at].data() + 2);
+        sourceAhead[at] = oscillators[at].renderPlainPairs (restingPitchesStand ? nullptr : frequencies.data() + 1, levels, count,
+                                                            aheadSources[at].data() + 2);
         sourcesAhead = sourcesAhead || sourceAhead[at];
     };
     ahead (osc1Left, heard1, restingPitches[0]);
