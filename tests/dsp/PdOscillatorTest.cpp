@@ -644,6 +644,91 @@ TEST (PdOscillator, SkippedRunsAreSkippedPairsToTheBit)
     }
 }
 
+// A heard oscillator out of sync renders a run of pairs ahead, its waves in vector lanes across
+// time: every sample and the state it leaves must be its pairs' one by one, to the bit, for each
+// wave it takes, whether the frequencies stand or move (glide, downward, standing phase, beyond
+// the distortion limit), with the envelope moving, standing or releasing, a warped phase, and
+// runs that end inside a vector or span several blocks.
+TEST (PdOscillator, PlainRunsArePairsToTheBit)
+{
+    struct Case
+    {
+        PdWave wave;
+        double startHz, endHz; // each run's pairs move from one to the other
+        bool stand;            // all pairs at the oscillator's own frequency
+        float depth, pulseWidth;
+        int runLength;
+    };
+    const Case cases[] = {
+        { PdWave::saw, 55.0, 55.0, true, 1.0f, 0.5f, 255 },       // the init sound's bass
+        { PdWave::saw, 55.0, 440.0, false, 0.7f, 0.5f, 33 },      // gliding, a block and a bit
+        { PdWave::saw, 300.0, -300.0, false, 0.8f, 0.3f, 7 },     // through zero, warped
+        { PdWave::square, 87.0, 87.0, true, 0.9f, 0.4f, 70 },
+        { PdWave::square, 20.0, 2000.0, false, 1.0f, 0.5f, 5 },
+        { PdWave::pulse, 330.0, 330.0, true, 0.6f, 0.5f, 64 },
+        { PdWave::pulse, 40.0, -80.0, false, 1.0f, 0.65f, 1 },
+        { PdWave::sinepulse, 880.0, 1200.0, false, 1.0f, 0.5f, 31 },
+        { PdWave::sinepulse, 0.0, 0.0, true, 0.5f, 0.5f, 3 },       // a standing phase
+        { PdWave::saw, 9000.0, 12000.0, false, 1.0f, 0.5f, 40 },    // beyond the distortion limit
+    };
+    for (const auto& c : cases)
+    {
+        PdOscillator pairs, runs;
+        for (auto* osc : { &pairs, &runs })
+        {
+            startNote (*osc, c.wave, c.startHz, c.depth);
+            osc->pulseWidth = c.pulseWidth;
+            osc->phase = 0.9f;
+        }
+        const auto length = (std::size_t) c.runLength;
+        std::vector<float> frequencies (length), levels (2 * length), ownValues (2 * length), runValues (2 * length);
+        pairs.dcwEnvelope.setParameters ({ 0.01f, 0.02f, 0.6f, 0.01f }); // moving, then standing, then releasing
+        pairs.dcwEnvelope.noteOn();
+        int pair = 0;
+        for (int run = 0; run < 60; ++run)
+        {
+            if (run == 40)
+                pairs.dcwEnvelope.noteOff();
+            for (std::size_t k = 0; k < length; ++k, ++pair)
+            {
+                const double t = (pair % 997) / 996.0;
+                frequencies[k] = c.stand ? runs.frequency : static_cast<float> (c.startHz + (c.endHz - c.startHz) * t);
+                levels[2 * k] = pairs.dcwEnvelope.getNextSample();
+                levels[2 * k + 1] = pairs.dcwEnvelope.getNextSample();
+                pairs.frequency = frequencies[k];
+                std::array<float, 2> out {};
+                pairs.renderPair (out, levels.data() + 2 * k);
+                ownValues[2 * k] = out[0];
+                ownValues[2 * k + 1] = out[1];
+            }
+            ASSERT_TRUE (runs.renderPlainPairs (c.stand ? nullptr : frequencies.data(), levels.data(), c.runLength, runValues.data()));
+            for (std::size_t i = 0; i < 2 * length; ++i)
+                ASSERT_TRUE (sameBits (ownValues[i], runValues[i])) << "case " << (&c - cases) << ", run " << run << ", sample " << i;
+            // The run leaves the frequency field alone: the voice writes it.
+            runs.frequency = pairs.frequency;
+            ASSERT_TRUE (runs.hasSameStateAs (pairs)) << "case " << (&c - cases) << ", run " << run;
+        }
+    }
+
+    // What it does not take it leaves untouched: a morph, a running crossfade, another wave, a
+    // sync correction still due.
+    const auto untouched = [] (auto setUp)
+    {
+        PdOscillator osc;
+        startNote (osc, PdWave::saw, 110.0);
+        setUp (osc);
+        const PdOscillator before = osc;
+        const float levels[2] = { 0.5f, 0.5f };
+        float out[2] = { 7.0f, 7.0f };
+        EXPECT_FALSE (osc.renderPlainPairs (nullptr, levels, 1, out));
+        EXPECT_TRUE (osc.hasSameStateAs (before) && out[0] == 7.0f && out[1] == 7.0f);
+    };
+    untouched ([] (PdOscillator& osc) { osc.morph = 0.3f; });
+    untouched ([] (PdOscillator& osc) { osc.restartPhase (0.5f); });
+    untouched ([] (PdOscillator& osc) { osc.wave = PdWave::halfsine; });
+    untouched ([] (PdOscillator& osc) { osc.pendingSyncCorrection = 0.25f; });
+}
+
 // With sync on one side only, the voice renders the leader's pair first and hands the listener
 // the leader's wraps: that must equal the two oscillators stepping in turn, sub-sample by
 // sub-sample, to the bit, state included, whichever of them steps first and whether or not
