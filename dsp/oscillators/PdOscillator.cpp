@@ -880,6 +880,12 @@ __attribute__ ((always_inline)) inline FloatOctet plainAngles (FloatOctet amount
         const FloatOctet bent = t / (1.0f - t) * (1.0f - p);
         return pd_wave::kTwoPi * (p - (p < bent ? p : bent));
     }
+    else if constexpr (wave == 4) // halfsine
+    {
+        const FloatOctet width = clampOctet (0.5f - 0.5f * clampOctet (amount, 0.0f, 1.0f), 0.01f, 0.5f);
+        const FloatOctet late = 0.5f + 0.5f * (p - 0.5f) / width;
+        return p < 0.5f ? pd_wave::kTwoPi * p : pd_wave::kTwoPi * (one < late ? one : late);
+    }
     else // square
     {
         static_assert (wave == 1);
@@ -1023,7 +1029,7 @@ QUARLOW_ENGINE_CLONES bool PdOscillator::renderPlainPairs (const float* frequenc
         static_cast<int> (wave),
         [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
         {
-            if constexpr (w() > 3)
+            if constexpr (w() > 4)
                 return false;
             else
             {

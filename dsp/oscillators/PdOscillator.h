@@ -77,8 +77,8 @@ public:
     void renderSyncedPair (std::array<float, 2>& out, const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept;
     void skipSyncedPair (const std::array<Wrap, 2>& masterWraps, const float* dcwLevels) noexcept;
 
-    // renderPair (out, levels) over a run of pairs of a plain saw, square, pulse or sinepulse
-    // (no morph, no crossfade) nobody listens to, into out (two values a pair): the samples and
+    // renderPair (out, levels) over a run of pairs of a plain wave of one cosine (saw to halfsine,
+    // no morph, no crossfade) nobody listens to, into out (two values a pair): the samples and
     // the state the pairs leave, to the bit. The phases go one after the other, the waves in the
     // lanes of vectors across time. The pairs' frequencies are given, or with frequencies null all
     // the oscillator's own; levels holds two DCW levels a pair. False, and nothing done, for

@@ -670,6 +670,8 @@ TEST (PdOscillator, PlainRunsArePairsToTheBit)
         { PdWave::sinepulse, 880.0, 1200.0, false, 1.0f, 0.5f, 31 },
         { PdWave::sinepulse, 0.0, 0.0, true, 0.5f, 0.5f, 3 },       // a standing phase
         { PdWave::saw, 9000.0, 12000.0, false, 1.0f, 0.5f, 40 },    // beyond the distortion limit
+        { PdWave::halfsine, 110.0, 110.0, true, 1.0f, 0.5f, 100 },
+        { PdWave::halfsine, 2400.0, 30.0, false, 0.8f, 0.7f, 9 },
     };
     for (const auto& c : cases)
     {
@@ -725,7 +727,7 @@ TEST (PdOscillator, PlainRunsArePairsToTheBit)
     };
     untouched ([] (PdOscillator& osc) { osc.morph = 0.3f; });
     untouched ([] (PdOscillator& osc) { osc.restartPhase (0.5f); });
-    untouched ([] (PdOscillator& osc) { osc.wave = PdWave::halfsine; });
+    untouched ([] (PdOscillator& osc) { osc.wave = PdWave::ressaw; });
     untouched ([] (PdOscillator& osc) { osc.pendingSyncCorrection = 0.25f; });
 }
 
