@@ -375,10 +375,13 @@ private:
     std::array<float, 4> skippedDepths {};
     std::array<float, 4> skippedDcwLevels {};
     // The oscillators' sub-samples rendered ahead (renderSourcesAhead), at twice the host index,
-    // which of them were, and whether any was (only within the resting control loop).
+    // and which of them were.
     std::array<std::vector<float>, 4> aheadSources;
     std::array<bool, 4> sourceAhead {};
-    bool sourcesAhead = false;
+    // How renderSourcePair steps the oscillators: set at the chunk's start from their sync
+    // switches (which change at note-on only), and by renderSourcesAhead for the resting loop.
+    enum SourceForm : std::uint8_t { sourcesUnsynced, sourcesOneLeads, sourcesBothSynced, sourcesAhead };
+    std::uint8_t sourceForm = sourcesUnsynced;
     int renderedSubSamples = 0, multibandDoneSubSamples = 0;
     juce::AudioBuffer<float> scratch;
 

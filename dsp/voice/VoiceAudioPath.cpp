@@ -232,9 +232,10 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     // and envelopes stay where they would be) without its waveform.
     std::array<float, 2> o1L {}, o1R {}, o2L {}, o2R {};
     const bool heard1 = c.osc1Gain != 0.0f, heard2 = c.osc2Gain != 0.0f;
-    const bool sync1 = oscillators[osc1Left].syncEnabled, sync2 = oscillators[osc2Left].syncEnabled;
-    if (sync1 != sync2)
+    const int form = sourceForm;
+    if (form == sourcesOneLeads)
     {
+        const bool sync1 = oscillators[osc1Left].syncEnabled;
         // One listens, the other leads: the leader's pair goes first and hands the listener its
         // wraps as they stood before each of the listener's sub-samples. Osc 1 steps ahead of
         // osc 2 within a sub-sample, so it hears osc 2's wrap of the sub-sample before; osc 2
@@ -275,7 +276,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
         if (! flags.osc1Lockstep)
             side (oscillators[osc1Right], oscillators[osc2Right], o1R, o2R);
     }
-    else if (sync1)
+    else if (form == sourcesBothSynced)
     {
         // Each listens to the other's wrap within the same sub-sample: one sub-sample at a time.
         const auto source = [] (PdOscillator& osc, bool heard, float& value, float level) noexcept QUARLOW_INLINE_LAMBDA
@@ -295,7 +296,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
                 source (oscillators[osc2Right], heard2, o2R[k], levels2[k]);
         }
     }
-    else if (sourcesAhead)
+    else if (form == sourcesAhead)
         takeSourcesAhead (hostIndex, heard1, heard2, o1L, o1R, o2L, o2R);
     else
     {

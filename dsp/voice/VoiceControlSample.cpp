@@ -87,6 +87,8 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
 {
     if (numSamples < 1)
         return;
+    const bool sync1 = oscillators[osc1Left].syncEnabled, sync2 = oscillators[osc2Left].syncEnabled;
+    sourceForm = sync1 != sync2 ? sourcesOneLeads : sync1 ? sourcesBothSynced : sourcesUnsynced;
     renderGlidePitches (numSamples);
     renderControlSample<false> (0, upLeft, upRight);
     // The LFO offsets are known to stand only once the first sample has taken the matrix.
@@ -102,7 +104,8 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
         renderSourcesAhead (numSamples);
         for (int i = 1; i < numSamples; ++i)
             renderControlSample<true> (i, upLeft, upRight);
-        sourcesAhead = false;
+        if (sourceForm == sourcesAhead)
+            sourceForm = sourcesUnsynced;
         // The last sample's beat step comes after its matrix read the phase before it.
         if (numSamples > 1)
             advanceBeatPhase (restingPitches[4][(std::size_t) (restingPitchesStand ? 1 : numSamples - 1)]);

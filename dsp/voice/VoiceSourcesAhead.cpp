@@ -18,7 +18,6 @@ namespace quarlow::dsp
 QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead (int numSamples) noexcept
 {
     sourceAhead = {};
-    sourcesAhead = false;
     const int count = numSamples - 1;
     if (count < 1)
         return;
@@ -58,13 +57,14 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
             // The values the loop takes: a silent source's zeros.
             std::fill_n (aheadSources[at].data() + 2, 2 * count, 0.0f);
             sourceAhead[at] = true;
-            sourcesAhead = true;
+            sourceForm = sourcesAhead;
             return;
         }
         catchUpSkipped (index);
         sourceAhead[at] = oscillators[at].renderPlainPairs (restingPitchesStand ? nullptr : frequencies.data() + 1, levels, count,
                                                             aheadSources[at].data() + 2);
-        sourcesAhead = sourcesAhead || sourceAhead[at];
+        if (sourceAhead[at])
+            sourceForm = sourcesAhead;
     };
     ahead (osc1Left, heard1, restingPitches[0]);
     if (! flags.osc1Lockstep)
