@@ -186,3 +186,29 @@ TEST (VoiceControlReuse, MovingRoutesGiveTheSameSamples)
     for (const auto& c : cases)
         expectSameRender (c);
 }
+
+TEST (VoiceControlReuse, SourcesRenderedAheadGiveTheSameSamples)
+{
+    // A resting chunk renders its plain-wave oscillators ahead of the loop and queues its silent
+    // ones' pairs; each case takes that form (or one it must refuse) through the note, a legato
+    // glide and the release, and moves a source in or out partway.
+    const ReuseCase cases[] = {
+        { "saw alone", none, knob ("filterCutoff", 900.0f) },
+        { "square and sinepulse, osc 2 parted", [] (VoiceRig& r) { r.set ("osc1Wave", 1.0f); r.set ("osc2Wave", 3.0f); r.set ("osc2Level", -3.0f);
+                                                                  r.set ("osc2Detune", 9.0f); r.set ("reeseSpread", 0.5f); },
+          knob ("osc2Level", -90.0f) },
+        { "pulse and halfsine, warped", [] (VoiceRig& r) { r.set ("osc1Wave", 2.0f); r.set ("osc1PulseWidth", 0.3f); r.set ("osc2Wave", 4.0f);
+                                                          r.set ("osc2Level", -6.0f); r.set ("osc2PulseWidth", 0.7f); },
+          knob ("reeseSpread", 0.4f) },
+        { "osc 1 silent, osc 2 heard later", [] (VoiceRig& r) { r.set ("osc1Level", -90.0f); r.set ("osc2Detune", 5.0f); }, knob ("osc2Level", -3.0f) },
+        { "spread in hertz under drift", [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("detuneMode", 1.0f); r.set ("osc2DetuneHz", 2.0f);
+                                                           r.set ("oscDrift", 0.4f); },
+          unchanged },
+        { "sync", [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("syncOsc1", 1.0f); r.set ("osc1Semitone", 7.0f); }, unchanged },
+        { "morph", [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("pdMorphAmount", 0.4f); }, unchanged },
+        { "resonant waves", [] (VoiceRig& r) { r.set ("osc1Wave", 5.0f); r.set ("osc2Wave", 9.0f); r.set ("osc2Level", -3.0f); }, knob ("osc2Wave", 1.0f) },
+        { "ring mode", [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("osc2Wave", 1.0f); r.set ("mode", 1.0f); }, unchanged },
+    };
+    for (const auto& c : cases)
+        expectSameRender (c);
+}
