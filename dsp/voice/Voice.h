@@ -173,6 +173,8 @@ private:
     // The lean form's frequencies and beat phase, worked out ahead (see renderControlSamples).
     __attribute__ ((always_inline)) void renderRestingPitches (int numSamples) noexcept;
     __attribute__ ((always_inline)) void advanceBeatPhase (float step) noexcept;
+    // The lean form's sub samples and clean shares, samples 1 on (see flags.subsAhead).
+    void renderSubsAhead (int numSamples) noexcept;
     // The steps of a control sample, in order (see VoiceControlSample.cpp).
     struct ControlInputs
     {
@@ -433,6 +435,9 @@ private:
 
     LiveModulationValues liveValues;
     std::atomic<std::uint32_t> nonFiniteResets { 0 };
+
+    // The sub's sub-samples times its gain, worked out ahead (flags.subsAhead).
+    std::vector<float> subsAheadValues;
 
     static constexpr juce::int64 driftSeed = 0x5a0d1234;
     static constexpr juce::int64 noteRandomSeed = 0x51a7e11;

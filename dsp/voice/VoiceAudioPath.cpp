@@ -185,8 +185,11 @@ __attribute__ ((always_inline)) inline void Voice::renderAgreeingPair (float* up
         const auto at = (std::size_t) index + k;
         upLeft[at] = out[left];
         upRight[at] = out[left];
-        postTermsLeft[at] = postShare * sources.sub[k][left];
-        postTermsRight[at] = postShare * sources.sub[k][right];
+        if (! flags.subsAhead) // else written ahead, the same products
+        {
+            postTermsLeft[at] = postShare * sources.sub[k][left];
+            postTermsRight[at] = postShare * sources.sub[k][right];
+        }
     }
     renderedSubSamples = index + 2;
 }
@@ -320,7 +323,13 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     }
     // The subs get the same inputs always.
     std::array<float, 2> subL {}, subR {};
-    if (c.subGain != 0.0f)
+    if (flags.subsAhead) // worked out ahead, times the gain; in lockstep
+    {
+        const float* const ahead = subsAheadValues.data() + 2 * hostIndex;
+        subL = { ahead[0], ahead[1] };
+        subR = subL;
+    }
+    else if (c.subGain != 0.0f)
     {
         const auto l = subs[left].nextPair();
         subL = { l.first, l.second };

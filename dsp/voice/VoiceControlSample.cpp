@@ -98,12 +98,14 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
             ampGains[(std::size_t) i] = held.outputGain * curvedAmp (i) * held.ampSet * held.ampFactor;
         smoothRandom.skip (numSamples - 1);
         renderRestingPitches (numSamples);
+        renderSubsAhead (numSamples);
         restingDriveStands = held.drive == caches.pushedDrive && (! autoMakeup || held.drive == caches.makeupDrive);
         for (int i = 1; i < numSamples; ++i)
             renderControlSample<true> (i, upLeft, upRight);
         // The last sample's beat step comes after its matrix read the phase before it.
         if (numSamples > 1)
             advanceBeatPhase (restingPitches[4][(std::size_t) (restingPitchesStand ? 1 : numSamples - 1)]);
+        flags.subsAhead = false;
     }
     else
         for (int i = 1; i < numSamples; ++i)
@@ -268,6 +270,60 @@ inline void Voice::renderRestingPitches (int numSamples) noexcept
             advanceBeatPhase (steps[i]);
 }
 
+// The lean form's sub runs ahead of the loop: nothing there feeds back into it, its gain and
+// shares rest, and its frequencies are known (renderRestingPitches). Its phases step serially
+// as the pairs would step them; the sines, times the gain, and the clean shares then go four
+// sub-samples at a time through one wide vector, each lane the pair's operations to the bit.
+// The right sub, in lockstep, takes the left one's state when the chunk ends.
+QUARLOW_ENGINE_CLONES void Voice::renderSubsAhead (int numSamples) noexcept
+{
+    auto& sub = subs[left];
+    flags.subsAhead = numSamples > 1 && flags.subLockstep && controls.subGain != 0.0f && sub.crossfadeRemaining <= 0
+                      && sub.mode == SubOscillator::sine;
+    if (! flags.subsAhead)
+        return;
+
+    // The phases of both sub-samples of samples 1 on, in the pairs' order.
+    float* const values = subsAheadValues.data();
+    const float* const hz = restingPitches[3].data();
+    const float inverseRate = sub.inverseSampleRate;
+    float phase = sub.phase, increment = sub.increment;
+    for (int i = 1; i < numSamples; ++i)
+    {
+        if (! restingPitchesStand) // standing, the increment stays sample 0's
+            increment = hz[i] * inverseRate;
+        const float next = wrapUnitPhase (phase + increment);
+        values[2 * i] = phase;
+        values[2 * i + 1] = next;
+        phase = wrapUnitPhase (next + increment);
+    }
+    sub.phase = phase;
+    if (! restingPitchesStand)
+        for (auto& each : subs)
+            each.setFrequency (hz[numSamples - 1]);
+
+    // The sines in place, four at a time (the last four may run past the chunk: the buffers
+    // have room, and nothing reads there).
+    const float gain = controls.subGain;
+    const float postShare = 1.0f - controls.subSend;
+    float* const postLeft = postTermsLeft.data();
+    float* const postRight = postTermsRight.data();
+    for (int j = 2; j < 2 * numSamples; j += 4)
+    {
+        std::array<float, 4> angles;
+        for (std::size_t l = 0; l < 4; ++l)
+            angles[l] = 6.2831855f * values[(std::size_t) j + l];
+        const auto sines = trig::quadWithinLimit<false> (angles);
+        for (std::size_t l = 0; l < 4; ++l)
+        {
+            const float v = sines[l] * gain;
+            values[(std::size_t) j + l] = v;
+            postLeft[(std::size_t) j + l] = postShare * v;
+            postRight[(std::size_t) j + l] = postShare * v;
+        }
+    }
+}
+
 // resting: a sample after the first of a chunk in which no group, route, LFO control or
 // controller moves (see flags.controlsResting), so every refresh below is known to be skipped and
 // the resting smoothers give their targets.
@@ -413,8 +469,9 @@ inline void Voice::setOscillatorPitches (int i) noexcept
             oscillators[osc1Left].frequency = oscillators[osc1Right].frequency = restingPitches[0][at];
             oscillators[osc2Left].frequency = restingPitches[1][at];
             oscillators[osc2Right].frequency = restingPitches[2][at];
-            for (auto& sub : subs)
-                sub.setFrequency (restingPitches[3][at]);
+            if (! flags.subsAhead)
+                for (auto& sub : subs)
+                    sub.setFrequency (restingPitches[3][at]);
         }
         return;
     }
