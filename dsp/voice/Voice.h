@@ -284,7 +284,9 @@ private:
     bool sidePathsMatch() const noexcept;
     bool sidesGetTheSameInputs() const noexcept;
     void leaveSideLockstep() noexcept;
-    template <std::size_t numSides, bool foldPairs>
+    // drivePasses: the caller knows the drives pass their input now, and that a later call
+    // leaves their history as this one's would (the first sub-sample of a lean pair).
+    template <std::size_t numSides, bool foldPairs, bool drivePasses = false>
     void filterAndDrive (FilterDriveSet& set, int position, const SideValues& u, SideValues& out) noexcept;
     int renderPostStage (int numSamples, bool tail) noexcept;
     // The steps of the post stage, in order (see VoiceAudioPath.cpp).
