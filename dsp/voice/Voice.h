@@ -166,7 +166,9 @@ private:
     void beginControlChunk (int numSamples) noexcept;
     // The chunk's control samples, each followed by its two sub-samples.
     void renderControlSamples (int numSamples, float* upLeft, float* upRight) noexcept;
-    template <bool resting>
+    // knownForm: the chunk's sub-sample form (VoiceChunkFlags::SubSampleForm) where the caller
+    // has picked it once for a run of samples, -1 to pick it per sample.
+    template <bool resting, int knownForm = -1>
     __attribute__ ((always_inline)) void renderControlSample (int i, float* upLeft, float* upRight) noexcept;
     // The glide over the chunk and its pitch in hertz per sample, into glidePitches.
     __attribute__ ((always_inline)) void renderGlidePitches (int numSamples) noexcept;

@@ -102,8 +102,23 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
         renderRestingPitches (numSamples);
         renderSubsAhead (numSamples);
         restingDriveStands = held.drive == caches.pushedDrive && (! autoMakeup || held.drive == caches.makeupDrive);
-        for (int i = 1; i < numSamples; ++i)
-            renderControlSample<true> (i, upLeft, upRight);
+        // The form picked once for the run rather than on every sample.
+        using Form = VoiceChunkFlags::SubSampleForm;
+        const auto lean = [&] (auto form) noexcept QUARLOW_INLINE_LAMBDA
+        {
+            for (int i = 1; i < numSamples; ++i)
+                renderControlSample<true, decltype (form)::value> (i, upLeft, upRight);
+        };
+        const auto formOf = [] (Form form) noexcept { return static_cast<int> (form); };
+        switch (flags.subSampleForm)
+        {
+            case Form::shapedOn: lean (std::integral_constant<int, formOf (Form::shapedOn)> {}); break;
+            case Form::deferred: lean (std::integral_constant<int, formOf (Form::deferred)> {}); break;
+            case Form::deferredFoldPairs: lean (std::integral_constant<int, formOf (Form::deferredFoldPairs)> {}); break;
+            case Form::shaped: lean (std::integral_constant<int, formOf (Form::shaped)> {}); break;
+            case Form::shapedOnFoldPairs: lean (std::integral_constant<int, formOf (Form::shapedOnFoldPairs)> {}); break;
+            case Form::shapedFoldPairs: lean (std::integral_constant<int, formOf (Form::shapedFoldPairs)> {}); break;
+        }
         // The last sample's beat step comes after its matrix read the phase before it.
         if (numSamples > 1)
             advanceBeatPhase (restingPitches[4][(std::size_t) (restingPitchesStand ? 1 : numSamples - 1)]);
@@ -397,7 +412,7 @@ QUARLOW_ENGINE_CLONES void Voice::renderSubsAhead (int numSamples) noexcept
 //
 // Each step below is a function of its own, kept inline: the loop is one engine clone
 // (EngineClones.h), and a step out of line would run in the plain form.
-template <bool resting>
+template <bool resting, int knownForm>
 inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) noexcept
 {
     const auto inputs = readControlInputs<resting> (i);
@@ -427,7 +442,7 @@ inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) no
     // The two oversampled sub-samples, in the chunk's form, the most common
     // and the slowest sounds' first.
     using Form = VoiceChunkFlags::SubSampleForm;
-    const Form form = flags.subSampleForm;
+    const Form form = knownForm >= 0 ? static_cast<Form> (knownForm) : flags.subSampleForm;
     if (form == Form::shapedOn)
         renderSubSamplePair<CharacterForm::on, false> (upLeft, upRight, i);
     else if (form == Form::deferred)
