@@ -374,15 +374,22 @@ QUARLOW_ENGINE_CLONES void Voice::renderSubsAhead (int numSamples) noexcept
     const float* const hz = restingPitches[3].data();
     const float inverseRate = sub.inverseSampleRate;
     float phase = sub.phase, increment = sub.increment;
-    for (int i = 1; i < numSamples; ++i)
+    const auto stepPhases = [&] (auto standing) noexcept QUARLOW_INLINE_LAMBDA
     {
-        if (! restingPitchesStand) // standing, the increment stays sample 0's
-            increment = hz[i] * inverseRate;
-        const float next = wrapUnitPhase (phase + increment);
-        values[2 * i] = phase;
-        values[2 * i + 1] = next;
-        phase = wrapUnitPhase (next + increment);
-    }
+        for (int i = 1; i < numSamples; ++i)
+        {
+            if (! decltype (standing)::value) // standing, the increment stays sample 0's
+                increment = hz[i] * inverseRate;
+            const float next = wrapUnitPhase (phase + increment);
+            values[2 * i] = phase;
+            values[2 * i + 1] = next;
+            phase = wrapUnitPhase (next + increment);
+        }
+    };
+    if (restingPitchesStand)
+        stepPhases (std::true_type {});
+    else
+        stepPhases (std::false_type {});
     sub.phase = phase;
     if (! restingPitchesStand)
         for (auto& each : subs)
