@@ -367,6 +367,8 @@ private:
     // processor can overlap consecutive samples' curves. Until then the up-sampled block holds
     // them undriven, and these hold the clean sub shares still to be added.
     std::vector<float> postTermsLeft, postTermsRight;
+    // The sub's sub-samples times its gain, worked out ahead (flags.subsAhead).
+    std::vector<float> subsAheadValues;
     // The frequencies of each oscillator's pairs skipped and not yet stepped, and the DCW depth
     // and second DCW level of the last of them.
     std::array<std::vector<float>, 4> skippedFrequencies;
@@ -439,9 +441,6 @@ private:
 
     LiveModulationValues liveValues;
     std::atomic<std::uint32_t> nonFiniteResets { 0 };
-
-    // The sub's sub-samples times its gain, worked out ahead (flags.subsAhead).
-    std::vector<float> subsAheadValues;
 
     static constexpr juce::int64 driftSeed = 0x5a0d1234;
     static constexpr juce::int64 noteRandomSeed = 0x51a7e11;
