@@ -126,8 +126,11 @@ void Voice::prepare (double sampleRate, int maxBlockSize)
                           &dcwEnvelopeValuesB, &glidePitches, &restingPitches[0], &restingPitches[1], &restingPitches[2],
                           &restingPitches[3], &restingPitches[4], &restingPitches[5] })
         vector->assign (static_cast<std::size_t> (blockSize), 0.0f);
-    for (auto* vector : { &postTermsLeft, &postTermsRight, &pairDcwLevels[0], &pairDcwLevels[1] })
+    for (auto* vector : { &pairDcwLevels[0], &pairDcwLevels[1] })
         vector->assign (static_cast<std::size_t> (2 * blockSize), 0.0f);
+    // Room for a last vector of four running past the chunk's end.
+    for (auto* vector : { &postTermsLeft, &postTermsRight, &subsAheadValues })
+        vector->assign (static_cast<std::size_t> (2 * blockSize + 4), 0.0f);
     for (auto& vector : skippedFrequencies)
         vector.assign (static_cast<std::size_t> (blockSize), 0.0f);
     for (auto& vector : aheadSources)

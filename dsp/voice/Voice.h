@@ -166,13 +166,17 @@ private:
     void beginControlChunk (int numSamples) noexcept;
     // The chunk's control samples, each followed by its two sub-samples.
     void renderControlSamples (int numSamples, float* upLeft, float* upRight) noexcept;
-    template <bool resting>
+    // knownForm: the chunk's sub-sample form (VoiceChunkFlags::SubSampleForm) where the caller
+    // has picked it once for a run of samples, -1 to pick it per sample.
+    template <bool resting, int knownForm = -1>
     __attribute__ ((always_inline)) void renderControlSample (int i, float* upLeft, float* upRight) noexcept;
     // The glide over the chunk and its pitch in hertz per sample, into glidePitches.
     __attribute__ ((always_inline)) void renderGlidePitches (int numSamples) noexcept;
     // The lean form's frequencies and beat phase, worked out ahead (see renderControlSamples).
     __attribute__ ((always_inline)) void renderRestingPitches (int numSamples) noexcept;
     __attribute__ ((always_inline)) void advanceBeatPhase (float step) noexcept;
+    // The lean form's sub samples and clean shares, samples 1 on (see flags.subsAhead).
+    void renderSubsAhead (int numSamples) noexcept;
     // The steps of a control sample, in order (see VoiceControlSample.cpp).
     struct ControlInputs
     {
@@ -289,7 +293,9 @@ private:
     bool sidePathsMatch() const noexcept;
     bool sidesGetTheSameInputs() const noexcept;
     void leaveSideLockstep() noexcept;
-    template <std::size_t numSides, bool foldPairs>
+    // drivePasses: the caller knows the drives pass their input now, and that a later call
+    // leaves their history as this one's would (the first sub-sample of a lean pair).
+    template <std::size_t numSides, bool foldPairs, bool drivePasses = false>
     void filterAndDrive (FilterDriveSet& set, int position, const SideValues& u, SideValues& out) noexcept;
     int renderPostStage (int numSamples, bool tail) noexcept;
     // The steps of the post stage, in order (see VoiceAudioPath.cpp).
@@ -368,6 +374,8 @@ private:
     // processor can overlap consecutive samples' curves. Until then the up-sampled block holds
     // them undriven, and these hold the clean sub shares still to be added.
     std::vector<float> postTermsLeft, postTermsRight;
+    // The sub's sub-samples times its gain, worked out ahead (flags.subsAhead).
+    std::vector<float> subsAheadValues;
     // The frequencies of each oscillator's pairs skipped and not yet stepped, and the DCW depth
     // and second DCW level of the last of them.
     std::array<std::vector<float>, 4> skippedFrequencies;

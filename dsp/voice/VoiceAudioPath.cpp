@@ -22,7 +22,7 @@ using S = VoiceSmoothers;
 
 // Inline: as a call, the side chain's values went to the stack and back around it on every
 // sub-sample.
-template <std::size_t numSides, bool foldPairs>
+template <std::size_t numSides, bool foldPairs, bool drivePasses>
 __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSet& set, int position, const SideValues& u,
                                                                    SideValues& out) noexcept
 {
@@ -68,7 +68,7 @@ __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSe
             for (std::size_t i = 0; i < numSides; ++i)
             {
                 y[i] = (y[i] - u[i]) * af + u[i];
-                z[i] = set.drives[i].processInline (y[i]);
+                z[i] = drivePasses ? y[i] : set.drives[i].processInline (y[i]);
             }
         for (std::size_t i = 0; i < numSides; ++i)
             out[i] = (z[i] * g - y[i]) * mix + y[i];
@@ -79,7 +79,7 @@ __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSe
         driveFoldPair (u, z);
     else
         for (std::size_t i = 0; i < numSides; ++i)
-            z[i] = set.drives[i].processInline (u[i]);
+            z[i] = drivePasses ? u[i] : set.drives[i].processInline (u[i]);
     for (std::size_t i = 0; i < numSides; ++i)
         z[i] = (z[i] * g - u[i]) * mix + u[i];
     filterSides (z, y);
@@ -178,15 +178,47 @@ __attribute__ ((always_inline)) inline void Voice::renderAgreeingPair (float* up
 
     // The feedback signal stays at +0: nothing to write back.
     const int index = 2 * hostIndex;
-    for (std::size_t k = 0; k < 2; ++k)
+    if constexpr (character == CharacterForm::deferred)
     {
-        SideValues out {};
-        filterAndDrive<1, foldPairs> (currentSet(), drivePosition.current, { u[k], 0.0f }, out);
-        const auto at = (std::size_t) index + k;
-        upLeft[at] = out[left];
-        upRight[at] = out[left];
-        postTermsLeft[at] = postShare * sources.sub[k][left];
-        postTermsRight[at] = postShare * sources.sub[k][right];
+        // A drive passing its input only keeps the last one: the second sub-sample's call
+        // leaves what both calls would. Both sub-samples go before their stores, which the
+        // compiler cannot tell from the voice's state. (Only in this lean form: with the
+        // character stages in the pair, it cost more than it saved.)
+        auto& set = currentSet();
+        const int position = drivePosition.current;
+        std::array<SideValues, 2> out {};
+        if (set.drives[left].isSteadyBypass())
+            filterAndDrive<1, foldPairs, true> (set, position, { u[0], 0.0f }, out[0]);
+        else
+            filterAndDrive<1, foldPairs> (set, position, { u[0], 0.0f }, out[0]);
+        filterAndDrive<1, foldPairs> (set, position, { u[1], 0.0f }, out[1]);
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            const auto at = (std::size_t) index + k;
+            upLeft[at] = out[k][left];
+            upRight[at] = out[k][left];
+            if (! flags.subsAhead) // else written ahead, the same products
+            {
+                postTermsLeft[at] = postShare * sources.sub[k][left];
+                postTermsRight[at] = postShare * sources.sub[k][right];
+            }
+        }
+    }
+    else
+    {
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            SideValues out {};
+            filterAndDrive<1, foldPairs> (currentSet(), drivePosition.current, { u[k], 0.0f }, out);
+            const auto at = (std::size_t) index + k;
+            upLeft[at] = out[left];
+            upRight[at] = out[left];
+            if (! flags.subsAhead) // else written ahead, the same products
+            {
+                postTermsLeft[at] = postShare * sources.sub[k][left];
+                postTermsRight[at] = postShare * sources.sub[k][right];
+            }
+        }
     }
     renderedSubSamples = index + 2;
 }
@@ -353,7 +385,13 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
     }
     // The subs get the same inputs always.
     std::array<float, 2> subL {}, subR {};
-    if (c.subGain != 0.0f)
+    if (flags.subsAhead) // worked out ahead, times the gain; in lockstep
+    {
+        const float* const ahead = subsAheadValues.data() + 2 * hostIndex;
+        subL = { ahead[0], ahead[1] };
+        subR = subL;
+    }
+    else if (c.subGain != 0.0f)
     {
         const auto l = subs[left].nextPair();
         subL = { l.first, l.second };

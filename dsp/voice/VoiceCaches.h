@@ -93,6 +93,10 @@ struct VoiceChunkFlags
     // The same for the lean pair's other inputs (no noise heard, the feedback at zero gain and
     // resting at +0): its feedback and noise groups rest, and the lean pair leaves the signal be.
     bool agreeingPairsHeld = false;
+    // The lean form's sub (in lockstep, heard, a steady sine) was worked out from sample 1 to the
+    // chunk's end ahead of the loop, with its clean shares (Voice::renderSubsAhead): the pairs
+    // read its samples, and the left sub already stands where the chunk leaves it.
+    bool subsAhead = false;
 
     // --- Stages that wait (renderChunk) ---
 
