@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineClones.h"
 #include "PiecewiseTable.h"
 
 #include <cstddef>
@@ -53,6 +54,21 @@ __attribute__ ((always_inline)) inline Quad evaluateQuad (const double (&table)[
     const Quad t = a * static_cast<double> (piecesPerUnit);
     const Ints pieces = __builtin_convertvector (t, Ints); // truncation, as the scalar cast
     const Quad u = t - __builtin_convertvector (pieces, Quad);
+    const Quad u2 = u * u;
+    const Quad u4 = u2 * u2;
+    const auto polynomial = [&] (const Quad (&c)[numCoefficients]) noexcept QUARLOW_INLINE_LAMBDA
+    { return (c[0] + c[1] * u + (c[2] + c[3] * u) * u2) + (c[4] + c[5] * u + (c[6] + c[7] * u) * u2) * u4; };
+    // All four lanes in one piece (a quiet signal, small steps): its row read once and spread.
+    const Ints same = pieces == __builtin_shufflevector (pieces, pieces, 0, 0, 0, 0);
+    if (_mm_movemask_epi8 ((__m128i) same) == 0xffff)
+    {
+        const double* const shared = table[pieces[0]];
+        Quad c[numCoefficients];
+#pragma GCC unroll 8
+        for (int k = 0; k < numCoefficients; ++k)
+            c[k] = Quad {} + shared[k];
+        return polynomial (c);
+    }
     // The rows' byte offsets widened and scaled as one vector, each lane then read out once.
     using Longs = long long __attribute__ ((vector_size (32)));
     const Longs offsets = __builtin_convertvector (pieces, Longs) * (long long) sizeof (table[0]);
@@ -78,9 +94,7 @@ __attribute__ ((always_inline)) inline Quad evaluateQuad (const double (&table)[
         c[4 * half + 2] = __builtin_shufflevector (even01, even23, 2, 3, 6, 7);
         c[4 * half + 3] = __builtin_shufflevector (odd01, odd23, 2, 3, 6, 7);
     }
-    const Quad u2 = u * u;
-    const Quad u4 = u2 * u2;
-    return (c[0] + c[1] * u + (c[2] + c[3] * u) * u2) + (c[4] + c[5] * u + (c[6] + c[7] * u) * u2) * u4;
+    return polynomial (c);
 }
 
 // The largest double below `end`, where a lane beyond a table is clamped to read its last piece.
