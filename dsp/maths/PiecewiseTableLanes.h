@@ -23,15 +23,25 @@ __attribute__ ((always_inline)) inline __m128d evaluateLanes (const double (&tab
     const __m128d t = _mm_mul_pd (a, _mm_set1_pd (static_cast<double> (piecesPerUnit)));
     const __m128i pieces = _mm_cvttpd_epi32 (t);
     const __m128d u = _mm_sub_pd (t, _mm_cvtepi32_pd (pieces));
-    const double* const first = table[_mm_cvtsi128_si32 (pieces)];
-    const double* const second = table[_mm_cvtsi128_si32 (_mm_shuffle_epi32 (pieces, 1))];
+    const int firstPiece = _mm_cvtsi128_si32 (pieces), secondPiece = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (pieces, 1));
+    const double* const first = table[firstPiece];
+    const double* const second = table[secondPiece];
     __m128d c[numCoefficients];
-#pragma GCC unroll 8
-    for (int k = 0; k < numCoefficients; k += 2)
+    if (firstPiece == secondPiece) // both lanes in one piece: its row read once and spread
     {
-        const __m128d p = _mm_load_pd (first + k), q = _mm_load_pd (second + k);
-        c[k] = _mm_unpacklo_pd (p, q);
-        c[k + 1] = _mm_unpackhi_pd (p, q);
+#pragma GCC unroll 8
+        for (int k = 0; k < numCoefficients; ++k)
+            c[k] = _mm_set1_pd (first[k]);
+    }
+    else
+    {
+#pragma GCC unroll 8
+        for (int k = 0; k < numCoefficients; k += 2)
+        {
+            const __m128d p = _mm_load_pd (first + k), q = _mm_load_pd (second + k);
+            c[k] = _mm_unpacklo_pd (p, q);
+            c[k + 1] = _mm_unpackhi_pd (p, q);
+        }
     }
     const auto add = [] (__m128d p, __m128d q) noexcept { return _mm_add_pd (p, q); };
     const auto mul = [] (__m128d p, __m128d q) noexcept { return _mm_mul_pd (p, q); };
