@@ -76,7 +76,7 @@ __attribute__ ((always_inline)) inline Quad evaluateQuad (const double (&table)[
         Quad c[numCoefficients];
 #pragma GCC unroll 8
         for (int k = 0; k < numCoefficients; ++k)
-            c[k] = Quad {} + shared[k];
+            c[k] = Quad { shared[k], shared[k], shared[k], shared[k] }; // not 0 + x, which turns -0 into +0
         return polynomial (c);
     }
     // The rows' byte offsets widened and scaled as one vector, each lane then read out once.
