@@ -442,37 +442,33 @@ void ModMatrix::copyHeldPart (ModMatrixResult& result) const noexcept
 QUARLOW_ENGINE_CLONES void ModMatrix::evaluateSplit (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept
 {
     // evaluateInChunk takes the held and plain chunks inline.
-    switch (chunkMode)
+    if (chunkMode != ChunkMode::split)
     {
-        case ChunkMode::split:
-            // The held part stands in result: only what the moving routes reach goes back to
-            // where the held routes left it (untouched: they share no destination) before they
-            // add again. The rest of the clear and the held copy would write what is there.
-            for (std::uint64_t mask = movingReach; mask != 0; mask &= mask - 1)
-            {
-                const auto d = static_cast<std::size_t> (__builtin_ctzll (mask));
-                result.setValues[d] = ModMatrixResult::notSet;
-                result.sums[d] = 0.0f;
-            }
-            result.touched = heldResult.touched;
-            result.ampFactor = heldResult.ampFactor;
-            for (int i = 0; i < numMovingSlots; ++i)
-            {
-                const auto n = (std::size_t) movingSlots[(std::size_t) i];
-                result.slotSums[n] = heldResult.slotSums[n];
-            }
-            for (int i = 0; i < numMovingSlots; ++i)
-            {
-                const int n = movingSlots[(std::size_t) i];
-                const auto& route = slots[(std::size_t) n];
-                applyRouteInline (route, valueOf (sourceValues, route.source), &result.slotSums[(std::size_t) n], result);
-            }
-            return;
+        evaluate (sourceValues, result);
+        return;
+    }
 
-        case ChunkMode::full:
-        default:
-            evaluate (sourceValues, result);
-            return;
+    // The held part stands in result: only what the moving routes reach goes back to where the
+    // held routes left it (untouched: they share no destination) before they add again. The
+    // rest of the clear and the held copy would write what is there.
+    for (std::uint64_t mask = movingReach; mask != 0; mask &= mask - 1)
+    {
+        const auto d = static_cast<std::size_t> (__builtin_ctzll (mask));
+        result.setValues[d] = ModMatrixResult::notSet;
+        result.sums[d] = 0.0f;
+    }
+    result.touched = heldResult.touched;
+    result.ampFactor = heldResult.ampFactor;
+    for (int i = 0; i < numMovingSlots; ++i)
+    {
+        const auto n = (std::size_t) movingSlots[(std::size_t) i];
+        result.slotSums[n] = heldResult.slotSums[n];
+    }
+    for (int i = 0; i < numMovingSlots; ++i)
+    {
+        const int n = movingSlots[(std::size_t) i];
+        const auto& route = slots[(std::size_t) n];
+        applyRouteInline (route, valueOf (sourceValues, route.source), &result.slotSums[(std::size_t) n], result);
     }
 }
 } // namespace quarlow::dsp

@@ -165,6 +165,9 @@ private:
     static void applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept;
     // Its body, for the per-sample loop to take inline.
     static void applyRouteInline (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept;
+    template <int count>
+    void applyPlainRoute (const PlainRoute& route, const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept;
+    // The moving routes of a split chunk, or every route of a full one.
     void evaluateSplit (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept;
 
     std::array<RoutePointers, numSlots> slotPointers {};
@@ -208,25 +211,41 @@ void ModMatrix::evaluateInChunk (const std::array<float, numModSources>& sourceV
     // it cleared (0 plus a zero term is +0; no route sets a value or scales the amp).
     result.touched = heldResult.touched;
     result.ampFactor = heldResult.ampFactor;
-    for (int i = 0; i < numMovingSlots; ++i)
+    // The usual chunk, one route on one or two destinations, with its targets unrolled.
+    if (numMovingSlots == 1 && plainRoutes[0].count <= 2)
     {
-        const auto& route = plainRoutes[(std::size_t) i];
-        float k = sourceValues[(std::size_t) route.source] * route.scale + route.offset;
-        if (route.exponential)
-            k = k * std::abs (k);
-        const bool adds = k != 0.0f;
-        float live = 0.0f;
-        for (int t = 0; t < route.count; ++t)
-        {
-            const auto d = (std::size_t) route.destinations[(std::size_t) t];
-            const float q = k * route.depths[(std::size_t) t];
-            live += q;
-            result.setValues[d] = ModMatrixResult::notSet;
-            result.sums[d] = 0.0f + q * route.units[(std::size_t) t];
-        }
-        result.touched |= adds ? route.reach : 0;
-        const auto n = (std::size_t) route.slot;
-        result.slotSums[n] = adds ? heldResult.slotSums[n] + live : heldResult.slotSums[n];
+        if (plainRoutes[0].count == 2)
+            applyPlainRoute<2> (plainRoutes[0], sourceValues, result);
+        else
+            applyPlainRoute<1> (plainRoutes[0], sourceValues, result);
+        return;
     }
+    for (int i = 0; i < numMovingSlots; ++i)
+        applyPlainRoute<0> (plainRoutes[(std::size_t) i], sourceValues, result);
+}
+
+// count: the route's number of targets, or 0 to read it from the route.
+template <int count>
+__attribute__ ((always_inline)) inline void ModMatrix::applyPlainRoute (const PlainRoute& route,
+                                                                        const std::array<float, numModSources>& sourceValues,
+                                                                        ModMatrixResult& result) const noexcept
+{
+    float k = sourceValues[(std::size_t) route.source] * route.scale + route.offset;
+    if (route.exponential)
+        k = k * std::abs (k);
+    const bool adds = k != 0.0f;
+    float live = 0.0f;
+    const int end = count > 0 ? count : route.count;
+    for (int t = 0; t < end; ++t)
+    {
+        const auto d = (std::size_t) route.destinations[(std::size_t) t];
+        const float q = k * route.depths[(std::size_t) t];
+        live += q;
+        result.setValues[d] = ModMatrixResult::notSet;
+        result.sums[d] = 0.0f + q * route.units[(std::size_t) t];
+    }
+    result.touched |= adds ? route.reach : 0;
+    const auto n = (std::size_t) route.slot;
+    result.slotSums[n] = adds ? heldResult.slotSums[n] + live : heldResult.slotSums[n];
 }
 } // namespace quarlow::dsp

@@ -136,6 +136,8 @@ TEST (ModMatrixChunk, HeldRoutesAtRestBesideMovingOnesGiveTheFullResult)
           { { 0, sourceVelocity, matrixAbsolute, curveLinear, destDrive, 1.0f }, { 1, sourceFilterEnv, matrixDown, curveExponential, destResonance, 0.6f },
             { 2, sourceLfo1, matrixBidirectional, curveLinear, destCutoff, 0.3f } },
           0, 0.0f, { { sourceVelocity, 0.7f } } },
+        { "one moving route on two destinations beside a held macro",
+          { { 1, sourceLfo1, matrixUp, curveLinear, destCutoff, 0.12f, destReeseBeat, 0.05f } }, destDrive, 0.3f, { { sourceMacro1, 0.6f } } },
         // Every mapping of a moving source that only adds, on two destinations each: a bipolar
         // source up, down and bidir, a unipolar one bidir (2 k - 1) and up, exponential or not,
         // beside a held route on a destination of its own.
