@@ -98,8 +98,9 @@ void ModMatrix::updateSnapshot() noexcept
     if (snapshotBound && snapshotValues.valid)
     {
         std::uint32_t differing = 0;
-        for (std::size_t k = 0; k < snapshotSources.size(); ++k)
+        for (int j = 0; j < numWatchedValues; ++j)
         {
+            const auto k = (std::size_t) watchedValues[(std::size_t) j];
             const float v = snapshotSources[k]->load (std::memory_order_relaxed);
             std::uint32_t now, was;
             std::memcpy (&now, &v, sizeof now);
@@ -133,6 +134,29 @@ void ModMatrix::updateSnapshot() noexcept
         return;
     snapshotValues.values = values;
     snapshotValues.valid = true;
+
+    numWatchedValues = 0;
+    const auto watch = [this] (int index) noexcept { watchedValues[(std::size_t) numWatchedValues++] = (std::uint8_t) index; };
+    const auto watchTargets = [&values, &watch] (int first) noexcept
+    {
+        for (int k = 0; k < numTargets; ++k)
+        {
+            watch (first + k);
+            const int destination = choiceIndex (finiteOrZero (values[(std::size_t) (first + k)]));
+            if (destination > destOff && destination < numModDestinations)
+                watch (first + numTargets + k);
+        }
+    };
+    for (int n = 0; n < numSlots; ++n)
+    {
+        const int first = n * (3 + 2 * numTargets);
+        watch (first);
+        watch (first + 1);
+        watch (first + 2);
+        watchTargets (first + 3);
+    }
+    for (int m = 0; m < numMacroRoutes; ++m)
+        watchTargets (numSlots * (3 + 2 * numTargets) + m * 2 * numTargets);
 
     const float* at = values.data();
     for (auto& route : slots)

@@ -187,6 +187,11 @@ private:
     // Where each of those values is read from, once bound.
     std::array<const std::atomic<float>*, numSnapshotValues> snapshotSources {};
     bool snapshotBound = false;
+    // The values that can change the routes, as indices into those: all but the depths of
+    // targets whose destination is off (a move of that destination brings its depth in).
+    std::array<std::uint8_t, numSnapshotValues> watchedValues {};
+    int numWatchedValues = 0;
+    static_assert (numSnapshotValues <= 256);
 
     // This chunk's split: the held routes' result and the moving slots, in slot order (the
     // macro routes always hold still: their values are latched per block).
