@@ -100,12 +100,10 @@ void ModMatrix::updateSnapshot() noexcept
         std::uint32_t differing = 0;
         for (int j = 0; j < numWatchedValues; ++j)
         {
-            const auto k = (std::size_t) watchedValues[(std::size_t) j];
-            const float v = snapshotSources[k]->load (std::memory_order_relaxed);
-            std::uint32_t now, was;
+            const float v = watchedSources[(std::size_t) j]->load (std::memory_order_relaxed);
+            std::uint32_t now;
             std::memcpy (&now, &v, sizeof now);
-            std::memcpy (&was, &snapshotValues.values[k], sizeof was);
-            differing |= now ^ was;
+            differing |= now ^ watchedBits[(std::size_t) j];
         }
         if (differing == 0)
             return;
@@ -136,7 +134,12 @@ void ModMatrix::updateSnapshot() noexcept
     snapshotValues.valid = true;
 
     numWatchedValues = 0;
-    const auto watch = [this] (int index) noexcept { watchedValues[(std::size_t) numWatchedValues++] = (std::uint8_t) index; };
+    const auto watch = [this, &values] (int index) noexcept
+    {
+        const auto j = (std::size_t) numWatchedValues++;
+        watchedSources[j] = snapshotSources[(std::size_t) index];
+        std::memcpy (&watchedBits[j], &values[(std::size_t) index], sizeof (std::uint32_t));
+    };
     const auto watchTargets = [&values, &watch] (int first) noexcept
     {
         for (int k = 0; k < numTargets; ++k)

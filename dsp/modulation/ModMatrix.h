@@ -187,11 +187,12 @@ private:
     // Where each of those values is read from, once bound.
     std::array<const std::atomic<float>*, numSnapshotValues> snapshotSources {};
     bool snapshotBound = false;
-    // The values that can change the routes, as indices into those: all but the depths of
-    // targets whose destination is off (a move of that destination brings its depth in).
-    std::array<std::uint8_t, numSnapshotValues> watchedValues {};
+    // The values that can change the routes: all but the depths of targets whose destination is
+    // off (a move of that destination brings its depth in).
+    // Each with the bits it had, side by side, so that the check reads them in one pass.
+    std::array<const std::atomic<float>*, numSnapshotValues> watchedSources {};
+    std::array<std::uint32_t, numSnapshotValues> watchedBits {};
     int numWatchedValues = 0;
-    static_assert (numSnapshotValues <= 256);
 
     // This chunk's split: the held routes' result and the moving slots, in slot order (the
     // macro routes always hold still: their values are latched per block).
