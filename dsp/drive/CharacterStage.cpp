@@ -3,10 +3,12 @@
 
 #include "dsp/maths/HyperbolicMath.h"
 #include "dsp/maths/LogCoshTable.h"
+#include "dsp/maths/LogCoshTableLanes.h"
 #include "dsp/maths/SameBits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quarlow::dsp
 {
@@ -52,10 +54,83 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) float CharacterStage::processSm
     return static_cast<float> ((fastTanh ((biasB + xd) * driveK) - offset) * outputGain);
 }
 
+// Apart from the other files' lane helpers, which a unity build may put beside these.
+namespace characterLanes
+{
+using Quad = piecewiseTable::Quad;
+using QuadMask = long long __attribute__ ((vector_size (32)));
+using Floats = float __attribute__ ((vector_size (16)));
+
+__attribute__ ((always_inline)) inline Quad magnitudeOf (Quad q) noexcept
+{
+    QuadMask bits;
+    std::memcpy (&bits, &q, sizeof bits);
+    bits &= QuadMask {} + 0x7fffffffffffffffLL;
+    Quad magnitude;
+    std::memcpy (&magnitude, &bits, sizeof magnitude);
+    return magnitude;
+}
+
+__attribute__ ((always_inline)) inline bool anyOf (QuadMask m) noexcept
+{
+    const auto halves = __builtin_shufflevector (m, m, 0, 1) | __builtin_shufflevector (m, m, 2, 3);
+    return (halves[0] | halves[1]) != 0;
+}
+} // namespace characterLanes
+
 QUARLOW_ENGINE_CLONES void CharacterStage::processEnabledBlock (float* samples, int n) noexcept
 {
-    // The step is inline here: this loop costs what a copy of it with the state in locals did.
-    for (int i = 0; i < n; ++i)
+    using namespace characterLanes;
+    // Four samples at a time as the lanes of vectors: log cosh at a sample needs only that
+    // sample, so the table runs across time, and each step takes the one before it from its
+    // neighbouring lane; each lane is the scalar step's arithmetic, to the bit. A lane whose step
+    // is too small to average over takes the scalar curve at its point. log cosh at the last
+    // input is the cached value where the cache holds, else the same table value afresh.
+    const Quad bias = Quad {} + biasB, drive = Quad {} + driveK, slope = Quad {} + slopeGain, offsetLanes = Quad {} + offsetGain;
+    double x1 = lastInput;
+    double previous = 0.0;
+    if (n >= 4)
+        previous = cacheValid ? cachedLogCosh : logCoshAtUncached (x1);
+    double cached = cachedLogCosh;
+    bool valid = cacheValid;
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        Floats in;
+        std::memcpy (&in, samples + i, sizeof in);
+        const Quad xd = __builtin_convertvector (in, Quad);
+        const Quad step = xd - Quad { x1, xd[0], xd[1], xd[2] };
+        const QuadMask small = magnitudeOf (step) < 0.001;
+        const Quad scale = slope / step;
+        const Quad current = logCoshByTableQuad ((bias + xd) * drive);
+        const Quad out = (current - Quad { previous, current[0], current[1], current[2] }) * scale - offsetLanes;
+        Floats y = __builtin_convertvector (out, Floats);
+        if (anyOf (small))
+        {
+            for (int lane = 0; lane < 4; ++lane)
+                if (small[lane])
+                    y[lane] = processSmallStep (xd[lane]);
+            for (int lane = 3; lane >= 0; --lane)
+                if (! small[lane])
+                {
+                    cached = current[lane];
+                    break;
+                }
+            valid = ! small[3];
+        }
+        else
+        {
+            cached = current[3];
+            valid = true;
+        }
+        std::memcpy (samples + i, &y, sizeof y);
+        x1 = xd[3];
+        previous = current[3];
+    }
+    lastInput = x1;
+    cachedLogCosh = cached;
+    cacheValid = valid;
+    for (; i < n; ++i)
         samples[i] = processEnabled (samples[i]);
 }
 } // namespace quarlow::dsp

@@ -98,13 +98,12 @@ void ModMatrix::updateSnapshot() noexcept
     if (snapshotBound && snapshotValues.valid)
     {
         std::uint32_t differing = 0;
-        for (std::size_t k = 0; k < snapshotSources.size(); ++k)
+        for (int j = 0; j < numWatchedValues; ++j)
         {
-            const float v = snapshotSources[k]->load (std::memory_order_relaxed);
-            std::uint32_t now, was;
+            const float v = watchedSources[(std::size_t) j]->load (std::memory_order_relaxed);
+            std::uint32_t now;
             std::memcpy (&now, &v, sizeof now);
-            std::memcpy (&was, &snapshotValues.values[k], sizeof was);
-            differing |= now ^ was;
+            differing |= now ^ watchedBits[(std::size_t) j];
         }
         if (differing == 0)
             return;
@@ -133,6 +132,34 @@ void ModMatrix::updateSnapshot() noexcept
         return;
     snapshotValues.values = values;
     snapshotValues.valid = true;
+
+    numWatchedValues = 0;
+    const auto watch = [this, &values] (int index) noexcept
+    {
+        const auto j = (std::size_t) numWatchedValues++;
+        watchedSources[j] = snapshotSources[(std::size_t) index];
+        std::memcpy (&watchedBits[j], &values[(std::size_t) index], sizeof (std::uint32_t));
+    };
+    const auto watchTargets = [&values, &watch] (int first) noexcept
+    {
+        for (int k = 0; k < numTargets; ++k)
+        {
+            watch (first + k);
+            const int destination = choiceIndex (finiteOrZero (values[(std::size_t) (first + k)]));
+            if (destination > destOff && destination < numModDestinations)
+                watch (first + numTargets + k);
+        }
+    };
+    for (int n = 0; n < numSlots; ++n)
+    {
+        const int first = n * (3 + 2 * numTargets);
+        watch (first);
+        watch (first + 1);
+        watch (first + 2);
+        watchTargets (first + 3);
+    }
+    for (int m = 0; m < numMacroRoutes; ++m)
+        watchTargets (numSlots * (3 + 2 * numTargets) + m * 2 * numTargets);
 
     const float* at = values.data();
     for (auto& route : slots)
@@ -388,19 +415,39 @@ void ModMatrix::beginChunk (const std::array<float, numModSources>& sourceValues
     movingReach = movingDestinations;
     // Moving routes that only add, each destination reached once: a target's sum is then its
     // one term, written without clearing first.
-    movingRoutesPlain = true;
+    bool movingRoutesPlain = true;
     std::uint64_t reached = 0;
     for (int i = 0; i < numMovingSlots; ++i)
     {
-        const auto& route = slots[(std::size_t) movingSlots[(std::size_t) i]];
-        movingRoutesPlain = movingRoutesPlain && route.mode != matrixAbsolute && ! route.hasAmpTarget;
+        const int n = movingSlots[(std::size_t) i];
+        const auto& route = slots[(std::size_t) n];
+        movingRoutesPlain = movingRoutesPlain && route.mode != matrixAbsolute && ! route.hasAmpTarget && route.source >= 0
+                            && route.source < numModSources;
+        auto& plain = plainRoutes[(std::size_t) i];
+        plain.source = route.source;
+        plain.slot = n;
+        // mappedSource's operations: 2 k - 1 is k * 2 + -1 exactly.
+        const bool bipolar = isBipolarSource (route.source);
+        const bool doubled = route.mode == matrixBidirectional && ! bipolar;
+        const bool halved = route.mode != matrixBidirectional && bipolar;
+        plain.scale = doubled ? 2.0f : halved ? 0.5f : 1.0f;
+        plain.offset = doubled ? -1.0f : halved ? 0.5f : 0.0f;
+        plain.exponential = route.curve == curveExponential;
+        plain.count = route.numActiveTargets;
+        plain.reach = destinationsOf (route);
         for (int t = 0; t < route.numActiveTargets; ++t)
         {
-            const auto bit = std::uint64_t { 1 } << route.targets[(std::size_t) t].destination;
+            const auto& target = route.targets[(std::size_t) t];
+            const auto bit = std::uint64_t { 1 } << target.destination;
             movingRoutesPlain = movingRoutesPlain && (reached & bit) == 0;
             reached |= bit;
+            plain.destinations[(std::size_t) t] = target.destination;
+            plain.depths[(std::size_t) t] = route.mode == matrixDown ? -target.depth : target.depth;
+            plain.units[(std::size_t) t] = target.unit;
         }
     }
+    if (numMovingSlots > 0 && movingRoutesPlain)
+        chunkMode = ChunkMode::plain;
     clear (result);
     copyHeldPart (result);
     evaluateInChunk (sourceValues, result);
@@ -419,74 +466,36 @@ void ModMatrix::copyHeldPart (ModMatrixResult& result) const noexcept
     result.slotSums = heldResult.slotSums;
 }
 
-QUARLOW_ENGINE_CLONES void ModMatrix::evaluateInChunk (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept
+QUARLOW_ENGINE_CLONES void ModMatrix::evaluateSplit (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept
 {
-    switch (chunkMode)
+    // evaluateInChunk takes the held and plain chunks inline.
+    if (chunkMode != ChunkMode::split)
     {
-        case ChunkMode::held:
-            return; // nothing moves: result still holds the held part (and the voice's copies of it)
+        evaluate (sourceValues, result);
+        return;
+    }
 
-        case ChunkMode::split:
-            if (movingRoutesPlain)
-            {
-                // As below, each target's clear and add in one: its sum is 0 plus its term, and
-                // a source at 0 leaves it cleared (no route sets a value or scales the amp).
-                result.touched = heldResult.touched;
-                result.ampFactor = heldResult.ampFactor;
-                for (int i = 0; i < numMovingSlots; ++i)
-                {
-                    const auto n = (std::size_t) movingSlots[(std::size_t) i];
-                    const auto& route = slots[n];
-                    const float k = mappedSource (route, valueOf (sourceValues, route.source));
-                    const bool adds = k != 0.0f;
-                    float live = 0.0f;
-                    for (int t = 0; t < route.numActiveTargets; ++t)
-                    {
-                        const auto& target = route.targets[(std::size_t) t];
-                        const auto d = (std::size_t) target.destination;
-                        result.setValues[d] = ModMatrixResult::notSet;
-                        if (adds)
-                        {
-                            const float q = k * (route.mode == matrixDown ? -target.depth : target.depth);
-                            live += q;
-                            result.sums[d] = 0.0f + q * target.unit;
-                            result.touched |= std::uint64_t { 1 } << d;
-                        }
-                        else
-                            result.sums[d] = 0.0f;
-                    }
-                    result.slotSums[n] = adds ? heldResult.slotSums[n] + live : heldResult.slotSums[n];
-                }
-                return;
-            }
-            // The held part stands in result: only what the moving routes reach goes back to
-            // where the held routes left it (untouched: they share no destination) before they
-            // add again. The rest of the clear and the held copy would write what is there.
-            for (std::uint64_t mask = movingReach; mask != 0; mask &= mask - 1)
-            {
-                const auto d = static_cast<std::size_t> (__builtin_ctzll (mask));
-                result.setValues[d] = ModMatrixResult::notSet;
-                result.sums[d] = 0.0f;
-            }
-            result.touched = heldResult.touched;
-            result.ampFactor = heldResult.ampFactor;
-            for (int i = 0; i < numMovingSlots; ++i)
-            {
-                const auto n = (std::size_t) movingSlots[(std::size_t) i];
-                result.slotSums[n] = heldResult.slotSums[n];
-            }
-            for (int i = 0; i < numMovingSlots; ++i)
-            {
-                const int n = movingSlots[(std::size_t) i];
-                const auto& route = slots[(std::size_t) n];
-                applyRouteInline (route, valueOf (sourceValues, route.source), &result.slotSums[(std::size_t) n], result);
-            }
-            return;
-
-        case ChunkMode::full:
-        default:
-            evaluate (sourceValues, result);
-            return;
+    // The held part stands in result: only what the moving routes reach goes back to where the
+    // held routes left it (untouched: they share no destination) before they add again. The
+    // rest of the clear and the held copy would write what is there.
+    for (std::uint64_t mask = movingReach; mask != 0; mask &= mask - 1)
+    {
+        const auto d = static_cast<std::size_t> (__builtin_ctzll (mask));
+        result.setValues[d] = ModMatrixResult::notSet;
+        result.sums[d] = 0.0f;
+    }
+    result.touched = heldResult.touched;
+    result.ampFactor = heldResult.ampFactor;
+    for (int i = 0; i < numMovingSlots; ++i)
+    {
+        const auto n = (std::size_t) movingSlots[(std::size_t) i];
+        result.slotSums[n] = heldResult.slotSums[n];
+    }
+    for (int i = 0; i < numMovingSlots; ++i)
+    {
+        const int n = movingSlots[(std::size_t) i];
+        const auto& route = slots[(std::size_t) n];
+        applyRouteInline (route, valueOf (sourceValues, route.source), &result.slotSums[(std::size_t) n], result);
     }
 }
 } // namespace quarlow::dsp

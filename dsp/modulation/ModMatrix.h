@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
 namespace quarlow::dsp
@@ -95,7 +96,10 @@ public:
     // call left it: it rewrites only what the moving routes reach, so a destination the caller
     // wrote in between (ModMatrixResult::copy) that no moving route reaches keeps what was written.
     void beginChunk (const std::array<float, numModSources>& sourceValues, std::uint32_t heldSources, ModMatrixResult& result) noexcept;
-    void evaluateInChunk (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept;
+    // Inline, so that the voice's per-sample loop runs the usual case (moving routes that only
+    // add) in its own form, without a call.
+    __attribute__ ((always_inline)) inline void evaluateInChunk (const std::array<float, numModSources>& sourceValues,
+                                                                 ModMatrixResult& result) const noexcept;
 
     // The destinations that a route from a source outside heldSources reaches (a bit per
     // ModDestination): over a chunk with those held sources, every other destination keeps
@@ -129,7 +133,25 @@ private:
     {
         full,     // every route every sample
         held,     // every route holds still: the result of the first sample stands
-        split     // held routes once, the moving ones every sample
+        split,    // held routes once, the moving ones every sample
+        plain     // as split, the moving routes only adding, each destination reached once
+    };
+
+    // A moving route of a plain chunk as the per-sample loop takes it: its mapping as a scale
+    // and an offset (k * 2 - 1, k * 0.5 + 0.5 or k * 1 + 0, each the mapping's own operations
+    // or, for k * 1 + 0, the same value but for the sign of a 0 that adds nothing either way)
+    // and its depths with the "down" sign in them.
+    struct PlainRoute
+    {
+        int source = 0;
+        int slot = 0;
+        float scale = 1.0f, offset = 0.0f;
+        bool exponential = false;
+        int count = 0;
+        std::uint64_t reach = 0;
+        std::array<int, numTargets> destinations {};
+        std::array<float, numTargets> depths {};
+        std::array<float, numTargets> units {};
     };
 
     static Route compact (const Route& route) noexcept;
@@ -143,6 +165,10 @@ private:
     static void applyRoute (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept;
     // Its body, for the per-sample loop to take inline.
     static void applyRouteInline (const Route& route, float sourceValue, float* slotSum, ModMatrixResult& result) noexcept;
+    template <int count>
+    void applyPlainRoute (const PlainRoute& route, const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept;
+    // The moving routes of a split chunk, or every route of a full one.
+    void evaluateSplit (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept;
 
     std::array<RoutePointers, numSlots> slotPointers {};
     std::array<RoutePointers, numMacroRoutes> macroPointers {};
@@ -161,6 +187,12 @@ private:
     // Where each of those values is read from, once bound.
     std::array<const std::atomic<float>*, numSnapshotValues> snapshotSources {};
     bool snapshotBound = false;
+    // The values that can change the routes: all but the depths of targets whose destination is
+    // off (a move of that destination brings its depth in).
+    // Each with the bits it had, side by side, so that the check reads them in one pass.
+    std::array<const std::atomic<float>*, numSnapshotValues> watchedSources {};
+    std::array<std::uint32_t, numSnapshotValues> watchedBits {};
+    int numWatchedValues = 0;
 
     // This chunk's split: the held routes' result and the moving slots, in slot order (the
     // macro routes always hold still: their values are latched per block).
@@ -169,6 +201,57 @@ private:
     std::array<int, numSlots> movingSlots {};
     int numMovingSlots = 0;
     std::uint64_t movingReach = 0; // the moving routes' destinations
-    bool movingRoutesPlain = false; // see beginChunk
+    std::array<PlainRoute, numSlots> plainRoutes {};
 };
+
+void ModMatrix::evaluateInChunk (const std::array<float, numModSources>& sourceValues, ModMatrixResult& result) const noexcept
+{
+    if (chunkMode != ChunkMode::plain)
+    {
+        if (chunkMode != ChunkMode::held) // held: result still holds the held part (and the voice's copies of it)
+            evaluateSplit (sourceValues, result);
+        return;
+    }
+
+    // Each target's clear and add in one: its sum is 0 plus its term, and a source at 0 leaves
+    // it cleared (0 plus a zero term is +0; no route sets a value or scales the amp).
+    result.touched = heldResult.touched;
+    result.ampFactor = heldResult.ampFactor;
+    // The usual chunk, one route on one or two destinations, with its targets unrolled.
+    if (numMovingSlots == 1 && plainRoutes[0].count <= 2)
+    {
+        if (plainRoutes[0].count == 2)
+            applyPlainRoute<2> (plainRoutes[0], sourceValues, result);
+        else
+            applyPlainRoute<1> (plainRoutes[0], sourceValues, result);
+        return;
+    }
+    for (int i = 0; i < numMovingSlots; ++i)
+        applyPlainRoute<0> (plainRoutes[(std::size_t) i], sourceValues, result);
+}
+
+// count: the route's number of targets, or 0 to read it from the route.
+template <int count>
+__attribute__ ((always_inline)) inline void ModMatrix::applyPlainRoute (const PlainRoute& route,
+                                                                        const std::array<float, numModSources>& sourceValues,
+                                                                        ModMatrixResult& result) const noexcept
+{
+    float k = sourceValues[(std::size_t) route.source] * route.scale + route.offset;
+    if (route.exponential)
+        k = k * std::abs (k);
+    const bool adds = k != 0.0f;
+    float live = 0.0f;
+    const int end = count > 0 ? count : route.count;
+    for (int t = 0; t < end; ++t)
+    {
+        const auto d = (std::size_t) route.destinations[(std::size_t) t];
+        const float q = k * route.depths[(std::size_t) t];
+        live += q;
+        result.setValues[d] = ModMatrixResult::notSet;
+        result.sums[d] = 0.0f + q * route.units[(std::size_t) t];
+    }
+    result.touched |= adds ? route.reach : 0;
+    const auto n = (std::size_t) route.slot;
+    result.slotSums[n] = adds ? heldResult.slotSums[n] + live : heldResult.slotSums[n];
+}
 } // namespace quarlow::dsp

@@ -151,20 +151,12 @@ TEST (CharacterStage, ResetForgetsTheLastInput)
 // Held stretches take the direct curve, moving ones the divided difference with its cached end.
 TEST (CharacterStage, ABlockGivesWhatItsSamplesGiveOneByOne)
 {
-    std::vector<float> input;
-    unsigned seed = 17u;
-    for (int n = 0; n < quarlow::test::blockform::totalOfBlocks() + 500; ++n)
-    {
-        const bool held = (n / 5) % 3 == 0; // steps below the curve's threshold, now and then
-        const float x = held && ! input.empty() ? input.back() + 0.0002f : 1.5f * quarlow::test::drivefx::noiseSample (seed);
-        input.push_back (x);
-    }
-
     struct Row
     {
         const char* name;
         float amount; // the character amount of the voice's last stage
         bool moving;  // set up again with another amount between blocks, now and then to off
+        float reach = 1.5f; // the inputs' largest magnitude; far out, log cosh leaves its table
     };
     const Row rows[] = {
         { "off", 0.0f, false },
@@ -172,9 +164,18 @@ TEST (CharacterStage, ABlockGivesWhatItsSamplesGiveOneByOne)
         { "faint", 0.002f, false },
         { "full", 1.0f, false },
         { "moving", 0.5f, true },
+        { "beyond the table", 1.0f, false, 60.0f },
     };
     for (const auto& row : rows)
     {
+        std::vector<float> input;
+        unsigned seed = 17u;
+        for (int n = 0; n < quarlow::test::blockform::totalOfBlocks() + 500; ++n)
+        {
+            const bool held = (n / 5) % 3 == 0; // steps below the curve's threshold, now and then
+            const float x = held && ! input.empty() ? input.back() + 0.0002f : row.reach * quarlow::test::drivefx::noiseSample (seed);
+            input.push_back (x);
+        }
         qd::CharacterStage stage;
         const auto shape = stageAt (3, row.amount);
         stage.setup (shape.k, shape.bias);

@@ -20,6 +20,8 @@ struct SlotRoute
 {
     int slot, source, mode, curve, destination;
     float depth;
+    int secondDestination = destOff; // a second target, none by default
+    float secondDepth = 0.0f;
 };
 
 struct ChunkCase
@@ -64,6 +66,7 @@ void expectChunkMatchesFullEvaluation (const ChunkCase& c, bool copying = false)
         route.mode = r.mode;
         route.curve = r.curve;
         route.targets[0] = { r.destination, r.depth };
+        route.targets[1] = { r.secondDestination, r.secondDepth };
         matrix.setSlot (r.slot, route);
     }
 
@@ -133,6 +136,19 @@ TEST (ModMatrixChunk, HeldRoutesAtRestBesideMovingOnesGiveTheFullResult)
           { { 0, sourceVelocity, matrixAbsolute, curveLinear, destDrive, 1.0f }, { 1, sourceFilterEnv, matrixDown, curveExponential, destResonance, 0.6f },
             { 2, sourceLfo1, matrixBidirectional, curveLinear, destCutoff, 0.3f } },
           0, 0.0f, { { sourceVelocity, 0.7f } } },
+        { "one moving route on two destinations beside a held macro",
+          { { 1, sourceLfo1, matrixUp, curveLinear, destCutoff, 0.12f, destReeseBeat, 0.05f } }, destDrive, 0.3f, { { sourceMacro1, 0.6f } } },
+        // Every mapping of a moving source that only adds, on two destinations each: a bipolar
+        // source up, down and bidir, a unipolar one bidir (2 k - 1) and up, exponential or not,
+        // beside a held route on a destination of its own.
+        { "moving routes of every mapping, two destinations each",
+          { { 0, sourceKey, matrixUp, curveLinear, destDrive, 0.4f },
+            { 1, sourceLfo1, matrixUp, curveExponential, destCutoff, 0.12f, destReeseBeat, 0.05f },
+            { 3, sourceAmpEnv, matrixBidirectional, curveExponential, destResonance, -0.7f, destPitch, 0.33f },
+            { 5, sourceFilterEnv, matrixDown, curveLinear, destOsc2Dcw, 0.9f, destMacro2, 0.5f },
+            { 6, sourceLfo1, matrixBidirectional, curveLinear, destPhaseMix, 0.61f, destLfo1Depth, -0.2f },
+            { 7, sourceLfo1, matrixDown, curveExponential, destOsc1Level, 0.25f, destOutput, 1.0f } },
+          0, 0.0f, { { sourceKey, 0.52f } } },
     };
     for (const auto& c : cases)
         for (const bool copying : { false, true })

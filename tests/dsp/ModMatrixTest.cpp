@@ -221,6 +221,35 @@ TEST (ModMatrix, EachSnapshotTakesUpWhatMovedSinceTheLast)
         EXPECT_TRUE (c.taken (matrix)) << c.id;
     }
 
+    // A depth that moves while its target is off counts once the target is on: the snapshot
+    // may pass over it while off, but not keep the depth it had then.
+    {
+        MapSource source;
+        source.set ("mod2Source", 5.0f);
+        source.set ("mod2Target3Dest", 0.0f);
+        source.set ("mod2Target3Depth", 0.0f);
+        source.set ("macro2Target3Dest", 2.0f);
+        source.set ("macro2Target3Depth", 0.5f);
+        ModMatrix matrix;
+        matrix.bind (source);
+        matrix.updateSnapshot();
+        source.set ("mod2Target3Depth", 0.4f);
+        source.set ("macro2Target3Dest", 0.0f);
+        matrix.updateSnapshot();
+        source.set ("macro2Target3Depth", -0.3f);
+        matrix.updateSnapshot();
+        EXPECT_EQ (matrix.getSlot (1).numActiveTargets, 0);
+        EXPECT_EQ (matrix.getMacroRoute (1).numActiveTargets, 0);
+        source.set ("mod2Target3Dest", 1.0f);
+        source.set ("macro2Target3Dest", 14.0f);
+        matrix.updateSnapshot();
+        ASSERT_EQ (matrix.getSlot (1).numActiveTargets, 1);
+        EXPECT_EQ (matrix.getSlot (1).targets[0].depth, 0.4f);
+        ASSERT_EQ (matrix.getMacroRoute (1).numActiveTargets, 1);
+        EXPECT_EQ (matrix.getMacroRoute (1).targets[0].destination, destResonance);
+        EXPECT_EQ (matrix.getMacroRoute (1).targets[0].depth, -0.3f);
+    }
+
     MapSource source;
     source.set ("mod1Source", 2.0f);
     ModMatrix matrix;
