@@ -58,24 +58,10 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) float CharacterStage::processSm
 namespace characterLanes
 {
 using Quad = piecewiseTable::Quad;
-using QuadMask = long long __attribute__ ((vector_size (32)));
+using piecewiseTable::QuadMask;
+using piecewiseTable::magnitudeOf;
 using Floats = float __attribute__ ((vector_size (16)));
-
-__attribute__ ((always_inline)) inline Quad magnitudeOf (Quad q) noexcept
-{
-    QuadMask bits;
-    std::memcpy (&bits, &q, sizeof bits);
-    bits &= QuadMask {} + 0x7fffffffffffffffLL;
-    Quad magnitude;
-    std::memcpy (&magnitude, &bits, sizeof magnitude);
-    return magnitude;
-}
-
-__attribute__ ((always_inline)) inline bool anyOf (QuadMask m) noexcept
-{
-    const auto halves = __builtin_shufflevector (m, m, 0, 1) | __builtin_shufflevector (m, m, 2, 3);
-    return (halves[0] | halves[1]) != 0;
-}
+using piecewiseTable::anyOf;
 } // namespace characterLanes
 
 QUARLOW_ENGINE_CLONES void CharacterStage::processEnabledBlock (float* samples, int n) noexcept

@@ -188,17 +188,8 @@ namespace
 // shaper's scalar arithmetic: tanh (u) / a, tanh from the table of tanh (v) / v, beyond it from
 // the exponential form.
 using Quad = piecewiseTable::Quad;
-using QuadMask = long long __attribute__ ((vector_size (32)));
-// |q| in each lane: the sign bits cleared.
-__attribute__ ((always_inline)) inline Quad magnitudeOf (Quad q) noexcept
-{
-    QuadMask bits;
-    std::memcpy (&bits, &q, sizeof bits);
-    bits &= QuadMask {} + 0x7fffffffffffffffLL;
-    Quad magnitude;
-    std::memcpy (&magnitude, &bits, sizeof magnitude);
-    return magnitude;
-}
+using piecewiseTable::QuadMask;
+using piecewiseTable::magnitudeOf;
 __attribute__ ((always_inline)) inline Quad softCurveAtPointQuad (Quad u, Quad gain) noexcept
 {
     const Quad magnitude = magnitudeOf (u);
@@ -213,17 +204,8 @@ __attribute__ ((always_inline)) inline Quad softCurveAtPointQuad (Quad u, Quad g
     return t / gain;
 }
 
-// Whether every lane of a mask is set, or any is.
-bool allOf (QuadMask m) noexcept
-{
-    const auto halves = __builtin_shufflevector (m, m, 0, 1) & __builtin_shufflevector (m, m, 2, 3);
-    return (halves[0] & halves[1]) != 0;
-}
-bool anyOf (QuadMask m) noexcept
-{
-    const auto halves = __builtin_shufflevector (m, m, 0, 1) | __builtin_shufflevector (m, m, 2, 3);
-    return (halves[0] | halves[1]) != 0;
-}
+using piecewiseTable::allOf;
+using piecewiseTable::anyOf;
 
 __m128d select (__m128d mask, __m128d ifSet, __m128d ifClear) noexcept
 {

@@ -53,6 +53,30 @@ __attribute__ ((always_inline)) inline __m128d evaluateLanes (const double (&tab
 
 // Four lanes of doubles (a vector extension of GCC and Clang).
 using Quad = double __attribute__ ((vector_size (32)));
+using QuadMask = long long __attribute__ ((vector_size (32)));
+
+// |q| in each lane: the sign bits cleared.
+__attribute__ ((always_inline)) inline Quad magnitudeOf (Quad q) noexcept
+{
+    QuadMask bits;
+    std::memcpy (&bits, &q, sizeof bits);
+    bits &= QuadMask {} + 0x7fffffffffffffffLL;
+    Quad magnitude;
+    std::memcpy (&magnitude, &bits, sizeof magnitude);
+    return magnitude;
+}
+
+// Whether every lane of a mask is set, or any is.
+__attribute__ ((always_inline)) inline bool allOf (QuadMask m) noexcept
+{
+    const auto halves = __builtin_shufflevector (m, m, 0, 1) & __builtin_shufflevector (m, m, 2, 3);
+    return (halves[0] & halves[1]) != 0;
+}
+__attribute__ ((always_inline)) inline bool anyOf (QuadMask m) noexcept
+{
+    const auto halves = __builtin_shufflevector (m, m, 0, 1) | __builtin_shufflevector (m, m, 2, 3);
+    return (halves[0] | halves[1]) != 0;
+}
 
 // `evaluate` on four lanes, each reading its own piece, each lane the scalar result to the bit;
 // all four must lie in [0, end). Each piece's eight coefficients are two rows of four, which
