@@ -130,8 +130,16 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
         flags.subsAhead = false;
     }
     else
+    {
+        // Out of the resting form, the oscillators still render ahead where nothing they take
+        // moves but frequencies known ahead.
+        if (sourceForm == sourcesUnsynced && movingPitchesAhead (numSamples))
+            renderSourcesAhead (numSamples);
         for (int i = 1; i < numSamples; ++i)
             renderControlSample<false> (i, upLeft, upRight);
+        if (sourceForm == sourcesAhead)
+            sourceForm = sourcesUnsynced;
+    }
 }
 
 // The glide depends on nothing the loop works out: its notes run ahead in one tight loop, and
