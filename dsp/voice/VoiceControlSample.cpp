@@ -131,14 +131,18 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
     }
     else
     {
-        // Out of the resting form, the oscillators still render ahead where nothing they take
-        // moves but frequencies known ahead.
-        if (sourceForm == sourcesUnsynced && movingPitchesAhead (numSamples))
+        // Out of the resting form, the oscillators and the sub still render ahead where nothing
+        // they take moves but frequencies known ahead.
+        if (movingPitchesAhead (numSamples))
+        {
+            renderSubsAhead (numSamples);
             renderSourcesAhead (numSamples);
+        }
         for (int i = 1; i < numSamples; ++i)
             renderControlSample<false> (i, upLeft, upRight);
         if (sourceForm == sourcesAhead)
             sourceForm = sourcesUnsynced;
+        flags.subsAhead = false;
     }
 }
 

@@ -79,12 +79,12 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
 
 namespace
 {
-// Samples [1, end) of the oscillators' frequencies with a beat per sample: each lane the
+// Samples [1, end) of the oscillators' and the sub's frequencies with a beat per sample: each lane the
 // control loop's operations (refreshBeatControls, setOscillatorPitches) in its order.
 template <bool inHertz>
 __attribute__ ((always_inline)) inline void movingBeatLanes (int end, const float* __restrict pitches, const float* __restrict beats,
                                                              float* __restrict osc1, float* __restrict osc2a, float* __restrict osc2b,
-                                                             float bend, float ratioA, float ratioB, float detuneHz, float spreadFactor,
+                                                             float* __restrict sub, float subRatio, float bend, float ratioA, float ratioB, float detuneHz, float spreadFactor,
                                                              float r1, float r2) noexcept
 {
     for (int i = 1; i < end; ++i)
@@ -105,6 +105,7 @@ __attribute__ ((always_inline)) inline void movingBeatLanes (int end, const floa
         osc1[i] = f0 * r1;
         osc2a[i] = a * r2;
         osc2b[i] = b * r2;
+        sub[i] = subRatio * f0;
     }
 }
 } // namespace
@@ -165,11 +166,12 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) bool Voice::movingPitchesAhead 
     float* const osc1 = restingPitches[0].data();
     float* const osc2a = restingPitches[1].data();
     float* const osc2b = restingPitches[2].data();
+    float* const sub = restingPitches[3].data();
     if (detuneInHertz)
-        movingBeatLanes<true> (numSamples, pitches, beats, osc1, osc2a, osc2b, held.bendRatio, held.ratioA, held.ratioB, held.detuneHz,
+        movingBeatLanes<true> (numSamples, pitches, beats, osc1, osc2a, osc2b, sub, caches.subRatio, held.bendRatio, held.ratioA, held.ratioB, held.detuneHz,
                                held.spreadFactor, held.r1, held.r2);
     else
-        movingBeatLanes<false> (numSamples, pitches, beats, osc1, osc2a, osc2b, held.bendRatio, held.ratioA, held.ratioB, held.detuneHz,
+        movingBeatLanes<false> (numSamples, pitches, beats, osc1, osc2a, osc2b, sub, caches.subRatio, held.bendRatio, held.ratioA, held.ratioB, held.detuneHz,
                                 held.spreadFactor, held.r1, held.r2);
     return true;
 }

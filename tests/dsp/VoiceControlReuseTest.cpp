@@ -215,9 +215,9 @@ TEST (VoiceControlReuse, SourcesRenderedAheadGiveTheSameSamples)
 
 TEST (VoiceControlReuse, SourcesRenderedAheadOfAMovingLoopGiveTheSameSamples)
 {
-    // A chunk that does not rest renders its oscillators ahead too where nothing they take moves
-    // but frequencies known ahead: a glide, a beat moved by one adding route from the smooth
-    // random walk or an envelope, or nothing at all. Each case takes that form, or one it must
+    // A chunk that does not rest renders its oscillators and its sub ahead too where nothing they
+    // take moves but frequencies known ahead: a glide, a beat moved by one adding route from the
+    // smooth random walk or an envelope, or nothing at all. Each case takes that form, or one it must
     // refuse, through the note, a legato glide and the release.
     const auto reese = [] (VoiceRig& r)
     {
@@ -226,6 +226,7 @@ TEST (VoiceControlReuse, SourcesRenderedAheadOfAMovingLoopGiveTheSameSamples)
         r.set ("reeseSpread", 0.45f);
         r.set ("reeseBeat", 1.4f);
         r.set ("glideTime", 0.05f);
+        r.set ("subLevel", -12.0f);
     };
     const ReuseCase cases[] = {
         { "smooth random to the beat and the cutoff, osc 2 parted, then silent",
@@ -236,7 +237,7 @@ TEST (VoiceControlReuse, SourcesRenderedAheadOfAMovingLoopGiveTheSameSamples)
         { "filter envelope down the beat, exponential, in hertz, pulse and square",
           [] (VoiceRig& r) { r.set ("detuneMode", 1.0f); r.set ("osc2DetuneHz", 2.0f); r.set ("reeseSpread", 0.3f); r.set ("reeseBeat", 6.0f);
                              r.set ("osc1Wave", 2.0f); r.set ("osc2Wave", 1.0f); r.set ("osc2Level", -3.0f); r.set ("glideTime", 0.05f);
-                             r.route (2, sourceFilterEnv, destReeseBeat, 0.4f, 1, 1); },
+                             r.set ("subLevel", -6.0f); r.set ("subOctave", 0.0f); r.route (2, sourceFilterEnv, destReeseBeat, 0.4f, 1, 1); },
           unchanged },
         { "amp envelope to the beat, bidirectional, osc 2 in lockstep until spread",
           [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("osc2Detune", 9.0f); r.route (2, sourceAmpEnv, destReeseBeat, 0.3f, 2); },
