@@ -5,6 +5,7 @@
 #include "dsp/maths/SameBits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace quarlow::dsp
@@ -79,12 +80,13 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
 
 namespace
 {
-// Samples [1, end) of the oscillators' and the sub's frequencies with a beat per sample: each lane the
+// Samples [1, end) of the oscillators' and the sub's frequencies and the beat phase's steps
+// with a beat per sample: each lane the
 // control loop's operations (refreshBeatControls, setOscillatorPitches) in its order.
 template <bool inHertz>
 __attribute__ ((always_inline)) inline void movingBeatLanes (int end, const float* __restrict pitches, const float* __restrict beats,
                                                              float* __restrict osc1, float* __restrict osc2a, float* __restrict osc2b,
-                                                             float* __restrict sub, float subRatio, float bend, float ratioA, float ratioB, float detuneHz, float spreadFactor,
+                                                             float* __restrict sub, float* __restrict steps, float subRatio, float rate, float bend, float ratioA, float ratioB, float detuneHz, float spreadFactor,
                                                              float r1, float r2) noexcept
 {
     for (int i = 1; i < end; ++i)
@@ -106,6 +108,7 @@ __attribute__ ((always_inline)) inline void movingBeatLanes (int end, const floa
         osc2a[i] = a * r2;
         osc2b[i] = b * r2;
         sub[i] = subRatio * f0;
+        steps[i] = std::abs (a - b) / rate;
     }
 }
 } // namespace
@@ -123,9 +126,9 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) bool Voice::movingPitchesAhead 
         || moving[controlLevels] || held.driftAmount > 0.0f)
         return false;
     const bool beatMoves = moving[controlBeat];
+    // Standing, every sample takes sample 1's (worked out for the beat phase's step).
     restingPitchesStand = ! beatMoves && glideMovingSamples <= 1;
-    if (restingPitchesStand)
-        return true;
+    const int end = restingPitchesStand ? 2 : numSamples;
 
     float* const beats = restingPitches[4].data();
     if (beatMoves)
@@ -160,18 +163,20 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) bool Voice::movingPitchesAhead 
             beats[i] = std::clamp (base + beats[i], 0.0f, 40.0f);
     }
     else
-        std::fill (beats + 1, beats + numSamples, held.beat);
+        std::fill (beats + 1, beats + end, held.beat);
 
     const float* const pitches = glidePitches.data();
     float* const osc1 = restingPitches[0].data();
     float* const osc2a = restingPitches[1].data();
     float* const osc2b = restingPitches[2].data();
     float* const sub = restingPitches[3].data();
+    float* const steps = restingPitches[5].data(); // the source's values are taken by now
+    const auto rate = static_cast<float> (baseRate);
     if (detuneInHertz)
-        movingBeatLanes<true> (numSamples, pitches, beats, osc1, osc2a, osc2b, sub, caches.subRatio, held.bendRatio, held.ratioA, held.ratioB, held.detuneHz,
+        movingBeatLanes<true> (end, pitches, beats, osc1, osc2a, osc2b, sub, steps, caches.subRatio, rate, held.bendRatio, held.ratioA, held.ratioB, held.detuneHz,
                                held.spreadFactor, held.r1, held.r2);
     else
-        movingBeatLanes<false> (numSamples, pitches, beats, osc1, osc2a, osc2b, sub, caches.subRatio, held.bendRatio, held.ratioA, held.ratioB, held.detuneHz,
+        movingBeatLanes<false> (end, pitches, beats, osc1, osc2a, osc2b, sub, steps, caches.subRatio, rate, held.bendRatio, held.ratioA, held.ratioB, held.detuneHz,
                                 held.spreadFactor, held.r1, held.r2);
     return true;
 }

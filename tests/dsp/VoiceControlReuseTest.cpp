@@ -232,6 +232,8 @@ TEST (VoiceControlReuse, SourcesRenderedAheadOfAMovingLoopGiveTheSameSamples)
         { "smooth random to the beat and the cutoff, osc 2 parted, then silent",
           [=] (VoiceRig& r) { reese (r); r.route (2, sourceSmoothRandom, destCutoff, 0.12f); r.route (2, sourceSmoothRandom, destReeseBeat, 0.05f, 0, 0, 2); },
           knob ("osc2Level", -90.0f) },
+        { "the beat phase on the cutoff, stepped ahead",
+          [=] (VoiceRig& r) { reese (r); r.set ("reeseBeat", 9.0f); r.set ("filterCutoff", 800.0f); r.route (2, sourceBeatPhase, destCutoff, 0.3f); }, knob ("reeseBeat", 3.0f) },
         { "an lfo on the cutoff alone: the frequencies stand",
           [=] (VoiceRig& r) { reese (r); r.set ("lfo1Depth", 1.0f); r.route (2, sourceLfo1, destCutoff, 0.3f); }, knob ("reeseSpread", 0.2f) },
         { "filter envelope down the beat, exponential, in hertz, pulse and square",
