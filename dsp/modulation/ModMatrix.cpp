@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace quarlow::dsp
 {
@@ -347,6 +348,64 @@ bool ModMatrix::listensTo (int source) const noexcept
         if (slotActs (route) && route.source == source)
             return true;
     return false;
+}
+
+int ModMatrix::aheadSourceOf (int destination) const noexcept
+{
+    if (chunkMode != ChunkMode::split || ! movingRoutesPlain || (movingReach & (std::uint64_t { 1 } << destination)) == 0)
+        return -1;
+    for (int i = 0; i < numMovingSlots; ++i)
+    {
+        const auto& route = slots[(std::size_t) movingSlots[(std::size_t) i]];
+        for (int t = 0; t < route.numActiveTargets; ++t)
+            if (route.targets[(std::size_t) t].destination == destination)
+                return route.source;
+    }
+    return -1;
+}
+
+QUARLOW_ENGINE_CLONES void ModMatrix::movingSumsOf (int destination, const float* sourceValues, int count, float* sums) const noexcept
+{
+    for (int i = 0; i < numMovingSlots; ++i)
+    {
+        const auto& route = slots[(std::size_t) movingSlots[(std::size_t) i]];
+        for (int t = 0; t < route.numActiveTargets; ++t)
+        {
+            const auto& target = route.targets[(std::size_t) t];
+            if (target.destination != destination)
+                continue;
+            // evaluateInChunk's plain form: 0 plus the term, or 0 where the source is at 0, which
+            // the term then is too (a signed zero, which the addition makes +0). The mapping is
+            // mappedSource's, its form picked once for the run.
+            const float depth = route.mode == matrixDown ? -target.depth : target.depth, unit = target.unit;
+            const bool bipolar = isBipolarSource (route.source);
+            const int form = route.mode == matrixBidirectional ? (bipolar ? 0 : 1) : (bipolar ? 2 : 0);
+            const auto run = [&] (auto mapping, auto exponential) noexcept QUARLOW_INLINE_LAMBDA
+            {
+                for (int s = 0; s < count; ++s)
+                {
+                    float k = sourceValues[s];
+                    if constexpr (decltype (mapping)::value == 1)
+                        k = 2.0f * k - 1.0f;
+                    else if constexpr (decltype (mapping)::value == 2)
+                        k = k * 0.5f + 0.5f;
+                    if constexpr (decltype (exponential)::value)
+                        k = k * std::abs (k);
+                    sums[s] = 0.0f + k * depth * unit;
+                }
+            };
+            using Linear = std::false_type;
+            using Exponential = std::true_type;
+            const bool curved = route.curve == curveExponential;
+            if (form == 0)
+                curved ? run (std::integral_constant<int, 0> {}, Exponential {}) : run (std::integral_constant<int, 0> {}, Linear {});
+            else if (form == 1)
+                curved ? run (std::integral_constant<int, 1> {}, Exponential {}) : run (std::integral_constant<int, 1> {}, Linear {});
+            else
+                curved ? run (std::integral_constant<int, 2> {}, Exponential {}) : run (std::integral_constant<int, 2> {}, Linear {});
+            return;
+        }
+    }
 }
 
 void ModMatrix::beginChunk (const std::array<float, numModSources>& sourceValues, std::uint32_t heldSources,

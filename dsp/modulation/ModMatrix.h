@@ -109,6 +109,14 @@ public:
     // Whether an acting slot takes its value from the source.
     bool listensTo (int source) const noexcept;
 
+    // In a chunk whose moving routes only add, each destination from one route (split, see
+    // beginChunk), a moving destination's sums are a function of its route's source alone and
+    // can be worked out ahead of the samples: the source that route takes, or -1 where the chunk
+    // is of another form or no moving route reaches the destination. movingSumsOf then gives
+    // the sums evaluateInChunk would leave for the source's values on each of count samples.
+    int aheadSourceOf (int destination) const noexcept;
+    void movingSumsOf (int destination, const float* sourceValues, int count, float* sums) const noexcept;
+
     const Route& getSlot (int slot) const noexcept { return slots[(std::size_t) slot]; }
     const Route& getMacroRoute (int macro) const noexcept { return macroRoutes[(std::size_t) macro]; }
 

@@ -259,6 +259,11 @@ private:
     // ones' pairs queued: the loop then only takes their values (takeSourcesAhead, in the no-sync
     // form of renderSourcePair).
     void renderSourcesAhead (int numSamples) noexcept;
+    // The same (and the sub's, renderSubsAhead) for a chunk that does not rest but in which
+    // nothing the oscillators and the sub take moves but their frequencies, where those can be
+    // worked out ahead: into restingPitches, as the lean form's (see VoiceSourcesAhead.cpp).
+    // Whether they were.
+    bool movingPitchesAhead (int numSamples) noexcept;
     void takeSourcesAhead (int hostIndex, bool heard1, bool heard2, std::array<float, 2>& o1L, std::array<float, 2>& o1R,
                            std::array<float, 2>& o2L, std::array<float, 2>& o2R) noexcept;
     void settleCharacterInputs() noexcept;

@@ -97,6 +97,9 @@ struct VoiceChunkFlags
     // chunk's end ahead of the loop, with its clean shares (Voice::renderSubsAhead): the pairs
     // read its samples, and the left sub already stands where the chunk leaves it.
     bool subsAhead = false;
+    // A chunk out of the resting form whose frequencies and beat-phase steps were worked out
+    // ahead (Voice::movingPitchesAhead): the loop takes them from there.
+    bool pitchesAhead = false;
 
     // --- Stages that wait (renderChunk) ---
 

@@ -130,8 +130,22 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
         flags.subsAhead = false;
     }
     else
+    {
+        // Out of the resting form, the oscillators and the sub still render ahead where nothing
+        // they take moves but frequencies known ahead.
+        flags.pitchesAhead = movingPitchesAhead (numSamples);
+        if (flags.pitchesAhead)
+        {
+            renderSubsAhead (numSamples);
+            renderSourcesAhead (numSamples);
+        }
         for (int i = 1; i < numSamples; ++i)
             renderControlSample<false> (i, upLeft, upRight);
+        if (sourceForm == sourcesAhead)
+            sourceForm = sourcesUnsynced;
+        flags.subsAhead = false;
+        flags.pitchesAhead = false;
+    }
 }
 
 // The glide depends on nothing the loop works out: its notes run ahead in one tight loop, and
@@ -567,6 +581,25 @@ inline void Voice::setOscillatorPitches (int i) noexcept
                 for (auto& sub : subs)
                     sub.setFrequency (restingPitches[3][at]);
         }
+        return;
+    }
+    if (flags.pitchesAhead)
+    {
+        // Worked out ahead (movingPitchesAhead), as the resting form's; the beat phase steps
+        // here, after the matrix read it. The beat's last value stays for what follows.
+        const auto at = static_cast<std::size_t> (i);
+        if (! restingPitchesStand)
+        {
+            oscillators[osc1Left].frequency = oscillators[osc1Right].frequency = restingPitches[0][at];
+            oscillators[osc2Left].frequency = restingPitches[1][at];
+            oscillators[osc2Right].frequency = restingPitches[2][at];
+            if (! flags.subsAhead)
+                for (auto& sub : subs)
+                    sub.setFrequency (restingPitches[3][at]);
+        }
+        advanceBeatPhase (restingPitches[5][restingPitchesStand ? 1 : at]);
+        if (i == lastSampleOfChunk && flags.groupMoving[controlBeat])
+            refreshBeatControls();
         return;
     }
     const auto& m = modulation;

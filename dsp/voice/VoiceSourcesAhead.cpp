@@ -5,6 +5,7 @@
 #include "dsp/maths/SameBits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace quarlow::dsp
@@ -75,5 +76,108 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
         if (! flags.osc2Lockstep)
             ahead (osc2Right, heard2, restingPitches[2]);
     }
+}
+
+namespace
+{
+// Samples [1, end) of the oscillators' and the sub's frequencies and the beat phase's steps
+// with a beat per sample: each lane the
+// control loop's operations (refreshBeatControls, setOscillatorPitches) in its order.
+template <bool inHertz>
+__attribute__ ((always_inline)) inline void movingBeatLanes (int end, const float* __restrict pitches, const float* __restrict beats,
+                                                             float* __restrict osc1, float* __restrict osc2a, float* __restrict osc2b,
+                                                             float* __restrict sub, float* __restrict steps, float subRatio, float rate, float bend, float ratioA, float ratioB, float detuneHz, float spreadFactor,
+                                                             float r1, float r2) noexcept
+{
+    for (int i = 1; i < end; ++i)
+    {
+        const float beat = beats[i];
+        const float f0 = pitches[i] * bend;
+        float a, b;
+        if constexpr (inHertz)
+        {
+            a = f0 + detuneHz + beat;
+            b = f0 + spreadFactor * (detuneHz + beat);
+        }
+        else
+        {
+            a = f0 * ratioA + beat;
+            b = f0 * ratioB + spreadFactor * beat;
+        }
+        osc1[i] = f0 * r1;
+        osc2a[i] = a * r2;
+        osc2b[i] = b * r2;
+        sub[i] = subRatio * f0;
+        steps[i] = std::abs (a - b) / rate;
+    }
+}
+} // namespace
+
+// Outside the resting form the oscillators' depths, widths, morph and gains stand while the
+// shape and level groups rest, and their frequencies move only with the glide and the beat
+// (the pitch and drift groups resting, and no drift). A beat moved by one adding route from a
+// source known ahead (the smooth random walk, stepped here on a copy, or an envelope) takes
+// that route's sums per sample; the loop itself still works everything out as it does.
+QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) bool Voice::movingPitchesAhead (int numSamples) noexcept
+{
+    using S = VoiceSmoothers;
+    const auto& moving = flags.groupMoving;
+    if (numSamples < 2 || ! flags.controlReuse || moving[controlPitch] || moving[controlDrift] || moving[controlShape]
+        || moving[controlLevels] || held.driftAmount > 0.0f)
+        return false;
+    const bool beatMoves = moving[controlBeat];
+    // Standing, every sample takes sample 1's (worked out for the beat phase's step).
+    restingPitchesStand = ! beatMoves && glideMovingSamples <= 1;
+    const int end = restingPitchesStand ? 2 : numSamples;
+
+    float* const beats = restingPitches[4].data();
+    if (beatMoves)
+    {
+        const auto& beatSmoother = smoothers[S::reeseBeat];
+        const int source = matrix.aheadSourceOf (destReeseBeat);
+        if (beatSmoother.isSmoothing() || source < 0)
+            return false;
+        float* const values = restingPitches[5].data();
+        const float* from = values;
+        if (source == sourceSmoothRandom)
+        {
+            auto walk = smoothRandom;
+            for (int i = 1; i < numSamples; ++i)
+                values[i] = walk.step();
+        }
+        else if (source == sourceAmpEnv)
+            for (int i = 1; i < numSamples; ++i)
+                values[i] = curvedAmp (i);
+        else if (source == sourceFilterEnv)
+            from = filterEnvelopeValues.data();
+        else if (source == sourceDcwEnvOsc1)
+            from = dcwEnvelopeValuesA.data();
+        else if (source == sourceDcwEnvOsc2)
+            from = dcwEnvelopeValuesB.data();
+        else
+            return false;
+        matrix.movingSumsOf (destReeseBeat, from + 1, numSamples - 1, beats + 1);
+        // refreshBeatControls: no abs route on the beat (the route only adds), its smoother at rest.
+        const float base = beatSmoother.getTargetValue();
+        for (int i = 1; i < numSamples; ++i)
+            beats[i] = std::clamp (base + beats[i], 0.0f, 40.0f);
+    }
+    else
+        std::fill (beats + 1, beats + end, held.beat);
+
+    const float* const pitches = glidePitches.data();
+    float* const osc1 = restingPitches[0].data();
+    float* const osc2a = restingPitches[1].data();
+    float* const osc2b = restingPitches[2].data();
+    float* const sub = restingPitches[3].data();
+    float* const steps = restingPitches[5].data(); // the source's values are taken by now
+    const auto rate = static_cast<float> (baseRate);
+    if (detuneInHertz)
+        movingBeatLanes<true> (end, pitches, beats, osc1, osc2a, osc2b, sub, steps, caches.subRatio, rate, held.bendRatio, held.ratioA, held.ratioB, held.detuneHz,
+                               held.spreadFactor, held.r1, held.r2);
+    else
+        movingBeatLanes<false> (end, pitches, beats, osc1, osc2a, osc2b, sub, steps, caches.subRatio, rate, held.bendRatio, held.ratioA, held.ratioB, held.detuneHz,
+                                held.spreadFactor, held.r1, held.r2);
+    return true;
 }
 } // namespace quarlow::dsp

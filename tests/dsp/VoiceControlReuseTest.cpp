@@ -212,3 +212,49 @@ TEST (VoiceControlReuse, SourcesRenderedAheadGiveTheSameSamples)
     for (const auto& c : cases)
         expectSameRender (c);
 }
+
+TEST (VoiceControlReuse, SourcesRenderedAheadOfAMovingLoopGiveTheSameSamples)
+{
+    // A chunk that does not rest renders its oscillators and its sub ahead too where nothing they
+    // take moves but frequencies known ahead: a glide, a beat moved by one adding route from the
+    // smooth random walk or an envelope, or nothing at all. Each case takes that form, or one it must
+    // refuse, through the note, a legato glide and the release.
+    const auto reese = [] (VoiceRig& r)
+    {
+        r.set ("osc2Level", -4.0f);
+        r.set ("osc2Detune", 22.0f);
+        r.set ("reeseSpread", 0.45f);
+        r.set ("reeseBeat", 1.4f);
+        r.set ("glideTime", 0.05f);
+        r.set ("subLevel", -12.0f);
+    };
+    const ReuseCase cases[] = {
+        { "smooth random to the beat and the cutoff, osc 2 parted, then silent",
+          [=] (VoiceRig& r) { reese (r); r.route (2, sourceSmoothRandom, destCutoff, 0.12f); r.route (2, sourceSmoothRandom, destReeseBeat, 0.05f, 0, 0, 2); },
+          knob ("osc2Level", -90.0f) },
+        { "the beat phase on the cutoff, stepped ahead",
+          [=] (VoiceRig& r) { reese (r); r.set ("reeseBeat", 9.0f); r.set ("filterCutoff", 800.0f); r.route (2, sourceBeatPhase, destCutoff, 0.3f); }, knob ("reeseBeat", 3.0f) },
+        { "an lfo on the cutoff alone: the frequencies stand",
+          [=] (VoiceRig& r) { reese (r); r.set ("lfo1Depth", 1.0f); r.route (2, sourceLfo1, destCutoff, 0.3f); }, knob ("reeseSpread", 0.2f) },
+        { "filter envelope down the beat, exponential, in hertz, pulse and square",
+          [] (VoiceRig& r) { r.set ("detuneMode", 1.0f); r.set ("osc2DetuneHz", 2.0f); r.set ("reeseSpread", 0.3f); r.set ("reeseBeat", 6.0f);
+                             r.set ("osc1Wave", 2.0f); r.set ("osc2Wave", 1.0f); r.set ("osc2Level", -3.0f); r.set ("glideTime", 0.05f);
+                             r.set ("subLevel", -6.0f); r.set ("subOctave", 0.0f); r.route (2, sourceFilterEnv, destReeseBeat, 0.4f, 1, 1); },
+          unchanged },
+        { "amp envelope to the beat, bidirectional, osc 2 in lockstep until spread",
+          [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("osc2Detune", 9.0f); r.route (2, sourceAmpEnv, destReeseBeat, 0.3f, 2); },
+          knob ("reeseSpread", 0.4f) },
+        { "dcw envelope to the beat while the beat knob moves",
+          [=] (VoiceRig& r) { reese (r); r.route (2, sourceDcwEnvOsc2, destReeseBeat, 0.5f); }, knob ("reeseBeat", 5.0f) },
+        { "a held route beside the moving one on the beat",
+          [=] (VoiceRig& r) { reese (r); r.route (2, sourceKey, destReeseBeat, 0.3f); r.route (3, sourceSmoothRandom, destReeseBeat, 0.2f); }, unchanged },
+        { "lfo to the beat", [=] (VoiceRig& r) { reese (r); r.set ("lfo1Depth", 1.0f); r.route (2, sourceLfo1, destReeseBeat, 0.5f); }, unchanged },
+        { "smooth random to the beat and osc 1's level",
+          [=] (VoiceRig& r) { reese (r); r.route (2, sourceSmoothRandom, destReeseBeat, 0.3f); r.route (2, sourceSmoothRandom, destOsc1Level, 0.2f, 0, 0, 2); },
+          unchanged },
+        { "smooth random to the beat under drift",
+          [=] (VoiceRig& r) { reese (r); r.set ("oscDrift", 0.3f); r.route (2, sourceSmoothRandom, destReeseBeat, 0.3f); }, unchanged },
+    };
+    for (const auto& c : cases)
+        expectSameRender (c);
+}
