@@ -352,7 +352,7 @@ bool ModMatrix::listensTo (int source) const noexcept
 
 int ModMatrix::aheadSourceOf (int destination) const noexcept
 {
-    if (chunkMode != ChunkMode::split || ! movingRoutesPlain || (movingReach & (std::uint64_t { 1 } << destination)) == 0)
+    if (chunkMode != ChunkMode::plain || (movingReach & (std::uint64_t { 1 } << destination)) == 0)
         return -1;
     for (int i = 0; i < numMovingSlots; ++i)
     {

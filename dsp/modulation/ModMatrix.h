@@ -109,7 +109,7 @@ public:
     // Whether an acting slot takes its value from the source.
     bool listensTo (int source) const noexcept;
 
-    // In a chunk whose moving routes only add, each destination from one route (split, see
+    // In a chunk whose moving routes only add, each destination from one route (plain, see
     // beginChunk), a moving destination's sums are a function of its route's source alone and
     // can be worked out ahead of the samples: the source that route takes, or -1 where the chunk
     // is of another form or no moving route reaches the destination. movingSumsOf then gives
