@@ -292,6 +292,8 @@ private:
                       SideValues& out) noexcept;
     bool sidePathsMatch() const noexcept;
     bool sidesGetTheSameInputs() const noexcept;
+    bool pairTestsHoldAhead (int numSamples) const noexcept;
+    void takeLockstepTests (int hostIndex) noexcept;
     void leaveSideLockstep() noexcept;
     // drivePasses: the caller knows the drives pass their input now, and that a later call
     // leaves their history as this one's would (the first sub-sample of a lean pair).

@@ -90,25 +90,7 @@ __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSe
 template <CharacterForm character, bool foldPairs>
 QUARLOW_ENGINE_CLONES void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept
 {
-    // A pair in the same state with the same inputs renders once: its right member is left
-    // alone and takes the left one's state when the pair leaves lockstep or the chunk ends.
-    // Osc 2 leaves once its frequencies differ; with sync on, one pair can only skip its right
-    // member while the other does too (each right oscillator listens to the other). The inputs
-    // hold over both sub-samples, so this is decided once for both.
-    if (flags.osc2Lockstep && ! sameBits (oscillators[osc2Left].frequency, oscillators[osc2Right].frequency))
-        leaveSourceLockstep (flags.osc2Lockstep, osc2Left);
-    if (flags.osc1Lockstep != flags.osc2Lockstep && (oscillators[osc1Left].syncEnabled || oscillators[osc2Left].syncEnabled))
-        leaveSourceLockstep (flags.osc1Lockstep ? flags.osc1Lockstep : flags.osc2Lockstep, flags.osc1Lockstep ? osc1Left : osc2Left);
-
-    // The two sides; one for both while they agree (their inputs, too, hold over the pair).
-    // Nothing the sources do decides it, nor changes the sides' states. The source gains, the
-    // noise and feedback shares and the phase spreads are only written by their groups'
-    // refreshes: while those rest, the first sample's answer stands all chunk.
-    if (flags.sidesLockstep && ! (flags.sideInputsHeld && hostIndex > 0) && ! sidesGetTheSameInputs())
-        leaveSideLockstep();
-    if (hostIndex == 0)
-        flags.sideInputsHeld = flags.controlReuse && ! flags.groupMoving[controlLevels] && ! flags.groupMoving[controlNoise] && ! flags.groupMoving[controlFeedback]
-                         && (! flags.groupMoving[controlFilter] || flags.cutoffRouteOnly);
+    // (Each pair's lockstep tests ran before it: Voice::takeLockstepTests.)
 
     // The sources of both sub-samples first: nothing they do depends on what follows them.
     SourcePair sources;
