@@ -259,6 +259,7 @@ private:
     // ones' pairs queued: the loop then only takes their values (takeSourcesAhead, in the no-sync
     // form of renderSourcePair).
     void renderSourcesAhead (int numSamples) noexcept;
+    void renderMixAhead (int numSamples) noexcept;
     void takeSourcesAhead (int hostIndex, bool heard1, bool heard2, std::array<float, 2>& o1L, std::array<float, 2>& o1R,
                            std::array<float, 2>& o2L, std::array<float, 2>& o2R) noexcept;
     void settleCharacterInputs() noexcept;
@@ -280,6 +281,7 @@ private:
         std::array<SideValues, 2> mix, sub;
     };
     void renderSourcePair (SourcePair& out, int hostIndex) noexcept;
+    void takeSubPair (SourcePair& out, int hostIndex) noexcept;
     // Both sub-samples of a pair with the sides in lockstep, steady shares, no noise heard and the
     // feedback resting at zero.
     template <CharacterForm character, bool foldPairs>
@@ -388,6 +390,10 @@ private:
     // and which of them were.
     std::array<std::vector<float>, 4> aheadSources;
     std::array<bool, 4> sourceAhead {};
+    // The left side's mix of a resting chunk's sources, all rendered ahead while the sides agree
+    // (renderMixAhead), at twice the host index; mixAhead says it was.
+    std::vector<float> mixAheadValues;
+    bool mixAhead = false;
     // How renderSourcePair steps the oscillators: set at the chunk's start from their sync
     // switches (which change at note-on only), and by renderSourcesAhead for the resting loop.
     enum SourceForm : std::uint8_t { sourcesUnsynced, sourcesOneLeads, sourcesBothSynced, sourcesAhead };

@@ -235,6 +235,43 @@ __attribute__ ((always_inline)) inline void Voice::takeSourcesAhead (int hostInd
         source (osc2Right, heard2, o2R);
 }
 
+// The subs' pair; they get the same inputs always.
+__attribute__ ((always_inline)) inline void Voice::takeSubPair (SourcePair& out, int hostIndex) noexcept
+{
+    const auto& c = controls;
+    std::array<float, 2> subL {}, subR {};
+    if (flags.subsAhead) // worked out ahead, times the gain; in lockstep
+    {
+        const float* const ahead = subsAheadValues.data() + 2 * hostIndex;
+        subL = { ahead[0], ahead[1] };
+        subR = subL;
+    }
+    else if (c.subGain != 0.0f)
+    {
+        const auto l = subs[left].nextPair();
+        subL = { l.first, l.second };
+        if (! flags.subLockstep)
+        {
+            const auto r = subs[right].nextPair();
+            subR = { r.first, r.second };
+        }
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            subL[k] *= c.subGain;
+            subR[k] = flags.subLockstep ? subL[k] : subR[k] * c.subGain;
+        }
+    }
+    else
+    {
+        subs[left].skipPair();
+        if (! flags.subLockstep)
+            subs[right].skipPair();
+    }
+
+    for (std::size_t k = 0; k < 2; ++k)
+        out.sub[k] = { subL[k], subR[k] };
+}
+
 __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair& out, int hostIndex) noexcept
 {
     const auto& c = controls;
@@ -311,7 +348,17 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
         }
     }
     else if (form == sourcesAhead)
+    {
+        if (mixAhead) // the whole mix was, too (renderMixAhead): the sides agree
+        {
+            takeSubPair (out, hostIndex);
+            const float* const mix = mixAheadValues.data() + 2 * hostIndex;
+            for (std::size_t k = 0; k < 2; ++k)
+                out.mix[k][left] = mix[k];
+            return;
+        }
         takeSourcesAhead (hostIndex, heard1, heard2, o1L, o1R, o2L, o2R);
+    }
     else
     {
         // Without sync nobody listens to a silent oscillator's wraps: it steps on later, in one run.
@@ -365,38 +412,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
                 source (osc2Right, heard2, o2R);
         }
     }
-    // The subs get the same inputs always.
-    std::array<float, 2> subL {}, subR {};
-    if (flags.subsAhead) // worked out ahead, times the gain; in lockstep
-    {
-        const float* const ahead = subsAheadValues.data() + 2 * hostIndex;
-        subL = { ahead[0], ahead[1] };
-        subR = subL;
-    }
-    else if (c.subGain != 0.0f)
-    {
-        const auto l = subs[left].nextPair();
-        subL = { l.first, l.second };
-        if (! flags.subLockstep)
-        {
-            const auto r = subs[right].nextPair();
-            subR = { r.first, r.second };
-        }
-        for (std::size_t k = 0; k < 2; ++k)
-        {
-            subL[k] *= c.subGain;
-            subR[k] = flags.subLockstep ? subL[k] : subR[k] * c.subGain;
-        }
-    }
-    else
-    {
-        subs[left].skipPair();
-        if (! flags.subLockstep)
-            subs[right].skipPair();
-    }
-
-    for (std::size_t k = 0; k < 2; ++k)
-        out.sub[k] = { subL[k], subR[k] };
+    takeSubPair (out, hostIndex);
 
     // While the sides agree only the left one's mix is heard: the right one is left unset.
     // Each mode in its own plain loop rather than both worked out and one picked per sample.

@@ -106,6 +106,7 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
         restingDriveStands = held.drive == caches.pushedDrive && (! autoMakeup || held.drive == caches.makeupDrive);
         renderSourcesAhead (numSamples);
         flags.pairTestsHeld = pairTestsHoldAhead (numSamples);
+        renderMixAhead (numSamples);
         // The form picked once for the run rather than on every sample.
         using Form = VoiceChunkFlags::SubSampleForm;
         const auto lean = [&] (auto form) noexcept QUARLOW_INLINE_LAMBDA
@@ -124,6 +125,7 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
             case Form::shapedFoldPairs: lean (std::integral_constant<int, formOf (Form::shapedFoldPairs)> {}); break;
         }
         flags.pairTestsHeld = false;
+        mixAhead = false;
         if (sourceForm == sourcesAhead)
             sourceForm = sourcesUnsynced;
         // The last sample's beat step comes after its matrix read the phase before it.
@@ -160,6 +162,29 @@ __attribute__ ((always_inline)) inline void Voice::takeLockstepTests (int hostIn
     if (hostIndex == 0)
         flags.sideInputsHeld = flags.controlReuse && ! flags.groupMoving[controlLevels] && ! flags.groupMoving[controlNoise] && ! flags.groupMoving[controlFeedback]
                          && (! flags.groupMoving[controlFilter] || flags.cutoffRouteOnly);
+}
+
+// With every source the lean loop reads rendered ahead and the sides agreeing all loop (nothing
+// can part them there: flags.pairTestsHeld), only the left side's mix is heard: it runs ahead in
+// lanes, the same products and sum as renderSourcePair's, and the loop only reads it.
+inline void Voice::renderMixAhead (int numSamples) noexcept
+{
+    mixAhead = false;
+    if (! flags.pairTestsHeld || ! flags.sidesLockstep || sourceForm != sourcesAhead || ! sourceAhead[osc1Left] || ! sourceAhead[osc2Left]
+        || ! (flags.osc1Lockstep || sourceAhead[osc1Right]) || ! (flags.osc2Lockstep || sourceAhead[osc2Right]))
+        return;
+    mixAhead = true;
+    const float g1 = controls.osc1Gain, g2 = controls.osc2Gain;
+    const float* o1 = aheadSources[osc1Left].data();
+    const float* o2 = aheadSources[osc2Left].data();
+    float* mix = mixAheadValues.data();
+    const int end = 2 * numSamples;
+    if (controls.ringMode)
+        for (int j = 2; j < end; ++j)
+            mix[j] = (g1 * o1[j]) * (g2 * o2[j]);
+    else
+        for (int j = 2; j < end; ++j)
+            mix[j] = g1 * o1[j] + g2 * o2[j];
 }
 
 // Whether the lockstep tests at the top of each pair (renderSubSamplePair) can fire in a resting
