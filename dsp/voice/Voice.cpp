@@ -135,6 +135,7 @@ void Voice::prepare (double sampleRate, int maxBlockSize)
         vector.assign (static_cast<std::size_t> (blockSize), 0.0f);
     for (auto& vector : aheadSources)
         vector.assign (static_cast<std::size_t> (2 * blockSize), 0.0f);
+    mixAheadValues.assign (static_cast<std::size_t> (2 * blockSize), 0.0f);
     skippedPairs = {};
 
     fadeLength = std::max (1, static_cast<int> (sr * 0.003 + 0.5));

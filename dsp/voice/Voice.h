@@ -264,6 +264,9 @@ private:
     // worked out ahead: into restingPitches, as the lean form's (see VoiceSourcesAhead.cpp).
     // Whether they were.
     bool movingPitchesAhead (int numSamples) noexcept;
+    // The left side's mix of sources rendered ahead, in lanes: the sides in lockstep and the
+    // pair's tests ruled out for the chunk.
+    void renderMixAhead (int numSamples) noexcept;
     void takeSourcesAhead (int hostIndex, bool heard1, bool heard2, std::array<float, 2>& o1L, std::array<float, 2>& o1R,
                            std::array<float, 2>& o2L, std::array<float, 2>& o2R) noexcept;
     void settleCharacterInputs() noexcept;
@@ -285,6 +288,7 @@ private:
         std::array<SideValues, 2> mix, sub;
     };
     void renderSourcePair (SourcePair& out, int hostIndex) noexcept;
+    void takeSubPair (SourcePair& out, int hostIndex) noexcept;
     // Both sub-samples of a pair with the sides in lockstep, steady shares, no noise heard and the
     // feedback resting at zero.
     template <CharacterForm character, bool foldPairs>
@@ -297,6 +301,8 @@ private:
                       SideValues& out) noexcept;
     bool sidePathsMatch() const noexcept;
     bool sidesGetTheSameInputs() const noexcept;
+    bool pairTestsHoldAhead (int numSamples) const noexcept;
+    void takeLockstepTests (int hostIndex) noexcept;
     void leaveSideLockstep() noexcept;
     // drivePasses: the caller knows the drives pass their input now, and that a later call
     // leaves their history as this one's would (the first sub-sample of a lean pair).
@@ -391,6 +397,10 @@ private:
     // and which of them were.
     std::array<std::vector<float>, 4> aheadSources;
     std::array<bool, 4> sourceAhead {};
+    // The left side's mix of a resting chunk's sources, all rendered ahead while the sides agree
+    // (renderMixAhead), at twice the host index; mixAhead says it was.
+    std::vector<float> mixAheadValues;
+    bool mixAhead = false;
     // How renderSourcePair steps the oscillators: set at the chunk's start from their sync
     // switches (which change at note-on only), and by renderSourcesAhead for the resting loop.
     enum SourceForm : std::uint8_t { sourcesUnsynced, sourcesOneLeads, sourcesBothSynced, sourcesAhead };

@@ -90,25 +90,7 @@ __attribute__ ((always_inline)) inline void Voice::filterAndDrive (FilterDriveSe
 template <CharacterForm character, bool foldPairs>
 QUARLOW_ENGINE_CLONES void Voice::renderSubSamplePair (float* upLeft, float* upRight, int hostIndex) noexcept
 {
-    // A pair in the same state with the same inputs renders once: its right member is left
-    // alone and takes the left one's state when the pair leaves lockstep or the chunk ends.
-    // Osc 2 leaves once its frequencies differ; with sync on, one pair can only skip its right
-    // member while the other does too (each right oscillator listens to the other). The inputs
-    // hold over both sub-samples, so this is decided once for both.
-    if (flags.osc2Lockstep && ! sameBits (oscillators[osc2Left].frequency, oscillators[osc2Right].frequency))
-        leaveSourceLockstep (flags.osc2Lockstep, osc2Left);
-    if (flags.osc1Lockstep != flags.osc2Lockstep && (oscillators[osc1Left].syncEnabled || oscillators[osc2Left].syncEnabled))
-        leaveSourceLockstep (flags.osc1Lockstep ? flags.osc1Lockstep : flags.osc2Lockstep, flags.osc1Lockstep ? osc1Left : osc2Left);
-
-    // The two sides; one for both while they agree (their inputs, too, hold over the pair).
-    // Nothing the sources do decides it, nor changes the sides' states. The source gains, the
-    // noise and feedback shares and the phase spreads are only written by their groups'
-    // refreshes: while those rest, the first sample's answer stands all chunk.
-    if (flags.sidesLockstep && ! (flags.sideInputsHeld && hostIndex > 0) && ! sidesGetTheSameInputs())
-        leaveSideLockstep();
-    if (hostIndex == 0)
-        flags.sideInputsHeld = flags.controlReuse && ! flags.groupMoving[controlLevels] && ! flags.groupMoving[controlNoise] && ! flags.groupMoving[controlFeedback]
-                         && (! flags.groupMoving[controlFilter] || flags.cutoffRouteOnly);
+    // (Each pair's lockstep tests ran before it: Voice::takeLockstepTests.)
 
     // The sources of both sub-samples first: nothing they do depends on what follows them.
     SourcePair sources;
@@ -253,6 +235,43 @@ __attribute__ ((always_inline)) inline void Voice::takeSourcesAhead (int hostInd
         source (osc2Right, heard2, o2R);
 }
 
+// The subs' pair; they get the same inputs always.
+__attribute__ ((always_inline)) inline void Voice::takeSubPair (SourcePair& out, int hostIndex) noexcept
+{
+    const auto& c = controls;
+    std::array<float, 2> subL {}, subR {};
+    if (flags.subsAhead) // worked out ahead, times the gain; in lockstep
+    {
+        const float* const ahead = subsAheadValues.data() + 2 * hostIndex;
+        subL = { ahead[0], ahead[1] };
+        subR = subL;
+    }
+    else if (c.subGain != 0.0f)
+    {
+        const auto l = subs[left].nextPair();
+        subL = { l.first, l.second };
+        if (! flags.subLockstep)
+        {
+            const auto r = subs[right].nextPair();
+            subR = { r.first, r.second };
+        }
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            subL[k] *= c.subGain;
+            subR[k] = flags.subLockstep ? subL[k] : subR[k] * c.subGain;
+        }
+    }
+    else
+    {
+        subs[left].skipPair();
+        if (! flags.subLockstep)
+            subs[right].skipPair();
+    }
+
+    for (std::size_t k = 0; k < 2; ++k)
+        out.sub[k] = { subL[k], subR[k] };
+}
+
 __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair& out, int hostIndex) noexcept
 {
     const auto& c = controls;
@@ -329,7 +348,17 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
         }
     }
     else if (form == sourcesAhead)
+    {
+        if (mixAhead) // the whole mix was, too (renderMixAhead): the sides agree
+        {
+            takeSubPair (out, hostIndex);
+            const float* const mix = mixAheadValues.data() + 2 * hostIndex;
+            for (std::size_t k = 0; k < 2; ++k)
+                out.mix[k][left] = mix[k];
+            return;
+        }
         takeSourcesAhead (hostIndex, heard1, heard2, o1L, o1R, o2L, o2R);
+    }
     else
     {
         // Without sync nobody listens to a silent oscillator's wraps: it steps on later, in one run.
@@ -383,38 +412,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
                 source (osc2Right, heard2, o2R);
         }
     }
-    // The subs get the same inputs always.
-    std::array<float, 2> subL {}, subR {};
-    if (flags.subsAhead) // worked out ahead, times the gain; in lockstep
-    {
-        const float* const ahead = subsAheadValues.data() + 2 * hostIndex;
-        subL = { ahead[0], ahead[1] };
-        subR = subL;
-    }
-    else if (c.subGain != 0.0f)
-    {
-        const auto l = subs[left].nextPair();
-        subL = { l.first, l.second };
-        if (! flags.subLockstep)
-        {
-            const auto r = subs[right].nextPair();
-            subR = { r.first, r.second };
-        }
-        for (std::size_t k = 0; k < 2; ++k)
-        {
-            subL[k] *= c.subGain;
-            subR[k] = flags.subLockstep ? subL[k] : subR[k] * c.subGain;
-        }
-    }
-    else
-    {
-        subs[left].skipPair();
-        if (! flags.subLockstep)
-            subs[right].skipPair();
-    }
-
-    for (std::size_t k = 0; k < 2; ++k)
-        out.sub[k] = { subL[k], subR[k] };
+    takeSubPair (out, hostIndex);
 
     // While the sides agree only the left one's mix is heard: the right one is left unset.
     // Each mode in its own plain loop rather than both worked out and one picked per sample.

@@ -93,6 +93,10 @@ struct VoiceChunkFlags
     // The same for the lean pair's other inputs (no noise heard, the feedback at zero gain and
     // resting at +0): its feedback and noise groups rest, and the lean pair leaves the signal be.
     bool agreeingPairsHeld = false;
+    // In a resting chunk's lean loop (set for that loop only): no sync is on, osc 2's pair keeps
+    // its lockstep to the chunk's end (or is out of it) and the sides' inputs are held, so no
+    // lockstep test at the top of a pair can fire and none runs.
+    bool pairTestsHeld = false;
     // The lean form's sub (in lockstep, heard, a steady sine) was worked out from sample 1 to the
     // chunk's end ahead of the loop, with its clean shares (Voice::renderSubsAhead): the pairs
     // read its samples, and the left sub already stands where the chunk leaves it.

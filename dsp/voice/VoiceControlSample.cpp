@@ -105,6 +105,8 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
         renderSubsAhead (numSamples);
         restingDriveStands = held.drive == caches.pushedDrive && (! autoMakeup || held.drive == caches.makeupDrive);
         renderSourcesAhead (numSamples);
+        flags.pairTestsHeld = pairTestsHoldAhead (numSamples);
+        renderMixAhead (numSamples);
         // The form picked once for the run rather than on every sample.
         using Form = VoiceChunkFlags::SubSampleForm;
         const auto lean = [&] (auto form) noexcept QUARLOW_INLINE_LAMBDA
@@ -122,6 +124,8 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
             case Form::shapedOnFoldPairs: lean (std::integral_constant<int, formOf (Form::shapedOnFoldPairs)> {}); break;
             case Form::shapedFoldPairs: lean (std::integral_constant<int, formOf (Form::shapedFoldPairs)> {}); break;
         }
+        flags.pairTestsHeld = false;
+        mixAhead = false;
         if (sourceForm == sourcesAhead)
             sourceForm = sourcesUnsynced;
         // The last sample's beat step comes after its matrix read the phase before it.
@@ -146,6 +150,70 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
         flags.subsAhead = false;
         flags.pitchesAhead = false;
     }
+}
+
+// The lockstep tests of a pair, before it renders (see renderSubSamplePair); in the caller, so
+// that a resting chunk's lean loop that ruled them out ahead (flags.pairTestsHeld) skips them
+// for one test of a flag, and the other loops pay nothing for that test.
+__attribute__ ((always_inline)) inline void Voice::takeLockstepTests (int hostIndex) noexcept
+{
+    // A pair in the same state with the same inputs renders once: its right member is left
+    // alone and takes the left one's state when the pair leaves lockstep or the chunk ends.
+    // Osc 2 leaves once its frequencies differ; with sync on, one pair can only skip its right
+    // member while the other does too (each right oscillator listens to the other). The inputs
+    // hold over both sub-samples, so this is decided once for both.
+    if (flags.osc2Lockstep && ! sameBits (oscillators[osc2Left].frequency, oscillators[osc2Right].frequency))
+        leaveSourceLockstep (flags.osc2Lockstep, osc2Left);
+    if (flags.osc1Lockstep != flags.osc2Lockstep && (oscillators[osc1Left].syncEnabled || oscillators[osc2Left].syncEnabled))
+        leaveSourceLockstep (flags.osc1Lockstep ? flags.osc1Lockstep : flags.osc2Lockstep, flags.osc1Lockstep ? osc1Left : osc2Left);
+
+    // The two sides; one for both while they agree (their inputs, too, hold over the pair).
+    // Nothing the sources do decides it, nor changes the sides' states. The source gains, the
+    // noise and feedback shares and the phase spreads are only written by their groups'
+    // refreshes: while those rest, the first sample's answer stands all chunk.
+    if (flags.sidesLockstep && ! (flags.sideInputsHeld && hostIndex > 0) && ! sidesGetTheSameInputs())
+        leaveSideLockstep();
+    if (hostIndex == 0)
+        flags.sideInputsHeld = flags.controlReuse && ! flags.groupMoving[controlLevels] && ! flags.groupMoving[controlNoise] && ! flags.groupMoving[controlFeedback]
+                         && (! flags.groupMoving[controlFilter] || flags.cutoffRouteOnly);
+}
+
+// With every source the lean loop reads rendered ahead and the sides agreeing all loop (nothing
+// can part them there: flags.pairTestsHeld), only the left side's mix is heard: it runs ahead in
+// lanes, the same products and sum as renderSourcePair's, and the loop only reads it.
+inline void Voice::renderMixAhead (int numSamples) noexcept
+{
+    mixAhead = false;
+    if (! flags.pairTestsHeld || ! flags.sidesLockstep || sourceForm != sourcesAhead || ! sourceAhead[osc1Left] || ! sourceAhead[osc2Left]
+        || ! (flags.osc1Lockstep || sourceAhead[osc1Right]) || ! (flags.osc2Lockstep || sourceAhead[osc2Right]))
+        return;
+    mixAhead = true;
+    const float g1 = controls.osc1Gain, g2 = controls.osc2Gain;
+    const float* o1 = aheadSources[osc1Left].data();
+    const float* o2 = aheadSources[osc2Left].data();
+    float* mix = mixAheadValues.data();
+    const int end = 2 * numSamples;
+    if (controls.ringMode)
+        for (int j = 2; j < end; ++j)
+            mix[j] = (g1 * o1[j]) * (g2 * o2[j]);
+    else
+        for (int j = 2; j < end; ++j)
+            mix[j] = g1 * o1[j] + g2 * o2[j];
+}
+
+// Whether the lockstep tests at the top of each pair (renderSubSamplePair) can fire in a resting
+// chunk's lean loop. Without sync only osc 2's frequencies part a source pair; they were worked
+// out ahead. The sides' inputs, once held, stay so while no source pair leaves lockstep.
+inline bool Voice::pairTestsHoldAhead (int numSamples) const noexcept
+{
+    if (! flags.sideInputsHeld || oscillators[osc1Left].syncEnabled || oscillators[osc2Left].syncEnabled)
+        return false;
+    if (! flags.osc2Lockstep)
+        return true;
+    if (restingPitchesStand)
+        return sameBits (oscillators[osc2Left].frequency, oscillators[osc2Right].frequency);
+    // sameBits of every pair of frequencies of the loop
+    return std::memcmp (restingPitches[1].data() + 1, restingPitches[2].data() + 1, sizeof (float) * (std::size_t) (numSamples - 1)) == 0;
 }
 
 // The glide depends on nothing the loop works out: its notes run ahead in one tight loop, and
@@ -465,6 +533,8 @@ inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) no
         flags.agreeingPairsHeld = flags.controlReuse && ! flags.groupMoving[controlFeedback] && flags.noiseSilent && controls.feedbackGain == 0.0f
                                   && sameBits (feedbackSignals[left], 0.0f);
 
+    if (! resting || ! flags.pairTestsHeld)
+        takeLockstepTests (i);
     // The two oversampled sub-samples, in the chunk's form, the most common
     // and the slowest sounds' first.
     using Form = VoiceChunkFlags::SubSampleForm;
