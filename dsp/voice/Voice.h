@@ -188,6 +188,7 @@ private:
     __attribute__ ((always_inline)) void takeModulation (int i, const ControlInputs& inputs) noexcept;
     template <bool resting>
     __attribute__ ((always_inline)) void setOscillatorPitches (int i) noexcept;
+    __attribute__ ((always_inline)) void takePitchesAhead (std::size_t at) noexcept;
     template <bool resting>
     __attribute__ ((always_inline)) void setOscillatorShapes (int i) noexcept;
     template <bool resting>
@@ -267,6 +268,9 @@ private:
     // The left side's mix of sources rendered ahead, in lanes: the sides in lockstep and the
     // pair's tests ruled out for the chunk.
     void renderMixAhead (int numSamples) noexcept;
+    template <typename Source>
+    void eachSource (Source& source, bool heard1, bool heard2, std::array<float, 2>& o1L, std::array<float, 2>& o1R,
+                     std::array<float, 2>& o2L, std::array<float, 2>& o2R) const noexcept;
     void takeSourcesAhead (int hostIndex, bool heard1, bool heard2, std::array<float, 2>& o1L, std::array<float, 2>& o1R,
                            std::array<float, 2>& o2L, std::array<float, 2>& o2R) noexcept;
     void settleCharacterInputs() noexcept;

@@ -205,6 +205,20 @@ __attribute__ ((always_inline)) inline void Voice::renderAgreeingPair (float* up
     renderedSubSamples = index + 2;
 }
 
+// Each oscillator in turn, a right member only while its pair is out of lockstep.
+template <typename Source>
+__attribute__ ((always_inline)) inline void Voice::eachSource (Source& source, bool heard1, bool heard2, std::array<float, 2>& o1L,
+                                                               std::array<float, 2>& o1R, std::array<float, 2>& o2L,
+                                                               std::array<float, 2>& o2R) const noexcept
+{
+    source (osc1Left, heard1, o1L);
+    if (! flags.osc1Lockstep)
+        source (osc1Right, heard1, o1R);
+    source (osc2Left, heard2, o2L);
+    if (! flags.osc2Lockstep)
+        source (osc2Right, heard2, o2R);
+}
+
 // The no-sync form's sources of a resting chunk, those rendered ahead taken from where
 // renderSourcesAhead put them; the others as that form steps them.
 __attribute__ ((always_inline)) inline void Voice::takeSourcesAhead (int hostIndex, bool heard1, bool heard2, std::array<float, 2>& o1L,
@@ -227,12 +241,7 @@ __attribute__ ((always_inline)) inline void Voice::takeSourcesAhead (int hostInd
         else
             oscillators[at].skipPair (levels);
     };
-    source (osc1Left, heard1, o1L);
-    if (! flags.osc1Lockstep)
-        source (osc1Right, heard1, o1R);
-    source (osc2Left, heard2, o2L);
-    if (! flags.osc2Lockstep)
-        source (osc2Right, heard2, o2R);
+    eachSource (source, heard1, heard2, o1L, o1R, o2L, o2R);
 }
 
 // The subs' pair; they get the same inputs always.
@@ -404,12 +413,7 @@ __attribute__ ((always_inline)) inline void Voice::renderSourcePair (SourcePair&
         }
         else
         {
-            source (osc1Left, heard1, o1L);
-            if (! flags.osc1Lockstep)
-                source (osc1Right, heard1, o1R);
-            source (osc2Left, heard2, o2L);
-            if (! flags.osc2Lockstep)
-                source (osc2Right, heard2, o2R);
+            eachSource (source, heard1, heard2, o1L, o1R, o2L, o2R);
         }
     }
     takeSubPair (out, hostIndex);

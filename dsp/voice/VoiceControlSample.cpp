@@ -633,6 +633,18 @@ inline void Voice::takeModulation (int i, const ControlInputs& in) noexcept
     }
 }
 
+// Sample at's frequencies from those worked out ahead (the sub's own, when it was not rendered
+// ahead too).
+__attribute__ ((always_inline)) inline void Voice::takePitchesAhead (std::size_t at) noexcept
+{
+    oscillators[osc1Left].frequency = oscillators[osc1Right].frequency = restingPitches[0][at];
+    oscillators[osc2Left].frequency = restingPitches[1][at];
+    oscillators[osc2Right].frequency = restingPitches[2][at];
+    if (! flags.subsAhead)
+        for (auto& sub : subs)
+            sub.setFrequency (restingPitches[3][at]);
+}
+
 // Pitch, spread and beat, the osc 2 pair (A left, B right), beat phase, drift: the oscillators'
 // and the subs' frequencies.
 template <bool resting>
@@ -642,15 +654,7 @@ inline void Voice::setOscillatorPitches (int i) noexcept
     {
         // Worked out ahead (renderRestingPitches); standing, they hold sample 0's.
         if (! restingPitchesStand)
-        {
-            const auto at = static_cast<std::size_t> (i);
-            oscillators[osc1Left].frequency = oscillators[osc1Right].frequency = restingPitches[0][at];
-            oscillators[osc2Left].frequency = restingPitches[1][at];
-            oscillators[osc2Right].frequency = restingPitches[2][at];
-            if (! flags.subsAhead)
-                for (auto& sub : subs)
-                    sub.setFrequency (restingPitches[3][at]);
-        }
+            takePitchesAhead (static_cast<std::size_t> (i));
         return;
     }
     if (flags.pitchesAhead)
@@ -659,14 +663,7 @@ inline void Voice::setOscillatorPitches (int i) noexcept
         // here, after the matrix read it. The beat's last value stays for what follows.
         const auto at = static_cast<std::size_t> (i);
         if (! restingPitchesStand)
-        {
-            oscillators[osc1Left].frequency = oscillators[osc1Right].frequency = restingPitches[0][at];
-            oscillators[osc2Left].frequency = restingPitches[1][at];
-            oscillators[osc2Right].frequency = restingPitches[2][at];
-            if (! flags.subsAhead)
-                for (auto& sub : subs)
-                    sub.setFrequency (restingPitches[3][at]);
-        }
+            takePitchesAhead (at);
         advanceBeatPhase (restingPitches[5][restingPitchesStand ? 1 : at]);
         if (i == lastSampleOfChunk && flags.groupMoving[controlBeat])
             refreshBeatControls();
