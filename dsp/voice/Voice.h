@@ -306,6 +306,7 @@ private:
     bool sidePathsMatch() const noexcept;
     bool sidesGetTheSameInputs() const noexcept;
     bool pairTestsHoldAhead (int numSamples) const noexcept;
+    bool osc2PairAgreesAhead (int numSamples) const noexcept;
     void takeLockstepTests (int hostIndex) noexcept;
     void leaveSideLockstep() noexcept;
     // drivePasses: the caller knows the drives pass their input now, and that a later call

@@ -208,11 +208,15 @@ inline bool Voice::pairTestsHoldAhead (int numSamples) const noexcept
 {
     if (! flags.sideInputsHeld || oscillators[osc1Left].syncEnabled || oscillators[osc2Left].syncEnabled)
         return false;
-    if (! flags.osc2Lockstep)
-        return true;
+    return ! flags.osc2Lockstep || osc2PairAgreesAhead (numSamples);
+}
+
+// Whether osc 2's two frequencies, worked out ahead, agree to the bit on every sample of the loop:
+// a pair in lockstep leaves it at the first that does not.
+bool Voice::osc2PairAgreesAhead (int numSamples) const noexcept
+{
     if (restingPitchesStand)
         return sameBits (oscillators[osc2Left].frequency, oscillators[osc2Right].frequency);
-    // sameBits of every pair of frequencies of the loop
     return std::memcmp (restingPitches[1].data() + 1, restingPitches[2].data() + 1, sizeof (float) * (std::size_t) (numSamples - 1)) == 0;
 }
 

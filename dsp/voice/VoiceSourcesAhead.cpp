@@ -1,12 +1,10 @@
-// The oscillators of a resting chunk, rendered (or queued to be skipped) ahead of its control loop.
+// The oscillators of a chunk, rendered (or queued to be skipped) ahead of its control loop, and the
+// frequencies of one that does not rest but whose sources can run ahead.
 #include "dsp/maths/EngineClones.h"
 #include "Voice.h"
 
-#include "dsp/maths/SameBits.h"
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace quarlow::dsp
 {
@@ -29,14 +27,7 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
 
     // Osc 2's pair leaves lockstep at the first sample whose two frequencies differ (and its
     // right member takes the left one's state there).
-    bool osc2Holds = true;
-    if (flags.osc2Lockstep)
-    {
-        if (restingPitchesStand)
-            osc2Holds = sameBits (oscillators[osc2Left].frequency, oscillators[osc2Right].frequency);
-        else // sameBits of every pair of frequencies
-            osc2Holds = std::memcmp (restingPitches[1].data() + 1, restingPitches[2].data() + 1, sizeof (float) * (std::size_t) count) == 0;
-    }
+    const bool osc2Holds = ! flags.osc2Lockstep || osc2PairAgreesAhead (numSamples);
 
     const auto ahead = [&] (int index, bool heard, const std::vector<float>& frequencies) noexcept QUARLOW_INLINE_LAMBDA
     {
@@ -81,12 +72,13 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
 namespace
 {
 // Samples [1, end) of the oscillators' and the sub's frequencies and the beat phase's steps
-// with a beat per sample: each lane the
-// control loop's operations (refreshBeatControls, setOscillatorPitches) in its order.
+// with a beat per sample: each lane the control loop's operations (refreshBeatControls,
+// setOscillatorPitches) in its order.
 template <bool inHertz>
 __attribute__ ((always_inline)) inline void movingBeatLanes (int end, const float* __restrict pitches, const float* __restrict beats,
                                                              float* __restrict osc1, float* __restrict osc2a, float* __restrict osc2b,
-                                                             float* __restrict sub, float* __restrict steps, float subRatio, float rate, float bend, float ratioA, float ratioB, float detuneHz, float spreadFactor,
+                                                             float* __restrict sub, float* __restrict steps, float subRatio, float rate,
+                                                             float bend, float ratioA, float ratioB, float detuneHz, float spreadFactor,
                                                              float r1, float r2) noexcept
 {
     for (int i = 1; i < end; ++i)
@@ -127,8 +119,8 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) bool Voice::movingPitchesAhead 
         return false;
     const bool beatMoves = moving[controlBeat];
     // Standing, every sample takes sample 1's (worked out for the beat phase's step).
-    restingPitchesStand = ! beatMoves && glideMovingSamples <= 1;
-    const int end = restingPitchesStand ? 2 : numSamples;
+    const bool stand = ! beatMoves && glideMovingSamples <= 1;
+    const int end = stand ? 2 : numSamples;
 
     float* const beats = restingPitches[4].data();
     if (beatMoves)
@@ -173,11 +165,12 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) bool Voice::movingPitchesAhead 
     float* const steps = restingPitches[5].data(); // the source's values are taken by now
     const auto rate = static_cast<float> (baseRate);
     if (detuneInHertz)
-        movingBeatLanes<true> (end, pitches, beats, osc1, osc2a, osc2b, sub, steps, caches.subRatio, rate, held.bendRatio, held.ratioA, held.ratioB, held.detuneHz,
-                               held.spreadFactor, held.r1, held.r2);
+        movingBeatLanes<true> (end, pitches, beats, osc1, osc2a, osc2b, sub, steps, caches.subRatio, rate, held.bendRatio, held.ratioA,
+                               held.ratioB, held.detuneHz, held.spreadFactor, held.r1, held.r2);
     else
-        movingBeatLanes<false> (end, pitches, beats, osc1, osc2a, osc2b, sub, steps, caches.subRatio, rate, held.bendRatio, held.ratioA, held.ratioB, held.detuneHz,
-                                held.spreadFactor, held.r1, held.r2);
+        movingBeatLanes<false> (end, pitches, beats, osc1, osc2a, osc2b, sub, steps, caches.subRatio, rate, held.bendRatio, held.ratioA,
+                                held.ratioB, held.detuneHz, held.spreadFactor, held.r1, held.r2);
+    restingPitchesStand = stand;
     return true;
 }
 } // namespace quarlow::dsp
