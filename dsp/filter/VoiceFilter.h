@@ -110,6 +110,75 @@ public:
     // Note-on: ends any crossfade on the model that was fading in and drops a pending request.
     void snapToCurrentModel() noexcept;
 
+    // A cascade model's four integrator states.
+    struct CascadeState
+    {
+        float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+    };
+
+    // The cascade models' integrator coefficients from g = tan(pi fc / rate): the stage gain
+    // G = g / (1 + g), its powers for the feedback estimate, and 1 / (1 + g), by which the
+    // estimate is multiplied (a division there would hold up every sample's feedback loop).
+    struct CascadeCoefficients
+    {
+        float G = 0.0f, G2 = 0.0f, G3 = 0.0f, inverseOnePlusG = 1.0f;
+
+        static CascadeCoefficients fromG (float g) noexcept
+        {
+            const float stageGain = g / (1.0f + g);
+            return { stageGain, stageGain * stageGain, stageGain * stageGain * stageGain, 1.0f / (1.0f + g) };
+        }
+    };
+
+    // The steady ladder run by a caller's own loop over a stretch, its states in locals rather
+    // than in the filter (stored back once): through the filter's members, each sample's states
+    // went to memory and back, and the four stages' chain carried from one sample to the next.
+    // A sample's coefficients as the ladder takes them:
+    struct LadderCoefficients
+    {
+        CascadeCoefficients cascade;
+        float k = 0.0f;
+    };
+
+    // Whether the ladder runs alone and steady (no model crossfade): only `selectModel`,
+    // `snapToCurrentModel` and `reset` change it.
+    bool runsSteadyLadder() const noexcept { return ladderSteady; }
+
+    // What `processUnflushed` works out before the steady ladder runs: the coefficients,
+    // refreshed where an input moved.
+    LadderCoefficients takeLadderCoefficients() noexcept
+    {
+        if (refreshNeeded)
+            refreshCoefficients();
+        return { cascade, ladderK };
+    }
+
+    CascadeState getLadderStates() const noexcept { return ladder; }
+    void setLadderStates (const CascadeState& states) noexcept { ladder = states; }
+
+    // One sample of the ladder on states st: `processUnflushed`'s operations, in its order.
+    __attribute__ ((always_inline)) static float ladderStep (CascadeState& st, const CascadeCoefficients& c, float k, float x) noexcept
+    {
+        using voiceFilterStages::onePoleStage;
+        const float G = c.G;
+
+        // Without resonance the input goes in as it is: k times the saturated estimate would be a
+        // zero, whose sign could only flip that of a zero input, and the first stage gives the same
+        // output and state for either zero.
+        float u = x;
+        if (k != 0.0f)
+        {
+            // The cascade's output without this sample's input: the feedback estimate.
+            const float S = (c.G3 * st.s1 + c.G2 * st.s2 + G * st.s3 + st.s4) * c.inverseOnePlusG;
+            u = (1.0f + 0.5f * k) * x - k * tanhByTable (S);
+        }
+
+        float y = onePoleStage (u, st.s1, G);
+        y = onePoleStage (y, st.s2, G);
+        y = onePoleStage (y, st.s3, G);
+        return onePoleStage (y, st.s4, G);
+    }
+
     float process (float x) noexcept { return processWith<true> (x); }
 
     // `process` without the flush of the model's tiny states on each sample, for a caller that
@@ -179,25 +248,6 @@ public:
     const std::array<float, numAllpassStages>& getAllpassCoefficients() const noexcept { return allpassCoefficients; }
 
 private:
-    struct CascadeState
-    {
-        float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
-    };
-
-    // The cascade models' integrator coefficients from g = tan(pi fc / rate): the stage gain
-    // G = g / (1 + g), its powers for the feedback estimate, and 1 / (1 + g), by which the
-    // estimate is multiplied (a division there would hold up every sample's feedback loop).
-    struct CascadeCoefficients
-    {
-        float G = 0.0f, G2 = 0.0f, G3 = 0.0f, inverseOnePlusG = 1.0f;
-
-        static CascadeCoefficients fromG (float g) noexcept
-        {
-            const float stageGain = g / (1.0f + g);
-            return { stageGain, stageGain * stageGain, stageGain * stageGain * stageGain, 1.0f / (1.0f + g) };
-        }
-    };
-
     static float spacingForRatioFour() noexcept;
     float clampCutoff (float hz) const noexcept
     {
@@ -261,28 +311,9 @@ private:
     template <bool flush = true>
     __attribute__ ((always_inline)) float runLadder (float x) noexcept
     {
-        using voiceFilterStages::onePoleStage;
-        auto& st = ladder;
-        const float G = cascade.G;
-
-        // Without resonance the input goes in as it is: k times the saturated estimate would be a
-        // zero, whose sign could only flip that of a zero input, and the first stage gives the same
-        // output and state for either zero.
-        float u = x;
-        if (ladderK != 0.0f)
-        {
-            // The cascade's output without this sample's input: the feedback estimate.
-            const float S = (cascade.G3 * st.s1 + cascade.G2 * st.s2 + G * st.s3 + st.s4) * cascade.inverseOnePlusG;
-            u = (1.0f + 0.5f * ladderK) * x - ladderK * tanhByTable (S);
-        }
-
-        float y = onePoleStage (u, st.s1, G);
-        y = onePoleStage (y, st.s2, G);
-        y = onePoleStage (y, st.s3, G);
-        y = onePoleStage (y, st.s4, G);
-
+        const float y = ladderStep (ladder, cascade, ladderK, x);
         if constexpr (flush)
-            flushTinyLanes (st, voiceFilterStages::tinyState);
+            flushTinyLanes (ladder, voiceFilterStages::tinyState);
         return y;
     }
     // The ladder of two filters in lanes, inline as the single ladder is.

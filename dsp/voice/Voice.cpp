@@ -136,6 +136,7 @@ void Voice::prepare (double sampleRate, int maxBlockSize)
     for (auto& vector : aheadSources)
         vector.assign (static_cast<std::size_t> (2 * blockSize), 0.0f);
     mixAheadValues.assign (static_cast<std::size_t> (2 * blockSize), 0.0f);
+    ladderCoefficientsAhead.assign (static_cast<std::size_t> (blockSize), {});
     skippedPairs = {};
 
     fadeLength = std::max (1, static_cast<int> (sr * 0.003 + 0.5));

@@ -268,6 +268,18 @@ private:
     // The left side's mix of sources rendered ahead, in lanes: the sides in lockstep and the
     // pair's tests ruled out for the chunk.
     void renderMixAhead (int numSamples) noexcept;
+    // Whether the lean loop's agreeing pairs can run after it (see flags.pairsAfterLoop): the
+    // mix and sub worked out ahead or taken there, the steady ladder, a drive that passes or is
+    // steady on the soft curve and stands, no multiband drive.
+    bool pairsCanFollowLoop (int numSamples) noexcept;
+    // What such a loop's sample takes for the pairs that follow it.
+    __attribute__ ((always_inline)) void takeAgreeingPairInputs (int hostIndex) noexcept;
+    void takeSubPairAhead (int hostIndex) noexcept;
+    void renderAgreeingPairsAfterLoop (int numSamples, float* upLeft, float* upRight) noexcept;
+    template <int position, bool softDrive>
+    void runAgreeingPairs (int numSamples, float* upLeft, float* upRight) noexcept;
+    // The lean loop's form for pairs after it, beside VoiceChunkFlags::SubSampleForm's.
+    static constexpr int pairsAfterLoopForm = 100;
     template <typename Source>
     void eachSource (Source& source, bool heard1, bool heard2, std::array<float, 2>& o1L, std::array<float, 2>& o1R,
                      std::array<float, 2>& o2L, std::array<float, 2>& o2R) const noexcept;
@@ -406,6 +418,8 @@ private:
     // (renderMixAhead), at twice the host index; mixAhead says it was.
     std::vector<float> mixAheadValues;
     bool mixAhead = false;
+    // Each host sample's ladder coefficients, for pairs run after the lean loop.
+    std::vector<VoiceFilter::LadderCoefficients> ladderCoefficientsAhead;
     // How renderSourcePair steps the oscillators: set at the chunk's start from their sync
     // switches (which change at note-on only), and by renderSourcesAhead for the resting loop.
     enum SourceForm : std::uint8_t { sourcesUnsynced, sourcesOneLeads, sourcesBothSynced, sourcesAhead };

@@ -115,7 +115,14 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
                 renderControlSample<true, decltype (form)::value> (i, upLeft, upRight);
         };
         const auto formOf = [] (Form form) noexcept { return static_cast<int> (form); };
-        switch (flags.subSampleForm)
+        flags.pairsAfterLoop = pairsCanFollowLoop (numSamples);
+        if (flags.pairsAfterLoop)
+        {
+            lean (std::integral_constant<int, pairsAfterLoopForm> {});
+            renderAgreeingPairsAfterLoop (numSamples, upLeft, upRight);
+            flags.pairsAfterLoop = false;
+        }
+        else switch (flags.subSampleForm)
         {
             case Form::shapedOn: lean (std::integral_constant<int, formOf (Form::shapedOn)> {}); break;
             case Form::deferred: lean (std::integral_constant<int, formOf (Form::deferred)> {}); break;
@@ -537,6 +544,11 @@ inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) no
         flags.agreeingPairsHeld = flags.controlReuse && ! flags.groupMoving[controlFeedback] && flags.noiseSilent && controls.feedbackGain == 0.0f
                                   && sameBits (feedbackSignals[left], 0.0f);
 
+    if constexpr (knownForm == pairsAfterLoopForm)
+    {
+        takeAgreeingPairInputs (i);
+        return;
+    }
     if (! resting || ! flags.pairTestsHeld)
         takeLockstepTests (i);
     // The two oversampled sub-samples, in the chunk's form, the most common
@@ -555,6 +567,16 @@ inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) no
         renderSubSamplePair<CharacterForm::on, true> (upLeft, upRight, i);
     else
         renderSubSamplePair<CharacterForm::checked, true> (upLeft, upRight, i);
+}
+
+// In place of the pair when the pairs run after the loop (renderAgreeingPairsAfterLoop): the
+// ladder's coefficients as its first sub-sample would work them out, and the sub's pair where it
+// was not worked out ahead.
+inline void Voice::takeAgreeingPairInputs (int hostIndex) noexcept
+{
+    ladderCoefficientsAhead[(std::size_t) hostIndex] = currentSet().filters[left].takeLadderCoefficients();
+    if (! flags.subsAhead)
+        takeSubPairAhead (hostIndex);
 }
 
 // The envelopes' values of the sample, the controllers and the LFO.

@@ -258,3 +258,36 @@ TEST (VoiceControlReuse, SourcesRenderedAheadOfAMovingLoopGiveTheSameSamples)
     for (const auto& c : cases)
         expectSameRender (c);
 }
+
+TEST (VoiceControlReuse, PairsRunAfterTheLoopGiveTheSameSamples)
+{
+    // A resting chunk whose sides agree and whose character stages wait runs its pre-filter DC
+    // blocker, ladder and drive after its control loop, over the whole chunk. Each case takes that
+    // form, or one it must refuse, with the drive before or after the filter, passing or soft,
+    // the sub worked out ahead or not, and moves a setting partway.
+    const auto moving = [] (VoiceRig& r)
+    {
+        r.set ("character", 0.0f);
+        r.set ("filterCutoff", 400.0f);
+        r.set ("filterEnvAmount", 24.0f);
+    };
+    const ReuseCase cases[] = {
+        { "drive passing before the filter, then soft", moving, knob ("drive", 9.0f) },
+        { "resonance and a soft drive before the filter", [=] (VoiceRig& r) { moving (r); r.set ("filterReso", 0.7f); r.set ("drive", 9.0f); },
+          knob ("drive", 14.0f) },
+        { "soft drive after the filter with make-up, then passing",
+          [=] (VoiceRig& r) { moving (r); r.set ("drivePosition", 1.0f); r.set ("drive", 6.0f); r.set ("driveAutoMakeup", 1.0f);
+                              r.set ("filterReso", 0.3f); r.set ("driveMix", 0.6f); },
+          knob ("drive", 0.0f) },
+        { "sub silent, then heard", [=] (VoiceRig& r) { moving (r); r.set ("subLevel", -120.0f); }, knob ("subLevel", -6.0f) },
+        { "a pd sub, not worked out ahead", [=] (VoiceRig& r) { moving (r); r.set ("subMode", 1.0f); r.set ("subLevel", -6.0f); r.set ("subDriveSend", 0.4f); },
+          unchanged },
+        { "a drive mode fade", [=] (VoiceRig& r) { moving (r); r.set ("drive", 9.0f); }, knob ("driveMode", 1.0f) },
+        { "a filter model fade into the ladder", [=] (VoiceRig& r) { moving (r); r.set ("filterModel", 1.0f); r.set ("filterReso", 0.5f); },
+          knob ("filterModel", 0.0f) },
+        { "the multiband drive", [=] (VoiceRig& r) { moving (r); r.set ("mbdEnable", 1.0f); r.set ("mbdLowAmount", 6.0f); }, knob ("mbdEnable", 0.0f) },
+        { "a fold drive", [=] (VoiceRig& r) { moving (r); r.set ("drive", 9.0f); r.set ("driveMode", 2.0f); }, unchanged },
+    };
+    for (const auto& c : cases)
+        expectSameRender (c);
+}
