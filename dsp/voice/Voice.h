@@ -268,9 +268,9 @@ private:
     // The left side's mix of sources rendered ahead, in lanes: the sides in lockstep and the
     // pair's tests ruled out for the chunk.
     void renderMixAhead (int numSamples) noexcept;
-    // Whether the lean loop's agreeing pairs can run after it (see flags.pairsAfterLoop): the
-    // mix and sub worked out ahead or taken there, the steady ladder, a drive that passes or is
-    // steady on the soft curve and stands, no multiband drive.
+    // Whether the lean loop's agreeing pairs can run after it (VoiceAgreeingPairsAfterLoop.cpp):
+    // the mix worked out ahead, the sub too or taken by the loop, the steady ladder, a drive that
+    // passes or is steady on the soft curve and stands, no multiband drive.
     bool pairsCanFollowLoop (int numSamples) noexcept;
     // What such a loop's sample takes for the pairs that follow it.
     __attribute__ ((always_inline)) void takeAgreeingPairInputs (int hostIndex) noexcept;

@@ -101,10 +101,6 @@ struct VoiceChunkFlags
     // chunk's end ahead of the loop, with its clean shares (Voice::renderSubsAhead): the pairs
     // read its samples, and the left sub already stands where the chunk leaves it.
     bool subsAhead = false;
-    // A resting chunk's lean loop of agreeing pairs whose whole audio path (DC blocker, ladder,
-    // drive) runs after it, over the chunk (Voice::renderAgreeingPairsAfterLoop): the loop only
-    // takes each sample's ladder coefficients (and the sub's values, where not worked out ahead).
-    bool pairsAfterLoop = false;
     // A chunk out of the resting form whose frequencies and beat-phase steps were worked out
     // ahead (Voice::movingPitchesAhead): the loop takes them from there.
     bool pitchesAhead = false;

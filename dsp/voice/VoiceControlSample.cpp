@@ -115,12 +115,11 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
                 renderControlSample<true, decltype (form)::value> (i, upLeft, upRight);
         };
         const auto formOf = [] (Form form) noexcept { return static_cast<int> (form); };
-        flags.pairsAfterLoop = pairsCanFollowLoop (numSamples);
-        if (flags.pairsAfterLoop)
+        // The agreeing pairs of the common lean form run after the loop, over the chunk.
+        if (pairsCanFollowLoop (numSamples))
         {
             lean (std::integral_constant<int, pairsAfterLoopForm> {});
             renderAgreeingPairsAfterLoop (numSamples, upLeft, upRight);
-            flags.pairsAfterLoop = false;
         }
         else switch (flags.subSampleForm)
         {
