@@ -269,12 +269,12 @@ private:
     // pair's tests ruled out for the chunk.
     void renderMixAhead (int numSamples) noexcept;
     // Whether the lean loop's agreeing pairs can run after it (VoiceAgreeingPairsAfterLoop.cpp):
-    // the mix worked out ahead, the sub too or taken by the loop, the steady ladder, a drive that
-    // passes or is steady on the soft curve and stands, no multiband drive.
+    // the sides agreeing all loop, the steady ladder, a drive that passes or is steady on the soft
+    // curve and stands, no multiband drive.
     bool pairsCanFollowLoop (int numSamples) noexcept;
     // What such a loop's sample takes for the pairs that follow it.
     __attribute__ ((always_inline)) void takeAgreeingPairInputs (int hostIndex) noexcept;
-    void takeSubPairAhead (int hostIndex) noexcept;
+    void takeSourcePairAhead (int hostIndex) noexcept;
     void renderAgreeingPairsAfterLoop (int numSamples, float* upLeft, float* upRight) noexcept;
     template <int position, bool softDrive>
     void runAgreeingPairs (int numSamples, float* upLeft, float* upRight) noexcept;

@@ -1,6 +1,6 @@
 // A resting chunk's agreeing pairs run after its lean loop rather than inside it. Nothing in such
 // a pair feeds back into the loop, and everything it takes is known once the loop has worked out
-// each sample's ladder coefficients: so the DC blocker, the ladder and the drive run over the
+// each sample's ladder coefficients (and the sources' mix, where it was not worked out ahead): so the DC blocker, the ladder and the drive run over the
 // whole chunk in one tight loop with their states in registers, and the processor overlaps one
 // stage's chain with the next (inside the loop, each sample's states went to memory and back).
 #include "dsp/maths/EngineClones.h"
@@ -10,8 +10,9 @@ namespace quarlow::dsp
 {
 bool Voice::pairsCanFollowLoop (int numSamples) noexcept
 {
-    if (numSamples < 2 || flags.subSampleForm != VoiceChunkFlags::SubSampleForm::deferred || ! mixAhead || ! flags.agreeingPairsHeld
-        || ! flags.sidesLockstep || multibandOn || drivePosition.remaining >= 1 || ! restingDriveStands)
+    // With the pair's tests ruled out for the loop, the sides agree to its end.
+    if (numSamples < 2 || flags.subSampleForm != VoiceChunkFlags::SubSampleForm::deferred || ! flags.pairTestsHeld
+        || ! flags.agreeingPairsHeld || ! flags.sidesLockstep || multibandOn || drivePosition.remaining >= 1 || ! restingDriveStands)
         return false;
     auto& set = currentSet();
     const auto& drive = set.drives[left];

@@ -281,19 +281,25 @@ __attribute__ ((always_inline)) inline void Voice::takeSubPair (SourcePair& out,
         out.sub[k] = { subL[k], subR[k] };
 }
 
-// The sub's pair for pairs that run after the loop, where it was not worked out ahead: its left
-// values where those worked out ahead go, and its clean shares, as the pair takes them.
-QUARLOW_ENGINE_CLONES void Voice::takeSubPairAhead (int hostIndex) noexcept
+// The sources' pair for pairs that run after the loop, where their mix or the sub was not worked
+// out ahead: the left side's mix and sub where those worked out ahead go, and the sub's clean
+// shares, as the pair takes them.
+QUARLOW_ENGINE_CLONES void Voice::takeSourcePairAhead (int hostIndex) noexcept
 {
     SourcePair sources;
-    takeSubPair (sources, hostIndex);
+    renderSourcePair (sources, hostIndex);
     const float postShare = 1.0f - controls.subSend;
     for (std::size_t k = 0; k < 2; ++k)
     {
         const auto at = (std::size_t) (2 * hostIndex) + k;
-        subsAheadValues[at] = sources.sub[k][left];
-        postTermsLeft[at] = postShare * sources.sub[k][left];
-        postTermsRight[at] = postShare * sources.sub[k][right];
+        if (! mixAhead)
+            mixAheadValues[at] = sources.mix[k][left];
+        if (! flags.subsAhead)
+        {
+            subsAheadValues[at] = sources.sub[k][left];
+            postTermsLeft[at] = postShare * sources.sub[k][left];
+            postTermsRight[at] = postShare * sources.sub[k][right];
+        }
     }
 }
 

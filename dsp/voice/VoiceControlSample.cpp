@@ -569,13 +569,13 @@ inline void Voice::renderControlSample (int i, float* upLeft, float* upRight) no
 }
 
 // In place of the pair when the pairs run after the loop (renderAgreeingPairsAfterLoop): the
-// ladder's coefficients as its first sub-sample would work them out, and the sub's pair where it
-// was not worked out ahead.
+// sources' pair where their mix or the sub was not worked out ahead, and the ladder's coefficients
+// as its first sub-sample would work them out.
 inline void Voice::takeAgreeingPairInputs (int hostIndex) noexcept
 {
+    if (! mixAhead || ! flags.subsAhead)
+        takeSourcePairAhead (hostIndex);
     ladderCoefficientsAhead[(std::size_t) hostIndex] = currentSet().filters[left].takeLadderCoefficients();
-    if (! flags.subsAhead)
-        takeSubPairAhead (hostIndex);
 }
 
 // The envelopes' values of the sample, the controllers and the LFO.
