@@ -227,8 +227,10 @@ inline void Voice::renderGlidePitches (int numSamples) noexcept
 {
     float* pitches = glidePitches.data();
     const float target = targetNote, coefficient = glideCoefficient;
-    float note = glideNote;
-    int moving = 0;
+    // On from the notes stepped beside the envelopes.
+    float note = glideNotesAhead > 0 ? glideNoteAhead : glideNote;
+    int moving = glideNotesAhead;
+    glideNotesAhead = 0;
     for (; moving < numSamples; ++moving)
     {
         const float next = note + (target - note) * coefficient;
