@@ -389,6 +389,10 @@ private:
     // Notes of the glide renderEnvelopes stepped into glidePitches, and the last of them.
     int glideNotesAhead = 0;
     float glideNoteAhead = 0.0f;
+    // The smooth random walk stepped walkAheadSteps samples on from the chunk's start beside
+    // them, for the resting form, which has the walk step on unread.
+    HeldRandomWalk walkAhead { smoothRandomSeed };
+    int walkAheadSteps = 0;
     bool restingPitchesStand = false; // the lean form's frequencies are sample 0's all chunk
     bool restingDriveStands = false; // the lean form's drive is as sample 0 pushed it
     // The multiband drive sits after the feedback tap, so nothing in the per-sample loop waits

@@ -100,7 +100,13 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
         // in tight loops: the amplitude gains (their factors stand) and the smooth random walk.
         for (int i = 1; i < numSamples; ++i)
             ampGains[(std::size_t) i] = held.outputGain * curvedAmp (i) * held.ampSet * held.ampFactor;
-        smoothRandom.skip (numSamples - 1);
+        if (walkAheadSteps > 0) // on from where it stepped beside the envelopes
+        {
+            smoothRandom = walkAhead;
+            smoothRandom.skip (numSamples - walkAheadSteps);
+        }
+        else
+            smoothRandom.skip (numSamples - 1);
         renderRestingPitches (numSamples);
         renderSubsAhead (numSamples);
         restingDriveStands = held.drive == caches.pushedDrive && (! autoMakeup || held.drive == caches.makeupDrive);

@@ -254,16 +254,22 @@ struct GlideLane
     float* out;
 };
 
-// The glide and the envelopes' running stages side by side, eight host samples at a time (the
-// pair envelopes step twice per sample), while every chain stays where one test per eight
-// shows it cannot have ended: a stage's level moves one way only, and a glide that once
-// repeats its note repeats it from there on (the same step from the same note), so its eighth
-// differs from its seventh only while none of them repeated. Each chain does its own
-// operations in its own order; together the processor overlaps their latencies. Returns the
-// host samples done; a chain that is not running takes a lane that steps by 0 inside bounds it
-// never reaches, and its values are written over by its own render.
-template <bool glides>
-__attribute__ ((always_inline)) inline int stepChainsSideBySide (int numSamples, GlideLane& glide, RunLane<double>& amp,
+// The smooth random walk within its hold (HeldRandomWalk::HoldGlide), values unread.
+struct WalkLane
+{
+    float value, target, coefficient;
+};
+
+// The glide, the smooth random walk (within its hold) and the envelopes' running stages side
+// by side, eight host samples at a time (the pair envelopes step twice per sample), while every
+// chain stays where one test per eight shows it cannot have ended: a stage's level moves one
+// way only, and a glide that once repeats its note repeats it from there on (the same step from
+// the same note), so its eighth differs from its seventh only while none of them repeated. Each
+// chain does its own operations in its own order; together the processor overlaps their
+// latencies. Returns the host samples done; an envelope that is not running takes a lane that
+// steps by 0 inside bounds it never reaches, and its values are written over by its own render.
+template <bool glides, bool walks>
+__attribute__ ((always_inline)) inline int stepChainsSideBySide (int numSamples, GlideLane& glide, WalkLane& walk, RunLane<double>& amp,
                                                                  RunLane<double>& filter, RunLane<double>& dcwA,
                                                                  RunLane<double>& dcwB, RunLane<float>& pair1,
                                                                  RunLane<float>& pair2) noexcept
@@ -279,6 +285,10 @@ __attribute__ ((always_inline)) inline int stepChainsSideBySide (int numSamples,
                 note = note + (glide.target - note) * glide.coefficient;
                 glide.out[i + k] = note;
             }
+        float walked = walk.value;
+        if constexpr (walks)
+            for (int k = 0; k < 8; ++k)
+                walked += (walk.target - walked) * walk.coefficient;
         const double a = amp.stepBlock<8> (i), f = filter.stepBlock<8> (i);
         const double da = dcwA.stepBlock<8> (i), db = dcwB.stepBlock<8> (i);
         const float p1 = pair1.stepBlock<16> (2 * i), p2 = pair2.stepBlock<16> (2 * i);
@@ -286,6 +296,7 @@ __attribute__ ((always_inline)) inline int stepChainsSideBySide (int numSamples,
             || ! pair1.inside (p1) || ! pair2.inside (p2))
             break;
         glide.note = note;
+        walk.value = walked;
         amp.level = a;
         filter.level = f;
         dcwA.level = da;
@@ -301,6 +312,7 @@ __attribute__ ((always_inline)) inline int stepChainsSideBySide (int numSamples,
 QUARLOW_ENGINE_CLONES int Voice::renderEnvelopes (int numSamples) noexcept
 {
     glideNotesAhead = 0;
+    walkAheadSteps = 0;
     // What runs through the chunk's first samples steps side by side, where more than one chain
     // runs; each then goes on alone from where they stopped.
     int from = 0;
@@ -308,7 +320,18 @@ QUARLOW_ENGINE_CLONES int Voice::renderEnvelopes (int numSamples) noexcept
     const bool ampRuns = ampEnvelope.isRunning(), filterRuns = filterEnvelope.isRunning();
     const bool dcwARuns = dcwEnvelopeA.isRunning(), dcwBRuns = dcwEnvelopeB.isRunning();
     const bool pair1Runs = pairDcwEnvelopes[0].isRunning(), pair2Runs = pairDcwEnvelopes[1].isRunning();
-    if (flags.controlReuse && numSamples >= 8 && glides + ampRuns + filterRuns + dcwARuns + dcwBRuns + pair1Runs + pair2Runs >= 2)
+    // The walk steps ahead where the chunk is likely to rest (its first sample still decides)
+    // and its hold lasts the chunk.
+    WalkLane walk {};
+    bool walks = false;
+    if (flags.controlReuse && flags.controlsResting && numSamples >= 8)
+    {
+        walkAhead = smoothRandom;
+        const auto hold = walkAhead.holdGlide();
+        walk = { hold.value, hold.target, hold.coefficient };
+        walks = hold.stepsLeft >= numSamples;
+    }
+    if (flags.controlReuse && numSamples >= 8 && glides + walks + ampRuns + filterRuns + dcwARuns + dcwBRuns + pair1Runs + pair2Runs >= 2)
     {
         const auto lane = [] (bool runs, const auto& envelope, float* out) noexcept
         {
@@ -322,8 +345,19 @@ QUARLOW_ENGINE_CLONES int Voice::renderEnvelopes (int numSamples) noexcept
         auto dcwB = lane (dcwBRuns, dcwEnvelopeB, dcwEnvelopeValuesB.data());
         auto pair1 = lane (pair1Runs, pairDcwEnvelopes[0], pairDcwLevels[0].data());
         auto pair2 = lane (pair2Runs, pairDcwEnvelopes[1], pairDcwLevels[1].data());
-        from = glides ? stepChainsSideBySide<true> (numSamples, glide, amp, filter, dcwA, dcwB, pair1, pair2)
-                      : stepChainsSideBySide<false> (numSamples, glide, amp, filter, dcwA, dcwB, pair1, pair2);
+        const auto step = [&] (auto glidesHere, auto walksHere) noexcept QUARLOW_INLINE_LAMBDA
+        {
+            return stepChainsSideBySide<decltype (glidesHere)::value, decltype (walksHere)::value> (numSamples, glide, walk, amp, filter, dcwA,
+                                                                                                    dcwB, pair1, pair2);
+        };
+        using Yes = std::true_type;
+        using No = std::false_type;
+        from = glides ? (walks ? step (Yes {}, Yes {}) : step (Yes {}, No {})) : (walks ? step (No {}, Yes {}) : step (No {}, No {}));
+        if (walks && from > 0)
+        {
+            walkAhead.takeGlide (walk.value, from);
+            walkAheadSteps = from;
+        }
         if (glides && from > 0)
         {
             glideNotesAhead = from;

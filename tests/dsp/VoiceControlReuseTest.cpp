@@ -259,12 +259,12 @@ TEST (VoiceControlReuse, SourcesRenderedAheadOfAMovingLoopGiveTheSameSamples)
         expectSameRender (c);
 }
 
-TEST (VoiceControlReuse, EnvelopesAndGlideSteppedSideBySideGiveTheSameSamples)
+TEST (VoiceControlReuse, EnvelopesGlideAndWalkSteppedSideBySideGiveTheSameSamples)
 {
-    // Ahead of the loop the envelopes' running stages and the glide step side by side, eight
-    // samples at a time, and each goes on alone from the first eight in which one of them may
-    // end: every stage's end, the release that ends the chunk and the glide's settling must fall
-    // where they fall alone, in any eight, on every block length.
+    // Ahead of the loop the envelopes' running stages, the glide and the smooth random walk step
+    // side by side, eight samples at a time, and each goes on alone from the first eight in which
+    // one of them may end: every stage's end, the release that ends the chunk, the glide's
+    // settling and the walk's holds must fall where they fall alone, on every block length.
     const auto shortStages = [] (VoiceRig& r)
     {
         r.set ("ampAttack", 0.0013f);
@@ -300,6 +300,8 @@ TEST (VoiceControlReuse, EnvelopesAndGlideSteppedSideBySideGiveTheSameSamples)
         { "the init sound's long glide and stages", [] (VoiceRig& r) { r.set ("glideTime", 0.06f); }, knob ("glideTime", 0.5f) },
         { "a glide alone, then beside the releases", [=] (VoiceRig& r) { noStages (r); r.set ("glideTime", 1.0f); }, unchanged },
         { "stages without a glide", [=] (VoiceRig& r) { shortStages (r); r.set ("glideTime", 0.0f); }, knob ("osc2DcwDecay", 0.001f) },
+        { "the smooth random walk heard on the cutoff, over its holds",
+          [=] (VoiceRig& r) { shortStages (r); r.set ("glideTime", 0.3f); r.route (2, sourceSmoothRandom, destCutoff, 0.4f); }, unchanged },
     };
     for (const auto& c : cases)
         expectSameRender (c);
