@@ -374,13 +374,30 @@ inline void Voice::renderRestingPitches (int numSamples) noexcept
     else
         drifting ? lanes (No {}, Yes {}) : lanes (No {}, No {});
 
-    // The beat phase is a running sum: serial, in the per-sample order.
+    // The beat phase is a running sum: serial, in the per-sample order. Steps of nothing (+0,
+    // no beat) leave it where the first of them put it: from there each takes the same step from
+    // the same phase.
+    if (numSamples < 3)
+        return;
     if (restingPitchesStand)
     {
         const float step = steps[1];
-        for (int i = 1; i < numSamples - 1; ++i)
+        if (sameBits (step, 0.0f))
             advanceBeatPhase (step);
+        else
+            for (int i = 1; i < numSamples - 1; ++i)
+                advanceBeatPhase (step);
+        return;
     }
+    std::uint32_t stepBits = 0;
+    for (int i = 1; i < numSamples - 1; ++i)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, steps + i, sizeof bits);
+        stepBits |= bits;
+    }
+    if (stepBits == 0)
+        advanceBeatPhase (0.0f);
     else
         for (int i = 1; i < numSamples - 1; ++i)
             advanceBeatPhase (steps[i]);

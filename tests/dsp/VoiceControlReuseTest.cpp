@@ -259,12 +259,13 @@ TEST (VoiceControlReuse, SourcesRenderedAheadOfAMovingLoopGiveTheSameSamples)
         expectSameRender (c);
 }
 
-TEST (VoiceControlReuse, EnvelopesGlideAndWalkSteppedSideBySideGiveTheSameSamples)
+TEST (VoiceControlReuse, ControlChainsWorkedOutAheadGiveTheSameSamples)
 {
     // Ahead of the loop the envelopes' running stages, the glide and the smooth random walk step
     // side by side, eight samples at a time, and each goes on alone from the first eight in which
     // one of them may end: every stage's end, the release that ends the chunk, the glide's
-    // settling and the walk's holds must fall where they fall alone, on every block length.
+    // settling and the walk's holds must fall where they fall alone, on every block length. The
+    // beat phase's sum rests at once without a beat, and runs with one, under a glide or not.
     const auto shortStages = [] (VoiceRig& r)
     {
         r.set ("ampAttack", 0.0013f);
@@ -302,6 +303,8 @@ TEST (VoiceControlReuse, EnvelopesGlideAndWalkSteppedSideBySideGiveTheSameSample
         { "stages without a glide", [=] (VoiceRig& r) { shortStages (r); r.set ("glideTime", 0.0f); }, knob ("osc2DcwDecay", 0.001f) },
         { "the smooth random walk heard on the cutoff, over its holds",
           [=] (VoiceRig& r) { shortStages (r); r.set ("glideTime", 0.3f); r.route (2, sourceSmoothRandom, destCutoff, 0.4f); }, unchanged },
+        { "osc 2 beating under a long glide",
+          [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("reeseSpread", 0.4f); r.set ("reeseBeat", 3.0f); r.set ("glideTime", 0.2f); }, unchanged },
     };
     for (const auto& c : cases)
         expectSameRender (c);
