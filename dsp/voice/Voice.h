@@ -171,7 +171,8 @@ private:
     template <bool resting, int knownForm = -1>
     __attribute__ ((always_inline)) void renderControlSample (int i, float* upLeft, float* upRight) noexcept;
     // The envelopes over the chunk (cut short where the amplitude envelope falls idle, as the
-    // chunk is), and the glide's first notes stepped beside them; returns the chunk's length.
+    // chunk is), with the glide's first notes and the smooth random walk (see walkAhead) stepped
+    // beside them; returns the chunk's length.
     int renderEnvelopes (int numSamples) noexcept;
     // The glide over the chunk and its pitch in hertz per sample, into glidePitches.
     __attribute__ ((always_inline)) void renderGlidePitches (int numSamples) noexcept;
