@@ -87,12 +87,43 @@ public:
     // Inline, as the step above, so that it runs in the caller's engine clone.
     __attribute__ ((always_inline)) int render (float* out, int numSamples, bool stopAtIdle) noexcept
     {
-        return renderValues<true> (out, numSamples, stopAtIdle);
+        return renderValues<true> (out, 0, numSamples, stopAtIdle);
     }
 
     // The same steps for values nobody reads but the last: the state ends where render leaves
     // it, and out[numSamples - 1] holds the last value; the rest of out is left undefined.
-    __attribute__ ((always_inline)) void advance (float* out, int numSamples) noexcept { renderValues<false> (out, numSamples, false); }
+    __attribute__ ((always_inline)) void advance (float* out, int numSamples) noexcept { renderValues<false> (out, 0, numSamples, false); }
+
+    // render and advance for the values from `from` on, those before it written already by a
+    // run stepped beside other chains (see run below).
+    __attribute__ ((always_inline)) int renderFrom (float* out, int from, int numSamples, bool stopAtIdle) noexcept
+    {
+        return renderValues<true> (out, from, numSamples, stopAtIdle);
+    }
+    __attribute__ ((always_inline)) void advanceFrom (float* out, int from, int numSamples) noexcept
+    {
+        renderValues<false> (out, from, numSamples, false);
+    }
+
+    // A running stage (attack, decay, release) as a chain that steps beside others: the level
+    // takes `step` per value, as runStage adds it, while ! (sign * level >= signedBound), which is
+    // each stage's test (a sign of -1 turns "at or below the bound" into "at or above"; negating
+    // is exact). The caller steps it, stops before the value that leaves the stage and hands the
+    // level back with takeRunLevel; render then goes on from there.
+    struct Run
+    {
+        Real level, step, sign, signedBound;
+    };
+    bool isRunning() const noexcept { return stage == Stage::attack || stage == Stage::decay || stage == Stage::release; }
+    Run run() const noexcept
+    {
+        if (stage == Stage::attack)
+            return { level, attackRate, Real (1), Real (1) };
+        if (stage == Stage::decay)
+            return { level, -decayRate, Real (-1), -static_cast<Real> (parameters.sustain) };
+        return { level, -releaseRate, Real (-1), Real (0) };
+    }
+    void takeRunLevel (Real newLevel) noexcept { level = newLevel; }
 
 protected:
     enum class Stage
@@ -140,7 +171,7 @@ private:
     // render, or with storeAll false advance: then runs of values and held stretches write
     // their last value alone.
     template <bool storeAll>
-    __attribute__ ((always_inline)) int renderValues (float* out, int numSamples, bool stopAtIdle) noexcept
+    __attribute__ ((always_inline)) int renderValues (float* out, int first, int numSamples, bool stopAtIdle) noexcept
     {
         if (numSamples < 1)
             return numSamples;
@@ -151,7 +182,7 @@ private:
             else
                 out[numSamples - 1] = value;
         };
-        int i = 0;
+        int i = first;
         while (i < numSamples)
         {
             switch (stage)

@@ -63,6 +63,30 @@ public:
         }
     }
 
+    // The present hold's glide, for stepping beside other chains: the hold's target is drawn
+    // first where the next step would draw it (drawing early changes nothing: the draw depends
+    // on the generator alone). After at most stepsLeft steps of value += (target - value) *
+    // coefficient, takeGlide leaves the walk where as many steps leave it.
+    struct HoldGlide
+    {
+        float value, target, coefficient;
+        int stepsLeft;
+    };
+    HoldGlide holdGlide() noexcept
+    {
+        if (holdCounter < 1)
+        {
+            target = 2.0f * random.nextFloat() - 1.0f;
+            holdCounter = holdLength;
+        }
+        return { value, target, coefficient, holdCounter };
+    }
+    void takeGlide (float newValue, int steps) noexcept
+    {
+        value = newValue;
+        holdCounter -= steps;
+    }
+
     float getValue() const noexcept { return value; }
     int getHoldLength() const noexcept { return holdLength; }
     float getCoefficient() const noexcept { return coefficient; }

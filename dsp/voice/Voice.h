@@ -170,6 +170,10 @@ private:
     // has picked it once for a run of samples, -1 to pick it per sample.
     template <bool resting, int knownForm = -1>
     __attribute__ ((always_inline)) void renderControlSample (int i, float* upLeft, float* upRight) noexcept;
+    // The envelopes over the chunk (cut short where the amplitude envelope falls idle, as the
+    // chunk is), with the glide's first notes and the smooth random walk (see walkAhead) stepped
+    // beside them; returns the chunk's length.
+    int renderEnvelopes (int numSamples) noexcept;
     // The glide over the chunk and its pitch in hertz per sample, into glidePitches.
     __attribute__ ((always_inline)) void renderGlidePitches (int numSamples) noexcept;
     // The lean form's frequencies and beat phase, worked out ahead (see renderControlSamples).
@@ -395,6 +399,13 @@ private:
     // The lean form's oscillator, osc 2 pair and sub frequencies and beat steps over the chunk.
     std::array<std::vector<float>, 6> restingPitches; // and the drift factors
     int glideMovingSamples = 0; // how many of the chunk's first samples glide
+    // Notes of the glide renderEnvelopes stepped into glidePitches, and the last of them.
+    int glideNotesAhead = 0;
+    float glideNoteAhead = 0.0f;
+    // The smooth random walk stepped walkAheadSteps samples on from the chunk's start beside
+    // them, for the resting form, which has the walk step on unread.
+    HeldRandomWalk walkAhead { smoothRandomSeed };
+    int walkAheadSteps = 0;
     bool restingPitchesStand = false; // the lean form's frequencies are sample 0's all chunk
     bool restingDriveStands = false; // the lean form's drive is as sample 0 pushed it
     // The multiband drive sits after the feedback tap, so nothing in the per-sample loop waits

@@ -100,7 +100,13 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
         // in tight loops: the amplitude gains (their factors stand) and the smooth random walk.
         for (int i = 1; i < numSamples; ++i)
             ampGains[(std::size_t) i] = held.outputGain * curvedAmp (i) * held.ampSet * held.ampFactor;
-        smoothRandom.skip (numSamples - 1);
+        if (walkAheadSteps > 0) // on from where it stepped beside the envelopes
+        {
+            smoothRandom = walkAhead;
+            smoothRandom.skip (numSamples - walkAheadSteps);
+        }
+        else
+            smoothRandom.skip (numSamples - 1);
         renderRestingPitches (numSamples);
         renderSubsAhead (numSamples);
         restingDriveStands = held.drive == caches.pushedDrive && (! autoMakeup || held.drive == caches.makeupDrive);
@@ -233,8 +239,10 @@ inline void Voice::renderGlidePitches (int numSamples) noexcept
 {
     float* pitches = glidePitches.data();
     const float target = targetNote, coefficient = glideCoefficient;
-    float note = glideNote;
-    int moving = 0;
+    // On from the notes stepped beside the envelopes.
+    float note = glideNotesAhead > 0 ? glideNoteAhead : glideNote;
+    int moving = glideNotesAhead;
+    glideNotesAhead = 0;
     for (; moving < numSamples; ++moving)
     {
         const float next = note + (target - note) * coefficient;
@@ -372,13 +380,30 @@ inline void Voice::renderRestingPitches (int numSamples) noexcept
     else
         drifting ? lanes (No {}, Yes {}) : lanes (No {}, No {});
 
-    // The beat phase is a running sum: serial, in the per-sample order.
+    // The beat phase is a running sum: serial, in the per-sample order. Steps of nothing (+0,
+    // no beat) leave it where the first of them put it: from there each takes the same step from
+    // the same phase.
+    if (numSamples < 3)
+        return;
     if (restingPitchesStand)
     {
         const float step = steps[1];
-        for (int i = 1; i < numSamples - 1; ++i)
+        if (sameBits (step, 0.0f))
             advanceBeatPhase (step);
+        else
+            for (int i = 1; i < numSamples - 1; ++i)
+                advanceBeatPhase (step);
+        return;
     }
+    std::uint32_t stepBits = 0;
+    for (int i = 1; i < numSamples - 1; ++i)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, steps + i, sizeof bits);
+        stepBits |= bits;
+    }
+    if (stepBits == 0)
+        advanceBeatPhase (0.0f);
     else
         for (int i = 1; i < numSamples - 1; ++i)
             advanceBeatPhase (steps[i]);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <type_traits>
 
 namespace quarlow::dsp
 {
@@ -173,21 +174,7 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
         flags.noiseInLanes = noise[left].colour == NoiseGenerator::white && noise[right].colour == NoiseGenerator::white;
         if (flags.noiseInLanes)
             noiseLanes.load (noise, postNoiseHighPasses, preNoiseHighPasses);
-        // The chunk ends where the note has died away.
-        numSamples = ampEnvelope.render (ampEnvelopeValues.data(), numSamples, true);
-        filterEnvelope.render (filterEnvelopeValues.data(), numSamples, false);
-        // These two are only sources of the matrix: unheard, only their last value is taken
-        // (for the display), and they step on without writing the others.
-        if (! flags.controlReuse || matrix.listensTo (sourceDcwEnvOsc1))
-            dcwEnvelopeA.render (dcwEnvelopeValuesA.data(), numSamples, false);
-        else
-            dcwEnvelopeA.advance (dcwEnvelopeValuesA.data(), numSamples);
-        if (! flags.controlReuse || matrix.listensTo (sourceDcwEnvOsc2))
-            dcwEnvelopeB.render (dcwEnvelopeValuesB.data(), numSamples, false);
-        else
-            dcwEnvelopeB.advance (dcwEnvelopeValuesB.data(), numSamples);
-        for (std::size_t pair = 0; pair < 2; ++pair)
-            pairDcwEnvelopes[pair].render (pairDcwLevels[pair].data(), 2 * numSamples, false);
+        numSamples = renderEnvelopes (numSamples);
         lastSampleOfChunk = numSamples - 1;
         float* upLeft = decimator.getSubSamples (0);
         float* upRight = decimator.getSubSamples (1);
@@ -224,6 +211,186 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
     smoothers[S::filterDecay].skip (numSamples);
     smoothers[S::filterSustain].skip (numSamples);
     smoothers[S::filterRelease].skip (numSamples);
+    return numSamples;
+}
+
+namespace
+{
+// A running envelope stage stepped beside other chains (LinearAdsrStages::Run), into out from
+// its first value on.
+template <typename Real>
+struct RunLane
+{
+    Real level, step, sign, signedBound;
+    float* out;
+
+    template <typename Envelope>
+    static RunLane of (const Envelope& envelope, float* out) noexcept
+    {
+        const auto run = envelope.run();
+        return { run.level, run.step, run.sign, run.signedBound, out };
+    }
+
+    // count values from out[at] on; the level after them, which the caller keeps only while
+    // it stays inside the stage (values written past the stage's end are written over).
+    template <int count>
+    __attribute__ ((always_inline)) Real stepBlock (int at) const noexcept
+    {
+        Real x = level;
+        for (int k = 0; k < count; ++k)
+        {
+            x += step;
+            out[at + k] = static_cast<float> (x);
+        }
+        return x;
+    }
+    bool inside (Real x) const noexcept { return ! (sign * x >= signedBound); }
+};
+
+// The glide's notes, as renderGlidePitches steps them.
+struct GlideLane
+{
+    float note, target, coefficient;
+    float* out;
+};
+
+// The smooth random walk within its hold (HeldRandomWalk::HoldGlide), values unread.
+struct WalkLane
+{
+    float value, target, coefficient;
+};
+
+// The glide, the smooth random walk (within its hold) and the envelopes' running stages side
+// by side, eight host samples at a time (the pair envelopes step twice per sample), while every
+// chain stays where one test per eight shows it cannot have ended: a stage's level moves one
+// way only, and a glide that once repeats its note repeats it from there on (the same step from
+// the same note), so its eighth differs from its seventh only while none of them repeated. Each
+// chain does its own operations in its own order; together the processor overlaps their
+// latencies. Returns the host samples done; an envelope that is not running takes a lane that
+// steps by 0 inside bounds it never reaches, and its values are written over by its own render.
+template <bool glides, bool walks>
+__attribute__ ((always_inline)) inline int stepChainsSideBySide (int numSamples, GlideLane& glide, WalkLane& walk, RunLane<double>& amp,
+                                                                 RunLane<double>& filter, RunLane<double>& dcwA,
+                                                                 RunLane<double>& dcwB, RunLane<float>& pair1,
+                                                                 RunLane<float>& pair2) noexcept
+{
+    int i = 0;
+    for (; numSamples - i >= 8; i += 8)
+    {
+        float note = glide.note, previous = note;
+        if constexpr (glides)
+            for (int k = 0; k < 8; ++k)
+            {
+                previous = note;
+                note = note + (glide.target - note) * glide.coefficient;
+                glide.out[i + k] = note;
+            }
+        float walked = walk.value;
+        if constexpr (walks)
+            for (int k = 0; k < 8; ++k)
+                walked += (walk.target - walked) * walk.coefficient;
+        const double a = amp.stepBlock<8> (i), f = filter.stepBlock<8> (i);
+        const double da = dcwA.stepBlock<8> (i), db = dcwB.stepBlock<8> (i);
+        const float p1 = pair1.stepBlock<16> (2 * i), p2 = pair2.stepBlock<16> (2 * i);
+        if ((glides && ! (note != previous)) || ! amp.inside (a) || ! filter.inside (f) || ! dcwA.inside (da) || ! dcwB.inside (db)
+            || ! pair1.inside (p1) || ! pair2.inside (p2))
+            break;
+        glide.note = note;
+        walk.value = walked;
+        amp.level = a;
+        filter.level = f;
+        dcwA.level = da;
+        dcwB.level = db;
+        pair1.level = p1;
+        pair2.level = p2;
+    }
+    return i;
+}
+} // namespace
+
+// The chunk ends where the note has died away.
+QUARLOW_ENGINE_CLONES int Voice::renderEnvelopes (int numSamples) noexcept
+{
+    glideNotesAhead = 0;
+    walkAheadSteps = 0;
+    // What runs through the chunk's first samples steps side by side, where more than one chain
+    // runs; each then goes on alone from where they stopped.
+    int from = 0;
+    const bool glides = glideNote + (targetNote - glideNote) * glideCoefficient != glideNote;
+    const bool ampRuns = ampEnvelope.isRunning(), filterRuns = filterEnvelope.isRunning();
+    const bool dcwARuns = dcwEnvelopeA.isRunning(), dcwBRuns = dcwEnvelopeB.isRunning();
+    const bool pair1Runs = pairDcwEnvelopes[0].isRunning(), pair2Runs = pairDcwEnvelopes[1].isRunning();
+    // The walk steps ahead where the chunk is likely to rest (its first sample still decides)
+    // and its hold lasts the chunk.
+    WalkLane walk {};
+    bool walks = false;
+    if (flags.controlReuse && flags.controlsResting && numSamples >= 8)
+    {
+        walkAhead = smoothRandom;
+        const auto hold = walkAhead.holdGlide();
+        walk = { hold.value, hold.target, hold.coefficient };
+        walks = hold.stepsLeft >= numSamples;
+    }
+    if (flags.controlReuse && numSamples >= 8 && glides + walks + ampRuns + filterRuns + dcwARuns + dcwBRuns + pair1Runs + pair2Runs >= 2)
+    {
+        const auto lane = [] (bool runs, const auto& envelope, float* out) noexcept
+        {
+            using Lane = RunLane<std::decay_t<decltype (envelope.run().level)>>;
+            return runs ? Lane::of (envelope, out) : Lane { 0, 0, 1, std::numeric_limits<decltype (Lane::level)>::infinity(), out };
+        };
+        GlideLane glide { glideNote, targetNote, glideCoefficient, glidePitches.data() };
+        auto amp = lane (ampRuns, ampEnvelope, ampEnvelopeValues.data());
+        auto filter = lane (filterRuns, filterEnvelope, filterEnvelopeValues.data());
+        auto dcwA = lane (dcwARuns, dcwEnvelopeA, dcwEnvelopeValuesA.data());
+        auto dcwB = lane (dcwBRuns, dcwEnvelopeB, dcwEnvelopeValuesB.data());
+        auto pair1 = lane (pair1Runs, pairDcwEnvelopes[0], pairDcwLevels[0].data());
+        auto pair2 = lane (pair2Runs, pairDcwEnvelopes[1], pairDcwLevels[1].data());
+        const auto step = [&] (auto glidesHere, auto walksHere) noexcept QUARLOW_INLINE_LAMBDA
+        {
+            return stepChainsSideBySide<decltype (glidesHere)::value, decltype (walksHere)::value> (numSamples, glide, walk, amp, filter, dcwA,
+                                                                                                    dcwB, pair1, pair2);
+        };
+        using Yes = std::true_type;
+        using No = std::false_type;
+        from = glides ? (walks ? step (Yes {}, Yes {}) : step (Yes {}, No {})) : (walks ? step (No {}, Yes {}) : step (No {}, No {}));
+        if (walks && from > 0)
+        {
+            walkAhead.takeGlide (walk.value, from);
+            walkAheadSteps = from;
+        }
+        if (glides && from > 0)
+        {
+            glideNotesAhead = from;
+            glideNoteAhead = glide.note;
+        }
+        if (ampRuns)
+            ampEnvelope.takeRunLevel (amp.level);
+        if (filterRuns)
+            filterEnvelope.takeRunLevel (filter.level);
+        if (dcwARuns)
+            dcwEnvelopeA.takeRunLevel (dcwA.level);
+        if (dcwBRuns)
+            dcwEnvelopeB.takeRunLevel (dcwB.level);
+        if (pair1Runs)
+            pairDcwEnvelopes[0].takeRunLevel (pair1.level);
+        if (pair2Runs)
+            pairDcwEnvelopes[1].takeRunLevel (pair2.level);
+    }
+    const auto start = [from] (bool ran) noexcept { return ran ? from : 0; };
+    numSamples = ampEnvelope.renderFrom (ampEnvelopeValues.data(), start (ampRuns), numSamples, true);
+    filterEnvelope.renderFrom (filterEnvelopeValues.data(), start (filterRuns), numSamples, false);
+    // These two are only sources of the matrix: unheard, only their last value is taken
+    // (for the display), and they step on without writing the others.
+    if (! flags.controlReuse || matrix.listensTo (sourceDcwEnvOsc1))
+        dcwEnvelopeA.renderFrom (dcwEnvelopeValuesA.data(), start (dcwARuns), numSamples, false);
+    else
+        dcwEnvelopeA.advanceFrom (dcwEnvelopeValuesA.data(), start (dcwARuns), numSamples);
+    if (! flags.controlReuse || matrix.listensTo (sourceDcwEnvOsc2))
+        dcwEnvelopeB.renderFrom (dcwEnvelopeValuesB.data(), start (dcwBRuns), numSamples, false);
+    else
+        dcwEnvelopeB.advanceFrom (dcwEnvelopeValuesB.data(), start (dcwBRuns), numSamples);
+    pairDcwEnvelopes[0].renderFrom (pairDcwLevels[0].data(), 2 * start (pair1Runs), 2 * numSamples, false);
+    pairDcwEnvelopes[1].renderFrom (pairDcwLevels[1].data(), 2 * start (pair2Runs), 2 * numSamples, false);
     return numSamples;
 }
 

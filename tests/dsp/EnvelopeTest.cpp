@@ -320,6 +320,83 @@ TEST (Envelope, RenderingABlockEqualsSteppingSampleBySample)
     }
 }
 
+// A running stage stepped by someone else (its Run: the level takes the step while the stage's
+// own test holds), handed back and rendered on from there gives every value, length and state
+// that rendering the block gives: the stage's end wherever it falls, exact hits of a bound
+// included (rates of 1/8 at 1024 Hz), in both arithmetics. The run takes at most `runLength`
+// values of a block, as a caller stepping in eights stops short of a stage's end.
+namespace
+{
+template <typename Env>
+void expectRunsSteppedOutsideToRender (const char* name, double sampleRate, const Parameters& parameters, int noteOffAt, int blockLength,
+                                       int runLength, int length)
+{
+    Env rendered, ran;
+    for (auto* env : { &rendered, &ran })
+    {
+        env->setSampleRate (sampleRate);
+        env->setParameters (parameters);
+        env->noteOn();
+    }
+    std::vector<float> expected ((size_t) blockLength), actual ((size_t) blockLength);
+    for (int start = 0; start < length; start += blockLength)
+    {
+        if (start == noteOffAt)
+        {
+            rendered.noteOff();
+            ran.noteOff();
+        }
+        const int count = std::min (blockLength, length - start);
+        const int written = rendered.render (expected.data(), count, true);
+        int from = 0;
+        if (ran.isRunning())
+        {
+            const auto run = ran.run();
+            auto level = run.level;
+            for (; from < std::min (runLength, count); ++from)
+            {
+                const auto next = level + run.step;
+                if (run.sign * next >= run.signedBound)
+                    break;
+                actual[(size_t) from] = static_cast<float> (next);
+                level = next;
+            }
+            ran.takeRunLevel (level);
+        }
+        ASSERT_EQ (ran.renderFrom (actual.data(), from, count, true), written) << name << ", block at " << start;
+        for (int k = 0; k < written; ++k)
+            ASSERT_EQ (std::memcmp (&actual[(size_t) k], &expected[(size_t) k], sizeof (float)), 0)
+                << name << ", sample " << start + k << " (" << from << " by the run): " << actual[(size_t) k] << " instead of " << expected[(size_t) k];
+        ASSERT_EQ (ran.isActive(), rendered.isActive()) << name << ", block at " << start;
+    }
+}
+} // namespace
+
+TEST (Envelope, RunsSteppedOutsideRenderOnAsRendered)
+{
+    struct Script
+    {
+        const char* name;
+        double sampleRate;
+        Parameters parameters;
+        int noteOffAt, blockLength, runLength, length;
+    };
+    const Script scripts[] {
+        { "exact hits, runs of eight", 1024.0, { 0.0078125f, 0.00390625f, 0.5f, 0.00390625f }, 24, 8, 8, 64 },
+        { "exact hits, odd blocks and runs", 1024.0, { 0.0078125f, 0.00390625f, 0.5f, 0.00390625f }, 21, 7, 5, 64 },
+        { "full cycle, runs cut short", 48000.0, { 0.002f, 0.003f, 0.5f, 0.004f }, 384, 64, 40, 800 },
+        { "full cycle, whole blocks", 48000.0, { 0.002f, 0.003f, 0.5f, 0.004f }, 384, 64, 64, 800 },
+        { "sustain at zero", 48000.0, { 0.001f, 0.002f, 0.0f, 0.003f }, 256, 32, 32, 600 },
+        { "released during the attack", 48000.0, { 0.004f, 0.003f, 0.6f, 0.004f }, 80, 16, 16, 500 },
+        { "stage ends off every fourth sample", 48000.0, { 0.00211f, 0.00323f, 0.45f, 0.00437f }, 512, 256, 256, 1024 },
+    };
+    for (const auto& s : scripts)
+    {
+        expectRunsSteppedOutsideToRender<Envelope> (s.name, s.sampleRate, s.parameters, s.noteOffAt, s.blockLength, s.runLength, s.length);
+        expectRunsSteppedOutsideToRender<FloatAdsr> (s.name, s.sampleRate, s.parameters, s.noteOffAt, s.blockLength, s.runLength, s.length);
+    }
+}
+
 // The oscillators' DCW envelope: the framework's envelope in its own float arithmetic.
 namespace
 {

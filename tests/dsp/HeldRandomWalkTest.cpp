@@ -39,3 +39,35 @@ TEST (HeldRandomWalk, SkippingLeavesTheStateThatSteppingLeaves)
             EXPECT_TRUE (sameBits (skipping.step(), stepped.step())) << c.stepsBefore << " then " << c.skipped << ", step " << k;
     }
 }
+
+// A hold's glide stepped by someone else and taken back leaves the walk where stepping leaves it:
+// from the hold's start (the target drawn early), partway through it, to its very end, and for
+// no step at all.
+TEST (HeldRandomWalk, AGlideSteppedOutsideLeavesTheStateThatSteppingLeaves)
+{
+    constexpr double rate = 1000.0; // a hold of 7 steps
+    for (const int stepsBefore : { 0, 3, 6, 7 })
+        for (int taken = 0; taken <= 7; ++taken)
+        {
+            HeldRandomWalk stepped (99), outside (99);
+            stepped.prepare (rate, 0.007, 0.004);
+            outside.prepare (rate, 0.007, 0.004);
+            for (int k = 0; k < stepsBefore; ++k)
+            {
+                stepped.step();
+                outside.step();
+            }
+            const auto glide = outside.holdGlide();
+            if (taken > glide.stepsLeft)
+                continue;
+            float value = glide.value;
+            for (int k = 0; k < taken; ++k)
+            {
+                value += (glide.target - value) * glide.coefficient;
+                EXPECT_TRUE (sameBits (value, stepped.step())) << stepsBefore << " then " << taken << ", step " << k;
+            }
+            outside.takeGlide (value, taken);
+            for (int k = 0; k < 20; ++k)
+                EXPECT_TRUE (sameBits (outside.step(), stepped.step())) << stepsBefore << " then " << taken << ", step " << k << " after";
+        }
+}

@@ -291,3 +291,54 @@ TEST (VoiceControlReuse, PairsRunAfterTheLoopGiveTheSameSamples)
     for (const auto& c : cases)
         expectSameRender (c);
 }
+
+TEST (VoiceControlReuse, ControlChainsWorkedOutAheadGiveTheSameSamples)
+{
+    // Ahead of the loop the envelopes' running stages, the glide and the smooth random walk step
+    // side by side, eight samples at a time, and each goes on alone from the first eight in which
+    // one of them may end: every stage's end, the release that ends the chunk, the glide's
+    // settling and the walk's holds must fall where they fall alone, on every block length. The
+    // beat phase's sum rests at once without a beat, and runs with one, under a glide or not.
+    const auto shortStages = [] (VoiceRig& r)
+    {
+        r.set ("ampAttack", 0.0013f);
+        r.set ("ampDecay", 0.03f);
+        r.set ("ampSustain", 0.5f);
+        r.set ("ampRelease", 0.05f);
+        r.set ("filterAttack", 0.002f);
+        r.set ("filterDecay", 0.011f);
+        r.set ("filterSustain", 0.3f);
+        r.set ("filterRelease", 0.021f);
+        r.set ("filterEnvAmount", 20.0f);
+        r.set ("osc1DcwAttack", 0.0007f);
+        r.set ("osc1DcwDecay", 0.017f);
+        r.set ("osc1DcwSustain", 0.2f);
+        r.set ("osc1DcwRelease", 0.033f);
+        r.set ("osc1DcwDepth", 0.6f);
+        r.set ("osc2DcwAttack", 0.003f);
+        r.set ("osc2DcwDecay", 0.04f);
+        r.set ("osc2DcwSustain", 0.9f);
+        r.set ("osc2DcwRelease", 0.009f);
+        r.set ("osc2DcwDepth", 0.5f);
+        r.set ("osc2Level", -3.0f);
+    };
+    const auto noStages = [] (VoiceRig& r)
+    {
+        for (const char* stage : { "ampAttack", "ampDecay", "filterAttack", "filterDecay", "osc1DcwAttack", "osc1DcwDecay", "osc2DcwAttack", "osc2DcwDecay" })
+            r.set (stage, 0.0f);
+    };
+    const ReuseCase cases[] = {
+        { "short stages, a glide that settles", [=] (VoiceRig& r) { shortStages (r); r.set ("glideTime", 0.004f); }, knob ("filterDecay", 0.2f) },
+        { "short stages, osc 1's dcw envelope heard, release retimed",
+          [=] (VoiceRig& r) { shortStages (r); r.route (2, sourceDcwEnvOsc1, destCutoff, 0.3f); r.set ("glideTime", 0.02f); }, knob ("ampRelease", 0.01f) },
+        { "the init sound's long glide and stages", [] (VoiceRig& r) { r.set ("glideTime", 0.06f); }, knob ("glideTime", 0.5f) },
+        { "a glide alone, then beside the releases", [=] (VoiceRig& r) { noStages (r); r.set ("glideTime", 1.0f); }, unchanged },
+        { "stages without a glide", [=] (VoiceRig& r) { shortStages (r); r.set ("glideTime", 0.0f); }, knob ("osc2DcwDecay", 0.001f) },
+        { "the smooth random walk heard on the cutoff, over its holds",
+          [=] (VoiceRig& r) { shortStages (r); r.set ("glideTime", 0.3f); r.route (2, sourceSmoothRandom, destCutoff, 0.4f); }, unchanged },
+        { "osc 2 beating under a long glide",
+          [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("reeseSpread", 0.4f); r.set ("reeseBeat", 3.0f); r.set ("glideTime", 0.2f); }, unchanged },
+    };
+    for (const auto& c : cases)
+        expectSameRender (c);
+}
