@@ -923,7 +923,9 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPhasesWith 
     };
     const FloatOctet ownLimit = limitOf (octetOf (frequency * inverse));
 
-    // Each lane the per-pair path's operations on its sub-sample, in their order.
+    // Each lane the per-pair path's operations on its sub-sample, in their order: first every
+    // angle, in place, then every cosine. Each pass is a short chain a vector, so the processor
+    // overlaps more vectors of it than of the whole.
     const int samples = 2 * count;
     for (int s = 0; s < samples; s += 8)
     {
@@ -962,7 +964,26 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPhasesWith 
         if (width != 0.5f) // warpedPhase
             ph = ph < width ? 0.5f * ph / width : 0.5f + 0.5f * (ph - width) / (1.0f - width);
         const FloatOctet angle = plainAngles<waveIndex> (amount, ph);
-
+        if (whole)
+            std::memcpy (phasesInOut + s, &angle, sizeof angle);
+        else
+        {
+            std::memcpy (tail, &angle, sizeof angle);
+            std::memcpy (phasesInOut + s, tail, sizeof (float) * (std::size_t) (samples - s));
+        }
+    }
+    for (int s = 0; s < samples; s += 8)
+    {
+        const bool whole = s + 8 <= samples;
+        alignas (32) float tail[8] = {};
+        FloatOctet angle;
+        if (whole)
+            std::memcpy (&angle, phasesInOut + s, sizeof angle);
+        else
+        {
+            std::memcpy (tail, phasesInOut + s, sizeof (float) * (std::size_t) (samples - s));
+            std::memcpy (&angle, tail, sizeof angle);
+        }
         const FloatFour low = steadyCosFour (__builtin_shufflevector (angle, angle, 0, 1, 2, 3), constants);
         const FloatFour high = steadyCosFour (__builtin_shufflevector (angle, angle, 4, 5, 6, 7), constants);
         // finishPlainPair, the correction due being +0.
