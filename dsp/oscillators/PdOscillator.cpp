@@ -778,15 +778,22 @@ __attribute__ ((always_inline)) inline FloatOctet clampOctet (FloatOctet v, floa
 // fastCosOfSteadyAngleWithinLimit of four angles, each lane its operations: trig::reduce, the
 // kernel its quadrant picks, the negation. Four sub-samples in a row of a source at its own
 // pitch lie on one side of a quadrant's edge nearly always: one kernel serves them all then.
-__attribute__ ((always_inline)) inline FloatFour steadyCosFour (FloatFour angles, const trig::QuadConstants& c) noexcept
+//
+// In two parts, the reduction (r, and the quadrant in q's low bits) and the rest, so that a loop
+// can run each over many vectors: each part's chain is short, and the processor overlaps more.
+__attribute__ ((always_inline)) inline void reduceFour (FloatFour angles, const trig::QuadConstants& c, trig::DoubleQuad& r, BitQuad& q) noexcept
 {
     using trig::DoubleQuad;
     const DoubleQuad x = __builtin_convertvector (angles, DoubleQuad);
     const DoubleQuad shifted = x * c.twoOverPi + c.roundingShifter;
     const DoubleQuad k = shifted - c.roundingShifter;
-    const DoubleQuad r = (x - k * c.halfPiHigh) - k * c.halfPiLow;
-    BitQuad q;
+    r = (x - k * c.halfPiHigh) - k * c.halfPiLow;
     std::memcpy (&q, &shifted, sizeof q);
+}
+
+__attribute__ ((always_inline)) inline FloatFour steadyCosOfReduced (const trig::DoubleQuad& r, const BitQuad& q, const trig::QuadConstants& c) noexcept
+{
+    using trig::DoubleQuad;
     const DoubleQuad z = r * r;
     const DoubleQuad z2 = z * z;
     // sinKernel and cosKernel spelt out, operation for operation (see SineLanes.h).
@@ -972,28 +979,43 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPhasesWith 
             std::memcpy (phasesInOut + s, tail, sizeof (float) * (std::size_t) (samples - s));
         }
     }
-    for (int s = 0; s < samples; s += 8)
+    // The cosines, in two passes likewise, a stretch at a time.
+    constexpr int stretch = 64;
+    trig::DoubleQuad reduced[stretch / 4];
+    BitQuad quadrants[stretch / 4];
+    for (int first = 0; first < samples; first += stretch)
     {
-        const bool whole = s + 8 <= samples;
-        alignas (32) float tail[8] = {};
-        FloatOctet angle;
-        if (whole)
-            std::memcpy (&angle, phasesInOut + s, sizeof angle);
-        else
+        const int end = std::min (first + stretch, samples);
+        for (int s = first; s < end; s += 8)
         {
-            std::memcpy (tail, phasesInOut + s, sizeof (float) * (std::size_t) (samples - s));
-            std::memcpy (&angle, tail, sizeof angle);
+            alignas (32) float tail[8] = {};
+            FloatOctet angle;
+            if (s + 8 <= samples)
+                std::memcpy (&angle, phasesInOut + s, sizeof angle);
+            else
+            {
+                std::memcpy (tail, phasesInOut + s, sizeof (float) * (std::size_t) (samples - s));
+                std::memcpy (&angle, tail, sizeof angle);
+            }
+            const auto at = (std::size_t) (s - first) / 4;
+            reduceFour (__builtin_shufflevector (angle, angle, 0, 1, 2, 3), constants, reduced[at], quadrants[at]);
+            reduceFour (__builtin_shufflevector (angle, angle, 4, 5, 6, 7), constants, reduced[at + 1], quadrants[at + 1]);
         }
-        const FloatFour low = steadyCosFour (__builtin_shufflevector (angle, angle, 0, 1, 2, 3), constants);
-        const FloatFour high = steadyCosFour (__builtin_shufflevector (angle, angle, 4, 5, 6, 7), constants);
-        // finishPlainPair, the correction due being +0.
-        const FloatOctet values = __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7) * waveGain + 0.0f;
-        if (whole)
-            std::memcpy (phasesInOut + s, &values, sizeof values);
-        else
+        for (int s = first; s < end; s += 8)
         {
-            std::memcpy (tail, &values, sizeof values);
-            std::memcpy (phasesInOut + s, tail, sizeof (float) * (std::size_t) (samples - s));
+            const auto at = (std::size_t) (s - first) / 4;
+            const FloatFour low = steadyCosOfReduced (reduced[at], quadrants[at], constants);
+            const FloatFour high = steadyCosOfReduced (reduced[at + 1], quadrants[at + 1], constants);
+            // finishPlainPair, the correction due being +0.
+            const FloatOctet values = __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7) * waveGain + 0.0f;
+            if (s + 8 <= samples)
+                std::memcpy (phasesInOut + s, &values, sizeof values);
+            else
+            {
+                alignas (32) float tail[8] = {};
+                std::memcpy (tail, &values, sizeof values);
+                std::memcpy (phasesInOut + s, tail, sizeof (float) * (std::size_t) (samples - s));
+            }
         }
     }
 }
