@@ -778,15 +778,22 @@ __attribute__ ((always_inline)) inline FloatOctet clampOctet (FloatOctet v, floa
 // fastCosOfSteadyAngleWithinLimit of four angles, each lane its operations: trig::reduce, the
 // kernel its quadrant picks, the negation. Four sub-samples in a row of a source at its own
 // pitch lie on one side of a quadrant's edge nearly always: one kernel serves them all then.
-__attribute__ ((always_inline)) inline FloatFour steadyCosFour (FloatFour angles, const trig::QuadConstants& c) noexcept
+//
+// In two parts, the reduction (r, and the quadrant in q's low bits) and the rest, so that a loop
+// can run each over many vectors: each part's chain is short, and the processor overlaps more.
+__attribute__ ((always_inline)) inline void reduceFour (FloatFour angles, const trig::QuadConstants& c, trig::DoubleQuad& r, BitQuad& q) noexcept
 {
     using trig::DoubleQuad;
     const DoubleQuad x = __builtin_convertvector (angles, DoubleQuad);
     const DoubleQuad shifted = x * c.twoOverPi + c.roundingShifter;
     const DoubleQuad k = shifted - c.roundingShifter;
-    const DoubleQuad r = (x - k * c.halfPiHigh) - k * c.halfPiLow;
-    BitQuad q;
+    r = (x - k * c.halfPiHigh) - k * c.halfPiLow;
     std::memcpy (&q, &shifted, sizeof q);
+}
+
+__attribute__ ((always_inline)) inline FloatFour steadyCosOfReduced (const trig::DoubleQuad& r, const BitQuad& q, const trig::QuadConstants& c) noexcept
+{
+    using trig::DoubleQuad;
     const DoubleQuad z = r * r;
     const DoubleQuad z2 = z * z;
     // sinKernel and cosKernel spelt out, operation for operation (see SineLanes.h).
@@ -905,15 +912,11 @@ __attribute__ ((always_inline)) inline FloatOctet plainAngles (FloatOctet amount
 } // namespace
 
 template <bool stand, int waveIndex>
-__attribute__ ((always_inline)) inline void PdOscillator::renderPlainPairsWith (const float* frequencies, const float* levels, int count,
-                                                                                float* out) noexcept
+__attribute__ ((always_inline)) inline void PdOscillator::renderPlainPhasesWith (const float* frequencies, const float* levels, int count,
+                                                                                 float* phasesInOut) const noexcept
 {
-    // Pairs a block at a time: their phases, then their samples eight at a time.
-    constexpr int block = 32;
-    alignas (32) float phases[2 * block + 8] = {};
     const auto& constants = trig::quadConstantsInMemory();
     const float depth = dcwDepth, width = pulseWidth, waveGain = gain, inverse = inverseSampleRate;
-    const float ownStep = frequency * inverse;
 
     // nextPairAmount's distortion limit of each lane's increment.
     const auto limitOf = [] (FloatOctet step) noexcept QUARLOW_INLINE_LAMBDA
@@ -925,96 +928,138 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPairsWith (
         std::memcpy (&magnitude, &stepBits, sizeof magnitude);
         return clampOctet (1.0f - 60.0f * magnitude, 0.0f, 1.0f);
     };
-    const FloatOctet ownLimit = limitOf (octetOf (ownStep));
+    const FloatOctet ownLimit = limitOf (octetOf (frequency * inverse));
 
-    float p = phase;
-    for (int first = 0; first < count; first += block)
+    // Each lane the per-pair path's operations on its sub-sample, in their order: first every
+    // angle, in place, then every cosine. Each pass is a short chain a vector, so the processor
+    // overlaps more vectors of it than of the whole.
+    const int samples = 2 * count;
+    for (int s = 0; s < samples; s += 8)
     {
-        const int pairs = std::min (block, count - first);
-        // The phases in the pairs' order: the first sub-sample steps as advancePhaseUnobserved,
-        // the second as advancePhase.
-        for (int j = 0; j < pairs; ++j)
+        const bool whole = s + 8 <= samples;
+        alignas (32) float tail[8] = {};
+        FloatOctet level, ph;
+        FloatFour pairFrequencies {};
+        if (whole)
         {
-            const float step = stand ? ownStep : frequencies[first + j] * inverse;
-            phases[2 * j] = p;
-            p += step;
-            if (mayLeaveUnitRange (p))
-                p = wrapUnitPhase (p);
-            phases[2 * j + 1] = p;
-            p += step;
-            if (mayLeaveUnitRange (p) && (p >= 1.0f || p < 0.0f))
-                p = wrapUnitPhase (p);
-        }
-
-        // The samples: each lane the per-pair path's operations on its sub-sample, in their order.
-        const int samples = 2 * pairs;
-        const float* const blockLevels = levels + 2 * first;
-        float* const blockOut = out + 2 * first;
-        for (int s = 0; s < samples; s += 8)
-        {
-            const bool whole = s + 8 <= samples;
-            alignas (32) float tail[8] = {};
-            FloatOctet level, ph;
-            FloatFour pairFrequencies {};
-            if (whole)
-            {
-                std::memcpy (&level, blockLevels + s, sizeof level);
-                if constexpr (! stand)
-                    std::memcpy (&pairFrequencies, frequencies + first + s / 2, sizeof pairFrequencies);
-            }
-            else
-            {
-                std::memcpy (tail, blockLevels + s, sizeof (float) * (std::size_t) (samples - s));
-                std::memcpy (&level, tail, sizeof level);
-                if constexpr (! stand)
-                {
-                    float rest[4] = {};
-                    std::memcpy (rest, frequencies + first + s / 2, sizeof (float) * (std::size_t) ((samples - s) / 2));
-                    std::memcpy (&pairFrequencies, rest, sizeof pairFrequencies);
-                }
-            }
-            std::memcpy (&ph, phases + s, sizeof ph);
-
-            // nextPairAmount: the envelope against the distortion limit.
-            FloatOctet limit = ownLimit;
+            std::memcpy (&level, levels + s, sizeof level);
+            std::memcpy (&ph, phasesInOut + s, sizeof ph);
             if constexpr (! stand)
-                limit = limitOf (__builtin_shufflevector (pairFrequencies, pairFrequencies, 0, 0, 1, 1, 2, 2, 3, 3) * inverse);
-            const FloatOctet envelope = clampOctet (level * depth, 0.0f, 1.0f);
-            const FloatOctet amount = envelope < limit ? envelope : limit;
-
-            if (width != 0.5f) // warpedPhase
-                ph = ph < width ? 0.5f * ph / width : 0.5f + 0.5f * (ph - width) / (1.0f - width);
-            const FloatOctet angle = plainAngles<waveIndex> (amount, ph);
-
-            const FloatFour low = steadyCosFour (__builtin_shufflevector (angle, angle, 0, 1, 2, 3), constants);
-            const FloatFour high = steadyCosFour (__builtin_shufflevector (angle, angle, 4, 5, 6, 7), constants);
-            // finishPlainPair, the correction due being +0.
-            const FloatOctet values = __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7) * waveGain + 0.0f;
-            if (whole)
-                std::memcpy (blockOut + s, &values, sizeof values);
-            else
+                std::memcpy (&pairFrequencies, frequencies + s / 2, sizeof pairFrequencies);
+        }
+        else
+        {
+            std::memcpy (tail, levels + s, sizeof (float) * (std::size_t) (samples - s));
+            std::memcpy (&level, tail, sizeof level);
+            std::memcpy (tail, phasesInOut + s, sizeof (float) * (std::size_t) (samples - s));
+            std::memcpy (&ph, tail, sizeof ph);
+            if constexpr (! stand)
             {
-                std::memcpy (tail, &values, sizeof values);
-                std::memcpy (blockOut + s, tail, sizeof (float) * (std::size_t) (samples - s));
+                float rest[4] = {};
+                std::memcpy (rest, frequencies + s / 2, sizeof (float) * (std::size_t) ((samples - s) / 2));
+                std::memcpy (&pairFrequencies, rest, sizeof pairFrequencies);
             }
         }
-        if (first + pairs == count)
+
+        // nextPairAmount: the envelope against the distortion limit.
+        FloatOctet limit = ownLimit;
+        if constexpr (! stand)
+            limit = limitOf (__builtin_shufflevector (pairFrequencies, pairFrequencies, 0, 0, 1, 1, 2, 2, 3, 3) * inverse);
+        const FloatOctet envelope = clampOctet (level * depth, 0.0f, 1.0f);
+        const FloatOctet amount = envelope < limit ? envelope : limit;
+
+        if (width != 0.5f) // warpedPhase
+            ph = ph < width ? 0.5f * ph / width : 0.5f + 0.5f * (ph - width) / (1.0f - width);
+        const FloatOctet angle = plainAngles<waveIndex> (amount, ph);
+        if (whole)
+            std::memcpy (phasesInOut + s, &angle, sizeof angle);
+        else
         {
-            // The last pair's second step again through the member, for its wrap.
-            phase = phases[2 * (pairs - 1) + 1];
-            increment = stand ? ownStep : frequencies[count - 1] * inverse;
-            advancePhase();
+            std::memcpy (tail, &angle, sizeof angle);
+            std::memcpy (phasesInOut + s, tail, sizeof (float) * (std::size_t) (samples - s));
         }
     }
+    // The cosines, in two passes likewise, a stretch at a time.
+    constexpr int stretch = 64;
+    trig::DoubleQuad reduced[stretch / 4];
+    BitQuad quadrants[stretch / 4];
+    for (int first = 0; first < samples; first += stretch)
+    {
+        const int end = std::min (first + stretch, samples);
+        for (int s = first; s < end; s += 8)
+        {
+            alignas (32) float tail[8] = {};
+            FloatOctet angle;
+            if (s + 8 <= samples)
+                std::memcpy (&angle, phasesInOut + s, sizeof angle);
+            else
+            {
+                std::memcpy (tail, phasesInOut + s, sizeof (float) * (std::size_t) (samples - s));
+                std::memcpy (&angle, tail, sizeof angle);
+            }
+            const auto at = (std::size_t) (s - first) / 4;
+            reduceFour (__builtin_shufflevector (angle, angle, 0, 1, 2, 3), constants, reduced[at], quadrants[at]);
+            reduceFour (__builtin_shufflevector (angle, angle, 4, 5, 6, 7), constants, reduced[at + 1], quadrants[at + 1]);
+        }
+        for (int s = first; s < end; s += 8)
+        {
+            const auto at = (std::size_t) (s - first) / 4;
+            const FloatFour low = steadyCosOfReduced (reduced[at], quadrants[at], constants);
+            const FloatFour high = steadyCosOfReduced (reduced[at + 1], quadrants[at + 1], constants);
+            // finishPlainPair, the correction due being +0.
+            const FloatOctet values = __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7) * waveGain + 0.0f;
+            if (s + 8 <= samples)
+                std::memcpy (phasesInOut + s, &values, sizeof values);
+            else
+            {
+                alignas (32) float tail[8] = {};
+                std::memcpy (tail, &values, sizeof values);
+                std::memcpy (phasesInOut + s, tail, sizeof (float) * (std::size_t) (samples - s));
+            }
+        }
+    }
+}
+
+bool PdOscillator::takesPlainPairs() const noexcept
+{
+    return ! (morph > 0.0f) && crossfadeRemaining <= 0 && sameBits (pendingSyncCorrection, 0.0f) && static_cast<int> (wave) <= 4;
+}
+
+QUARLOW_ENGINE_CLONES void PdOscillator::renderPlainPhases (const float* frequencies, const float* levels, int count, float* phasesInOut) const noexcept
+{
+    pd_wave::forWave (
+        static_cast<int> (wave),
+        [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
+        {
+            if constexpr (w() <= 4)
+            {
+                if (frequencies != nullptr)
+                    renderPlainPhasesWith<false, w()> (frequencies, levels, count, phasesInOut);
+                else
+                    renderPlainPhasesWith<true, w()> (nullptr, levels, count, phasesInOut);
+            }
+            return true;
+        },
+        false);
+}
+
+void PdOscillator::finishPlainPairs (const float* frequencies, const float* levels, int count, float lastPhase) noexcept
+{
+    // The last pair's second step again through the member, for its wrap.
+    phase = lastPhase;
+    increment = (frequencies != nullptr ? frequencies[count - 1] : frequency) * inverseSampleRate;
+    advancePhase();
 
     // The amounts the last pair left, and the shape it holds (a cache: any held shape gives the
     // same values).
+    const float depth = dcwDepth;
     const float lastLimit = std::clamp (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
     const auto amountOf = [&] (float level) noexcept
     {
         const float envelope = std::clamp (level * depth, 0.0f, 1.0f);
         return envelope < lastLimit ? envelope : lastLimit;
     };
+    const int waveIndex = static_cast<int> (wave);
     const float a0 = amountOf (levels[2 * count - 2]), a1 = amountOf (levels[2 * count - 1]);
     if (sameBits (a0, a1) && ! pd_wave::holds (shapeCache[0], waveIndex, a1, kPdResonanceRatio))
         pd_wave::hold (shapeCache[0], pd_wave::makeShape (waveIndex, a1, kPdResonanceRatio));
@@ -1023,23 +1068,22 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPairsWith (
 
 QUARLOW_ENGINE_CLONES bool PdOscillator::renderPlainPairs (const float* frequencies, const float* levels, int count, float* out) noexcept
 {
-    if (count < 1 || morph > 0.0f || crossfadeRemaining > 0 || ! sameBits (pendingSyncCorrection, 0.0f))
+    if (count < 1 || ! takesPlainPairs())
         return false;
-    return pd_wave::forWave (
-        static_cast<int> (wave),
-        [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
-        {
-            if constexpr (w() > 4)
-                return false;
-            else
-            {
-                if (frequencies != nullptr)
-                    renderPlainPairsWith<false, w()> (frequencies, levels, count, out);
-                else
-                    renderPlainPairsWith<true, w()> (nullptr, levels, count, out);
-                return true;
-            }
-        },
-        false);
+    // A block of pairs at a time: their phases one after the other, then their samples in lanes
+    // (while the next block's phases step).
+    constexpr int block = 32;
+    const float ownStep = frequency * inverseSampleRate;
+    float p = phase, lastPhase = phase;
+    for (int first = 0; first < count; first += block)
+    {
+        const int pairs = std::min (block, count - first);
+        for (int j = first; j < first + pairs; ++j)
+            stepPlainPair (p, frequencies != nullptr ? frequencies[j] * inverseSampleRate : ownStep, out + 2 * j);
+        lastPhase = out[2 * (first + pairs) - 1];
+        renderPlainPhases (frequencies != nullptr ? frequencies + first : nullptr, levels + 2 * first, pairs, out + 2 * first);
+    }
+    finishPlainPairs (frequencies, levels, count, lastPhase);
+    return true;
 }
 } // namespace quarlow::dsp

@@ -2,6 +2,7 @@
 
 #include "dsp/envelopes/FloatAdsr.h"
 #include "PdWave.h"
+#include "PhaseWrap.h"
 
 #include <array>
 
@@ -84,6 +85,27 @@ public:
     // the oscillator's own; levels holds two DCW levels a pair. False, and nothing done, for
     // another wave or a correction still due.
     bool renderPlainPairs (const float* frequencies, const float* levels, int count, float* out) noexcept;
+
+    // renderPlainPairs in parts, for a caller that steps the phases itself (beside other chains of
+    // phases, so that they overlap). Whether the pairs take that form; one pair's phases as they
+    // step them (the phase before each sub-sample into out, p on by both steps); the samples of
+    // a run of pairs from their phases, in place; and the state the whole run leaves, from the
+    // phase before its last sub-sample. The frequencies and levels as renderPlainPairs takes them.
+    bool takesPlainPairs() const noexcept;
+    __attribute__ ((always_inline)) static void stepPlainPair (float& p, float step, float* out) noexcept
+    {
+        // The first sub-sample steps as advancePhaseUnobserved, the second as advancePhase.
+        out[0] = p;
+        p += step;
+        if (mayLeaveUnitRange (p))
+            p = wrapUnitPhase (p);
+        out[1] = p;
+        p += step;
+        if (mayLeaveUnitRange (p) && (p >= 1.0f || p < 0.0f))
+            p = wrapUnitPhase (p);
+    }
+    void renderPlainPhases (const float* frequencies, const float* levels, int count, float* phasesInOut) const noexcept;
+    void finishPlainPairs (const float* frequencies, const float* levels, int count, float lastPhase) noexcept;
 
     // skipPair over a run of pairs, the frequency of each given, for an oscillator nobody hears
     // and no partner listens to: it leaves the state the pairs would (phase, envelope,
@@ -200,9 +222,9 @@ private:
     void renderPairWith (std::array<float, 2>& out, Wrap* firstWrap, const float* dcwLevels) noexcept;
     template <bool observeFirstWrap>
     void skipPairWith (Wrap* firstWrap, float secondDcwLevel) noexcept;
-    // renderPlainPairs of a wave known here; stand: every pair at the oscillator's own frequency.
+    // renderPlainPhases of a wave known here; stand: every pair at the oscillator's own frequency.
     template <bool stand, int waveIndex>
-    void renderPlainPairsWith (const float* frequencies, const float* levels, int count, float* out) noexcept;
+    void renderPlainPhasesWith (const float* frequencies, const float* levels, int count, float* phasesInOut) const noexcept;
     // The own envelope's next two levels.
     std::array<float, 2> nextOwnLevels() noexcept { return { dcwEnvelope.getNextSample(), dcwEnvelope.getNextSample() }; }
     Wrap masterWrap() const noexcept { return syncMaster != nullptr ? syncMaster->lastWrap() : Wrap {}; }

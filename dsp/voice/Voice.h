@@ -179,8 +179,6 @@ private:
     // The lean form's frequencies and beat phase, worked out ahead (see renderControlSamples).
     __attribute__ ((always_inline)) void renderRestingPitches (int numSamples) noexcept;
     __attribute__ ((always_inline)) void advanceBeatPhase (float step) noexcept;
-    // The lean form's sub samples and clean shares, samples 1 on (see flags.subsAhead).
-    void renderSubsAhead (int numSamples) noexcept;
     // The steps of a control sample, in order (see VoiceControlSample.cpp).
     struct ControlInputs
     {
@@ -262,9 +260,10 @@ private:
     // A resting chunk's oscillators, rendered ahead of its control loop from sample 1 on where
     // they can be (out of sync, plain waves of one cosine, a lockstep that holds), and the silent
     // ones' pairs queued: the loop then only takes their values (takeSourcesAhead, in the no-sync
-    // form of renderSourcePair).
+    // form of renderSourcePair). With them the sub's samples and clean shares, samples 1 on, where
+    // it can run ahead (see flags.subsAhead).
     void renderSourcesAhead (int numSamples) noexcept;
-    // The same (and the sub's, renderSubsAhead) for a chunk that does not rest but in which
+    // The same for a chunk that does not rest but in which
     // nothing the oscillators and the sub take moves but their frequencies, where those can be
     // worked out ahead: into restingPitches, as the lean form's (see VoiceSourcesAhead.cpp).
     // Whether they were.

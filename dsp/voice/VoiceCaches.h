@@ -98,7 +98,7 @@ struct VoiceChunkFlags
     // lockstep test at the top of a pair can fire and none runs.
     bool pairTestsHeld = false;
     // The lean form's sub (in lockstep, heard, a steady sine) was worked out from sample 1 to the
-    // chunk's end ahead of the loop, with its clean shares (Voice::renderSubsAhead): the pairs
+    // chunk's end ahead of the loop, with its clean shares (Voice::renderSourcesAhead): the pairs
     // read its samples, and the left sub already stands where the chunk leaves it.
     bool subsAhead = false;
     // A chunk out of the resting form whose frequencies and beat-phase steps were worked out

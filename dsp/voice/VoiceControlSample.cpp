@@ -108,7 +108,6 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
         else
             smoothRandom.skip (numSamples - 1);
         renderRestingPitches (numSamples);
-        renderSubsAhead (numSamples);
         restingDriveStands = held.drive == caches.pushedDrive && (! autoMakeup || held.drive == caches.makeupDrive);
         renderSourcesAhead (numSamples);
         flags.pairTestsHeld = pairTestsHoldAhead (numSamples);
@@ -151,10 +150,7 @@ QUARLOW_ENGINE_CLONES void Voice::renderControlSamples (int numSamples, float* u
         // they take moves but frequencies known ahead.
         flags.pitchesAhead = movingPitchesAhead (numSamples);
         if (flags.pitchesAhead)
-        {
-            renderSubsAhead (numSamples);
             renderSourcesAhead (numSamples);
-        }
         for (int i = 1; i < numSamples; ++i)
             renderControlSample<false> (i, upLeft, upRight);
         if (sourceForm == sourcesAhead)
@@ -407,132 +403,6 @@ inline void Voice::renderRestingPitches (int numSamples) noexcept
     else
         for (int i = 1; i < numSamples - 1; ++i)
             advanceBeatPhase (steps[i]);
-}
-
-namespace
-{
-using FloatQuad = float __attribute__ ((vector_size (16)));
-using BitQuad = std::uint64_t __attribute__ ((vector_size (32)));
-
-// fastSinOfSteadyAngleWithinLimit (float) of 2 pi (as a float) times each of four phases in
-// [0, 1): each lane the scalar operations in the scalar order. Four sub-samples of the sub lie
-// in one quadrant nearly always: one kernel then serves all, else each lane picks by masks.
-__attribute__ ((always_inline)) inline FloatQuad sineOfUnitPhases (FloatQuad phases) noexcept
-{
-    using trig::DoubleQuad;
-    const auto& c = trig::quadConstantsInMemory();
-    const DoubleQuad x = __builtin_convertvector (6.2831855f * phases, DoubleQuad);
-    const DoubleQuad shifted = x * c.twoOverPi + c.roundingShifter;
-    const DoubleQuad k = shifted - c.roundingShifter;
-    const DoubleQuad r = (x - k * c.halfPiHigh) - k * c.halfPiLow;
-    BitQuad q;
-    std::memcpy (&q, &shifted, sizeof q);
-    const BitQuad one = { 1u, 1u, 1u, 1u };
-    const BitQuad negate = ((q >> 1) & one) << 63;
-
-    const DoubleQuad z = r * r;
-    const DoubleQuad z2 = z * z;
-    // The kernels write through references: a wide vector as a value would change the calling
-    // convention between the engine's two compiled forms.
-    const auto sine = [&] (DoubleQuad& out) noexcept QUARLOW_INLINE_LAMBDA
-    {
-        const DoubleQuad low = c.sine[0] + z * c.sine[1];
-        const DoubleQuad mid = c.sine[2] + z * c.sine[3];
-        const DoubleQuad high = c.sine[4] + z * c.sine[5];
-        out = r + r * z * (low + z2 * (mid + z2 * high));
-    };
-    const auto cosine = [&] (DoubleQuad& out) noexcept QUARLOW_INLINE_LAMBDA
-    {
-        const DoubleQuad low = c.cosine[0] + z * c.cosine[1];
-        const DoubleQuad mid = c.cosine[2] + z * c.cosine[3];
-        const DoubleQuad high = c.cosine[4] + z * c.cosine[5];
-        out = c.cosine[6] - c.cosine[7] * z + z2 * (low + z2 * (mid + z2 * high));
-    };
-
-    BitQuad bits;
-    const BitQuad apart = (q ^ BitQuad { q[0], q[0], q[0], q[0] }) & BitQuad { 3u, 3u, 3u, 3u };
-    if ((apart[0] | apart[1] | apart[2] | apart[3]) == 0)
-    {
-        DoubleQuad v;
-        if ((q[0] & 1u) != 0)
-            cosine (v);
-        else
-            sine (v);
-        std::memcpy (&bits, &v, sizeof bits);
-    }
-    else
-    {
-        DoubleQuad sv, cv;
-        sine (sv);
-        cosine (cv);
-        BitQuad sineBits, cosineBits;
-        std::memcpy (&sineBits, &sv, sizeof sineBits);
-        std::memcpy (&cosineBits, &cv, sizeof cosineBits);
-        const BitQuad pick = BitQuad { 0u, 0u, 0u, 0u } - (q & one);
-        bits = (sineBits & ~pick) | (cosineBits & pick);
-    }
-    bits ^= negate; // the sign flipped, as negating does
-    DoubleQuad v;
-    std::memcpy (&v, &bits, sizeof v);
-    return __builtin_convertvector (v, FloatQuad);
-}
-} // namespace
-
-// The lean form's sub runs ahead of the loop: nothing there feeds back into it, its gain and
-// shares rest, and its frequencies are known (renderRestingPitches). Its phases step serially
-// as the pairs would step them; the sines, times the gain, and the clean shares then go four
-// sub-samples at a time through one wide vector, each lane the pair's operations to the bit.
-// The right sub, in lockstep, takes the left one's state when the chunk ends.
-QUARLOW_ENGINE_CLONES void Voice::renderSubsAhead (int numSamples) noexcept
-{
-    auto& sub = subs[left];
-    flags.subsAhead = numSamples > 1 && flags.subLockstep && controls.subGain != 0.0f && sub.crossfadeRemaining <= 0
-                      && sub.mode == SubOscillator::sine;
-    if (! flags.subsAhead)
-        return;
-
-    // The phases of both sub-samples of samples 1 on, in the pairs' order.
-    float* const values = subsAheadValues.data();
-    const float* const hz = restingPitches[3].data();
-    const float inverseRate = sub.inverseSampleRate;
-    float phase = sub.phase, increment = sub.increment;
-    const auto stepPhases = [&] (auto standing) noexcept QUARLOW_INLINE_LAMBDA
-    {
-        for (int i = 1; i < numSamples; ++i)
-        {
-            if (! decltype (standing)::value) // standing, the increment stays sample 0's
-                increment = hz[i] * inverseRate;
-            const float next = wrapUnitPhase (phase + increment);
-            values[2 * i] = phase;
-            values[2 * i + 1] = next;
-            phase = wrapUnitPhase (next + increment);
-        }
-    };
-    if (restingPitchesStand)
-        stepPhases (std::true_type {});
-    else
-        stepPhases (std::false_type {});
-    sub.phase = phase;
-    if (! restingPitchesStand)
-        for (auto& each : subs)
-            each.setFrequency (hz[numSamples - 1]);
-
-    // The sines in place, four at a time (the last four may run past the chunk: the buffers
-    // have room, and nothing reads there).
-    const float gain = controls.subGain;
-    const float postShare = 1.0f - controls.subSend;
-    float* const postLeft = postTermsLeft.data();
-    float* const postRight = postTermsRight.data();
-    for (int j = 2; j < 2 * numSamples; j += 4)
-    {
-        FloatQuad phases;
-        std::memcpy (&phases, values + j, sizeof phases);
-        const FloatQuad v = sineOfUnitPhases (phases) * gain;
-        const FloatQuad post = postShare * v;
-        std::memcpy (values + j, &v, sizeof v);
-        std::memcpy (postLeft + j, &post, sizeof post);
-        std::memcpy (postRight + j, &post, sizeof post);
-    }
 }
 
 // resting: a sample after the first of a chunk in which no group, route, LFO control or
