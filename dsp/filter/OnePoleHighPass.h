@@ -44,10 +44,48 @@ public:
         return y;
     }
 
+    // What process makes of a value it has worked out: silence below -300 dB.
+    static float cleared (float y) noexcept { return std::abs (y) < 1.0e-15f ? 0.0f : y; }
+
+    class Run;
+
     double sampleRate = 44100.0;
     float cutoff = 10.0f;
     float coefficient = 0.995f;
     float x1 = 0.0f;
     float y1 = 0.0f;
+};
+
+// process over a loop, the state held in locals, with the clearing of tiny values taken off the
+// serial chain from one output to the next. The step after a cleared value starts from 0: both
+// that step and the one from the value as it is are worked out before the test of the value
+// picks one, so the chain is an add, a multiply and a select, with the test beside it. Needs a
+// filter whose last output process could have left (canRun): it keeps the value before clearing.
+class OnePoleHighPass::Run
+{
+public:
+    static bool canRun (const OnePoleHighPass& f) noexcept { return sameBits (cleared (f.y1), f.y1); }
+
+    explicit Run (const OnePoleHighPass& f) noexcept : coefficient (f.coefficient), x1 (f.x1), unclearedY1 (f.y1) {}
+
+    float process (float x) noexcept
+    {
+        const float step = x - x1;
+        const bool tiny = std::abs (unclearedY1) < 1.0e-15f;
+        const float fromZero = coefficient * (step + 0.0f);
+        const float fromLast = coefficient * (step + unclearedY1);
+        unclearedY1 = tiny ? fromZero : fromLast;
+        x1 = x;
+        return cleared (unclearedY1);
+    }
+
+    void storeTo (OnePoleHighPass& f) const noexcept
+    {
+        f.x1 = x1;
+        f.y1 = cleared (unclearedY1);
+    }
+
+private:
+    float coefficient, x1, unclearedY1;
 };
 } // namespace quarlow::dsp

@@ -899,7 +899,8 @@ inline bool Voice::postStagePasses() const noexcept
     const auto passes = [] (const ModFx& fx, const PostEq& eq, const CharacterStage& stage) noexcept
     { return ! fx.isEnabled() && fx.getTailLevel() == 0.0f && ! eq.isEnabled() && ! stage.isEnabled(); };
     return flags.controlReuse && decimator.hasThreeAllpassesPerPath() && passes (modFx[left], postEqs[left], characterStages[2][left])
-           && passes (modFx[right], postEqs[right], characterStages[2][right]);
+           && passes (modFx[right], postEqs[right], characterStages[2][right]) && OnePoleHighPass::Run::canRun (outputDcBlockers[left])
+           && OnePoleHighPass::Run::canRun (outputDcBlockers[right]);
 }
 
 // The fade-in after a reset, taken into the amplitude gains ahead (nextFadedGain on each in turn).
@@ -931,7 +932,7 @@ inline void Voice::renderDecimatedPostStage (int numSamples, MonoLowStep& monoLo
                       && decimator.channelsAgree (numSamples);
     if (mono)
     {
-        auto dc = outputDcBlockers[left];
+        OnePoleHighPass::Run dc (outputDcBlockers[left]);
         if (monoLowHighPass.x1 == 0.0f && monoLowHighPass.y1 == 0.0f)
         {
             const auto run = [&] (auto knownResting) noexcept QUARLOW_INLINE_LAMBDA
@@ -969,13 +970,12 @@ inline void Voice::renderDecimatedPostStage (int numSamples, MonoLowStep& monoLo
         if (numSamples > 0)
             characterStages[2][left].processBlock (&lastLeft, 1);
         characterStages[2][right] = characterStages[2][left];
-        outputDcBlockers[left] = dc;
-        outputDcBlockers[right] = dc;
+        dc.storeTo (outputDcBlockers[left]);
+        outputDcBlockers[right] = outputDcBlockers[left];
         return;
     }
 
-    auto dcLeft = outputDcBlockers[left];
-    auto dcRight = outputDcBlockers[right];
+    OnePoleHighPass::Run dcLeft (outputDcBlockers[left]), dcRight (outputDcBlockers[right]);
     const auto gained = [&] (int i, float& l, float& r) noexcept QUARLOW_INLINE_LAMBDA
     {
         const float gain = gains[i];
@@ -1009,8 +1009,8 @@ inline void Voice::renderDecimatedPostStage (int numSamples, MonoLowStep& monoLo
         characterStages[2][left].processBlock (&lastLeft, 1);
         characterStages[2][right].processBlock (&lastRight, 1);
     }
-    outputDcBlockers[left] = dcLeft;
-    outputDcBlockers[right] = dcRight;
+    dcLeft.storeTo (outputDcBlockers[left]);
+    dcRight.storeTo (outputDcBlockers[right]);
 }
 
 inline void Voice::renderMonoPostStage (int numSamples, MonoLowStep& monoLow) noexcept
