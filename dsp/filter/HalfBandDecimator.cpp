@@ -39,69 +39,22 @@ void HalfBandDecimator::reset() noexcept
 
 QUARLOW_ENGINE_CLONES void HalfBandDecimator::process (float* left, float* right, int numSamples) noexcept
 {
-    // The design above always yields three allpasses per path: with the count known at compile
-    // time the states stay in registers for the whole block.
-    if (directStages == 3 && coefficients.size() == 6)
-        processStages<3, 3> (left, right, numSamples);
+    if (hasThreeAllpassesPerPath())
+        decimate (numSamples, [left, right] (int i, float l, float r) noexcept QUARLOW_INLINE_LAMBDA
+                  {
+                      left[i] = l;
+                      right[i] = r;
+                  });
     else
         processAnyStages (left, right, numSamples);
 }
 
-// Inline in the wide clone of process: out of line it ran in the plain form.
-template <int numDirect, int numDelayed>
-[[gnu::always_inline]] inline void HalfBandDecimator::processStages (float* left, float* right, int numSamples) noexcept
+bool HalfBandDecimator::channelsAgree (int numSamples) const noexcept
 {
-    // Per output sample, four chains that never meet: the even sub-sample of each channel
-    // through the direct allpasses and the odd one through the delayed allpasses. With as many
-    // allpasses on both paths they run as the lanes of one vector (direct left, direct right,
-    // delayed left, delayed right), each lane the scalar arithmetic of processAnyStages.
-    static_assert (numDirect == numDelayed);
-    using Floats = float __attribute__ ((vector_size (16)));
-    constexpr std::size_t numPairs = numDirect;
-    std::array<Floats, numPairs> alpha {}, state {};
-    for (std::size_t n = 0; n < numPairs; ++n)
-    {
-        const float direct = coefficients[n], delayedCoeff = coefficients[n + numPairs];
-        alpha[n] = Floats { direct, direct, delayedCoeff, delayedCoeff };
-        state[n] = Floats { states[0][n], states[1][n], states[0][n + numPairs], states[1][n + numPairs] };
-    }
-    const float* inL = subSamples.getReadPointer (0);
-    const float* inR = subSamples.getReadPointer (1);
-    Floats last { 0.0f, 0.0f, delayed[0], delayed[1] };
-    const Floats half { 0.5f, 0.5f, 0.5f, 0.5f };
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        // Each channel's two sub-samples in one load, interleaved into the lanes' order.
-        using Two = float __attribute__ ((vector_size (8)));
-        Two l, r;
-        std::memcpy (&l, inL + 2 * i, sizeof l);
-        std::memcpy (&r, inR + 2 * i, sizeof r);
-        Floats x = __builtin_shufflevector (l, r, 0, 2, 1, 3);
-        for (std::size_t n = 0; n < numPairs; ++n)
-        {
-            const Floats out = alpha[n] * x + state[n];
-            state[n] = x - alpha[n] * out;
-            x = out;
-        }
-        // The last delayed results join this sample's direct ones.
-        const Floats joined = (__builtin_shufflevector (last, last, 2, 3, 2, 3) + x) * half;
-        left[i] = joined[0];
-        right[i] = joined[1];
-        last = x;
-    }
-
-    delayed[0] = last[2];
-    delayed[1] = last[3];
-    for (std::size_t n = 0; n < numPairs; ++n)
-    {
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            float value = state[n][lane];
-            juce::dsp::util::snapToZero (value);
-            states[(std::size_t) (lane & 1)][n + (lane < 2 ? 0 : numPairs)] = value;
-        }
-    }
+    const auto same = [] (const float* a, const float* b, std::size_t n) noexcept { return std::memcmp (a, b, n * sizeof (float)) == 0; };
+    return states[0].size() == states[1].size() && same (states[0].data(), states[1].data(), states[0].size())
+           && same (&delayed[0], &delayed[1], 1)
+           && same (subSamples.getReadPointer (0), subSamples.getReadPointer (1), 2 * (std::size_t) numSamples);
 }
 
 void HalfBandDecimator::processAnyStages (float* left, float* right, int numSamples) noexcept

@@ -44,10 +44,55 @@ public:
         return y;
     }
 
+    // What process makes of a value it has worked out: silence below -300 dB.
+    static float cleared (float y) noexcept { return std::abs (y) < 1.0e-15f ? 0.0f : y; }
+
+    class Run;
+
     double sampleRate = 44100.0;
     float cutoff = 10.0f;
     float coefficient = 0.995f;
     float x1 = 0.0f;
     float y1 = 0.0f;
+};
+
+// process over a loop, the state held in locals, with the clearing of tiny values taken off the
+// serial chain from one output to the next. The step after a cleared value starts from 0: both
+// that step and the one from the value as it is are worked out before the test of the value
+// picks one, so the chain is a subtract, an add, a multiply and a select, with the test beside
+// it. Needs a filter whose last output process could have left (canRun): it keeps the value
+// before clearing.
+class OnePoleHighPass::Run
+{
+public:
+    static bool canRun (const OnePoleHighPass& f) noexcept { return sameBits (cleared (f.y1), f.y1); }
+
+    explicit Run (const OnePoleHighPass& f) noexcept
+        : coefficient (f.coefficient), x1 (f.x1), unclearedY1 (f.y1), lastTiny (std::abs (f.y1) < 1.0e-15f)
+    {
+    }
+
+    float process (float x) noexcept
+    {
+        const float step = x - x1;
+        // From a cleared value process adds +0 to the step: that changes only the sign of a zero
+        // step, whose output, zero, is cleared to +0 whatever its sign.
+        const float fromZero = coefficient * step;
+        const float fromLast = coefficient * (step + unclearedY1);
+        unclearedY1 = lastTiny ? fromZero : fromLast;
+        lastTiny = std::abs (unclearedY1) < 1.0e-15f;
+        x1 = x;
+        return lastTiny ? 0.0f : unclearedY1;
+    }
+
+    void storeTo (OnePoleHighPass& f) const noexcept
+    {
+        f.x1 = x1;
+        f.y1 = lastTiny ? 0.0f : unclearedY1;
+    }
+
+private:
+    float coefficient, x1, unclearedY1;
+    bool lastTiny;
 };
 } // namespace quarlow::dsp

@@ -336,6 +336,9 @@ private:
     __attribute__ ((always_inline)) void renderPostSample (MonoLowStep& monoLow, float* outLeft, float* outRight, int i, float l,
                                                           float r) noexcept;
     __attribute__ ((always_inline)) void applyAmpGains (int numSamples) noexcept;
+    __attribute__ ((always_inline)) bool postStagePasses() const noexcept;
+    __attribute__ ((always_inline)) void foldFadeIntoGains (int numSamples) noexcept;
+    __attribute__ ((always_inline)) void renderDecimatedPostStage (int numSamples, MonoLowStep& monoLow) noexcept;
     __attribute__ ((always_inline)) bool postStageIsMono (int numSamples) const noexcept;
     __attribute__ ((always_inline)) void renderMonoPostStage (int numSamples, MonoLowStep& monoLow) noexcept;
     __attribute__ ((always_inline)) void renderStereoPostStage (int numSamples, MonoLowStep& monoLow) noexcept;

@@ -815,15 +815,21 @@ struct Voice::MonoLowStep
     }
 };
 
-// After the control loop and the decimator: the amplitude, the post-filter noise, the effects, the
+// After the control loop: the decimator, the amplitude, the post-filter noise, the effects, the
 // equaliser, the last character stage, the DC blockers and the mono low end, at the host rate.
-// Returns how far the chunk went: a tail ends where it dies away.
+// Returns how far the chunk went: a tail ends where it dies away (a tail has no sub-samples).
 QUARLOW_ENGINE_CLONES int Voice::renderPostStage (int numSamples, bool tail) noexcept
 {
     MonoLowStep monoLow (smoothers, monoLowHighPass, flags.controlReuse);
     if (tail)
         return renderTailPostStage (numSamples, monoLow);
 
+    if (postStagePasses())
+    {
+        renderDecimatedPostStage (numSamples, monoLow);
+        return numSamples;
+    }
+    decimator.process (scratch.getWritePointer (0), scratch.getWritePointer (1), numSamples);
     applyAmpGains (numSamples);
     if (postStageIsMono (numSamples))
         renderMonoPostStage (numSamples, monoLow);
@@ -904,6 +910,129 @@ inline bool Voice::postStageIsMono (int numSamples) const noexcept
            && characterStages[2][left].hasSameStateAs (characterStages[2][right])
            && outputDcBlockers[left].hasSameStateAs (outputDcBlockers[right])
            && std::memcmp (scratch.getReadPointer (0), scratch.getReadPointer (1), sizeof (float) * (std::size_t) numSamples) == 0;
+}
+
+// Whether the effects, the equaliser and the last character stage all pass their input as it
+// is (switched off, the stage only keeps the last one), so that the decimator's output samples
+// go straight on into the DC blockers. The voice that works everything out on every sample
+// (a test's reference) takes the steps one after another instead.
+inline bool Voice::postStagePasses() const noexcept
+{
+    const auto passes = [] (const ModFx& fx, const PostEq& eq, const CharacterStage& stage) noexcept
+    { return ! fx.isEnabled() && fx.getTailLevel() == 0.0f && ! eq.isEnabled() && ! stage.isEnabled(); };
+    return flags.controlReuse && decimator.hasThreeAllpassesPerPath() && passes (modFx[left], postEqs[left], characterStages[2][left])
+           && passes (modFx[right], postEqs[right], characterStages[2][right]) && OnePoleHighPass::Run::canRun (outputDcBlockers[left])
+           && OnePoleHighPass::Run::canRun (outputDcBlockers[right]);
+}
+
+// The fade-in after a reset, taken into the amplitude gains ahead (nextFadedGain on each in turn).
+inline void Voice::foldFadeIntoGains (int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples && fadeRemaining > 0; ++i)
+        ampGains[(std::size_t) i] = nextFadedGain (i);
+}
+
+// The decimator, the amplitude and noise, the DC blockers and the mono low end in one loop: the
+// allpasses' chains and the DC blockers' ones each wait on their own last step, and side by side
+// the processor overlaps them, where in turn each pass over the chunk waited on its chain alone.
+// Each sample goes through the same operations, in the same order, as in the steps taken apart.
+inline void Voice::renderDecimatedPostStage (int numSamples, MonoLowStep& monoLow) noexcept
+{
+    foldFadeIntoGains (numSamples);
+    float* const outLeft = scratch.getWritePointer (0);
+    float* const outRight = scratch.getWritePointer (1);
+    const float* const gains = ampGains.data();
+    const float* const noiseLeft = postNoiseLeft.data();
+    const float* const noiseRight = postNoiseRight.data();
+    // The last inputs of the switched-off character stages, which keep them.
+    float lastLeft = 0.0f, lastRight = 0.0f;
+
+    // Alike sides all through: the left side is worked out for both (as renderMonoPostStage).
+    const bool mono = characterStages[2][left].hasSameStateAs (characterStages[2][right])
+                      && outputDcBlockers[left].hasSameStateAs (outputDcBlockers[right])
+                      && std::memcmp (noiseLeft, noiseRight, sizeof (float) * (std::size_t) numSamples) == 0
+                      && decimator.channelsAgree (numSamples);
+    if (mono)
+    {
+        OnePoleHighPass::Run dc (outputDcBlockers[left]);
+        if (monoLowHighPass.x1 == 0.0f && monoLowHighPass.y1 == 0.0f)
+        {
+            const auto run = [&] (auto knownResting) noexcept QUARLOW_INLINE_LAMBDA
+            {
+                decimator.decimate (numSamples,
+                                    [&] (int i, float decimated, float) noexcept QUARLOW_INLINE_LAMBDA
+                                    {
+                                        const float x = (noiseLeft[i] + decimated) * gains[i];
+                                        lastLeft = x;
+                                        const float l = dc.process (x);
+                                        const float enabled = monoLow.enabled<decltype (knownResting)::value>();
+                                        const float mid = (l + l) * 0.5f;
+                                        const float newSide = 0.0f * enabled + 0.0f; // (high-passed side - side) * enabled + side
+                                        outLeft[i] = mid + newSide;
+                                        outRight[i] = mid - newSide;
+                                    });
+            };
+            if (monoLow.resting)
+                run (std::true_type {});
+            else
+                run (std::false_type {});
+            monoLowHighPass.x1 = monoLowHighPass.y1 = 0.0f;
+        }
+        else
+        {
+            decimator.decimate (numSamples,
+                                [&] (int i, float decimated, float) noexcept QUARLOW_INLINE_LAMBDA
+                                {
+                                    const float x = (noiseLeft[i] + decimated) * gains[i];
+                                    lastLeft = x;
+                                    const float l = dc.process (x);
+                                    monoLow.apply<false> (monoLowHighPass, outLeft, outRight, i, l, l);
+                                });
+        }
+        if (numSamples > 0)
+            characterStages[2][left].processBlock (&lastLeft, 1);
+        characterStages[2][right] = characterStages[2][left];
+        dc.storeTo (outputDcBlockers[left]);
+        outputDcBlockers[right] = outputDcBlockers[left];
+        return;
+    }
+
+    OnePoleHighPass::Run dcLeft (outputDcBlockers[left]), dcRight (outputDcBlockers[right]);
+    const auto gained = [&] (int i, float& l, float& r) noexcept QUARLOW_INLINE_LAMBDA
+    {
+        const float gain = gains[i];
+        l = (noiseLeft[i] + l) * gain;
+        r = (noiseRight[i] + r) * gain;
+        lastLeft = l;
+        lastRight = r;
+    };
+    if (monoLow.resting)
+    {
+        auto highPass = monoLowHighPass;
+        decimator.decimate (numSamples,
+                            [&] (int i, float l, float r) noexcept QUARLOW_INLINE_LAMBDA
+                            {
+                                gained (i, l, r);
+                                monoLow.apply<true> (highPass, outLeft, outRight, i, dcLeft.process (l), dcRight.process (r));
+                            });
+        monoLowHighPass = highPass;
+    }
+    else
+    {
+        decimator.decimate (numSamples,
+                            [&] (int i, float l, float r) noexcept QUARLOW_INLINE_LAMBDA
+                            {
+                                gained (i, l, r);
+                                monoLow.apply<false> (monoLowHighPass, outLeft, outRight, i, dcLeft.process (l), dcRight.process (r));
+                            });
+    }
+    if (numSamples > 0)
+    {
+        characterStages[2][left].processBlock (&lastLeft, 1);
+        characterStages[2][right].processBlock (&lastRight, 1);
+    }
+    dcLeft.storeTo (outputDcBlockers[left]);
+    dcRight.storeTo (outputDcBlockers[right]);
 }
 
 inline void Voice::renderMonoPostStage (int numSamples, MonoLowStep& monoLow) noexcept

@@ -194,7 +194,6 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
         runPendingMultiband();
         finishLockstep();
         publishLiveValues();
-        decimator.process (scratch.getWritePointer (0), scratch.getWritePointer (1), numSamples);
     }
 
     numSamples = renderPostStage (numSamples, tail);

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -106,6 +109,59 @@ TEST (OnePoleHighPass, PrepareAndResetClearTheState)
     EXPECT_FLOAT_EQ (hp.cutoff, 40.0f);
     EXPECT_NEAR (hp.coefficient, std::exp (-2.0 * M_PI * 40.0 / 48000.0), 1.0e-6);
     EXPECT_EQ (hp.y1, 0.0f);
+}
+
+// The run over a loop gives process's outputs and end state to the bit, through the clearing of
+// tiny values too, block after block, and refuses a last output process cannot leave.
+TEST (OnePoleHighPass, RunGivesProcessToTheBit)
+{
+    struct Case
+    {
+        const char* name;
+        double rate;
+        float cutoff;
+        float (*input) (int n);
+    };
+    const Case cases[] = {
+        { "a tone, then silence decaying through the cleared range", 96000.0, 10.0f,
+          [] (int n) { return n < 300 ? 0.5f * static_cast<float> (std::sin (0.05 * n)) : 0.0f; } },
+        { "steps about the clearing threshold, a fast decay", 48000.0, 5300.0f,
+          [] (int n) { return static_cast<float> ((n * 7) % 5 - 2) * 1.5e-15f; } },
+        { "a small step decaying slowly through the clearing threshold", 48000.0, 5.0f, [] (int n) { return n < 10 ? 0.0f : -3.0e-15f; } },
+        { "signed zeros", 48000.0, 30.0f, [] (int n) { return n % 3 == 0 ? -0.0f : (n % 3 == 1 ? 0.0f : (n < 20 ? 1.0e-3f : -0.0f)); } },
+        { "a non-finite input", 48000.0, 30.0f,
+          [] (int n) { return n == 50 ? std::numeric_limits<float>::infinity() : 0.1f * static_cast<float> (n % 4); } },
+    };
+    const auto bits = [] (float v) { std::uint32_t u; std::memcpy (&u, &v, sizeof u); return u; };
+    for (const auto& c : cases)
+    {
+        OnePoleHighPass plain, run;
+        plain.prepare (c.rate, c.cutoff);
+        run.prepare (c.rate, c.cutoff);
+        const int lengths[] = { 1, 64, 7, 200, 33, 300 };
+        for (int n = 0, block = 0; n < 3000; ++block)
+        {
+            const int length = lengths[block % 6];
+            ASSERT_TRUE (OnePoleHighPass::Run::canRun (run)) << c.name << " at " << n;
+            OnePoleHighPass::Run r (run);
+            for (int i = 0; i < length; ++i, ++n)
+            {
+                const float x = c.input (n);
+                const float expected = plain.process (x);
+                ASSERT_EQ (bits (r.process (x)), bits (expected)) << c.name << " at " << n;
+            }
+            r.storeTo (run);
+            ASSERT_EQ (bits (run.x1), bits (plain.x1)) << c.name << " at " << n;
+            ASSERT_EQ (bits (run.y1), bits (plain.y1)) << c.name << " at " << n;
+        }
+    }
+
+    OnePoleHighPass hp;
+    for (const float y1 : { -0.0f, 1.0e-20f, -3.0e-16f })
+    {
+        hp.y1 = y1;
+        EXPECT_FALSE (OnePoleHighPass::Run::canRun (hp)) << y1;
+    }
 }
 
 TEST (OnePoleHighPass, ProcessingAllocatesNothing)

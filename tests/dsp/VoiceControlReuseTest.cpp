@@ -158,6 +158,34 @@ TEST (VoiceControlReuse, MovingKnobsGiveTheSameSamples)
         expectSameRender (c);
 }
 
+TEST (VoiceControlReuse, PostStageInOneLoopGivesTheSameSamples)
+{
+    // Where the effects and the last character stage pass (switched off), the decimator, the amplitude and
+    // post-filter noise, the DC blockers and the mono low end run in one loop: on alike sides
+    // (one side worked out for both), on sides the post noise parts, with the mono-low controls
+    // at rest or moving, and with its high-pass holding a side signal as the sides meet again.
+    const auto passing = [] (VoiceRig& r) { r.set ("character", 0.0f); };
+    const auto postNoise = [=] (VoiceRig& r)
+    {
+        passing (r);
+        r.set ("noiseRouting", 1.0f);
+        r.set ("noiseLevel", -24.0f);
+    };
+    const ReuseCase cases[] = {
+        { "post noise, sides differ, mono low moving", postNoise, knob ("monoLowFreq", 300.0f) },
+        { "post noise, sides differ, mono low switched off", postNoise, knob ("monoLowEnabled", 0.0f) },
+        { "post noise gated by the lfo: sides part and meet again",
+          [=] (VoiceRig& r) { postNoise (r); r.set ("monoLowFreq", 400.0f); r.squareLfo1FromBelow(); r.route (2, sourceLfo1, destNoiseLevel, 1.0f, 3); },
+          knob ("monoLowFreq", 120.0f) },
+        { "post noise faded out: alike sides, the high-pass still ringing", [=] (VoiceRig& r) { postNoise (r); r.set ("monoLowFreq", 40.0f); },
+          knob ("noiseLevel", -90.0f) },
+        { "post noise, then the character stage switched on", postNoise, knob ("character", 0.5f) },
+        { "mono, the effects switched on", passing, [] (VoiceRig& r, Voice&) { r.set ("postEqEnable", 1.0f); r.set ("postEqTilt", 4.0f); } },
+    };
+    for (const auto& c : cases)
+        expectSameRender (c);
+}
+
 TEST (VoiceControlReuse, MovingRoutesGiveTheSameSamples)
 {
     // Each route moves one group from a source that changes every sample; abs routes set.
