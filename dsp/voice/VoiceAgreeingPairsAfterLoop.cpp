@@ -19,6 +19,7 @@ bool Voice::pairsCanFollowLoop (int numSamples) noexcept
     // A drive steady at the chunk's start stays so (its mode and gain stand in the lean loop),
     // and so does the make-up gain taken from its mode.
     return set.filters[left].runsSteadyLadder() && (drive.isSteadyBypass() || drive.isSteadySoft())
+           && OnePoleHighPass::Run::canRun (preFilterDcBlockers[left])
            && (! autoMakeup || drive.getMode() == caches.makeupMode);
 }
 
@@ -37,7 +38,7 @@ QUARLOW_ENGINE_CLONES void Voice::runAgreeingPairs (int numSamples, float* upLef
     VoiceFilter& filter = set.filters[left];
     DriveShaper& drive = set.drives[left];
     auto states = filter.getLadderStates();
-    auto dc = preFilterDcBlockers[left];
+    OnePoleHighPass::Run dc (preFilterDcBlockers[left]);
     const float* const mixes = mixAheadValues.data();
     const float* const subValues = subsAheadValues.data();
     const VoiceFilter::LadderCoefficients* const coefficients = ladderCoefficientsAhead.data();
@@ -74,7 +75,7 @@ QUARLOW_ENGINE_CLONES void Voice::runAgreeingPairs (int numSamples, float* upLef
     }
 
     filter.setLadderStates (states);
-    preFilterDcBlockers[left] = dc;
+    dc.storeTo (preFilterDcBlockers[left]);
     if (! softDrive) // a passing drive keeps only its last input, as the pairs' calls leave it
         drive.processInline (driveInput);
     characterInputs[0][left] = mixes[2 * numSamples - 1];
