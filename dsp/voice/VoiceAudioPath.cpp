@@ -813,6 +813,18 @@ struct Voice::MonoLowStep
         left[i] = mid + newSide;
         right[i] = mid - newSide;
     }
+
+    // The same for alike sides, whose side signal is nothing, with the high-pass at rest on it:
+    // it stays at rest and passes nothing, so only its settings move.
+    template <bool knownResting>
+    __attribute__ ((always_inline)) void applyAlike (float* left, float* right, int i, float l) noexcept
+    {
+        const float on = enabled<knownResting>();
+        const float mid = (l + l) * 0.5f;
+        const float newSide = 0.0f * on + 0.0f; // (high-passed side - side) * on + side
+        left[i] = mid + newSide;
+        right[i] = mid - newSide;
+    }
 };
 
 // After the control loop: the decimator, the amplitude, the post-filter noise, the effects, the
@@ -964,12 +976,7 @@ inline void Voice::renderDecimatedPostStage (int numSamples, MonoLowStep& monoLo
                                     {
                                         const float x = (noiseLeft[i] + decimated) * gains[i];
                                         lastLeft = x;
-                                        const float l = dc.process (x);
-                                        const float enabled = monoLow.enabled<decltype (knownResting)::value>();
-                                        const float mid = (l + l) * 0.5f;
-                                        const float newSide = 0.0f * enabled + 0.0f; // (high-passed side - side) * enabled + side
-                                        outLeft[i] = mid + newSide;
-                                        outRight[i] = mid - newSide;
+                                        monoLow.applyAlike<decltype (knownResting)::value> (outLeft, outRight, i, dc.process (x));
                                     });
             };
             if (monoLow.resting)
@@ -1053,12 +1060,7 @@ inline void Voice::renderMonoPostStage (int numSamples, MonoLowStep& monoLow) no
         {
             for (int i = 0; i < numSamples; ++i)
             {
-                const float l = dc.process (scratchLeft[i]);
-                const float enabled = monoLow.enabled<decltype (knownResting)::value>();
-                const float mid = (l + l) * 0.5f;
-                const float newSide = 0.0f * enabled + 0.0f; // (high-passed side - side) * enabled + side
-                scratchLeft[i] = mid + newSide;
-                scratchRight[i] = mid - newSide;
+                monoLow.applyAlike<decltype (knownResting)::value> (scratchLeft, scratchRight, i, dc.process (scratchLeft[i]));
             }
         };
         if (monoLow.resting)
