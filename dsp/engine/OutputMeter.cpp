@@ -1,16 +1,40 @@
 #include "OutputMeter.h"
 
+#include "dsp/maths/EngineClones.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace quarlow::dsp
 {
+// A magnitude's bits (the sign cleared) order as the unsigned integers they spell do, so the
+// largest goes in vector lanes without loosening the float rules; a NaN comes out above
+// infinity, so not finite.
+QUARLOW_ENGINE_CLONES float OutputMeter::peakOf (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    std::uint32_t largest = 0;
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        const float* samples = buffer.getReadPointer (channel);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, samples + i, sizeof bits);
+            largest = std::max (largest, bits & 0x7fffffffu);
+        }
+    }
+    float peak;
+    std::memcpy (&peak, &largest, sizeof peak);
+    return peak;
+}
+
 float OutputMeter::update (const juce::AudioBuffer<float>& buffer, double sampleRate) noexcept
 {
     const int numSamples = buffer.getNumSamples();
-    float peak = 0.0f;
-    if (! buffer.hasBeenCleared())
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            peak = std::max (peak, buffer.getMagnitude (channel, 0, numSamples));
+    const float peak = buffer.hasBeenCleared() ? 0.0f : peakOf (buffer);
 
     // A non-finite peak must not poison the meter for ever.
     const float instant = (peak > 0.0f && std::isfinite (peak)) ? std::max (20.0f * std::log10 (peak), floorDb)

@@ -20,6 +20,9 @@ public:
     // Any thread.
     float getLevelDb() const noexcept { return levelDb.load (std::memory_order_relaxed); }
 
+    // The largest magnitude in the block, over every channel; not finite if any sample is not.
+    static float peakOf (const juce::AudioBuffer<float>& buffer) noexcept;
+
 private:
     std::atomic<float> levelDb { floorDb };
 };

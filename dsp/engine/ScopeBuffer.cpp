@@ -26,20 +26,31 @@ void ScopeBuffer::push (const juce::AudioBuffer<float>& block) noexcept
     const int count = std::min (n, capacity);
     const int first = n - count;
     const std::uint64_t start = writeCounter.load (std::memory_order_relaxed);
+    const std::uint64_t end = start + static_cast<std::uint64_t> (n);
+    std::uint64_t s = start + static_cast<std::uint64_t> (first);
+    const float* l = left + first;
+    const float* r = right + first;
 
-    for (int i = 0; i < count; ++i)
+    while (s < end)
     {
-        const std::uint64_t s = start + static_cast<std::uint64_t> (first + i);
-        const auto slot = static_cast<std::size_t> (s & mask);
-        // Clear the stamp before the sample changes and set it after: the release store
-        // orders the sample before the new stamp; the fence keeps the cleared stamp ahead of it.
-        stamps[slot].store (0, std::memory_order_relaxed);
+        // Up to the end of this page: clear its stamp before any of its samples changes and
+        // set it after them. The release store orders the samples before the new stamp; the
+        // fence keeps the cleared stamp ahead of them.
+        const std::uint64_t pageEnd = std::min (end, (s | (std::uint64_t) (pageSize - 1)) + 1);
+        auto& stamp = stamps[pageOf (s)];
+        stamp.store (0, std::memory_order_relaxed);
         std::atomic_thread_fence (std::memory_order_release);
-        samples[slot].store ((left[first + i] + right[first + i]) * 0.5f, std::memory_order_relaxed);
-        stamps[slot].store (s + 1, std::memory_order_release);
+        std::atomic<float>* const slots = samples.data() + (s & mask);
+        const auto length = static_cast<int> (pageEnd - s);
+        for (int i = 0; i < length; ++i)
+            slots[i].store ((l[i] + r[i]) * 0.5f, std::memory_order_relaxed);
+        l += length;
+        r += length;
+        s = pageEnd;
+        stamp.store (pageEnd, std::memory_order_release);
     }
 
-    writeCounter.store (start + static_cast<std::uint64_t> (n), std::memory_order_release);
+    writeCounter.store (end, std::memory_order_release);
 }
 
 int ScopeBuffer::read (float* dest, int maxCount) noexcept
@@ -62,12 +73,14 @@ int ScopeBuffer::read (float* dest, int maxCount) noexcept
     for (; taken < count; ++taken)
     {
         const std::uint64_t s = start + static_cast<std::uint64_t> (taken);
-        const auto slot = static_cast<std::size_t> (s & mask);
-        if (stamps[slot].load (std::memory_order_acquire) != s + 1)
+        const auto& stamp = stamps[pageOf (s)];
+        // The sample is held while its page's stamp says so, before and after it is read.
+        const auto holds = [s] (std::uint64_t st) noexcept { return st != 0 && s < st && st - s <= (std::uint64_t) capacity; };
+        if (! holds (stamp.load (std::memory_order_acquire)))
             break;
-        const float value = samples[slot].load (std::memory_order_relaxed);
+        const float value = samples[static_cast<std::size_t> (s & mask)].load (std::memory_order_relaxed);
         std::atomic_thread_fence (std::memory_order_acquire);
-        if (stamps[slot].load (std::memory_order_relaxed) != s + 1)
+        if (! holds (stamp.load (std::memory_order_relaxed)))
             break;
         dest[taken] = value;
     }
@@ -78,8 +91,10 @@ int ScopeBuffer::read (float* dest, int maxCount) noexcept
         return taken;
     }
 
+    // Overwritten before it was read: go on from the oldest sample held. A page that was being
+    // written in this pass is read next time.
     const std::uint64_t now = writeCounter.load (std::memory_order_acquire);
-    readCounter.store (now > (std::uint64_t) capacity ? now - (std::uint64_t) capacity : 0, std::memory_order_relaxed);
+    readCounter.store (std::max (start, now > (std::uint64_t) capacity ? now - (std::uint64_t) capacity : 0), std::memory_order_relaxed);
     return 0;
 }
 } // namespace quarlow::dsp

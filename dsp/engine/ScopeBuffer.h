@@ -8,9 +8,12 @@
 namespace quarlow::dsp
 {
 // The last 4096 mono output samples for the editor's scope: one writer (the audio thread),
-// one reader (the message thread), no lock. Every slot carries a stamp (its sequence number
-// plus 1, 0 while it is rewritten), so a reader that meets a slot being overwritten stops
-// there instead of keeping a sample from another pass of the ring.
+// one reader (the message thread), no lock. Every page of 16 slots carries a stamp: one past
+// the newest sequence number written into it, 0 while it is written. A page holds exactly the
+// sequences in [stamp - capacity, stamp) that map to it, so a reader that meets a page being
+// written, or a sample already overwritten, stops there instead of keeping a sample from
+// another pass of the ring. A stamp per page rather than per slot keeps the writer's work and
+// the ring's share of the cache small.
 class ScopeBuffer
 {
 public:
@@ -31,9 +34,12 @@ public:
 
 private:
     static constexpr std::uint64_t mask = capacity - 1;
+    static constexpr int pageSize = 16;
+
+    static std::size_t pageOf (std::uint64_t sequence) noexcept { return static_cast<std::size_t> ((sequence & mask) / pageSize); }
 
     std::array<std::atomic<float>, capacity> samples;
-    std::array<std::atomic<std::uint64_t>, capacity> stamps;
+    std::array<std::atomic<std::uint64_t>, capacity / pageSize> stamps;
     std::atomic<std::uint64_t> writeCounter { 0 };
     std::atomic<std::uint64_t> readCounter { 0 };
 };

@@ -2,6 +2,8 @@
 #include "processor/QuarlowAudioProcessor.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 TEST (OutputMeter, RisesAtOnceAndFallsAt24DbPerSecond)
 {
@@ -28,6 +30,36 @@ TEST (OutputMeter, RisesAtOnceAndFallsAt24DbPerSecond)
         meter.update (buffer, 48000.0);
     EXPECT_EQ (meter.getLevelDb(), -120.0f);
     EXPECT_EQ (meter.update (buffer, 0.0), -120.0f) << "an unknown rate falls 1 dB a block, never below the floor";
+}
+
+TEST (OutputMeter, PeakIsTheLargestMagnitudeOfAnyChannel)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row
+    {
+        int channels, numSamples;
+        float background; // every sample alternates -b, 0, +b
+        int channel, index;
+        float value, peak; // peak NaN: not finite
+    };
+    const Row rows[] = {
+        { 2, 256, 0.125f, 0, 0, 0.25f, 0.25f },   { 2, 256, 0.125f, 1, 255, -0.75f, 0.75f }, { 2, 37, 0.125f, 1, 36, -1.5f, 1.5f },
+        { 1, 5, 0.0f, 0, 2, -1.0e-30f, 1.0e-30f }, { 2, 256, 0.125f, 0, 100, -inf, inf },     { 2, 256, 0.125f, 1, 7, nan, nan },
+        { 2, 256, 0.125f, 0, 9, -0.0f, 0.125f },
+    };
+    for (const auto& row : rows)
+    {
+        juce::AudioBuffer<float> buffer (row.channels, row.numSamples);
+        for (int c = 0; c < row.channels; ++c)
+            for (int i = 0; i < row.numSamples; ++i)
+                buffer.setSample (c, i, row.background * static_cast<float> ((i % 3) - 1));
+        buffer.setSample (row.channel, row.index, row.value);
+        const float peak = quarlow::dsp::OutputMeter::peakOf (buffer);
+        if (std::isnan (row.peak))
+            EXPECT_FALSE (std::isfinite (peak)) << row.index;
+        else
+            EXPECT_EQ (peak, row.peak) << row.index;
+    }
 }
 
 TEST (EngineFrame, ControllerSettersClampTheirInput)

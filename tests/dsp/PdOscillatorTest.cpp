@@ -434,7 +434,9 @@ TEST (PhaseWrap, KeepsPhasesWithinOnePeriodAndMovesOnlyThoseOutside)
     {
         EXPECT_TRUE (sameBits (wrapUnitPhase (c.phase), c.wrapped)) << c.phase;
         if (! (c.phase >= 0.0f && c.phase < 1.0f))
+        {
             EXPECT_TRUE (mayLeaveUnitRange (c.phase)) << c.phase;
+        }
     }
     EXPECT_FALSE (mayLeaveUnitRange (0.0f) || mayLeaveUnitRange (tiny) || mayLeaveUnitRange (below1));
 }

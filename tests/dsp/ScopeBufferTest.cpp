@@ -56,6 +56,34 @@ TEST (ScopeBuffer, ReadsOldestUnreadFirstAndSkipsWhatWasOverwritten)
     EXPECT_EQ (scope->read (out.data(), 0), 0);
 }
 
+// Pages of the ring are shared by two passes whenever the write position is not on a page's
+// edge: the oldest samples held sit in the page the newest ones are written into. However the
+// line was cut into blocks, a reader that fell behind gets every sample still held, in order.
+TEST (ScopeBuffer, AReaderBehindGetsEverySampleHeldWhateverTheBlocks)
+{
+    for (const int blockSize : { 1, 7, 37, 256, 4095, 4097 })
+    {
+        SCOPED_TRACE (blockSize);
+        auto scope = std::make_unique<ScopeBuffer>();
+        const int total = 3 * ScopeBuffer::capacity + 1234;
+        for (int first = 0; first < total; first += blockSize)
+            scope->push (countingBlock (first, std::min (blockSize, total - first)));
+
+        std::vector<float> out (ScopeBuffer::capacity);
+        ASSERT_EQ (scope->read (out.data(), ScopeBuffer::capacity), ScopeBuffer::capacity);
+        for (int i = 0; i < ScopeBuffer::capacity; ++i)
+            ASSERT_EQ (out[(size_t) i], static_cast<float> (total - ScopeBuffer::capacity + i)) << i;
+
+        // Reading as it goes, a few samples at a time, from inside a page.
+        scope->push (countingBlock (total, 5));
+        ASSERT_EQ (scope->read (out.data(), 16), 5);
+        EXPECT_EQ (out[0], static_cast<float> (total));
+        scope->push (countingBlock (total + 5, 20));
+        ASSERT_EQ (scope->read (out.data(), 64), 20);
+        EXPECT_EQ (out[19], static_cast<float> (total + 24));
+    }
+}
+
 TEST (ScopeBuffer, MonoBlocksPassUnchanged)
 {
     auto scope = std::make_unique<ScopeBuffer>();
