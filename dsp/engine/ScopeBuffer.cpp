@@ -1,13 +1,28 @@
 #include "ScopeBuffer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <emmintrin.h>
 
 namespace quarlow::dsp
 {
+namespace
+{
+std::uint64_t monoBits (float left, float right) noexcept
+{
+    const float mono = (left + right) * 0.5f;
+    std::uint32_t bits;
+    std::memcpy (&bits, &mono, sizeof bits);
+    return bits;
+}
+
+constexpr std::uint64_t lowHalf = 0xffffffffu;
+} // namespace
+
 void ScopeBuffer::reset() noexcept
 {
-    for (auto& s : samples)
-        s.store (0.0f, std::memory_order_relaxed);
+    for (auto& pair : pairs)
+        pair.store (0, std::memory_order_relaxed);
     for (auto& stamp : stamps)
         stamp.store (0, std::memory_order_relaxed);
     writeCounter.store (0, std::memory_order_relaxed);
@@ -31,6 +46,15 @@ void ScopeBuffer::push (const juce::AudioBuffer<float>& block) noexcept
     const float* l = left + first;
     const float* r = right + first;
 
+    // A pair this segment writes only half of keeps its other half: the sample before it
+    // in this pass, or the one after it still held from the last.
+    const auto keepHalf = [this] (std::uint64_t sequence, std::uint64_t value) noexcept
+    {
+        auto& pair = pairs[static_cast<std::size_t> ((sequence & mask) >> 1)];
+        const std::uint64_t kept = pair.load (std::memory_order_relaxed);
+        pair.store ((sequence & 1) != 0 ? (kept & lowHalf) | (value << 32) : (kept & ~lowHalf) | value, std::memory_order_relaxed);
+    };
+
     while (s < end)
     {
         // Up to the end of this page: clear its stamp before any of its samples changes and
@@ -40,13 +64,25 @@ void ScopeBuffer::push (const juce::AudioBuffer<float>& block) noexcept
         auto& stamp = stamps[pageOf (s)];
         stamp.store (0, std::memory_order_relaxed);
         std::atomic_thread_fence (std::memory_order_release);
-        std::atomic<float>* const slots = samples.data() + (s & mask);
-        const auto length = static_cast<int> (pageEnd - s);
-        for (int i = 0; i < length; ++i)
-            slots[i].store ((l[i] + r[i]) * 0.5f, std::memory_order_relaxed);
-        l += length;
-        r += length;
-        s = pageEnd;
+        if ((s & 1) != 0)
+            keepHalf (s++, monoBits (*l++, *r++));
+        std::atomic<std::uint64_t>* const slots = pairs.data() + ((s & mask) >> 1);
+        const auto whole = static_cast<int> ((pageEnd - s) >> 1);
+        int i = 0;
+        for (; i + 2 <= whole; i += 2)
+        {
+            // Four sums at once, each the scalar one to the bit; each half of the vector is a pair.
+            const __m128i four = _mm_castps_si128 (_mm_mul_ps (_mm_add_ps (_mm_loadu_ps (l + 2 * i), _mm_loadu_ps (r + 2 * i)), _mm_set1_ps (0.5f)));
+            slots[i].store (static_cast<std::uint64_t> (_mm_cvtsi128_si64 (four)), std::memory_order_relaxed);
+            slots[i + 1].store (static_cast<std::uint64_t> (_mm_cvtsi128_si64 (_mm_unpackhi_epi64 (four, four))), std::memory_order_relaxed);
+        }
+        if (i < whole)
+            slots[i].store (monoBits (l[2 * i], r[2 * i]) | monoBits (l[2 * i + 1], r[2 * i + 1]) << 32, std::memory_order_relaxed);
+        l += 2 * whole;
+        r += 2 * whole;
+        s += 2 * static_cast<std::uint64_t> (whole);
+        if (s < pageEnd)
+            keepHalf (s++, monoBits (*l++, *r++));
         stamp.store (pageEnd, std::memory_order_release);
     }
 
@@ -78,11 +114,12 @@ int ScopeBuffer::read (float* dest, int maxCount) noexcept
         const auto holds = [s] (std::uint64_t st) noexcept { return st != 0 && s < st && st - s <= (std::uint64_t) capacity; };
         if (! holds (stamp.load (std::memory_order_acquire)))
             break;
-        const float value = samples[static_cast<std::size_t> (s & mask)].load (std::memory_order_relaxed);
+        const std::uint64_t pair = pairs[static_cast<std::size_t> ((s & mask) >> 1)].load (std::memory_order_relaxed);
+        const auto bits = static_cast<std::uint32_t> ((s & 1) != 0 ? pair >> 32 : pair);
         std::atomic_thread_fence (std::memory_order_acquire);
         if (! holds (stamp.load (std::memory_order_relaxed)))
             break;
-        dest[taken] = value;
+        std::memcpy (dest + taken, &bits, sizeof bits);
     }
 
     if (taken > 0)

@@ -12,7 +12,7 @@ namespace quarlow::dsp
 // the newest sequence number written into it, 0 while it is written. A page holds exactly the
 // sequences in [stamp - capacity, stamp) that map to it, so a reader that meets a page being
 // written, or a sample already overwritten, stops there instead of keeping a sample from
-// another pass of the ring. A stamp per page rather than per slot keeps the writer's work and
+// another pass of the ring. A stamp per page rather than per sample keeps the writer's work and
 // the ring's share of the cache small.
 class ScopeBuffer
 {
@@ -38,7 +38,8 @@ private:
 
     static std::size_t pageOf (std::uint64_t sequence) noexcept { return static_cast<std::size_t> ((sequence & mask) / pageSize); }
 
-    std::array<std::atomic<float>, capacity> samples;
+    // Two samples to a slot, the even sequence number in the low half: half the stores.
+    std::array<std::atomic<std::uint64_t>, capacity / 2> pairs;
     std::array<std::atomic<std::uint64_t>, capacity / pageSize> stamps;
     std::atomic<std::uint64_t> writeCounter { 0 };
     std::atomic<std::uint64_t> readCounter { 0 };

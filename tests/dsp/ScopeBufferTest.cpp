@@ -65,7 +65,7 @@ TEST (ScopeBuffer, AReaderBehindGetsEverySampleHeldWhateverTheBlocks)
     {
         SCOPED_TRACE (blockSize);
         auto scope = std::make_unique<ScopeBuffer>();
-        const int total = 3 * ScopeBuffer::capacity + 1234;
+        const int total = 3 * ScopeBuffer::capacity + 1235; // odd: the ring's oldest sample shares a pair with the newest
         for (int first = 0; first < total; first += blockSize)
             scope->push (countingBlock (first, std::min (blockSize, total - first)));
 
