@@ -223,18 +223,40 @@ inline void PdOscillator::advancePhase() noexcept
     }
 }
 
+__attribute__ ((always_inline)) inline void PdOscillator::blendRestartCrossfade (float& out, float old) const noexcept
+{
+    const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
+    const float s = smoothstep (x);
+    out = (1.0f - s) * old + s * out;
+}
+
 template <bool audible>
 __attribute__ ((always_inline)) inline void PdOscillator::stepRestartCrossfade (float& out) noexcept
 {
     if constexpr (audible)
-    {
-        const float old = evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
-        const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
-        const float s = smoothstep (x);
-        out = (1.0f - s) * old + s * out;
-    }
+        blendRestartCrossfade (out, evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false));
     oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
     --crossfadeRemaining;
+}
+
+QUARLOW_ENGINE_CLONES void PdOscillator::fadeRenderedSamples (float* values, int count) noexcept
+{
+    // The old wave keeps one amount and one set of settings all fade long: without a morph or
+    // pwm's square it is one held shape at the warped phase, as evaluateMorphed gives it.
+    const bool plainOld = ! (oldSettings.morph > 0.0f) && oldSettings.wave != PdWave::pwm;
+    const int oldWave = static_cast<int> (oldSettings.wave);
+    PdWaveShape oldShape;
+    const int fading = std::min (count, crossfadeRemaining);
+    for (int j = 0; j < fading; ++j)
+    {
+        const float old = plainOld ? pd_wave::evaluate (oldShape, oldWave, warpedPhase (oldPhase, oldSettings.pulseWidth), oldDcwAmount,
+                                                        kPdResonanceRatio)
+                                         * oldSettings.gain
+                                   : evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
+        blendRestartCrossfade (values[j], old);
+        oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+        --crossfadeRemaining;
+    }
 }
 
 template <bool audible>
@@ -1023,6 +1045,11 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPhasesWith 
 bool PdOscillator::takesPlainPairs() const noexcept
 {
     return ! (morph > 0.0f) && crossfadeRemaining <= 0 && sameBits (pendingSyncCorrection, 0.0f) && static_cast<int> (wave) <= 4;
+}
+
+bool PdOscillator::takesPlainPairsBeforeFade() const noexcept
+{
+    return ! (morph > 0.0f) && sameBits (pendingSyncCorrection, 0.0f) && static_cast<int> (wave) <= 4;
 }
 
 QUARLOW_ENGINE_CLONES void PdOscillator::renderPlainPhases (const float* frequencies, const float* levels, int count, float* phasesInOut) const noexcept

@@ -62,22 +62,32 @@ float SubOscillator::evaluate (int slot, int waveMode, PdWave waveShape, float p
     return evaluatePdWave (shapeCache[slot], static_cast<int> (waveShape), p, dcwAmount, kPdResonanceRatio) * waveGain;
 }
 
+__attribute__ ((always_inline)) inline float SubOscillator::fadeStep (float value) noexcept
+{
+    const float old = evaluate (1, oldMode, oldWave, oldPhase, oldAmount, oldGain);
+    oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+    const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
+    const float s = x * x * (3.0f - 2.0f * x);
+    --crossfadeRemaining;
+    return (1.0f - s) * old + s * value;
+}
+
 __attribute__ ((always_inline)) inline float SubOscillator::step() noexcept
 {
     float value = evaluate (0, mode, wave, phase, amount, gain);
 
     if (crossfadeRemaining > 0)
-    {
-        const float old = evaluate (1, oldMode, oldWave, oldPhase, oldAmount, oldGain);
-        oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
-        const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
-        const float s = x * x * (3.0f - 2.0f * x);
-        value = (1.0f - s) * old + s * value;
-        --crossfadeRemaining;
-    }
+        value = fadeStep (value);
 
     phase = wrapUnitPhase (phase + increment);
     return value;
+}
+
+QUARLOW_ENGINE_CLONES void SubOscillator::fadeRenderedSamples (float* values, int count) noexcept
+{
+    const int fading = std::min (count, crossfadeRemaining);
+    for (int j = 0; j < fading; ++j)
+        values[j] = fadeStep (values[j]);
 }
 
 float SubOscillator::renderSample() noexcept { return step(); }

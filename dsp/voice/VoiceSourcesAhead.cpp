@@ -154,12 +154,15 @@ __attribute__ ((always_inline)) inline void stepAheadChains (AheadChains& c, int
 //
 // The phases of the sub and of the oscillators rendered go a block at a time, all chains in
 // one loop, and then their samples in lanes, while the next block's phases step.
+//
+// A restart's crossfade (5 ms, nearly all of a chunk of 256) does not keep them from it: the new
+// wave runs ahead as ever, and the old one, which steps on by itself, is blended into its first
+// samples afterwards (the sub's before its gain), sample by sample as the pairs would.
 QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead (int numSamples) noexcept
 {
     sourceAhead = {};
     auto& sub = subs[left];
-    flags.subsAhead = numSamples > 1 && flags.subLockstep && controls.subGain != 0.0f && sub.crossfadeRemaining <= 0
-                      && sub.mode == SubOscillator::sine;
+    flags.subsAhead = numSamples > 1 && flags.subLockstep && controls.subGain != 0.0f && sub.mode == SubOscillator::sine;
     const int count = numSamples - 1;
     if (count < 1)
         return;
@@ -203,7 +206,7 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
                 return;
             }
             catchUpSkipped (index);
-            if (! osc.takesPlainPairs())
+            if (! osc.takesPlainPairsBeforeFade())
                 return;
             const auto k = (std::size_t) oscs++;
             plain[k] = index;
@@ -261,7 +264,17 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
                 {
                     FloatQuad phases;
                     std::memcpy (&phases, subValues + j, sizeof phases);
-                    const FloatQuad v = sineOfUnitPhases (phases) * subGain;
+                    FloatQuad sines = sineOfUnitPhases (phases);
+                    // After a restart the old wave fades out of the chunk's first sines, before
+                    // the gain, as the pair's samples take it.
+                    if (sub.crossfadeRemaining > 0) [[unlikely]]
+                    {
+                        float faded[4];
+                        std::memcpy (faded, &sines, sizeof faded);
+                        sub.fadeRenderedSamples (faded, std::min (4, 2 * end - j));
+                        std::memcpy (&sines, faded, sizeof sines);
+                    }
+                    const FloatQuad v = sines * subGain;
                     const FloatQuad post = postShare * v;
                     std::memcpy (subValues + j, &v, sizeof v);
                     std::memcpy (postLeft + j, &post, sizeof post);
@@ -296,8 +309,10 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
     for (std::size_t k = 0; k < (std::size_t) oscs; ++k)
     {
         const int index = plain[k];
-        oscillators[(std::size_t) index].finishPlainPairs (restingPitchesStand ? nullptr : chains.hz[k] + 1, plainLevels[k] + 2, count,
-                                                           lastPhases[k]);
+        auto& osc = oscillators[(std::size_t) index];
+        osc.finishPlainPairs (restingPitchesStand ? nullptr : chains.hz[k] + 1, plainLevels[k] + 2, count, lastPhases[k]);
+        if (osc.crossfadeRemaining > 0)
+            osc.fadeRenderedSamples (aheadSources[(std::size_t) index].data() + 2, 2 * count);
         sourceAhead[(std::size_t) index] = true;
         sourceForm = sourcesAhead;
     }
