@@ -247,7 +247,40 @@ QUARLOW_ENGINE_CLONES void PdOscillator::fadeRenderedSamples (float* values, int
     const int oldWave = static_cast<int> (oldSettings.wave);
     PdWaveShape oldShape;
     const int fading = std::min (count, crossfadeRemaining);
-    for (int j = 0; j < fading; ++j)
+    int j = 0;
+    // A wave of one cosine: four samples' angles one after the other, then their cosines in one
+    // vector, each lane the scalar cosine to the bit.
+    if (plainOld)
+        pd_wave::forWave (
+            oldWave,
+            [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
+            {
+                if constexpr (w() <= 4)
+                {
+                    const PdWaveShape shape = pd_wave::makeShape (w(), oldDcwAmount, kPdResonanceRatio);
+                    const float width = oldSettings.pulseWidth, oldGain = oldSettings.gain;
+                    for (; j + 4 <= fading; j += 4)
+                    {
+                        std::array<float, 4> angles;
+                        float p = oldPhase;
+                        for (std::size_t k = 0; k < 4; ++k)
+                        {
+                            angles[k] = pd_wave::angleOf<w()> (shape, warpedPhase (p, width));
+                            p = wrapUnitPhase (p + oldIncrement);
+                        }
+                        oldPhase = p;
+                        const auto olds = fastCosQuadWithinLimit (angles);
+                        for (std::size_t k = 0; k < 4; ++k)
+                        {
+                            blendRestartCrossfade (values[j + (int) k], olds[k] * oldGain);
+                            --crossfadeRemaining;
+                        }
+                    }
+                }
+                return true;
+            },
+            false);
+    for (; j < fading; ++j)
     {
         const float old = plainOld ? pd_wave::evaluate (oldShape, oldWave, warpedPhase (oldPhase, oldSettings.pulseWidth), oldDcwAmount,
                                                         kPdResonanceRatio)

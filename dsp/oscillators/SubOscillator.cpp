@@ -62,14 +62,19 @@ float SubOscillator::evaluate (int slot, int waveMode, PdWave waveShape, float p
     return evaluatePdWave (shapeCache[slot], static_cast<int> (waveShape), p, dcwAmount, kPdResonanceRatio) * waveGain;
 }
 
-__attribute__ ((always_inline)) inline float SubOscillator::fadeStep (float value) noexcept
+__attribute__ ((always_inline)) inline float SubOscillator::blendFade (float old, float value) noexcept
 {
-    const float old = evaluate (1, oldMode, oldWave, oldPhase, oldAmount, oldGain);
-    oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
     const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
     const float s = x * x * (3.0f - 2.0f * x);
     --crossfadeRemaining;
     return (1.0f - s) * old + s * value;
+}
+
+__attribute__ ((always_inline)) inline float SubOscillator::fadeStep (float value) noexcept
+{
+    const float old = evaluate (1, oldMode, oldWave, oldPhase, oldAmount, oldGain);
+    oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+    return blendFade (old, value);
 }
 
 __attribute__ ((always_inline)) inline float SubOscillator::step() noexcept
@@ -86,7 +91,23 @@ __attribute__ ((always_inline)) inline float SubOscillator::step() noexcept
 QUARLOW_ENGINE_CLONES void SubOscillator::fadeRenderedSamples (float* values, int count) noexcept
 {
     const int fading = std::min (count, crossfadeRemaining);
-    for (int j = 0; j < fading; ++j)
+    int j = 0;
+    // A sine fading out: four samples' phases one after the other, then their sines in one
+    // vector, each lane the scalar sine to the bit.
+    if (oldMode == sine)
+        for (; j + 4 <= fading; j += 4)
+        {
+            std::array<float, 4> angles;
+            for (auto& angle : angles)
+            {
+                angle = 6.2831855f * oldPhase;
+                oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+            }
+            const auto olds = trig::quadWithinLimit<false> (angles);
+            for (std::size_t k = 0; k < 4; ++k)
+                values[j + (int) k] = blendFade (olds[k], values[j + (int) k]);
+        }
+    for (; j < fading; ++j)
         values[j] = fadeStep (values[j]);
 }
 

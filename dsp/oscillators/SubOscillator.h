@@ -114,8 +114,10 @@ private:
     // renderPair during a crossfade or of the wave.
     FloatPair renderOtherPair() noexcept;
     inline float step() noexcept;
-    // The crossfade's sample: value blended with the faded-out wave, which steps on.
+    // The crossfade's sample: value blended with the faded-out wave, which steps on; and the
+    // blend alone of the faded-out wave's value, old.
     inline float fadeStep (float value) noexcept;
+    inline float blendFade (float old, float value) noexcept;
     float evaluate (int slot, int mode, PdWave wave, float phase, float amount, float gain) noexcept;
 };
 } // namespace quarlow::dsp
