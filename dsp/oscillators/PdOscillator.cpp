@@ -5,6 +5,7 @@
 #include "PdWaveKernels.h"
 #include "PhaseWrap.h"
 #include "PolyBlep.h"
+#include "RestartCrossfade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -269,12 +270,11 @@ QUARLOW_ENGINE_CLONES void PdOscillator::fadeRenderedSamples (float* values, int
                             p = wrapUnitPhase (p + oldIncrement);
                         }
                         oldPhase = p;
-                        const auto olds = fastCosQuadWithinLimit (angles);
-                        for (std::size_t k = 0; k < 4; ++k)
-                        {
-                            blendRestartCrossfade (values[j + (int) k], olds[k] * oldGain);
-                            --crossfadeRemaining;
-                        }
+                        auto olds = fastCosQuadWithinLimit (angles);
+                        for (auto& old : olds)
+                            old *= oldGain;
+                        restart_crossfade::blendFour (values + j, olds, crossfadeRemaining, crossfadeLength);
+                        crossfadeRemaining -= 4;
                     }
                 }
                 return true;

@@ -5,6 +5,7 @@
 #include "dsp/maths/SineLanes.h"
 #include "dsp/maths/TrigMath.h"
 #include "PhaseWrap.h"
+#include "RestartCrossfade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,9 +104,8 @@ QUARLOW_ENGINE_CLONES void SubOscillator::fadeRenderedSamples (float* values, in
                 angle = 6.2831855f * oldPhase;
                 oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
             }
-            const auto olds = trig::quadWithinLimit<false> (angles);
-            for (std::size_t k = 0; k < 4; ++k)
-                values[j + (int) k] = blendFade (olds[k], values[j + (int) k]);
+            restart_crossfade::blendFour (values + j, trig::quadWithinLimit<false> (angles), crossfadeRemaining, crossfadeLength);
+            crossfadeRemaining -= 4;
         }
     for (; j < fading; ++j)
         values[j] = fadeStep (values[j]);
