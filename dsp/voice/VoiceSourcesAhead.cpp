@@ -260,26 +260,43 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
             // The sub's sines in place, four at a time (the last four may run past the chunk: the
             // buffers have room, and nothing reads there).
             if constexpr (decltype (withSub)::value)
-                for (int j = 2 * first; j < 2 * end; j += 4)
+            {
+                // After a restart the old wave fades out of the chunk's first sines, before the
+                // gain, as the pair's samples take it: the block's sines first, then the fade
+                // over them, then the gain.
+                const auto takeGain = [&] (int j, FloatQuad sines) noexcept QUARLOW_INLINE_LAMBDA
                 {
-                    FloatQuad phases;
-                    std::memcpy (&phases, subValues + j, sizeof phases);
-                    FloatQuad sines = sineOfUnitPhases (phases);
-                    // After a restart the old wave fades out of the chunk's first sines, before
-                    // the gain, as the pair's samples take it.
-                    if (sub.crossfadeRemaining > 0) [[unlikely]]
-                    {
-                        float faded[4];
-                        std::memcpy (faded, &sines, sizeof faded);
-                        sub.fadeRenderedSamples (faded, std::min (4, 2 * end - j));
-                        std::memcpy (&sines, faded, sizeof sines);
-                    }
                     const FloatQuad v = sines * subGain;
                     const FloatQuad post = postShare * v;
                     std::memcpy (subValues + j, &v, sizeof v);
                     std::memcpy (postLeft + j, &post, sizeof post);
                     std::memcpy (postRight + j, &post, sizeof post);
+                };
+                if (sub.crossfadeRemaining > 0) [[unlikely]]
+                {
+                    for (int j = 2 * first; j < 2 * end; j += 4)
+                    {
+                        FloatQuad phases;
+                        std::memcpy (&phases, subValues + j, sizeof phases);
+                        const FloatQuad sines = sineOfUnitPhases (phases);
+                        std::memcpy (subValues + j, &sines, sizeof sines);
+                    }
+                    sub.fadeRenderedSamples (subValues + 2 * first, 2 * (end - first));
+                    for (int j = 2 * first; j < 2 * end; j += 4)
+                    {
+                        FloatQuad sines;
+                        std::memcpy (&sines, subValues + j, sizeof sines);
+                        takeGain (j, sines);
+                    }
                 }
+                else
+                    for (int j = 2 * first; j < 2 * end; j += 4)
+                    {
+                        FloatQuad phases;
+                        std::memcpy (&phases, subValues + j, sizeof phases);
+                        takeGain (j, sineOfUnitPhases (phases));
+                    }
+            }
         }
     };
     const auto withOscs = [&] (auto withSub, auto stand) noexcept QUARLOW_INLINE_LAMBDA
