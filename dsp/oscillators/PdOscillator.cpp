@@ -240,58 +240,6 @@ __attribute__ ((always_inline)) inline void PdOscillator::stepRestartCrossfade (
     --crossfadeRemaining;
 }
 
-QUARLOW_ENGINE_CLONES void PdOscillator::fadeRenderedSamples (float* values, int count) noexcept
-{
-    // The old wave keeps one amount and one set of settings all fade long: without a morph or
-    // pwm's square it is one held shape at the warped phase, as evaluateMorphed gives it.
-    const bool plainOld = ! (oldSettings.morph > 0.0f) && oldSettings.wave != PdWave::pwm;
-    const int oldWave = static_cast<int> (oldSettings.wave);
-    PdWaveShape oldShape;
-    const int fading = std::min (count, crossfadeRemaining);
-    int j = 0;
-    // A wave of one cosine: four samples' angles one after the other, then their cosines in one
-    // vector, each lane the scalar cosine to the bit.
-    if (plainOld)
-        pd_wave::forWave (
-            oldWave,
-            [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
-            {
-                if constexpr (w() <= 4)
-                {
-                    const PdWaveShape shape = pd_wave::makeShape (w(), oldDcwAmount, kPdResonanceRatio);
-                    const float width = oldSettings.pulseWidth, oldGain = oldSettings.gain;
-                    for (; j + 4 <= fading; j += 4)
-                    {
-                        std::array<float, 4> angles;
-                        float p = oldPhase;
-                        for (std::size_t k = 0; k < 4; ++k)
-                        {
-                            angles[k] = pd_wave::angleOf<w()> (shape, warpedPhase (p, width));
-                            p = wrapUnitPhase (p + oldIncrement);
-                        }
-                        oldPhase = p;
-                        auto olds = fastCosQuadWithinLimit (angles);
-                        for (auto& old : olds)
-                            old *= oldGain;
-                        restart_crossfade::blendFour (values + j, olds, crossfadeRemaining, crossfadeLength);
-                        crossfadeRemaining -= 4;
-                    }
-                }
-                return true;
-            },
-            false);
-    for (; j < fading; ++j)
-    {
-        const float old = plainOld ? pd_wave::evaluate (oldShape, oldWave, warpedPhase (oldPhase, oldSettings.pulseWidth), oldDcwAmount,
-                                                        kPdResonanceRatio)
-                                         * oldSettings.gain
-                                   : evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
-        blendRestartCrossfade (values[j], old);
-        oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
-        --crossfadeRemaining;
-    }
-}
-
 template <bool audible>
 __attribute__ ((always_inline)) inline float PdOscillator::step (Wrap master, float dcwLevel) noexcept
 {
@@ -1072,6 +1020,70 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPhasesWith 
                 std::memcpy (phasesInOut + s, tail, sizeof (float) * (std::size_t) (samples - s));
             }
         }
+    }
+}
+
+QUARLOW_ENGINE_CLONES void PdOscillator::fadeRenderedSamples (float* values, int count) noexcept
+{
+    // The old wave keeps one amount and one set of settings all fade long: without a morph or
+    // pwm's square it is one held shape at the warped phase, as evaluateMorphed gives it.
+    const bool plainOld = ! (oldSettings.morph > 0.0f) && oldSettings.wave != PdWave::pwm;
+    const int oldWave = static_cast<int> (oldSettings.wave);
+    PdWaveShape oldShape;
+    const int fading = std::min (count, crossfadeRemaining);
+    int j = 0;
+    // A wave of one cosine: eight samples' phases one after the other, then their angles and
+    // cosines in the lanes of vectors, each lane the scalar operations to the bit (plainAngles:
+    // the amount, as every one the oscillator keeps, lies within [0, 1]).
+    if (plainOld)
+        pd_wave::forWave (
+            oldWave,
+            [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
+            {
+                if constexpr (w() <= 4)
+                {
+                    const auto& constants = trig::quadConstantsInMemory();
+                    const FloatOctet amount = octetOf (oldDcwAmount);
+                    const float width = oldSettings.pulseWidth, oldGain = oldSettings.gain;
+                    for (; j + 8 <= fading; j += 8)
+                    {
+                        FloatOctet ph;
+                        float p = oldPhase;
+                        for (int k = 0; k < 8; ++k)
+                        {
+                            ph[k] = p;
+                            p = wrapUnitPhase (p + oldIncrement);
+                        }
+                        oldPhase = p;
+                        if (width != 0.5f) // warpedPhase
+                            ph = ph < width ? 0.5f * ph / width : 0.5f + 0.5f * (ph - width) / (1.0f - width);
+                        const FloatOctet angle = plainAngles<w()> (amount, ph);
+                        trig::DoubleQuad reduced[2];
+                        BitQuad quadrants[2];
+                        reduceFour (__builtin_shufflevector (angle, angle, 0, 1, 2, 3), constants, reduced[0], quadrants[0]);
+                        reduceFour (__builtin_shufflevector (angle, angle, 4, 5, 6, 7), constants, reduced[1], quadrants[1]);
+                        for (int half = 0; half < 2; ++half)
+                        {
+                            const FloatFour old = steadyCosOfReduced (reduced[half], quadrants[half], constants) * oldGain;
+                            std::array<float, 4> olds;
+                            std::memcpy (olds.data(), &old, sizeof old);
+                            restart_crossfade::blendFour (values + j + 4 * half, olds, crossfadeRemaining, crossfadeLength);
+                            crossfadeRemaining -= 4;
+                        }
+                    }
+                }
+                return true;
+            },
+            false);
+    for (; j < fading; ++j)
+    {
+        const float old = plainOld ? pd_wave::evaluate (oldShape, oldWave, warpedPhase (oldPhase, oldSettings.pulseWidth), oldDcwAmount,
+                                                        kPdResonanceRatio)
+                                         * oldSettings.gain
+                                   : evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
+        blendRestartCrossfade (values[j], old);
+        oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+        --crossfadeRemaining;
     }
 }
 
