@@ -155,9 +155,10 @@ __attribute__ ((always_inline)) inline void stepAheadChains (AheadChains& c, int
 // The phases of the sub and of the oscillators rendered go a block at a time, all chains in
 // one loop, and then their samples in lanes, while the next block's phases step.
 //
-// A restart's crossfade (5 ms, nearly all of a chunk of 256) does not keep them from it: the new
-// wave runs ahead as ever, and the old one, which steps on by itself, is blended into its first
-// samples afterwards (the sub's before its gain), sample by sample as the pairs would.
+// A restart's crossfade does not keep them from it (5 ms: at 48 kHz, 240 samples of the chunk a
+// note starts, which would otherwise go sample by sample): the new wave runs ahead as ever, and
+// the old one, which steps on by itself, is blended into its first samples afterwards (into the
+// sub's before its gain), each sample as the pairs would give it.
 QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead (int numSamples) noexcept
 {
     sourceAhead = {};
