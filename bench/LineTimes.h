@@ -3,6 +3,7 @@
 #include "BassLineScript.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
@@ -155,6 +156,26 @@ inline bool playsAgree (const std::vector<LineTimes>& plays)
 {
     return std::all_of (plays.begin(), plays.end(), [&] (const LineTimes& play)
                         { return play.checksum == plays.front().checksum && play.blockSeconds.size() == plays.front().blockSeconds.size(); });
+}
+
+// QUARLOW_BENCH_HEAVIEST=n prints the n slowest blocks of a line's times (index, start sample and
+// microseconds, slowest first) to stderr, to see what the tail is made of.
+inline void printHeaviestBlocks (const char* name, const LineTimes& times)
+{
+    const char* value = std::getenv ("QUARLOW_BENCH_HEAVIEST");
+    const int wanted = value != nullptr ? std::atoi (value) : 0;
+    if (wanted <= 0 || times.blockSeconds.empty())
+        return;
+    std::vector<std::size_t> order (times.blockSeconds.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto count = std::min (order.size(), static_cast<std::size_t> (wanted));
+    std::partial_sort (order.begin(), order.begin() + (std::ptrdiff_t) count, order.end(),
+                       [&] (std::size_t a, std::size_t b) { return times.blockSeconds[a] > times.blockSeconds[b]; });
+    std::fprintf (stderr, "%s: median %.2f us; slowest blocks:\n", name, 1.0e6 * times.quantile (0.5));
+    for (std::size_t i = 0; i < count; ++i)
+        std::fprintf (stderr, "  block %zu (sample %zu) %.2f us\n", order[i], order[i] * (std::size_t) blockSize,
+                      1.0e6 * times.blockSeconds[order[i]]);
 }
 
 // How many times the speed cases play their line: one under QUARLOW_BENCH_SHORT, where the

@@ -8,9 +8,11 @@
 // bass and the heaviest (every stage on).
 //
 // Each case plays the line five times from the same start. Counters: "realtime" is audio seconds
-// over the thread's CPU seconds, "p999_us" the 99.9th-percentile block time and "max_us" the
-// slowest block, all in thread CPU time over every play. "least_realtime" and "least_p999_us" are
-// the same of each block's least time over the plays (leastPerBlock): near an idle core's figures.
+// over the thread's CPU seconds, "median_us" the median block, "p999_us" the 99.9th-percentile
+// block time and "max_us" the slowest block, all in thread CPU time over every play.
+// "least_realtime", "least_median_us" and "least_p999_us" are the same of each block's least time
+// over the plays (leastPerBlock): near an idle core's figures. QUARLOW_BENCH_HEAVIEST=n lists the n
+// slowest of those least block times.
 //
 // QUARLOW_BENCH_SHORT=1 renders 5 s instead, for instruction counts:
 //   QUARLOW_BENCH_SHORT=1 valgrind --tool=callgrind --toggle-collect='QuarlowAudioProcessor::processBlock*'
@@ -129,9 +131,12 @@ void bassLineBenchmark (benchmark::State& state, void (*patch) (QuarlowAudioProc
     state.counters["max_us"] = 1.0e6 * all.slowest();
     state.counters["least_realtime"] = least.realtime();
     state.counters["least_p999_us"] = 1.0e6 * least.quantile (0.999);
+    state.counters["median_us"] = 1.0e6 * all.quantile (0.5);
+    state.counters["least_median_us"] = 1.0e6 * least.quantile (0.5);
     state.counters["block_budget_us"] = 1.0e6 * blockSize / hostRate;
     state.counters["timer_us"] = 1.0e6 * all.timerSeconds;
     state.counters["peak_sum"] = all.checksum; // keeps the output alive; also a crude sanity figure
+    printHeaviestBlocks ("bass line", least);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "PdWaveKernels.h"
 #include "PhaseWrap.h"
 #include "PolyBlep.h"
+#include "RestartCrossfade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,16 +224,18 @@ inline void PdOscillator::advancePhase() noexcept
     }
 }
 
+__attribute__ ((always_inline)) inline void PdOscillator::blendRestartCrossfade (float& out, float old) const noexcept
+{
+    const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
+    const float s = smoothstep (x);
+    out = (1.0f - s) * old + s * out;
+}
+
 template <bool audible>
 __attribute__ ((always_inline)) inline void PdOscillator::stepRestartCrossfade (float& out) noexcept
 {
     if constexpr (audible)
-    {
-        const float old = evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
-        const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
-        const float s = smoothstep (x);
-        out = (1.0f - s) * old + s * out;
-    }
+        blendRestartCrossfade (out, evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false));
     oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
     --crossfadeRemaining;
 }
@@ -1020,9 +1023,78 @@ __attribute__ ((always_inline)) inline void PdOscillator::renderPlainPhasesWith 
     }
 }
 
+QUARLOW_ENGINE_CLONES void PdOscillator::fadeRenderedSamples (float* values, int count) noexcept
+{
+    // The old wave keeps one amount and one set of settings all fade long: without a morph or
+    // pwm's square it is one held shape at the warped phase, as evaluateMorphed gives it.
+    const bool plainOld = ! (oldSettings.morph > 0.0f) && oldSettings.wave != PdWave::pwm;
+    const int oldWave = static_cast<int> (oldSettings.wave);
+    PdWaveShape oldShape;
+    const int fading = std::min (count, crossfadeRemaining);
+    int j = 0;
+    // A wave of one cosine: eight samples' phases one after the other, then their angles and
+    // cosines in the lanes of vectors, each lane the scalar operations to the bit (plainAngles:
+    // the amount, as every one the oscillator keeps, lies within [0, 1]).
+    if (plainOld)
+        pd_wave::forWave (
+            oldWave,
+            [&] (auto w) noexcept QUARLOW_INLINE_LAMBDA
+            {
+                if constexpr (w() <= 4)
+                {
+                    const auto& constants = trig::quadConstantsInMemory();
+                    const FloatOctet amount = octetOf (oldDcwAmount);
+                    const float width = oldSettings.pulseWidth, oldGain = oldSettings.gain;
+                    for (; j + 8 <= fading; j += 8)
+                    {
+                        FloatOctet ph;
+                        float p = oldPhase;
+                        for (int k = 0; k < 8; ++k)
+                        {
+                            ph[k] = p;
+                            p = wrapUnitPhase (p + oldIncrement);
+                        }
+                        oldPhase = p;
+                        if (width != 0.5f) // warpedPhase
+                            ph = ph < width ? 0.5f * ph / width : 0.5f + 0.5f * (ph - width) / (1.0f - width);
+                        const FloatOctet angle = plainAngles<w()> (amount, ph);
+                        trig::DoubleQuad reduced[2];
+                        BitQuad quadrants[2];
+                        reduceFour (__builtin_shufflevector (angle, angle, 0, 1, 2, 3), constants, reduced[0], quadrants[0]);
+                        reduceFour (__builtin_shufflevector (angle, angle, 4, 5, 6, 7), constants, reduced[1], quadrants[1]);
+                        for (int half = 0; half < 2; ++half)
+                        {
+                            const FloatFour old = steadyCosOfReduced (reduced[half], quadrants[half], constants) * oldGain;
+                            std::array<float, 4> olds;
+                            std::memcpy (olds.data(), &old, sizeof old);
+                            restart_crossfade::blendFour (values + j + 4 * half, olds, crossfadeRemaining, crossfadeLength);
+                            crossfadeRemaining -= 4;
+                        }
+                    }
+                }
+                return true;
+            },
+            false);
+    for (; j < fading; ++j)
+    {
+        const float old = plainOld ? pd_wave::evaluate (oldShape, oldWave, warpedPhase (oldPhase, oldSettings.pulseWidth), oldDcwAmount,
+                                                        kPdResonanceRatio)
+                                         * oldSettings.gain
+                                   : evaluateMorphed (oldPhase, oldDcwAmount, oldSettings, false);
+        blendRestartCrossfade (values[j], old);
+        oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+        --crossfadeRemaining;
+    }
+}
+
 bool PdOscillator::takesPlainPairs() const noexcept
 {
     return ! (morph > 0.0f) && crossfadeRemaining <= 0 && sameBits (pendingSyncCorrection, 0.0f) && static_cast<int> (wave) <= 4;
+}
+
+bool PdOscillator::takesPlainPairsBeforeFade() const noexcept
+{
+    return ! (morph > 0.0f) && sameBits (pendingSyncCorrection, 0.0f) && static_cast<int> (wave) <= 4;
 }
 
 QUARLOW_ENGINE_CLONES void PdOscillator::renderPlainPhases (const float* frequencies, const float* levels, int count, float* phasesInOut) const noexcept

@@ -106,6 +106,12 @@ public:
     }
     void renderPlainPhases (const float* frequencies, const float* levels, int count, float* phasesInOut) const noexcept;
     void finishPlainPairs (const float* frequencies, const float* levels, int count, float lastPhase) noexcept;
+    // The same parts for pairs during a restart crossfade: the new wave's pairs take the plain
+    // form as ever (the parts above leave the crossfade alone), and fadeRenderedSamples then blends
+    // the old wave into count of their samples in order and steps the crossfade on, as the pairs
+    // would have: the samples and the state to the bit.
+    bool takesPlainPairsBeforeFade() const noexcept;
+    void fadeRenderedSamples (float* values, int count) noexcept;
 
     // skipPair over a run of pairs, the frequency of each given, for an oscillator nobody hears
     // and no partner listens to: it leaves the state the pairs would (phase, envelope,
@@ -135,6 +141,8 @@ public:
     // out when heard, and steps the old phase either way.
     template <bool audible>
     void stepRestartCrossfade (float& out) noexcept;
+    // The crossfade's blend of the old wave's value into out at the crossfade's current sample.
+    void blendRestartCrossfade (float& out, float old) const noexcept;
     float evaluateShaped (int wave, float phase, float amount, float pulseWidth, float gain, bool polyBlep) const noexcept;
 
     double sampleRate = 44100.0;

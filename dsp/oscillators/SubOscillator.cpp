@@ -5,6 +5,7 @@
 #include "dsp/maths/SineLanes.h"
 #include "dsp/maths/TrigMath.h"
 #include "PhaseWrap.h"
+#include "RestartCrossfade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,22 +63,52 @@ float SubOscillator::evaluate (int slot, int waveMode, PdWave waveShape, float p
     return evaluatePdWave (shapeCache[slot], static_cast<int> (waveShape), p, dcwAmount, kPdResonanceRatio) * waveGain;
 }
 
+__attribute__ ((always_inline)) inline float SubOscillator::blendFade (float old, float value) noexcept
+{
+    const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
+    const float s = x * x * (3.0f - 2.0f * x);
+    --crossfadeRemaining;
+    return (1.0f - s) * old + s * value;
+}
+
+__attribute__ ((always_inline)) inline float SubOscillator::fadeStep (float value) noexcept
+{
+    const float old = evaluate (1, oldMode, oldWave, oldPhase, oldAmount, oldGain);
+    oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+    return blendFade (old, value);
+}
+
 __attribute__ ((always_inline)) inline float SubOscillator::step() noexcept
 {
     float value = evaluate (0, mode, wave, phase, amount, gain);
 
     if (crossfadeRemaining > 0)
-    {
-        const float old = evaluate (1, oldMode, oldWave, oldPhase, oldAmount, oldGain);
-        oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
-        const float x = 1.0f - static_cast<float> (crossfadeRemaining) / static_cast<float> (crossfadeLength);
-        const float s = x * x * (3.0f - 2.0f * x);
-        value = (1.0f - s) * old + s * value;
-        --crossfadeRemaining;
-    }
+        value = fadeStep (value);
 
     phase = wrapUnitPhase (phase + increment);
     return value;
+}
+
+QUARLOW_ENGINE_CLONES void SubOscillator::fadeRenderedSamples (float* values, int count) noexcept
+{
+    const int fading = std::min (count, crossfadeRemaining);
+    int j = 0;
+    // A sine fading out: four samples' phases one after the other, then their sines in one
+    // vector, each lane the scalar sine to the bit.
+    if (oldMode == sine)
+        for (; j + 4 <= fading; j += 4)
+        {
+            std::array<float, 4> angles;
+            for (auto& angle : angles)
+            {
+                angle = 6.2831855f * oldPhase;
+                oldPhase = wrapUnitPhase (oldPhase + oldIncrement);
+            }
+            restart_crossfade::blendFour (values + j, trig::quadWithinLimit<false> (angles), crossfadeRemaining, crossfadeLength);
+            crossfadeRemaining -= 4;
+        }
+    for (; j < fading; ++j)
+        values[j] = fadeStep (values[j]);
 }
 
 float SubOscillator::renderSample() noexcept { return step(); }

@@ -80,6 +80,11 @@ public:
         phase = wrapUnitPhase (phase + increment);
     }
 
+    // For samples of the running wave worked out elsewhere (their phases stepped as renderSample
+    // steps them): blends the faded-out wave into the first count of them, in order, while the
+    // crossfade lasts, and steps the crossfade on as renderSample would.
+    void fadeRenderedSamples (float* values, int count) noexcept;
+
     // Whether this sub is in exactly the state of another, so that with the same inputs both
     // produce the same samples.
     bool hasSameStateAs (const SubOscillator& other) const noexcept;
@@ -109,6 +114,10 @@ private:
     // renderPair during a crossfade or of the wave.
     FloatPair renderOtherPair() noexcept;
     inline float step() noexcept;
+    // The crossfade's sample: value blended with the faded-out wave, which steps on; and the
+    // blend alone of the faded-out wave's value, old.
+    inline float fadeStep (float value) noexcept;
+    inline float blendFade (float old, float value) noexcept;
     float evaluate (int slot, int mode, PdWave wave, float phase, float amount, float gain) noexcept;
 };
 } // namespace quarlow::dsp

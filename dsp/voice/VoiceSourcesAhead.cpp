@@ -154,12 +154,16 @@ __attribute__ ((always_inline)) inline void stepAheadChains (AheadChains& c, int
 //
 // The phases of the sub and of the oscillators rendered go a block at a time, all chains in
 // one loop, and then their samples in lanes, while the next block's phases step.
+//
+// A restart's crossfade does not keep them from it (5 ms: at 48 kHz, 240 samples of the chunk a
+// note starts, which would otherwise go sample by sample): the new wave runs ahead as ever, and
+// the old one, which steps on by itself, is blended into its first samples afterwards (into the
+// sub's before its gain), each sample as the pairs would give it.
 QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead (int numSamples) noexcept
 {
     sourceAhead = {};
     auto& sub = subs[left];
-    flags.subsAhead = numSamples > 1 && flags.subLockstep && controls.subGain != 0.0f && sub.crossfadeRemaining <= 0
-                      && sub.mode == SubOscillator::sine;
+    flags.subsAhead = numSamples > 1 && flags.subLockstep && controls.subGain != 0.0f && sub.mode == SubOscillator::sine;
     const int count = numSamples - 1;
     if (count < 1)
         return;
@@ -203,7 +207,7 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
                 return;
             }
             catchUpSkipped (index);
-            if (! osc.takesPlainPairs())
+            if (! osc.takesPlainPairsBeforeFade())
                 return;
             const auto k = (std::size_t) oscs++;
             plain[k] = index;
@@ -257,16 +261,43 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
             // The sub's sines in place, four at a time (the last four may run past the chunk: the
             // buffers have room, and nothing reads there).
             if constexpr (decltype (withSub)::value)
-                for (int j = 2 * first; j < 2 * end; j += 4)
+            {
+                // After a restart the old wave fades out of the chunk's first sines, before the
+                // gain, as the pair's samples take it: the block's sines first, then the fade
+                // over them, then the gain.
+                const auto takeGain = [&] (int j, FloatQuad sines) noexcept QUARLOW_INLINE_LAMBDA
                 {
-                    FloatQuad phases;
-                    std::memcpy (&phases, subValues + j, sizeof phases);
-                    const FloatQuad v = sineOfUnitPhases (phases) * subGain;
+                    const FloatQuad v = sines * subGain;
                     const FloatQuad post = postShare * v;
                     std::memcpy (subValues + j, &v, sizeof v);
                     std::memcpy (postLeft + j, &post, sizeof post);
                     std::memcpy (postRight + j, &post, sizeof post);
+                };
+                if (sub.crossfadeRemaining > 0) [[unlikely]]
+                {
+                    for (int j = 2 * first; j < 2 * end; j += 4)
+                    {
+                        FloatQuad phases;
+                        std::memcpy (&phases, subValues + j, sizeof phases);
+                        const FloatQuad sines = sineOfUnitPhases (phases);
+                        std::memcpy (subValues + j, &sines, sizeof sines);
+                    }
+                    sub.fadeRenderedSamples (subValues + 2 * first, 2 * (end - first));
+                    for (int j = 2 * first; j < 2 * end; j += 4)
+                    {
+                        FloatQuad sines;
+                        std::memcpy (&sines, subValues + j, sizeof sines);
+                        takeGain (j, sines);
+                    }
                 }
+                else
+                    for (int j = 2 * first; j < 2 * end; j += 4)
+                    {
+                        FloatQuad phases;
+                        std::memcpy (&phases, subValues + j, sizeof phases);
+                        takeGain (j, sineOfUnitPhases (phases));
+                    }
+            }
         }
     };
     const auto withOscs = [&] (auto withSub, auto stand) noexcept QUARLOW_INLINE_LAMBDA
@@ -296,8 +327,10 @@ QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) void Voice::renderSourcesAhead 
     for (std::size_t k = 0; k < (std::size_t) oscs; ++k)
     {
         const int index = plain[k];
-        oscillators[(std::size_t) index].finishPlainPairs (restingPitchesStand ? nullptr : chains.hz[k] + 1, plainLevels[k] + 2, count,
-                                                           lastPhases[k]);
+        auto& osc = oscillators[(std::size_t) index];
+        osc.finishPlainPairs (restingPitchesStand ? nullptr : chains.hz[k] + 1, plainLevels[k] + 2, count, lastPhases[k]);
+        if (osc.crossfadeRemaining > 0)
+            osc.fadeRenderedSamples (aheadSources[(std::size_t) index].data() + 2, 2 * count);
         sourceAhead[(std::size_t) index] = true;
         sourceForm = sourcesAhead;
     }

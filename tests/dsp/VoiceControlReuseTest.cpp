@@ -21,6 +21,9 @@ struct ReuseCase
     const char* name;
     std::function<void (VoiceRig&)> patch;           // before the first note
     std::function<void (VoiceRig&, Voice&)> change;  // between blocks, partway through the note
+    // Notes that restart the oscillators instead of the legato glide: the change comes just
+    // before a note played over a sounding one, and one note follows a release, another silence.
+    bool restarts = false;
 };
 
 struct Pair
@@ -72,18 +75,50 @@ void expectSameRender (const ReuseCase& c)
         }
     };
 
-    for (auto* v : { &pair.reusing, &pair.fresh })
-        v->noteOn (40, 0.7f, false);
-    render (6000);
-    c.change (rig, pair.reusing);
-    c.change (rig, pair.fresh);
-    render (6000);
-    for (auto* v : { &pair.reusing, &pair.fresh })
-        v->noteOn (47, 0.9f, true); // legato: glides
-    render (4000);
-    for (auto* v : { &pair.reusing, &pair.fresh })
-        v->noteOff();
-    render (12000);
+    const auto noteOn = [&] (int note, float velocity, bool legato)
+    {
+        for (auto* v : { &pair.reusing, &pair.fresh })
+            v->noteOn (note, velocity, legato);
+    };
+    const auto noteOff = [&]
+    {
+        for (auto* v : { &pair.reusing, &pair.fresh })
+            v->noteOff();
+    };
+    const auto change = [&]
+    {
+        c.change (rig, pair.reusing);
+        c.change (rig, pair.fresh);
+    };
+    if (c.restarts)
+    {
+        noteOn (40, 0.7f, false);
+        render (3001);
+        change();
+        noteOn (45, 0.9f, false); // over the sounding note
+        render (3000);
+        noteOff();
+        render (700);
+        noteOn (38, 0.8f, false); // in its release
+        render (2500);
+        noteOff();
+        render (20000);
+        noteOn (43, 0.6f, false); // after silence
+        render (2000);
+        noteOff();
+        render (8000);
+    }
+    else
+    {
+        noteOn (40, 0.7f, false);
+        render (6000);
+        change();
+        render (6000);
+        noteOn (47, 0.9f, true); // legato: glides
+        render (4000);
+        noteOff();
+        render (12000);
+    }
 
     EXPECT_EQ (differingSamples, 0) << c.name << ": first at sample " << first;
     EXPECT_EQ (differingLive, 0) << c.name;
@@ -236,6 +271,37 @@ TEST (VoiceControlReuse, SourcesRenderedAheadGiveTheSameSamples)
         { "morph", [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("pdMorphAmount", 0.4f); }, unchanged },
         { "resonant waves", [] (VoiceRig& r) { r.set ("osc1Wave", 5.0f); r.set ("osc2Wave", 9.0f); r.set ("osc2Level", -3.0f); }, knob ("osc2Wave", 1.0f) },
         { "ring mode", [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("osc2Wave", 1.0f); r.set ("mode", 1.0f); }, unchanged },
+    };
+    for (const auto& c : cases)
+        expectSameRender (c);
+}
+
+TEST (VoiceControlReuse, RestartsRenderedAheadGiveTheSameSamples)
+{
+    // A note that restarts the oscillators fades their old waves out over the next 5 ms: the
+    // chunks it spans still render the oscillators and the sub ahead where their new waves allow,
+    // and blend the old ones in after. Each case changes what fades out against what fades in,
+    // or takes a form that must be refused.
+    const ReuseCase cases[] = {
+        { "the init sound", none, unchanged, true },
+        { "square into a warped pulse", [] (VoiceRig& r) { r.set ("osc1Wave", 1.0f); }, [] (VoiceRig& r, Voice&) { r.set ("osc1Wave", 2.0f); r.set ("osc1PulseWidth", 0.3f); },
+          true },
+        { "a warped pulse fading out", [] (VoiceRig& r) { r.set ("osc1Wave", 2.0f); r.set ("osc1PulseWidth", 0.3f); }, knob ("osc1Wave", 1.0f), true },
+        { "sinepulse and a warped halfsine fading out",
+          [] (VoiceRig& r) { r.set ("osc1Wave", 3.0f); r.set ("osc2Wave", 4.0f); r.set ("osc2Level", -3.0f); r.set ("osc2PulseWidth", 0.7f); },
+          [] (VoiceRig& r, Voice&) { r.set ("osc1Wave", 0.0f); r.set ("osc2Wave", 0.0f); }, true },
+        { "a morph fading out", [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("pdMorphAmount", 0.5f); }, knob ("pdMorphAmount", 0.0f), true },
+        { "pwm's square fading out", [] (VoiceRig& r) { r.set ("osc1Wave", 8.0f); }, knob ("osc1Wave", 4.0f), true },
+        { "a morph fading in, refused", none, knob ("pdMorphAmount", 0.4f), true },
+        { "osc 2 parted at a phase offset, with the sub",
+          [] (VoiceRig& r) { r.set ("osc2Level", -3.0f); r.set ("osc2Detune", 9.0f); r.set ("reeseSpread", 0.5f); r.set ("osc2PhaseOffset", 90.0f);
+                             r.set ("subLevel", -6.0f); },
+          unchanged, true },
+        { "the sub's pd wave fading into its sine", [] (VoiceRig& r) { r.set ("subLevel", -6.0f); r.set ("subMode", 1.0f); r.set ("subWave", 2.0f); },
+          knob ("subMode", 0.0f), true },
+        { "the sub's sine fading into its pd wave, refused", [] (VoiceRig& r) { r.set ("subLevel", -6.0f); }, knob ("subMode", 1.0f), true },
+        { "the sub alone, osc 1 silent", [] (VoiceRig& r) { r.set ("osc1Level", -90.0f); r.set ("subLevel", -3.0f); r.set ("subDriveSend", 0.5f); },
+          unchanged, true },
     };
     for (const auto& c : cases)
         expectSameRender (c);
