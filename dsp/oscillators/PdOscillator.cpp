@@ -767,7 +767,9 @@ using FloatFour = float __attribute__ ((vector_size (16)));
 using BitQuad = std::uint64_t __attribute__ ((vector_size (32)));
 
 // Inline only, as every helper here: no call passes a wide vector, whose convention differs
-// between the engine's two compiled forms.
+// between the engine's two compiled forms. So the compiler's note on that convention does not
+// apply here.
+#pragma GCC diagnostic ignored "-Wpsabi"
 __attribute__ ((always_inline)) inline FloatOctet octetOf (float x) noexcept { return FloatOctet { x, x, x, x, x, x, x, x }; }
 
 // std::clamp in every lane, its comparisons in its order.
