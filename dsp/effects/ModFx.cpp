@@ -5,6 +5,7 @@
 #include "dsp/maths/ExpLogMath.h"
 #include "dsp/maths/FlushTinyLanes.h"
 #include "dsp/maths/TanhTable.h"
+#include "dsp/maths/TanhTableLanes.h"
 #include "dsp/maths/TanLanes.h"
 #include "dsp/maths/TrigMath.h"
 
@@ -396,6 +397,16 @@ void ModFx::processBlockPair (ModFx& firstUnit, ModFx& secondUnit, float* first,
         runPhaserPair (firstUnit, secondUnit, first, second, n);
         return;
     }
+    // As the block form's chorus takes it: a line, and an offset within the sine's limit.
+    const auto heardChorus = [] (const ModFx& fx) noexcept
+    {
+        return fx.enabled && fx.mode == chorus && fx.mix > 0.0f && ! fx.delayLine.samples.empty() && std::abs (fx.lfoPhaseOffset) < 1000.0f;
+    };
+    if (heardChorus (firstUnit) && heardChorus (secondUnit))
+    {
+        runChorusPair (firstUnit, secondUnit, first, second, n);
+        return;
+    }
     firstUnit.processBlock (first, n);
     secondUnit.processBlock (second, n);
 }
@@ -413,6 +424,63 @@ QUARLOW_ENGINE_CLONES void ModFx::runPhaserPair (ModFx& firstUnit, ModFx& second
         const float secondWet = secondRun.next (secondUnit, y, secondPhase);
         first[i] = firstFrame.end<true> (x, firstWet);
         second[i] = secondFrame.end<true> (y, secondWet);
+    }
+    firstFrame.storeTo (firstUnit);
+    secondFrame.storeTo (secondUnit);
+    firstRun.storeTo (firstUnit);
+    secondRun.storeTo (secondUnit);
+}
+
+// The chorus's step up to its tone filter, with the line's position and the filter's state in
+// locals until `storeTo`; the saturation after it is left to the caller.
+struct ModFx::ChorusRun
+{
+    explicit ChorusRun (ModFx& fx) noexcept
+        : line (fx.delayLine.samples.data()), mask (fx.delayLine.mask), writeIndex (fx.delayLine.writeIndex),
+          msToSamples (static_cast<float> (0.001 * fx.sampleRate)), sweep (8.0f * fx.depth), toneK (fx.toneCoefficient), tone (fx.toneState)
+    {
+    }
+
+    // This sample's tone state; x goes into the line.
+    [[gnu::always_inline]] float next (float x, double phaseNow) noexcept
+    {
+        const auto lfo = static_cast<float> (fastSinOfSteadyAngleWithinLimit (phaseNow));
+        const float r = interpolateLine (line, mask, writeIndex, static_cast<double> ((sweep * lfo + 18.0f) * msToSamples));
+        line[(std::size_t) writeIndex] = flushTiny (x);
+        writeIndex = (writeIndex + 1) & mask;
+        tone = flushTiny (tone + (r - tone) * toneK);
+        return tone;
+    }
+
+    void storeTo (ModFx& fx) const noexcept
+    {
+        fx.delayLine.writeIndex = writeIndex;
+        fx.toneState = tone;
+    }
+
+    float* const line;
+    const std::int32_t mask;
+    std::int32_t writeIndex;
+    const float msToSamples, sweep, toneK;
+    float tone;
+};
+
+// Two heard choruses in one loop: each one's tone filter and tail are serial chains that
+// alone leave the processor waiting, and the two saturations share one vector.
+QUARLOW_ENGINE_CLONES void ModFx::runChorusPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n) noexcept
+{
+    BlockFrame firstFrame (firstUnit), secondFrame (secondUnit);
+    ChorusRun firstRun (firstUnit), secondRun (secondUnit);
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = first[i], y = second[i];
+        const double firstPhase = firstFrame.begin<true> (x);
+        const double secondPhase = secondFrame.begin<true> (y);
+        const float firstTone = firstRun.next (x, firstPhase);
+        const float secondTone = secondRun.next (y, secondPhase);
+        const auto saturated = tanhByTablePair (1.2f * firstTone, 1.2f * secondTone);
+        first[i] = firstFrame.end<true> (x, 0.85f * saturated[0]);
+        second[i] = secondFrame.end<true> (y, 0.85f * saturated[1]);
     }
     firstFrame.storeTo (firstUnit);
     secondFrame.storeTo (secondUnit);

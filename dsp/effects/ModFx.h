@@ -72,9 +72,10 @@ public:
     }
 
     // processBlock on two units, the first over one block and the second over another, to the
-    // bit. Two heard phasers run in one loop: each one's path through its stages and back
-    // round its feedback is a serial chain, which alone leaves the processor waiting, and two
-    // side by side take little longer than one.
+    // bit. Two heard phasers run in one loop, and so do two heard choruses: each phaser's path
+    // through its stages and back round its feedback, each chorus's tone filter and tail, is a
+    // serial chain, which alone leaves the processor waiting, and two side by side take little
+    // longer than one.
     static void processBlockPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n) noexcept;
 
     // The line's content delaySamples before the sample about to be written, linearly
@@ -113,6 +114,8 @@ private:
     void runBlock (float* x, int n, Wet&& wetAt) noexcept;
     void runPhaserBlock (float* x, int n) noexcept;
     static void runPhaserPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n) noexcept;
+    struct ChorusRun;
+    static void runChorusPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n) noexcept;
     // The four allpass coefficients for one LFO value at the present depth.
     PhaserQuad phaserCoefficientsAt (double lfo) const noexcept;
     void startPhaserSegment (double lfoPhaseNow) noexcept;

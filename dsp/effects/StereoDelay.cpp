@@ -1,11 +1,13 @@
 #include "StereoDelay.h"
 #include "dsp/maths/DspMath.h"
 #include "dsp/maths/EngineClones.h"
+#include "dsp/maths/SameBits.h"
 #include "dsp/maths/TanhTableLanes.h"
 #include "dsp/parameters/ParameterLimits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace quarlow::dsp
 {
@@ -210,26 +212,57 @@ QUARLOW_ENGINE_CLONES void StereoDelay::processEnabled (float* left, float* righ
     float toneLeft = toneStateLeft, toneRight = toneStateRight;
     float x1Left = highPassX1Left, y1Left = highPassY1Left, x1Right = highPassX1Right, y1Right = highPassY1Right;
 
-    for (int i = 0; i < numSamples; ++i)
+    // Once a glide step leaves both times as they are, every later one in the block does (the
+    // goals and the coefficient hold over it): the steps go, and with them the split of each time
+    // into whole samples and a fraction, the same on every sample then.
+    const auto run = [&] (auto settledConstant) noexcept QUARLOW_INLINE_LAMBDA
     {
-        delayLeft += (goalLeft - delayLeft) * smoothing;
-        delayRight += (goalRight - delayRight) * smoothing;
+        constexpr bool settled = decltype (settledConstant)::value;
+        const auto wholeLeft = static_cast<std::uint32_t> (delayLeft), wholeRight = static_cast<std::uint32_t> (delayRight);
+        const float fractionLeft = delayLeft - static_cast<float> (wholeLeft), fractionRight = delayRight - static_cast<float> (wholeRight);
+        const auto settledRead = [mask] (const float* line, std::uint32_t at, std::uint32_t whole, float fraction) noexcept
+                                     QUARLOW_INLINE_LAMBDA
+        {
+            // readLine's operations with the split done once.
+            const auto newer = (at - whole) & mask;
+            const auto older = (newer - 1u) & mask;
+            return line[newer] + (line[older] - line[newer]) * fraction;
+        };
+        for (int i = 0; i < numSamples; ++i)
+        {
+            float a, b;
+            if constexpr (settled)
+            {
+                a = settledRead (lineLeft, index, wholeLeft, fractionLeft);
+                b = settledRead (lineRight, index, wholeRight, fractionRight);
+            }
+            else
+            {
+                delayLeft += (goalLeft - delayLeft) * smoothing;
+                delayRight += (goalRight - delayRight) * smoothing;
+                a = readLine (lineLeft, index, mask, delayLeft);
+                b = readLine (lineRight, index, mask, delayRight);
+            }
 
-        const float a = readLine (lineLeft, index, mask, delayLeft);
-        const float b = readLine (lineRight, index, mask, delayRight);
+            const auto [feedbackLeft, feedbackRight] = tanhByTablePair (feedbackFilters (a, toneLeft, x1Left, y1Left, toneK, highPassK),
+                                                                        feedbackFilters (b, toneRight, x1Right, y1Right, toneK, highPassK));
 
-        const auto [feedbackLeft, feedbackRight] = tanhByTablePair (feedbackFilters (a, toneLeft, x1Left, y1Left, toneK, highPassK),
-                                                                    feedbackFilters (b, toneRight, x1Right, y1Right, toneK, highPassK));
+            const float inLeft = left[i];
+            const float inRight = right[i];
+            lineLeft[index] = crossed ? amount * feedbackRight + inRight : amount * feedbackLeft + inLeft;
+            lineRight[index] = crossed ? amount * feedbackLeft + inLeft : amount * feedbackRight + inRight;
+            index = (index + 1) & mask;
 
-        const float inLeft = left[i];
-        const float inRight = right[i];
-        lineLeft[index] = crossed ? amount * feedbackRight + inRight : amount * feedbackLeft + inLeft;
-        lineRight[index] = crossed ? amount * feedbackLeft + inLeft : amount * feedbackRight + inRight;
-        index = (index + 1) & mask;
-
-        left[i] = inLeft + (a - inLeft) * wetMix;
-        right[i] = inRight + (b - inRight) * wetMix;
-    }
+            left[i] = inLeft + (a - inLeft) * wetMix;
+            right[i] = inRight + (b - inRight) * wetMix;
+        }
+    };
+    const bool settled = sameBits (delayLeft + (goalLeft - delayLeft) * smoothing, delayLeft)
+                         && sameBits (delayRight + (goalRight - delayRight) * smoothing, delayRight);
+    if (settled)
+        run (std::true_type {});
+    else
+        run (std::false_type {});
 
     writeIndex = index;
     currentDelayLeft = delayLeft;

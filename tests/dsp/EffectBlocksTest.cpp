@@ -87,6 +87,7 @@ TEST (EffectBlocks, DelayOverABlockIsTheDelaySampleBySample)
     using C = Change<StereoDelay::Settings>;
     const std::vector<std::vector<C>> cases {
         { { 0, on (250.0f, false) } },
+        { { 0, on (250.0f, false) }, { 40000, on (251.0f, false) } },     // settled, then a short glide
         { { 0, on (40.0f, true) }, { 3000, on (700.0f, true) } },            // glides while playing
         { { 0, on (30.0f, false) }, { 2000, off } },                          // tail, then idle
         { { 0, off }, { 1000, offGliding }, { 150000, on (60.0f, true) } },    // idle glide, then awake

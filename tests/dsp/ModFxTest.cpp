@@ -411,10 +411,11 @@ TEST (ModFx, ABlockGivesWhatItsSamplesGiveOneByOne)
     }
 }
 
-// The left and right units of a voice run as a pair: two heard phasers in one loop, anything
-// else each on its own. Either way each unit gives to the bit what it gives sample by sample,
-// and leaves the state to go on from, also when the two are at different points of their
-// coefficient segments.
+// The left and right units of a voice run as a pair: two heard phasers, or two heard choruses,
+// in one loop, anything else each on its own. Either way each unit gives to the bit what it
+// gives sample by sample, and leaves the state to go on from, also when the two are at
+// different points of their coefficient segments or lines, and when a loud stretch drives a
+// chorus's saturation beyond its table.
 TEST (ModFx, APairGivesWhatEachUnitGivesOneByOne)
 {
     constexpr double rate = 48000.0;
@@ -425,7 +426,8 @@ TEST (ModFx, APairGivesWhatEachUnitGivesOneByOne)
     {
         const float l = static_cast<float> (0.6 * std::sin (2.0 * pi * 55.0 * n / rate)) + 0.3f * quarlow::test::drivefx::noiseSample (seed);
         leftInput.push_back (n >= 700 && n < 760 ? 0.0f : l);
-        rightInput.push_back (static_cast<float> (0.5 * std::sin (2.0 * pi * 82.0 * n / rate)) + 0.2f * quarlow::test::drivefx::noiseSample (seed));
+        const float r = static_cast<float> (0.5 * std::sin (2.0 * pi * 82.0 * n / rate)) + 0.2f * quarlow::test::drivefx::noiseSample (seed);
+        rightInput.push_back (n >= 900 && n < 1300 ? 30.0f * r : r);
     }
 
     struct Unit
@@ -439,6 +441,7 @@ TEST (ModFx, APairGivesWhatEachUnitGivesOneByOne)
         const char* name;
         Unit left, right;
         int rightLead; // samples the right unit runs alone first, off the left one's segments
+        float rightOffset = 1.5707964f;
     };
     const Row rows[] = {
         { "two phasers", { qd::ModFx::phaser, 0.5f }, { qd::ModFx::phaser, 0.5f }, 0 },
@@ -446,6 +449,12 @@ TEST (ModFx, APairGivesWhatEachUnitGivesOneByOne)
         { "phaser and chorus", { qd::ModFx::phaser, 0.5f }, { qd::ModFx::chorus, 0.5f }, 0 },
         { "phaser and unheard phaser", { qd::ModFx::phaser, 0.5f }, { qd::ModFx::phaser, 0.0f }, 3 },
         { "phaser and switched off", { qd::ModFx::phaser, 0.5f }, { qd::ModFx::phaser, 0.5f, false }, 0 },
+        { "two choruses", { qd::ModFx::chorus, 0.5f }, { qd::ModFx::chorus, 0.5f }, 0 },
+        { "two choruses, lines apart", { qd::ModFx::chorus, 0.9f }, { qd::ModFx::chorus, 0.2f }, 37 },
+        { "chorus and unheard chorus", { qd::ModFx::chorus, 0.5f }, { qd::ModFx::chorus, 0.0f }, 3 },
+        { "chorus and switched off", { qd::ModFx::chorus, 0.5f }, { qd::ModFx::chorus, 0.5f, false }, 0 },
+        { "chorus and flanger", { qd::ModFx::chorus, 0.5f }, { qd::ModFx::flanger, 0.5f }, 0 },
+        { "two choruses, one offset beyond the sine's limit", { qd::ModFx::chorus, 0.5f }, { qd::ModFx::chorus, 0.5f }, 0, 5000.0f },
     };
     for (const auto& row : rows)
     {
@@ -456,7 +465,7 @@ TEST (ModFx, APairGivesWhatEachUnitGivesOneByOne)
             unit.setEnabled (u.enabled);
             return unit;
         };
-        qd::ModFx pairLeft = make (row.left, 0.0f), pairRight = make (row.right, 1.5707964f);
+        qd::ModFx pairLeft = make (row.left, 0.0f), pairRight = make (row.right, row.rightOffset);
         qd::ModFx aloneLeft = pairLeft, aloneRight = pairRight;
         std::size_t at = 0;
         for (; at < (std::size_t) row.rightLead; ++at)
