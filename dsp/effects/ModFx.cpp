@@ -411,22 +411,35 @@ void ModFx::processBlockPair (ModFx& firstUnit, ModFx& secondUnit, float* first,
     secondUnit.processBlock (second, n);
 }
 
-QUARLOW_ENGINE_CLONES void ModFx::runPhaserPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n) noexcept
+// Two units' frames in one loop around wetsAt (x, y, firstPhaseNow, secondPhaseNow), which gives
+// both units' wet samples: each unit's serial chains overlap the other's.
+template <typename WetPair>
+[[gnu::always_inline]] inline void ModFx::runBlockPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n,
+                                                        WetPair&& wetsAt) noexcept
 {
     BlockFrame firstFrame (firstUnit), secondFrame (secondUnit);
-    PhaserRun firstRun (firstUnit), secondRun (secondUnit);
     for (int i = 0; i < n; ++i)
     {
         const float x = first[i], y = second[i];
         const double firstPhase = firstFrame.begin<true> (x);
         const double secondPhase = secondFrame.begin<true> (y);
-        const float firstWet = firstRun.next (firstUnit, x, firstPhase);
-        const float secondWet = secondRun.next (secondUnit, y, secondPhase);
-        first[i] = firstFrame.end<true> (x, firstWet);
-        second[i] = secondFrame.end<true> (y, secondWet);
+        const auto wets = wetsAt (x, y, firstPhase, secondPhase);
+        first[i] = firstFrame.end<true> (x, wets[0]);
+        second[i] = secondFrame.end<true> (y, wets[1]);
     }
     firstFrame.storeTo (firstUnit);
     secondFrame.storeTo (secondUnit);
+}
+
+QUARLOW_ENGINE_CLONES void ModFx::runPhaserPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n) noexcept
+{
+    PhaserRun firstRun (firstUnit), secondRun (secondUnit);
+    runBlockPair (firstUnit, secondUnit, first, second, n,
+                  [&] (float x, float y, double firstPhase, double secondPhase) noexcept QUARLOW_INLINE_LAMBDA
+                  {
+                      const float firstWet = firstRun.next (firstUnit, x, firstPhase);
+                      return std::array<float, 2> { firstWet, secondRun.next (secondUnit, y, secondPhase) };
+                  });
     firstRun.storeTo (firstUnit);
     secondRun.storeTo (secondUnit);
 }
@@ -469,21 +482,15 @@ struct ModFx::ChorusRun
 // alone leave the processor waiting, and the two saturations share one vector.
 QUARLOW_ENGINE_CLONES void ModFx::runChorusPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n) noexcept
 {
-    BlockFrame firstFrame (firstUnit), secondFrame (secondUnit);
     ChorusRun firstRun (firstUnit), secondRun (secondUnit);
-    for (int i = 0; i < n; ++i)
-    {
-        const float x = first[i], y = second[i];
-        const double firstPhase = firstFrame.begin<true> (x);
-        const double secondPhase = secondFrame.begin<true> (y);
-        const float firstTone = firstRun.next (x, firstPhase);
-        const float secondTone = secondRun.next (y, secondPhase);
-        const auto saturated = tanhByTablePair (1.2f * firstTone, 1.2f * secondTone);
-        first[i] = firstFrame.end<true> (x, 0.85f * saturated[0]);
-        second[i] = secondFrame.end<true> (y, 0.85f * saturated[1]);
-    }
-    firstFrame.storeTo (firstUnit);
-    secondFrame.storeTo (secondUnit);
+    runBlockPair (firstUnit, secondUnit, first, second, n,
+                  [&] (float x, float y, double firstPhase, double secondPhase) noexcept QUARLOW_INLINE_LAMBDA
+                  {
+                      const float firstTone = firstRun.next (x, firstPhase);
+                      const float secondTone = secondRun.next (y, secondPhase);
+                      const auto saturated = tanhByTablePair (1.2f * firstTone, 1.2f * secondTone);
+                      return std::array<float, 2> { 0.85f * saturated[0], 0.85f * saturated[1] };
+                  });
     firstRun.storeTo (firstUnit);
     secondRun.storeTo (secondUnit);
 }

@@ -113,6 +113,8 @@ private:
     template <typename Wet>
     void runBlock (float* x, int n, Wet&& wetAt) noexcept;
     void runPhaserBlock (float* x, int n) noexcept;
+    template <typename WetPair>
+    static void runBlockPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n, WetPair&& wetsAt) noexcept;
     static void runPhaserPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n) noexcept;
     struct ChorusRun;
     static void runChorusPair (ModFx& firstUnit, ModFx& secondUnit, float* first, float* second, int n) noexcept;
