@@ -825,6 +825,18 @@ struct Voice::MonoLowStep
         left[i] = mid + newSide;
         right[i] = mid - newSide;
     }
+
+    // A loop of applyAlike steps: run (std::true_type) where the settings rest, else
+    // run (std::false_type). The high-pass stays at rest on the nothing it was given.
+    template <typename Run>
+    __attribute__ ((always_inline)) void runAlike (Run&& run) noexcept
+    {
+        if (resting)
+            run (std::true_type {});
+        else
+            run (std::false_type {});
+        highPass.x1 = highPass.y1 = 0.0f;
+    }
 };
 
 // After the control loop: the decimator, the amplitude, the post-filter noise, the effects, the
@@ -979,11 +991,7 @@ inline void Voice::renderDecimatedPostStage (int numSamples, MonoLowStep& monoLo
                                         monoLow.applyAlike<decltype (knownResting)::value> (outLeft, outRight, i, dc.process (x));
                                     });
             };
-            if (monoLow.resting)
-                run (std::true_type {});
-            else
-                run (std::false_type {});
-            monoLowHighPass.x1 = monoLowHighPass.y1 = 0.0f;
+            monoLow.runAlike (run);
         }
         else
         {
@@ -1063,11 +1071,7 @@ inline void Voice::renderMonoPostStage (int numSamples, MonoLowStep& monoLow) no
                 monoLow.applyAlike<decltype (knownResting)::value> (scratchLeft, scratchRight, i, dc.process (scratchLeft[i]));
             }
         };
-        if (monoLow.resting)
-            run (std::true_type {});
-        else
-            run (std::false_type {});
-        monoLowHighPass.x1 = monoLowHighPass.y1 = 0.0f;
+        monoLow.runAlike (run);
     }
     else
     {
