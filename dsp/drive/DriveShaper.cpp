@@ -105,6 +105,17 @@ __attribute__ ((always_inline)) inline double solveDiode (double v) noexcept
 // so that silence stays silent and drive changes cannot move the DC level.
 const double diodeRestingLevel = solveDiode (0.0);
 
+// The output scale 2 / max (a, 1) undoes the input's 0.5 a and 0.9 sets the level, as for a pair
+// that passed small signals whole. Solved, the pair passes them at the slope of its solution at
+// rest, 1 / (1 + Is/Vt (e^(y0/Vt) + 0.7 e^(-y0/Vt))), about 0.134 (-17.4 dB): dividing that slope
+// out gives small signals the gain of 0.9 at every drive, while loud ones still bend into the
+// pair's logarithmic knee.
+const double diodeOutputGain = []
+{
+    const double e = std::exp (inverseVt * diodeRestingLevel);
+    return 0.9 * (1.0 + saturationCurrent * inverseVt * (e + reverseRatio / e));
+}();
+
 // sin(h) / h for |h| <= pi/4: the sine kernel x + x z P(z) is x (1 + z P(z)), so its bracket is
 // the quotient, within a unit or two in the last place of double of the kernel divided by h.
 inline double sinOverArgumentWithinQuarterPi (double h) noexcept
@@ -152,7 +163,10 @@ __attribute__ ((always_inline)) inline double foldOfStep (double middle, double 
     return 0.7 * trig::pickAndNegate (sine, cosine, q & 1u, (q >> 1) & 1u) * sinc;
 }
 
-constexpr float modeMakeupExponents[DriveShaper::numModes] = { 0.5f, 0.55f, 0.4f };
+// Per mode, the share of the drive in dB that the automatic make-up gives back. The diode's knee
+// is logarithmic, softer than the soft curve's limit, so its loudness falls less as the drive
+// rises: it takes back less than soft, which keeps the two about as loud from light to full drive.
+constexpr float modeMakeupExponents[DriveShaper::numModes] = { 0.5f, 0.45f, 0.4f };
 } // namespace
 
 bool DriveShaper::hasSameStateAs (const DriveShaper& o) const noexcept
@@ -259,7 +273,7 @@ float DriveShaper::diodeCurve (double a, float x) const noexcept { return diodeC
 inline float DriveShaper::diodeCurveAtPoint (double a, double scale, float x) noexcept
 {
     const double v = 0.5 * a * x;
-    return static_cast<float> (scale * (solveDiode (v) - diodeRestingLevel) * 0.9);
+    return static_cast<float> (scale * (solveDiode (v) - diodeRestingLevel) * diodeOutputGain);
 }
 
 float DriveShaper::curveAtPoint (int curveMode, float x, double gain) noexcept
@@ -342,7 +356,7 @@ QUARLOW_ENGINE_CLONES float DriveShaper::processOther (float x) noexcept
         const auto [root, delta] = firstDiodeStepWithinTable (v);
         if (! (std::abs (delta) < convergedStep))
             return processSteadyInFull (x);
-        y = static_cast<float> (diodeScale * ((root - delta) - diodeRestingLevel) * 0.9);
+        y = static_cast<float> (diodeScale * ((root - delta) - diodeRestingLevel) * diodeOutputGain);
     }
     lastOutput = y;
     lastInput = x;

@@ -35,14 +35,30 @@ long double solveDiodeByBisection (long double v)
     return 0.5L * (lo + hi);
 }
 
-// Each curve as the instrument defines it (the diode measured from its resting level).
+// The equation's slope dv/dy at rest: the solved pair passes small signals at its inverse.
+long double diodeRestingSlope()
+{
+    const long double e = std::exp (38.461536L * solveDiodeByBisection (0.0L));
+    return 1.0L + 0.1L * 38.461536L * (e + 0.7L / e);
+}
+
+// The diode's output for a drive gain a: the solution measured from its resting level, scaled so
+// that small signals pass at a gain of 0.9 whatever the drive.
+long double diodeCurve (long double a, long double x)
+{
+    static const long double resting = solveDiodeByBisection (0.0L);
+    static const long double slope = diodeRestingSlope();
+    return 2.0L / a * 0.9L * (solveDiodeByBisection (0.5L * a * x) - resting) * slope;
+}
+
+// Each curve as the instrument defines it.
 long double referenceCurve (int mode, float db, long double x)
 {
     const long double a = gainOf (db);
     switch (mode)
     {
         case soft: return std::tanh (a * x) / a;
-        case diode: return 2.0L / a * 0.9L * (solveDiodeByBisection (0.5L * a * x) - solveDiodeByBisection (0.0L));
+        case diode: return diodeCurve (a, x);
         case fold: return 0.7L * std::sin ((6.0L * (a - 1.0L) + 1.0L) * x);
         default: return x;
     }
@@ -112,15 +128,14 @@ TEST (DriveShaperCurve, SoftAtFullDriveLimitsToTheInverseGainAndKeepsSmallSignal
 TEST (DriveShaperCurve, DiodeSolvesItsEquationAndSaturates)
 {
     // Solved to convergence the pair clips hard: the output grows only with the logarithm of a
-    // loud input, and full scale stays well below 0.1. Two Newton steps from y = v leave it
-    // nearly linear (doubling the input doubles the output, full scale gives about 0.9).
+    // loud input. Two Newton steps from y = v would leave it nearly linear (doubling the input
+    // doubling the output).
     for (float db : { 6.0f, 12.0f, 24.0f })
     {
         const float half = heldOutput (diode, db, 0.5f);
         const float full = heldOutput (diode, db, 1.0f);
         EXPECT_GT (half, 0.0f);
         EXPECT_LT (full / half, 1.5f) << db << " dB";
-        EXPECT_LT (full, 0.1f) << db << " dB";
     }
 
     // Both branches of the equation hold at the solved point: the reverse branch carries 0.7 of
@@ -129,7 +144,7 @@ TEST (DriveShaperCurve, DiodeSolvesItsEquationAndSaturates)
     for (float x : { -1.5f, -0.4f, -0.02f, 0.02f, 0.4f, 1.5f })
     {
         const long double a = gainOf (12.0f);
-        const long double y = heldOutput (diode, 12.0f, x) * a / 1.8L + resting;
+        const long double y = heldOutput (diode, 12.0f, x) * a / (1.8L * diodeRestingSlope()) + resting;
         const long double k = 38.461536L;
         const long double residual = y + 0.1L * (std::exp (k * y) - 0.7L * std::exp (-k * y)) - 0.5L * a * x;
         EXPECT_NEAR ((double) residual, 0.0, 2.0e-5 * (1.0 + std::abs (0.5 * (double) a * x))) << "x = " << x;
@@ -145,6 +160,29 @@ TEST (DriveShaperCurve, DiodeSolvesItsEquationAndSaturates)
     }
 }
 
+// Small signals pass the diode at the output scale's gain of 0.9 at every drive, as they would
+// through a pair that stayed linear; loud ones are compressed, the more the higher the drive
+// (at 6 dB a full-scale input comes out 6.6 dB below the small-signal gain, at 24 dB 19 dB
+// below), while the output still rises with the input.
+TEST (DriveShaperCurve, DiodeKeepsTheScalesGainForSmallSignalsAndCompressesLoudOnes)
+{
+    const auto gainDb = [] (float db, float x) { return 20.0 * std::log10 (heldOutput (diode, db, x) / x); };
+    for (float db : { 0.5f, 6.0f, 12.0f, 24.0f })
+        for (float x : { 1.0e-4f, -1.0e-4f, 2.0e-3f })
+            EXPECT_NEAR (gainDb (db, x), 20.0 * std::log10 (0.9), 0.5) << db << " dB, x = " << x;
+
+    struct Row
+    {
+        float db, leastCompressionDb;
+    };
+    for (const auto& row : { Row { 6.0f, 5.0 }, Row { 12.0f, 9.0 }, Row { 24.0f, 17.0 } })
+        for (float x : { 1.0f, -1.0f })
+        {
+            EXPECT_LT (gainDb (row.db, x), 20.0 * std::log10 (0.9) - row.leastCompressionDb) << row.db << " dB, x = " << x;
+            EXPECT_GT (std::abs (heldOutput (diode, row.db, x)), std::abs (heldOutput (diode, row.db, 0.5f * x))) << row.db << " dB";
+        }
+}
+
 // The solver reaches the root to double precision whatever its start, so its float output is the
 // exact curve's rounded value but for a unit in rare ties: a sweep over both signs, from tiny
 // inputs to ones far past full scale, at a light, a middle and the full drive, and at a gain of 4
@@ -152,14 +190,14 @@ TEST (DriveShaperCurve, DiodeSolvesItsEquationAndSaturates)
 // table's ends, and +-7.99 near the last pieces' ends).
 TEST (DriveShaperCurve, DiodeRoundsTheExactCurveToFloatAcrossItsRange)
 {
-    const long double resting = solveDiodeByBisection (0.0L);
     int offByOne = 0;
     const auto check = [&] (float x, double gain)
     {
         const long double a = gain;
-        const float expected = static_cast<float> (2.0L / a * 0.9L * (solveDiodeByBisection (0.5L * a * x) - resting));
+        const float expected = static_cast<float> (diodeCurve (a, x));
         const float y = qd::DriveShaper::curveAtPoint (diode, x, gain);
-        EXPECT_LE (std::abs (y - expected), std::nextafter (std::abs (expected), 1.0f) - std::abs (expected))
+        const float unit = std::nextafter (std::abs (expected), std::numeric_limits<float>::infinity()) - std::abs (expected);
+        EXPECT_LE (std::abs (y - expected), unit)
             << "x = " << x << " at a gain of " << gain;
         offByOne += y != expected;
     };
@@ -202,7 +240,8 @@ TEST (DriveShaperCurve, SoftAndDiodeRiseMonotonicallyAndAllStayBounded)
             {
                 const float y = shaper.process (x);
                 ASSERT_GE (y, previous) << "mode " << mode << " at " << db << " dB, x = " << x;
-                ASSERT_LE (std::abs (y), (mode == soft ? 1.0 : 0.36) / a + 1.0e-6) << "mode " << mode << " x = " << x;
+                // The diode's logarithmic knee still rises at 3 (full drive gives 1.98 / a there).
+                ASSERT_LE (std::abs (y), (mode == soft ? 1.0 : 2.1) / a + 1.0e-6) << "mode " << mode << " x = " << x;
                 previous = y;
             }
         }
@@ -284,7 +323,7 @@ TEST (DriveShaperDrive, ClampsIgnoresTinyMovesAndAlwaysReturnsToBypass)
     }
 
     // A drive that ramps down and lands on 0 with a tiny last step must not leave the stage
-    // engaged: at 0.0005 dB the diode would still cut a quiet signal by 18 dB.
+    // engaged: at 0.0005 dB the diode would still bend the signal.
     auto shaper = makeShaper (diode, 2.0f);
     shaper.setDrive (0.0005f);
     EXPECT_NE (shaper.process (0.5f), 0.5f);
@@ -296,7 +335,7 @@ TEST (DriveShaperDrive, ClampsIgnoresTinyMovesAndAlwaysReturnsToBypass)
 TEST (DriveShaperDrive, AutomaticMakeupFollowsTheMode)
 {
     EXPECT_NEAR (qd::DriveShaper::autoMakeupGain (qd::DriveMode::soft, 12.0f), std::pow (10.0, 0.5 * 12.0 / 20.0), 1.0e-5);
-    EXPECT_NEAR (qd::DriveShaper::autoMakeupGain (qd::DriveMode::diode, 12.0f), std::pow (10.0, 0.55 * 12.0 / 20.0), 1.0e-5);
+    EXPECT_NEAR (qd::DriveShaper::autoMakeupGain (qd::DriveMode::diode, 12.0f), std::pow (10.0, 0.45 * 12.0 / 20.0), 1.0e-5);
     EXPECT_NEAR (qd::DriveShaper::autoMakeupGain (qd::DriveMode::fold, 24.0f), std::pow (10.0, 0.4 * 24.0 / 20.0), 1.0e-5);
     EXPECT_EQ (qd::DriveShaper::autoMakeupGain (qd::DriveMode::soft, 0.01f), 1.0f);
     EXPECT_EQ (qd::DriveShaper::autoMakeupGain (qd::DriveMode::fold, 0.0f), 1.0f);

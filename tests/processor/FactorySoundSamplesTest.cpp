@@ -6,7 +6,7 @@
 //   QUARLOW_FACTORY_RENDERS_COMPARE=DIR   (after it) compares with those renders sample by sample:
 //                                         the largest difference must stay below -120 dBFS
 //   QUARLOW_FACTORY_CHECKSUMS_WRITE=FILE  writes the checksum table of this build
-#include "bench/BassLineScript.h"
+#include "BassLineRender.h"
 #include "FactorySoundChecksums.h"
 #include "processor/presets/FactoryPresetFiles.h"
 #include "processor/presets/PresetCatalogue.h"
@@ -23,8 +23,6 @@
 
 namespace
 {
-using namespace quarlow::bench;
-
 // The stored checksums are the release build's (g++, optimised, no sanitizer): another compiler
 // or set of flags rounds differently, so the checking builds skip this test.
 #if defined(__clang__) || ! defined(__OPTIMIZE__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -33,51 +31,17 @@ constexpr bool releaseBuild = false;
 constexpr bool releaseBuild = true;
 #endif
 
-constexpr double lineSeconds = 2.5;    // notes, glides and rests
-constexpr double releaseSeconds = 1.0; // the tails of envelopes, delay and reverb
-
 // Left and right interleaved.
-std::vector<float> renderBassLine (const juce::XmlElement& preset)
+std::vector<float> renderFactorySound (const juce::XmlElement& preset)
 {
     QuarlowAudioProcessor processor;
-    processor.setRateAndBufferSizeDetails (hostRate, blockSize);
-    processor.prepareToPlay (hostRate, blockSize);
+    quarlow::test::prepareForBassLine (processor);
     processor.applyPresetXml (preset, false);
     // The arpeggiator's random order is seeded anew by every processor: such a sound plays its
     // notes upwards here, so that its samples repeat from run to run.
     if (auto* mode = processor.apvts.getParameter ("arpMode"); mode != nullptr && mode->getCurrentValueAsText() == "random")
         mode->setValueNotifyingHost (0.0f);
-
-    const int lineBlocks = static_cast<int> (hostRate * lineSeconds) / blockSize;
-    const int totalBlocks = lineBlocks + static_cast<int> (hostRate * releaseSeconds) / blockSize;
-    auto events = scriptBassLine (lineBlocks * blockSize);
-    for (auto& e : events) // every note ends within the line
-        e.sample = std::min (e.sample, lineBlocks * blockSize - 1);
-
-    std::vector<float> samples;
-    samples.reserve ((std::size_t) (2 * totalBlocks * blockSize));
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    std::size_t next = 0;
-    for (int block = 0; block < totalBlocks; ++block)
-    {
-        const int start = block * blockSize;
-        midi.clear();
-        for (; next < events.size() && events[next].sample < start + blockSize; ++next)
-        {
-            const auto& e = events[next];
-            midi.addEvent (e.velocity > 0 ? juce::MidiMessage::noteOn (1, e.note, static_cast<juce::uint8> (e.velocity))
-                                          : juce::MidiMessage::noteOff (1, e.note),
-                           e.sample - start);
-        }
-        processor.processBlock (buffer, midi);
-        for (int i = 0; i < blockSize; ++i)
-        {
-            samples.push_back (buffer.getSample (0, i));
-            samples.push_back (buffer.getSample (1, i));
-        }
-    }
-    return samples;
+    return quarlow::test::renderBassLine (processor);
 }
 
 std::uint64_t hashOf (const std::vector<float>& samples)
@@ -137,7 +101,7 @@ TEST (FactorySoundSamples, EveryFactorySoundPlaysTheBassLineAsStored)
         const auto& entry = *listed;
         const auto xml = quarlow::presets::loadFactoryPresetXml (entry.xml);
         ASSERT_NE (xml, nullptr) << entry.xml;
-        const auto samples = renderBassLine (*xml);
+        const auto samples = renderFactorySound (*xml);
         const auto hash = hashOf (samples);
         ++rendered;
         table << "    { \"" << entry.xml << "\", 0x" << juce::String::toHexString ((juce::int64) hash).paddedLeft ('0', 16) << "ull },\n";

@@ -5,7 +5,7 @@ live in levels.py. Conventions of the engine worth keeping in mind while reading
 - a phase-distortion wave sounds as a sine at DCW 0 and grows its harmonics with the DCW amount
   (osc DCW depth times its DCW envelope), so the DCW envelope is a filter sweep of its own;
 - "filterEnvAmount" is in semitones (up to four octaves), "drive" in dB; the soft and diode drives
-  keep small signals at unity and flatten peaks, so a driven sound wants "driveGain" back;
+  keep small signals at about unity (the diode at 0.9) and flatten peaks, so a driven sound wants "driveGain" back;
 - the LFO only moves what the matrix routes it to, scaled by "lfo1Depth";
 - every preset starts with its four macros at 0, so macro targets add to the sound as they turn up;
 - matrix routes fill slots 2 to 8; slot 1 keeps the default velocity-to-amp route.
@@ -174,7 +174,7 @@ SOUNDS = [
           "bass, mid, distorted, heavy",
           flagship=True,
           osc1DcwDepth=1.0, osc1Level=-4, osc2Wave="square", osc2DcwDepth=0.8, osc2Level=-6, osc2Semitone=-12,
-          subLevel=-14, drive=15, driveMode="diode", driveAutoMakeup=True, driveGain=18,
+          subLevel=-14, drive=15, driveMode="diode", driveAutoMakeup=True, driveGain=2.07,
           filterCutoff=1100, filterReso=0.3, filterEnvAmount=24, filterDecay=0.25, filterSustain=0.35,
           velToFilterEnv=0.4, mbdEnable=True, mbdMidAmount=2.5, mbdMidMode="fold", mbdHighAmount=6, mbdHighMode="soft",
           mbdMix=0.5, character=0.5,
@@ -387,7 +387,7 @@ SOUNDS = [
           "diode-driven saws with a resonant peak and echo \u00b7 aggressive distorted lead",
           "lead, distorted, aggressive, rock",
           octave="+1", osc1DcwDepth=1.0, osc2DcwDepth=1.0, osc2Level=-6, osc2Detune=-6,
-          drive=20, driveMode="diode", driveAutoMakeup=True, driveGain=18, filterCutoff=3000,
+          drive=20, driveMode="diode", driveAutoMakeup=True, driveGain=2.57, filterCutoff=3000,
           filterReso=0.5, delayEnable=True, delayTimeMs=300, delayFeedback=0.3, delayMix=0.15),
     sound("soft sine lead", "leads",
           "half-sine with delayed vibrato and a plate \u00b7 soft flute-like lead",
