@@ -40,6 +40,9 @@ public:
 
     // Marks the key changed only when its text differs from the stored one.
     void setValue (const juce::String& key, const juce::var& value);
+    // Takes the key out; the next save takes it out of the file too, whatever another writer
+    // stored there meanwhile. A key the store does not hold changes nothing.
+    void removeValue (const juce::String& key);
 
     bool needsToBeSaved() const noexcept { return ! changedKeys.empty(); }
 
@@ -53,6 +56,8 @@ public:
 
     // Milliseconds after the last unsaved change at which the store saves by itself.
     static constexpr int autoSaveDelayMs = 3000;
+    // Far past any real settings file; a larger one is not read into memory.
+    static constexpr juce::int64 maxFileBytes = 256 * 1024 * 1024;
 
 private:
     void timerCallback() override;
@@ -81,6 +86,9 @@ using SettingsHandle = std::shared_ptr<SettingsStore>;
 // user's configuration folder (~/.config/<name>/<name>.<suffix>). An empty or relative value
 // counts as unset: it would scatter settings files into whatever the current folder is.
 juce::File settingsFileLocation (const juce::String& applicationName, const juce::String& suffix);
+
+// Where that file lives when TESSIK_SETTINGS_HOME names no folder.
+juce::File defaultSettingsFileLocation (const juce::String& applicationName, const juce::String& suffix);
 
 // The process's one store for that file, shared by every caller while any handle lives; the
 // location is resolved at each call. Never fails: an unreadable file starts empty.
