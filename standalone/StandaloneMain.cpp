@@ -1,10 +1,7 @@
 // The standalone program's entry point: the framework's own, with the quit signals routed
-// through the application's quit request (see QuitOnSignals), and a damaged settings file of
-// the framework's shell kept, or its damaged stored sound set aside, before the shell reads it
-// (see ShellSettingsCheck).
+// through the application's quit request (see QuitOnSignals).
 
 #include "QuitOnSignals.h"
-#include "ShellSettingsCheck.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,8 +14,5 @@ int main (int argc, char* argv[])
     // below shares it.
     const juce::ScopedJuceInitialiser_GUI framework;
     const quarlow::standalone::QuitOnSignals quitOnSignals;
-    const auto shellSettings = quarlow::standalone::shellSettingsFile();
-    if (! quarlow::standalone::keepUnreadableSettingsFile (shellSettings))
-        quarlow::standalone::setAsideDamagedStoredSound (shellSettings);
     return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
 }
