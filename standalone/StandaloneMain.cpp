@@ -9,10 +9,12 @@ juce::JUCEApplicationBase* juce_CreateApplication();
 
 int main (int argc, char* argv[])
 {
+    // Before anything else: a quit signal during the start ends the program cleanly once it runs.
+    quarlow::standalone::QuitOnSignals quitOnSignals;
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
     // The message loop has to exist before the signal pipe can be watched; the application run
     // below shares it.
     const juce::ScopedJuceInitialiser_GUI framework;
-    const quarlow::standalone::QuitOnSignals quitOnSignals;
+    quitOnSignals.watchFromMessageLoop();
     return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
 }

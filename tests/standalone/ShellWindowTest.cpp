@@ -7,7 +7,7 @@
 #include "support/UndoHistory.h"
 #include "tessik/widgets/ConfirmDialog.h"
 #include "ui/ComponentSearch.h"
-#include "ui/display/DisplayServerInput.h"
+#include "ui/display/UserAtTheDisplay.h"
 #include "ui/FocusedWindow.h"
 #include "ui/TempHome.h"
 #include "ui/UiTestSupport.h"
@@ -20,15 +20,14 @@ using quarlow::test::DisplayServerInput;
 using quarlow::test::pumpMessagesUntil;
 namespace ConfirmDialog = tessik::widgets::ConfirmDialog;
 
-class ShellWindowTest : public ::testing::Test
+class ShellWindowTest : public quarlow::test::UserAtTheDisplay
 {
 protected:
     void SetUp() override
     {
-        if (! quarlow::test::hasDisplay())
-            GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
-        if (! user.isAvailable())
-            GTEST_SKIP() << "the display has no test extension for input";
+        UserAtTheDisplay::SetUp();
+        if (IsSkipped())
+            return;
         settings = std::make_unique<quarlow::standalone::ShellSettings> (quarlow::ui::openSettingsFile ("Quarlow", "settings"));
         window = std::make_unique<quarlow::standalone::ShellWindow> ("Quarlow", juce::Colours::black, settings.get());
         window->setVisible (true);
@@ -39,7 +38,7 @@ protected:
 
     void TearDown() override
     {
-        juce::PopupMenu::dismissAllActiveMenus();
+        UserAtTheDisplay::TearDown();
         window.reset();
         settings.reset();
         pumpMessagesUntil ([] { return false; }, 20);
@@ -76,7 +75,6 @@ protected:
     quarlow::test::TempHome home;
     std::unique_ptr<quarlow::standalone::ShellSettings> settings;
     std::unique_ptr<quarlow::standalone::ShellWindow> window;
-    DisplayServerInput user;
 };
 
 TEST_F (ShellWindowTest, ResetAsksFirstOnlyWhenUnsavedChangesWouldBeLost)
