@@ -12,10 +12,10 @@
 namespace quarlow::ui
 {
 // The per-user preferences file that the standalone program and every plug-in instance share.
-// Several writers (editors of one process, other processes) save into the same file, so a save
-// never writes this store's stale copy of a key it did not change: it re-reads the file under an
-// inter-process lock, applies only the keys set here since the last load, and replaces the file
-// atomically. Values are text ("1"/"0" for booleans, decimal numbers). Message thread only.
+// Several writers (editors of one process, the standalone shell, other processes) save into the
+// same file, so a save never writes this store's stale copy of a key it did not change: it
+// re-reads the file under an inter-process lock, applies only the keys set or taken out here
+// since the last load, and replaces the file atomically. Values are text ("1"/"0" for booleans, decimal numbers). Message thread only.
 //
 // What the user owns is never lost or taken over: a symbolic link is followed and its target
 // written; a path that holds no regular file (a pipe would block every open) is read as empty and
