@@ -23,10 +23,12 @@ juce::PopupMenu ShellWindow::buildOptionsMenu() const
     return menu;
 }
 
-void ShellWindow::buttonClicked (juce::Button*)
+void ShellWindow::buttonClicked (juce::Button* options)
 {
     juce::Component::SafePointer<ShellWindow> weak (this);
-    buildOptionsMenu().showMenuAsync (juce::PopupMenu::Options(), [weak] (int item)
+    // Below the button rather than under the pointer: the button opens the menu on the press, and
+    // a release that came late (a busy start) picked whatever item lay under the pointer.
+    buildOptionsMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (options), [weak] (int item)
                                       {
                                           if (auto* window = weak.getComponent())
                                               window->chooseOption (item);
