@@ -40,8 +40,11 @@ QuitOnSignals::QuitOnSignals()
 
     readEnd = ends[0];
     signalWriteEnd = ends[1];
-    juce::LinuxEventLoop::registerFdCallback (readEnd, [this] (int) { drainAndQuit(); });
+    installHandlers();
+}
 
+void QuitOnSignals::installHandlers()
+{
     for (const auto signalNumber : quitSignals)
     {
         if (signalNumber != SIGINT && isIgnored (signalNumber))
@@ -64,10 +67,21 @@ QuitOnSignals::~QuitOnSignals()
         if (signalNumber == SIGINT || ! isIgnored (signalNumber))
             std::signal (signalNumber, SIG_DFL);
 
-    juce::LinuxEventLoop::unregisterFdCallback (readEnd);
+    if (watched)
+        juce::LinuxEventLoop::unregisterFdCallback (readEnd);
     ::close (signalWriteEnd);
     ::close (readEnd);
     signalWriteEnd = -1;
+}
+
+void QuitOnSignals::watchFromMessageLoop()
+{
+    if (readEnd < 0 || watched)
+        return;
+    watched = true;
+    // The framework's start puts its own SIGINT handler in place, which ends the loop unasked.
+    installHandlers();
+    juce::LinuxEventLoop::registerFdCallback (readEnd, [this] (int) { drainAndQuit(); });
 }
 
 void QuitOnSignals::drainAndQuit()

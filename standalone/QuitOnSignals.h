@@ -12,17 +12,23 @@ namespace quarlow::standalone
 //
 // The handler only writes a byte into a pipe, which the message loop watches; the request runs on
 // the message thread. A signal that was ignored when the program started (nohup) stays ignored.
-// Create on the message thread once the message loop exists; one at a time.
+// Create first thing in main, so that a signal during the start is kept too; one at a time.
 class QuitOnSignals
 {
 public:
     QuitOnSignals();
     ~QuitOnSignals();
 
+    // Watches the pipe from the message loop, which has to exist by then; a quit signalled
+    // before is carried out as soon as the loop runs.
+    void watchFromMessageLoop();
+
 private:
+    void installHandlers();
     void drainAndQuit();
 
     int readEnd = -1;
+    bool watched = false;
 
     JUCE_DECLARE_NON_COPYABLE (QuitOnSignals)
 };

@@ -8,8 +8,8 @@ program="$1"
 stored_sound="$2"
 export HOME="$(mktemp -d)"
 trap 'rm -rf "$HOME"' EXIT
-settings="$HOME/.config/Quarlow.settings"
-mkdir -p "$HOME/.config"
+settings="$(standalone_settings_file)"
+mkdir -p "$(dirname "$settings")"
 cat >"$settings" <<SETTINGS
 <?xml version="1.0" encoding="UTF-8"?>
 <PROPERTIES>

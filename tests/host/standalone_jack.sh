@@ -13,9 +13,10 @@ if ! jack_wait -w -t 20 >/dev/null; then
     echo "the JACK server did not start:"; cat "$HOME/jackd.log"; exit 1
 fi
 
-# The framework's standalone keeps the chosen audio device here.
-mkdir -p "$HOME/.config"
-cat >"$HOME/.config/Quarlow.settings" <<'SETTINGS'
+# The framework's standalone keeps the chosen audio device in the program's settings file.
+unset TESSIK_SETTINGS_HOME XDG_CONFIG_HOME
+mkdir -p "$HOME/.config/Quarlow"
+cat >"$HOME/.config/Quarlow/Quarlow.settings" <<'SETTINGS'
 <?xml version="1.0" encoding="UTF-8"?>
 <PROPERTIES>
   <VALUE name="audioSetup" val="&lt;DEVICESETUP deviceType=&quot;JACK&quot; audioOutputDeviceName=&quot;system&quot;/&gt;"/>

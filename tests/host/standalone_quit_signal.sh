@@ -8,7 +8,7 @@ program="$1"
 signal="$2"
 export HOME="$(mktemp -d)"
 trap 'rm -rf "$HOME"' EXIT
-settings="$HOME/.config/Quarlow.settings"
+settings="$(standalone_settings_file)"
 standalone_run_until_signal "$program" "$signal" || exit 1
 for key in filterState audioSetup; do
     grep -q "name=\"$key\"" "$settings" 2>/dev/null || { echo "\"$key\" was not stored in $settings"; exit 1; }

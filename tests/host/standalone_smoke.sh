@@ -4,6 +4,8 @@
 set -u
 program="$1"
 export HOME="$(mktemp -d)"
+unset TESSIK_SETTINGS_HOME XDG_CONFIG_HOME
+trap 'rm -rf "$HOME"' EXIT
 xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
     "$0" & pid=$!
     sleep 4

@@ -89,6 +89,44 @@ TEST_F (SettingsFileTest, OneStorePerFileInAProcessAndEveryChangeSavedOnce)
     EXPECT_FALSE (settingsFile().exists());
 }
 
+// The standalone shell forgets its stored sound on a reset: the key leaves the file, whether or
+// not another writer saved since this store's load, and every other key keeps its value and place.
+TEST_F (SettingsFileTest, ARemovedKeyLeavesTheFileAndOtherWritersKeysStay)
+{
+    for (const bool writtenElsewhereSinceTheLoad : { false, true })
+    {
+        SCOPED_TRACE (writtenElsewhereSinceTheLoad ? "written elsewhere since the load" : "as loaded");
+        settingsFolder.write ({ { "windowX", "10" }, { "filterState", "4.CAAAAA" }, { "fav_a", "1" }, { "themeName", "dark" } });
+        auto store = openSettingsFile ("Quarlow", "settings");
+        if (writtenElsewhereSinceTheLoad)
+        {
+            SettingsStore otherInstance (settingsFile());
+            otherInstance.setValue ("fav_b", true);
+            ASSERT_TRUE (otherInstance.saveIfNeeded());
+        }
+
+        store->removeValue ("filterState");
+        EXPECT_FALSE (store->containsKey ("filterState"));
+        EXPECT_EQ (store->getValue ("themeName"), "dark") << "the keys after it are still found";
+        store->setValue ("themeName", "light");
+        ASSERT_TRUE (store->saveIfNeeded());
+
+        EXPECT_EQ (storedValue ("filterState"), "<absent>");
+        EXPECT_EQ (storedValue ("windowX"), "10");
+        EXPECT_EQ (storedValue ("fav_a"), "1");
+        EXPECT_EQ (storedValue ("themeName"), "light");
+        EXPECT_EQ (storedValue ("fav_b"), writtenElsewhereSinceTheLoad ? "1" : "<absent>");
+        const auto text = settingsFile().loadFileAsString();
+        EXPECT_LT (text.indexOf ("windowX"), text.indexOf ("fav_a"));
+        EXPECT_LT (text.indexOf ("fav_a"), text.indexOf ("themeName"));
+
+        // Taking out what is not there, or again, is no change.
+        store->removeValue ("filterState");
+        store->removeValue ("neverStored");
+        EXPECT_FALSE (store->needsToBeSaved());
+    }
+}
+
 TEST_F (SettingsFileTest, TypedReadsTakeDefaultsForAbsentKeysAndZeroForText)
 {
     ASSERT_TRUE (folder.createDirectory());

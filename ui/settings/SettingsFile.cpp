@@ -12,9 +12,6 @@ namespace quarlow::ui
 {
 namespace
 {
-// Far past any real settings file; a larger one is not read into memory.
-constexpr juce::int64 maxSettingsFileBytes = 256 * 1024 * 1024;
-
 juce::String lockNameFor (const juce::File& file)
 {
     return "Quarlow_settings_" + juce::String::toHexString (file.getFullPathName().hashCode64());
@@ -43,11 +40,11 @@ SettingsStore::Reading SettingsStore::readFile()
 {
     Reading reading;
     reading.target = settings_file::linkTarget (file);
-    auto read = readRegularFile (reading.target, maxSettingsFileBytes);
+    auto read = readRegularFile (reading.target, maxFileBytes);
     if (read.status == FileReadStatus::missing)
         return reading;
 
-    if (read.status != FileReadStatus::read || static_cast<juce::int64> (read.bytes.getSize()) > maxSettingsFileBytes)
+    if (read.status != FileReadStatus::read || static_cast<juce::int64> (read.bytes.getSize()) > maxFileBytes)
     {
         reading.kind = Reading::Kind::leftAlone;
         if (! std::exchange (leftAloneLogged, true))
@@ -120,6 +117,16 @@ void SettingsStore::setValue (const juce::String& key, const juce::var& value)
     startTimer (autoSaveDelayMs);
 }
 
+void SettingsStore::removeValue (const juce::String& key)
+{
+    if (! values.contains (key))
+        return;
+
+    values.erase (key);
+    changedKeys.insert (key);
+    startTimer (autoSaveDelayMs);
+}
+
 bool SettingsStore::saveIfNeeded()
 {
     if (changedKeys.empty())
@@ -172,7 +179,12 @@ bool SettingsStore::writeMerged()
         merged = std::move (reading.document.values);
     }
     for (const auto& key : changedKeys)
-        merged.set (key, *values.find (key));
+    {
+        if (const auto* value = values.find (key))
+            merged.set (key, *value);
+        else
+            merged.erase (key);
+    }
 
     if (! writeValues (reading.target, merged, reading.document.damaged ? &reading.bytes : nullptr))
         return false;
@@ -207,14 +219,18 @@ void SettingsStore::timerCallback()
 
 juce::File settingsFileLocation (const juce::String& applicationName, const juce::String& suffix)
 {
-    const auto fileName = applicationName + "." + suffix;
     const auto home = juce::SystemStats::getEnvironmentVariable ("TESSIK_SETTINGS_HOME", {});
     if (home.startsWithChar ('/'))
-        return juce::File (home).getChildFile (fileName);
+        return juce::File (home).getChildFile (applicationName + "." + suffix);
 
+    return defaultSettingsFileLocation (applicationName, suffix);
+}
+
+juce::File defaultSettingsFileLocation (const juce::String& applicationName, const juce::String& suffix)
+{
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
         .getChildFile (applicationName)
-        .getChildFile (fileName);
+        .getChildFile (applicationName + "." + suffix);
 }
 
 SettingsHandle openSettingsFile (const juce::String& applicationName, const juce::String& suffix)

@@ -12,10 +12,10 @@
 namespace quarlow::ui
 {
 // The per-user preferences file that the standalone program and every plug-in instance share.
-// Several writers (editors of one process, other processes) save into the same file, so a save
-// never writes this store's stale copy of a key it did not change: it re-reads the file under an
-// inter-process lock, applies only the keys set here since the last load, and replaces the file
-// atomically. Values are text ("1"/"0" for booleans, decimal numbers). Message thread only.
+// Several writers (editors of one process, the standalone shell, other processes) save into the
+// same file, so a save never writes this store's stale copy of a key it did not change: it
+// re-reads the file under an inter-process lock, applies only the keys set or taken out here
+// since the last load, and replaces the file atomically. Values are text ("1"/"0" for booleans, decimal numbers). Message thread only.
 //
 // What the user owns is never lost or taken over: a symbolic link is followed and its target
 // written; a path that holds no regular file (a pipe would block every open) is read as empty and
@@ -40,6 +40,9 @@ public:
 
     // Marks the key changed only when its text differs from the stored one.
     void setValue (const juce::String& key, const juce::var& value);
+    // Takes the key out; the next save takes it out of the file too, whatever another writer
+    // stored there meanwhile. A key the store does not hold changes nothing.
+    void removeValue (const juce::String& key);
 
     bool needsToBeSaved() const noexcept { return ! changedKeys.empty(); }
 
@@ -53,6 +56,8 @@ public:
 
     // Milliseconds after the last unsaved change at which the store saves by itself.
     static constexpr int autoSaveDelayMs = 3000;
+    // Far past any real settings file; a larger one is not read into memory.
+    static constexpr juce::int64 maxFileBytes = 256 * 1024 * 1024;
 
 private:
     void timerCallback() override;
@@ -81,6 +86,9 @@ using SettingsHandle = std::shared_ptr<SettingsStore>;
 // user's configuration folder (~/.config/<name>/<name>.<suffix>). An empty or relative value
 // counts as unset: it would scatter settings files into whatever the current folder is.
 juce::File settingsFileLocation (const juce::String& applicationName, const juce::String& suffix);
+
+// Where that file lives when TESSIK_SETTINGS_HOME names no folder.
+juce::File defaultSettingsFileLocation (const juce::String& applicationName, const juce::String& suffix);
 
 // The process's one store for that file, shared by every caller while any handle lives; the
 // location is resolved at each call. Never fails: an unreadable file starts empty.

@@ -1,5 +1,6 @@
 #include "SettingsValues.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -32,5 +33,18 @@ void SettingsValues::set (const juce::String& key, const juce::String& value)
     }
     index.emplace (key, ordered.size());
     ordered.emplace_back (key, value);
+}
+
+void SettingsValues::erase (const juce::String& key)
+{
+    const auto found = index.find (key);
+    if (found == index.end())
+        return;
+    const auto position = found->second;
+    index.erase (found);
+    ordered.erase (ordered.begin() + static_cast<std::ptrdiff_t> (position));
+    for (auto& [name, at] : index)
+        if (at > position)
+            --at;
 }
 } // namespace quarlow::ui

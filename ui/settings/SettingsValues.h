@@ -21,6 +21,9 @@ public:
     const juce::String* find (const juce::String& key) const;
     // Replaces the value of a key it holds, else appends the key.
     void set (const juce::String& key, const juce::String& value);
+    // Takes the key out, keeping the others in their order. Linear in the number of keys: keys
+    // are taken out seldom (the standalone shell forgetting its stored sound).
+    void erase (const juce::String& key);
 
     void reserve (size_t count);
 

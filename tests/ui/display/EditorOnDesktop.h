@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/display/DisplayServerInput.h"
+#include "ui/display/UserAtTheDisplay.h"
 #include "ui/FocusedWindow.h"
 #include "ui/TempHome.h"
 #include "ui/UiTestSupport.h"
@@ -17,15 +18,14 @@ namespace quarlow::test
 // A fresh editor (its own home and settings folder) inside a host window on the desktop, with the
 // keyboard focus, and a user at that window whose input the display server makes. Skips the test
 // without $DISPLAY or without the server's test extension.
-class EditorOnDesktop : public ::testing::Test
+class EditorOnDesktop : public UserAtTheDisplay
 {
 protected:
     void SetUp() override
     {
-        if (! quarlow::test::hasDisplay())
-            GTEST_SKIP() << "needs a display ($DISPLAY is not set)";
-        if (! user.isAvailable())
-            GTEST_SKIP() << "the display has no test extension for input";
+        UserAtTheDisplay::SetUp();
+        if (IsSkipped())
+            return;
         editor = std::make_unique<quarlow::ui::Editor> (processor);
         window.addAndMakeVisible (*editor);
         ASSERT_TRUE (showFocusedWindow (window, 1600, 1000)) << "the editor window never got the keyboard focus (no window manager?)";
@@ -35,7 +35,7 @@ protected:
 
     void TearDown() override
     {
-        juce::PopupMenu::dismissAllActiveMenus();
+        UserAtTheDisplay::TearDown();
         editor.reset();
         window.removeFromDesktop();
         pumpMessagesUntil ([] { return false; }, 20);
@@ -47,7 +47,5 @@ protected:
     QuarlowAudioProcessor processor;
     juce::Component window;
     std::unique_ptr<quarlow::ui::Editor> editor;
-    // A person at the window: input made by the display server.
-    DisplayServerInput user;
 };
 } // namespace quarlow::test

@@ -1,0 +1,66 @@
+#include "ShellSettings.h"
+
+#include "OldShellSettings.h"
+#include "StoredSoundCheck.h"
+
+#include <array>
+
+namespace quarlow::standalone
+{
+namespace
+{
+// As the framework's standalone shell names them.
+constexpr std::array<const char*, 6> shellKeys { "audioSetup", "shouldMuteInput", "windowX", "windowY", "lastStateFile", "filterState" };
+} // namespace
+
+bool isShellKey (const juce::String& key)
+{
+    for (const auto* shellKey : shellKeys)
+        if (key == shellKey)
+            return true;
+    return false;
+}
+
+ShellSettings::ShellSettings (ui::SettingsHandle s) : store (std::move (s))
+{
+    for (const auto* key : shellKeys)
+    {
+        keysPassedOn.insert (key);
+        // Straight into the set: telling propertyChanged would only write them back.
+        if (store->containsKey (key))
+            getAllProperties().set (key, store->getValue (key));
+    }
+}
+
+ShellSettings::~ShellSettings() { save(); }
+
+bool ShellSettings::save() { return store->saveIfNeeded(); }
+
+void ShellSettings::propertyChanged()
+{
+    const juce::ScopedLock locked (getLock());
+    const auto& held = getAllProperties();
+    for (const auto& key : held.getAllKeys())
+        keysPassedOn.insert (key);
+
+    // Only the shell's own keys: the editor and the browser change theirs through the store.
+    for (const auto& key : keysPassedOn)
+    {
+        if (held.containsKey (key))
+            store->setValue (key, held[key]);
+        else
+            store->removeValue (key);
+    }
+}
+
+std::unique_ptr<ShellSettings> openShellSettings()
+{
+    auto store = ui::openSettingsFile ("Quarlow", "settings");
+    // A folder of the user's choice is a settings home of its own: the file of the default home
+    // is not taken from it (a test run would take the user's own device set-up away).
+    if (store->getFile() == ui::defaultSettingsFileLocation ("Quarlow", "settings"))
+        moveOldShellSettings (oldShellSettingsFile(), *store);
+    setAsideDamagedStoredSound (*store);
+    return std::make_unique<ShellSettings> (std::move (store));
+}
+} // namespace quarlow::standalone
