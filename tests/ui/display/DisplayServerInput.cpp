@@ -69,8 +69,9 @@ struct PointerWatch : juce::MouseListener
         ++releases;
     }
     void mouseEnter (const juce::MouseEvent& e) override { seen = e.getScreenPosition(); }
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++wheels; }
     juce::Point<int> seen { -1, -1 };
-    int presses = 0, releases = 0;
+    int presses = 0, releases = 0, wheels = 0;
 };
 } // namespace
 
@@ -155,14 +156,20 @@ void DisplayServerInput::buttonEvent (int button, bool down)
 void DisplayServerInput::press (int button) { buttonEvent (button, true); }
 void DisplayServerInput::release (int button) { buttonEvent (button, false); }
 
-void DisplayServerInput::click (juce::Point<int> p, int button)
+void DisplayServerInput::waitOutLastClick (juce::Point<int> p, int timeouts) const
 {
     // The framework counts a second press near the first within its double-click time as a
-    // double-click: the hand waits that out.
-    const auto doubleClickMs = (juce::uint32) juce::MouseEvent::getDoubleClickTimeout() + 50;
+    // double-click, and a third within twice that time of the first as a triple-click: the hand
+    // waits that out.
+    const auto doubleClickMs = (juce::uint32) (juce::MouseEvent::getDoubleClickTimeout() * timeouts + 50);
     const auto since = juce::Time::getMillisecondCounter() - lastClickTime;
     if (lastClick.getDistanceFrom (p) < 8 && since < doubleClickMs)
         pumpMessagesFor ((int) (doubleClickMs - since));
+}
+
+void DisplayServerInput::click (juce::Point<int> p, int button)
+{
+    waitOutLastClick (p, 1);
     moveTo (p);
     press (button);
     // A person's click holds the button for a moment: a popup menu, which looks at the buttons
@@ -175,6 +182,8 @@ void DisplayServerInput::click (juce::Point<int> p, int button)
 
 void DisplayServerInput::doubleClick (juce::Point<int> p)
 {
+    // Right after a click there, its presses would be that click's second and third.
+    waitOutLastClick (p, 2);
     moveTo (p);
     for (int i = 0; i < 2; ++i)
     {
@@ -194,6 +203,26 @@ void DisplayServerInput::drag (juce::Point<int> from, juce::Point<int> to, int s
     for (int i = 1; i <= steps; ++i)
         moveTo (from + (to - from) * i / steps);
     release();
+}
+
+void DisplayServerInput::wheel (int notches, juce::ModifierKeys modifiers)
+{
+    if (! isAvailable())
+        return;
+    if (modifiers.isCtrlDown())
+        keyEvent (XK_Control_L, true);
+    // The server reports a wheel as the presses of buttons 4 (away) and 5 (towards the user).
+    const unsigned int button = notches > 0 ? 5u : 4u;
+    for (int i = 0; i < std::abs (notches); ++i)
+    {
+        const int before = connection->watch.wheels;
+        XTestFakeButtonEvent (connection->display, button, True, CurrentTime);
+        XTestFakeButtonEvent (connection->display, button, False, CurrentTime);
+        connection->sent();
+        pumpMessagesUntil ([&] { return connection->watch.wheels != before; }, arrivalTimeoutMs);
+    }
+    if (modifiers.isCtrlDown())
+        keyEvent (XK_Control_L, false);
 }
 
 juce::Point<int> DisplayServerInput::centreOf (const juce::Component& component)

@@ -25,11 +25,15 @@ public:
     void moveTo (juce::Point<int> screenPosition);
     void press (int button = 1);
     void release (int button = 1);
-    // Two clicks at one place a moment apart are one click each, never a double-click.
+    // Two clicks at one place a moment apart are one click each, never a double-click; nor is a
+    // click followed by a double-click there a triple-click.
     void click (juce::Point<int> screenPosition, int button = 1);
     void doubleClick (juce::Point<int> screenPosition);
     // Press, move there in steps, release.
     void drag (juce::Point<int> from, juce::Point<int> to, int steps = 8);
+    // Turns the mouse wheel where the pointer is, one notch at a time: positive notches towards
+    // the user (the page scrolls down), negative away; Ctrl held as the modifiers say.
+    void wheel (int notches, juce::ModifierKeys modifiers = {});
 
     // The middle of a component's area on screen, and a point of it given in its own coordinates.
     static juce::Point<int> centreOf (const juce::Component& component);
@@ -76,6 +80,7 @@ private:
     void keyEvent (unsigned long keysym, bool down);
     void buttonEvent (int button, bool down);
     bool needsShift (unsigned long keysym) const;
+    void waitOutLastClick (juce::Point<int> p, int timeouts) const;
     static juce::Point<int> toScreen (const juce::Component& component, juce::Point<float> local);
     std::unique_ptr<Connection> connection;
     juce::Point<int> lastClick { -1, -1 };
