@@ -156,20 +156,14 @@ void DisplayServerInput::buttonEvent (int button, bool down)
 void DisplayServerInput::press (int button) { buttonEvent (button, true); }
 void DisplayServerInput::release (int button) { buttonEvent (button, false); }
 
-void DisplayServerInput::waitOutLastClick (juce::Point<int> p, int timeouts) const
+void DisplayServerInput::click (juce::Point<int> p, int button)
 {
     // The framework counts a second press near the first within its double-click time as a
-    // double-click, and a third within twice that time of the first as a triple-click: the hand
-    // waits that out.
-    const auto doubleClickMs = (juce::uint32) (juce::MouseEvent::getDoubleClickTimeout() * timeouts + 50);
+    // double-click: the hand waits that out.
+    const auto doubleClickMs = (juce::uint32) juce::MouseEvent::getDoubleClickTimeout() + 50;
     const auto since = juce::Time::getMillisecondCounter() - lastClickTime;
     if (lastClick.getDistanceFrom (p) < 8 && since < doubleClickMs)
         pumpMessagesFor ((int) (doubleClickMs - since));
-}
-
-void DisplayServerInput::click (juce::Point<int> p, int button)
-{
-    waitOutLastClick (p, 1);
     moveTo (p);
     press (button);
     // A person's click holds the button for a moment: a popup menu, which looks at the buttons
@@ -182,8 +176,6 @@ void DisplayServerInput::click (juce::Point<int> p, int button)
 
 void DisplayServerInput::doubleClick (juce::Point<int> p)
 {
-    // Right after a click there, its presses would be that click's second and third.
-    waitOutLastClick (p, 2);
     moveTo (p);
     for (int i = 0; i < 2; ++i)
     {

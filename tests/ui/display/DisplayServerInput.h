@@ -25,8 +25,9 @@ public:
     void moveTo (juce::Point<int> screenPosition);
     void press (int button = 1);
     void release (int button = 1);
-    // Two clicks at one place a moment apart are one click each, never a double-click; nor is a
-    // click followed by a double-click there a triple-click.
+    // Two clicks at one place a moment apart are one click each, never a double-click. A
+    // double-click there within twice the framework's double-click time of a click counts as
+    // that click's second and third: wait that out where it matters.
     void click (juce::Point<int> screenPosition, int button = 1);
     void doubleClick (juce::Point<int> screenPosition);
     // Press, move there in steps, release.
@@ -80,7 +81,6 @@ private:
     void keyEvent (unsigned long keysym, bool down);
     void buttonEvent (int button, bool down);
     bool needsShift (unsigned long keysym) const;
-    void waitOutLastClick (juce::Point<int> p, int timeouts) const;
     static juce::Point<int> toScreen (const juce::Component& component, juce::Point<float> local);
     std::unique_ptr<Connection> connection;
     juce::Point<int> lastClick { -1, -1 };

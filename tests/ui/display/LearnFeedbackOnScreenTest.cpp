@@ -17,23 +17,12 @@ using tessik::widgets::ScrubField;
 class LearnFeedback : public quarlow::test::EditorUnderInput
 {
 protected:
-    void setPlain (const juce::String& id, float value)
-    {
-        auto* p = processor.apvts.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-        pumpMessagesFor (40);
-    }
-
-    // The knob or field wired to the parameter, with whether it shows learning now.
+    // The knob or field wired to the parameter, and whether it shows learning now.
     juce::Component* controlFor (const juce::String& id)
     {
-        for (auto* knob : quarlow::test::findAll<Knob> (*editor))
-            if (knob->getParameterId() == id && knob->isShowing())
-                return knob;
-        for (auto& entry : editor->getControlRegistry().scrubFields)
-            if (auto* field = entry.component.getComponent(); field != nullptr && entry.parameterId == id && field->isShowing())
-                return field;
-        return nullptr;
+        if (auto* knob = showingKnobFor (id))
+            return knob;
+        return showingFieldFor (id);
     }
 
     static bool showsLearning (juce::Component& control)
@@ -66,9 +55,6 @@ protected:
                 return false;
         return true;
     }
-
-    // A point away from every control, where the pointer rests.
-    void restPointer() { input.moveTo (DisplayServerInput::onScreen (*editor, { editor->getWidth() - 4, editor->getHeight() - 40 })); }
 };
 
 TEST_F (LearnFeedback, AnArmedControlShowsItAtEitherEndOfItsRangeUntilEscapeCancels)

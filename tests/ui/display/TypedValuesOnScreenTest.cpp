@@ -32,30 +32,18 @@ struct ValueText
 class TypedValues : public quarlow::test::EditorUnderInput
 {
 protected:
-    float plain (const juce::String& id) { return processor.apvts.getRawParameterValue (id)->load(); }
-
-    void setPlain (const juce::String& id, float value)
-    {
-        auto* p = processor.apvts.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-        pumpMessagesFor (40);
-    }
-
     ValueText fieldText (const juce::String& id)
     {
-        for (auto& entry : editor->getControlRegistry().scrubFields)
-            if (auto* field = dynamic_cast<ScrubField*> (entry.component.getComponent());
-                field != nullptr && entry.parameterId == id && field->isShowing())
-                return { field, [field] { return field->getValueTextBounds().getCentre(); }, [field] { return field->getInlineEditor(); } };
+        if (auto* field = showingFieldFor (id))
+            return { field, [field] { return field->getValueTextBounds().getCentre(); }, [field] { return field->getInlineEditor(); } };
         ADD_FAILURE() << "no field for " << id;
         return {};
     }
 
     ValueText knobText (const juce::String& id)
     {
-        for (auto* knob : quarlow::test::findAll<Knob> (*editor))
-            if (knob->getParameterId() == id && knob->isShowing())
-                return { knob, [knob] { return knob->getValueTextBounds().getCentre(); }, [knob] { return knob->getInlineEditor(); } };
+        if (auto* knob = showingKnobFor (id))
+            return { knob, [knob] { return knob->getValueTextBounds().getCentre(); }, [knob] { return knob->getInlineEditor(); } };
         ADD_FAILURE() << "no knob for " << id;
         return {};
     }
@@ -102,6 +90,8 @@ TEST_F (TypedValues, AClickTypesAnAttackAndADoubleClickOnItsTextTypesOverAllOfIt
     ASSERT_TRUE (pumpMessagesUntil ([&] { return attack.typing() == nullptr; }, 1000));
     EXPECT_NEAR (plain ("ampAttack"), 1.5f, 1.0e-4f);
 
+    // Long enough after the click that the double-click is not counted as a triple-click with it.
+    pumpMessagesFor (2 * juce::MouseEvent::getDoubleClickTimeout() + 50);
     typeOver (attack, "300ms");
     EXPECT_NEAR (plain ("ampAttack"), 0.3f, 1.0e-4f);
 }
