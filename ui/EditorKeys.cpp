@@ -42,10 +42,18 @@ bool Editor::keyPressed (const juce::KeyPress& key)
     return handleCommandKey (key);
 }
 
-// Escape unwinds one level at a time: the tutorial, then an overlay, then the page, then
-// routing mode.
+// Escape unwinds one level at a time: MIDI learning, the tutorial, then an overlay, then the
+// page, then routing mode. Learning comes first: it is armed last and waits unseen for a
+// controller, whatever else is open. A text field, a menu or a dialog with the keyboard takes
+// Escape before it reaches here; a dialog waiting without it keeps the learning too.
 bool Editor::handleEscape()
 {
+    if (processor.getMidiLearnArmedParameterId().isNotEmpty() && ! holdsAnOpenDialog (*getTopLevelComponent()))
+    {
+        processor.cancelMidiLearn();
+        matrix::syncMidiLearnIndicators (processor, controlRegistry);
+        return true;
+    }
     if (activeTutorialId.isNotEmpty())
     {
         dismissCoach (true);

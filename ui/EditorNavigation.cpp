@@ -110,7 +110,7 @@ void Editor::showOverlay (OverlayKind kind)
     {
         shown->toFront (false);
         if (shown->isShowing())
-            tessik::widgets::grabFocusOnWindowReturn (*shown);
+            tessik::widgets::grabFocusOnWindowReturn (kind == overlayBrowser ? browser->getOpeningFocus() : *shown);
     }
     else
     {

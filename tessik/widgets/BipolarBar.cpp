@@ -1,4 +1,5 @@
 #include "BipolarBar.h"
+#include "WheelInScrollingPanel.h"
 #include "ValueTextReader.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
@@ -149,9 +150,9 @@ void BipolarBar::endDrag()
         onGestureEnd();
 }
 
-void BipolarBar::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+void BipolarBar::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (! editable)
+    if (wheel_in_panel::handOnToPanel (*this, e, wheel) || ! editable)
         return;
     const float delta = wheel.deltaY * (wheel.isReversed ? -1.0f : 1.0f);
     setAsGesture (value + 5.0f * 0.02f * delta);

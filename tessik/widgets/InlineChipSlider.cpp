@@ -1,4 +1,5 @@
 #include "InlineChipSlider.h"
+#include "WheelInScrollingPanel.h"
 #include "ValueText.h"
 #include "SliderGestureWrite.h"
 #include "ValueTextReader.h"
@@ -152,6 +153,12 @@ double InlineChipSlider::snapValue (double attemptedValue, juce::Slider::DragMod
     constexpr float stepPixels = 12.0f;
     const auto steps = static_cast<int> ((pressY - pointerY) / stepPixels);
     return juce::jlimit (getMinimum(), getMaximum(), valueAtPress + steps * getInterval());
+}
+
+void InlineChipSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (! wheel_in_panel::handOnToPanel (*this, e, wheel))
+        juce::Slider::mouseWheelMove (e, wheel);
 }
 
 bool InlineChipSlider::keyPressed (const juce::KeyPress& key)

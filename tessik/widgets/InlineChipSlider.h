@@ -45,6 +45,8 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
+    // Inside a scrolling panel the wheel scrolls it; the chip takes it there only with Ctrl.
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     double snapValue (double attemptedValue, juce::Slider::DragMode dragMode) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;

@@ -17,6 +17,16 @@ void callCopy (const Function& function, Args&&... args)
         copy (std::forward<Args> (args)...);
     }
 }
+
+// A value is one token with its unit ("1.5s", "-6.0 dB"): a double-click selects all of it, as a
+// word selection would leave a fragment ("5s") that typing then joins to the rest ("1.300ms").
+// The first click of a double-click often opened the field (a click on a field's value does),
+// so the second arrives here.
+class ValueTextEditor : public juce::TextEditor
+{
+public:
+    void mouseDoubleClick (const juce::MouseEvent&) override { selectAll(); }
+};
 } // namespace
 
 std::unique_ptr<juce::TextEditor> begin (juce::Component& owner, juce::Rectangle<int> bounds, Config config)
@@ -24,7 +34,7 @@ std::unique_ptr<juce::TextEditor> begin (juce::Component& owner, juce::Rectangle
     using tessik::theme::ColourRole;
     const auto& theme = tessik::theme::activeTheme();
 
-    auto editor = std::make_unique<juce::TextEditor> (juce::String());
+    std::unique_ptr<juce::TextEditor> editor = std::make_unique<ValueTextEditor>();
     styleTextEditor (*editor, text_field::inlineValue);
 
     editor->setMultiLine (false, true);

@@ -41,8 +41,9 @@ struct Config
 };
 
 // Opens a one-line field over bounds (owner's coordinates), filled with config.text, all of it
-// selected and focused. The caller owns the editor. The callbacks arrive later, from the editor's
-// own messages; the editor is still running its handler then, so an owner must not destroy it
-// synchronously there (see InlineValueEditorSlot, which retires it).
+// selected and focused; a double-click in it selects the whole value again. The caller owns the
+// editor. The callbacks arrive later, from the editor's own messages; the editor is still running
+// its handler then, so an owner must not destroy it synchronously there (see
+// InlineValueEditorSlot, which retires it).
 std::unique_ptr<juce::TextEditor> begin (juce::Component& owner, juce::Rectangle<int> bounds, Config config);
 } // namespace tessik::widgets::inline_value_editor

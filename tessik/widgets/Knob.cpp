@@ -1,4 +1,5 @@
 #include "Knob.h"
+#include "WheelInScrollingPanel.h"
 #include "ValueText.h"
 #include "SliderGestureWrite.h"
 #include "SourceDragDescription.h"
@@ -246,6 +247,12 @@ void Knob::mouseDoubleClick (const juce::MouseEvent& e)
         beginInlineEdit();
     else
         setValueAsGesture (*this, getDoubleClickReturnValue(), valueDragging); // the second press began a drag
+}
+
+void Knob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (! wheel_in_panel::handOnToPanel (*this, e, wheel))
+        juce::Slider::mouseWheelMove (e, wheel);
 }
 
 bool Knob::keyPressed (const juce::KeyPress& key)

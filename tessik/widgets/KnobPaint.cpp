@@ -79,6 +79,14 @@ void Knob::paint (juce::Graphics& g)
         g.drawEllipse (ring, 0.58f * S);
     }
 
+    // Armed for MIDI learn: a ring that is always drawn pulses, so the knob shows it at any value
+    // (the value arc, which pulses too, is empty at the minimum).
+    if (midiLearnActive)
+    {
+        g.setColour (theme.colour (ColourRole::accentPrimary).withMultipliedAlpha (0.35f + 0.65f * wave (pulsePhase)));
+        g.drawEllipse (ring, juce::jmax (0.58f * S, 1.5f));
+    }
+
     const bool lifted = isMouseOverOrDragging() || depthDragging;
     auto fill = theme.colour (ColourRole::surfaceOverlay);
     if (lifted)

@@ -1,4 +1,5 @@
 #include "ScrubField.h"
+#include "WheelInScrollingPanel.h"
 #include "ValueText.h"
 #include "SliderGestureWrite.h"
 #include "SourceDragDescription.h"
@@ -297,6 +298,12 @@ void ScrubField::mouseDoubleClick (const juce::MouseEvent& e)
         enterEditMode();
     else
         setValueAsGesture (*this, getDoubleClickReturnValue(), sliderDragRunning); // the second press began a scrub
+}
+
+void ScrubField::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (! wheel_in_panel::handOnToPanel (*this, e, wheel))
+        juce::Slider::mouseWheelMove (e, wheel);
 }
 
 bool ScrubField::keyPressed (const juce::KeyPress& key)

@@ -80,6 +80,8 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
+    // Inside a scrolling panel the wheel scrolls it; the field takes it there only with Ctrl.
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     bool keyPressed (const juce::KeyPress& key) override;
     // Composed when asked: the routes it names are those of this moment, whatever changed them.
     juce::String getTooltip() override;

@@ -1,4 +1,5 @@
 #include "ValueControlMenu.h"
+#include "FocusOnWindowReturn.h"
 #include "KnobContextMenu.h"
 #include "SliderGestureWrite.h"
 
@@ -93,6 +94,10 @@ void ValueControlMenu::handleContextMenuResult (int result)
         case ids::midiLearn:
             if (onMidiLearnToggle)
                 onMidiLearnToggle();
+            // The menu's window held the keyboard and the system may not give it back: the
+            // control takes it, so that the Escape that cancels the learning reaches the editor.
+            if (safe != nullptr && safe->isShowing())
+                grabFocusOnWindowReturn (*safe);
             break;
         case ids::reset:
             setValueAsGesture (slider, slider.getDoubleClickReturnValue(), isValueDragRunning());

@@ -502,6 +502,37 @@ TEST (KnobPulse, MidiLearnPulsesTheArcAndDisarmingRestoresIt)
     EXPECT_TRUE (quarlow::test::imagesEqual (before, quarlow::test::paintComponent (knob)));
 }
 
+// Armed for MIDI learn, a knob shows it at any value: a ring round the whole dial pulses in the
+// accent, at the minimum too, where the value arc it also pulses is empty, and below the dial,
+// where the arc never reaches.
+TEST (KnobPulse, ArmedForLearningARingShowsAtEveryValue)
+{
+    const float ringRadius = 22.0f;
+    const float angles[] = { juce::MathConstants<float>::pi,                 // 6 o'clock, outside the sweep
+                             3.0f * juce::MathConstants<float>::halfPi,     // 9 o'clock
+                             juce::MathConstants<float>::twoPi };           // 12 o'clock
+    for (const bool bipolar : { false, true })
+        for (const double value : { 0.0, 0.5, 1.0 })
+        {
+            SCOPED_TRACE ((bipolar ? "bipolar at " : "at ") + juce::String (value));
+            Knob knob (1, bipolar, false);
+            knob.setValue (value, juce::dontSendNotification);
+            const auto plain = quarlow::test::paintComponent (knob);
+            knob.setMidiLearnActive (true);
+            const auto armed = quarlow::test::paintComponent (knob);
+            for (const float angle : angles)
+            {
+                EXPECT_EQ (alphaAt (plain, ringRadius, angle), 0);
+                EXPECT_GT (alphaAt (armed, ringRadius, angle), 100) << "no ring at " << angle;
+                const auto p = onCircle (ringRadius, angle);
+                const auto ring = armed.getPixelAt (p.x, p.y);
+                EXPECT_GT (ring.getGreen(), ring.getBlue() + 60); // accent.primary
+            }
+            knob.setMidiLearnActive (false);
+            EXPECT_TRUE (quarlow::test::imagesEqual (plain, quarlow::test::paintComponent (knob)));
+        }
+}
+
 TEST (KnobPulse, TheFlashLastsASecondAndOutlivesDisarming)
 {
     Knob knob (1, false, false);

@@ -27,6 +27,8 @@ void BrowseView::refreshPresets() { impl->refreshPresets(); }
 
 void BrowseView::refreshLoadedPreset() { impl->showLoadedPreset(); }
 
+juce::Component& BrowseView::getOpeningFocus() { return impl->getSearchField(); }
+
 void BrowseView::paint (juce::Graphics& g) { g.fillAll (token (Token::bgGround)); }
 
 void BrowseView::resized() { impl->setBounds (getLocalBounds()); }

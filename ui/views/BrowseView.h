@@ -40,6 +40,9 @@ public:
     // The loaded preset changed outside the browser (the header, a file, the host): the CURRENT
     // marks and the load button follow.
     void refreshLoadedPreset();
+    // Where the keyboard goes when the browser opens: its search field, so that typing searches
+    // at once; Up, Down and Return typed there still move through the results and load.
+    juce::Component& getOpeningFocus();
 
     void paint (juce::Graphics& g) override;
     void resized() override;

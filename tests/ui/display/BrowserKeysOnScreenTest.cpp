@@ -120,6 +120,32 @@ TEST_F (BrowserKeysOnScreen, AClickedCategoryKeepsTheKeysForTheResults)
     EXPECT_EQ (impl().loadedPresetKey(), key);
     EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
 }
+// BROWSE opens the browser with the keys in its search field: letters typed at once search, Up
+// and Down step through what they found, Return loads it.
+TEST_F (BrowserKeysOnScreen, BrowseOpensWithTheKeysInTheSearchField)
+{
+    auto& field = impl().getSearchField();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return field.hasKeyboardFocus (false); }, 1000)) << "the keys are not in the search";
+
+    user.type ("bass");
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return impl().getModel().getSearchText() == "bass"; }, 1000));
+    EXPECT_EQ (field.getText(), "bass");
+    ASSERT_GE (impl().getModel().results().size(), 3u) << "a search that leaves a few results";
+
+    user.key (juce::KeyPress::downKey);
+    user.key (juce::KeyPress::downKey);
+    user.key (juce::KeyPress::upKey);
+    ASSERT_EQ (impl().getModel().getSelectedResult(), 1);
+    EXPECT_TRUE (field.hasKeyboardFocus (false));
+    const auto key = keyOf (1);
+    if (key == impl().loadedPresetKey())
+        GTEST_SKIP() << "the second result is the sound loaded";
+
+    user.key (juce::KeyPress::returnKey);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return impl().loadedPresetKey() == key; }, 1000));
+    EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
+}
+
 // Typing in the search field, the user steps through the results with Up and Down without
 // leaving it, Escape clears the search, and Escape on the empty field closes the browser.
 TEST_F (BrowserKeysOnScreen, TheSearchFieldStepsThroughTheResultsAndEscapeClearsBeforeItCloses)

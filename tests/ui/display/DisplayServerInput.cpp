@@ -69,8 +69,9 @@ struct PointerWatch : juce::MouseListener
         ++releases;
     }
     void mouseEnter (const juce::MouseEvent& e) override { seen = e.getScreenPosition(); }
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++wheels; }
     juce::Point<int> seen { -1, -1 };
-    int presses = 0, releases = 0;
+    int presses = 0, releases = 0, wheels = 0;
 };
 } // namespace
 
@@ -194,6 +195,26 @@ void DisplayServerInput::drag (juce::Point<int> from, juce::Point<int> to, int s
     for (int i = 1; i <= steps; ++i)
         moveTo (from + (to - from) * i / steps);
     release();
+}
+
+void DisplayServerInput::wheel (int notches, juce::ModifierKeys modifiers)
+{
+    if (! isAvailable())
+        return;
+    if (modifiers.isCtrlDown())
+        keyEvent (XK_Control_L, true);
+    // The server reports a wheel as the presses of buttons 4 (away) and 5 (towards the user).
+    const unsigned int button = notches > 0 ? 5u : 4u;
+    for (int i = 0; i < std::abs (notches); ++i)
+    {
+        const int before = connection->watch.wheels;
+        XTestFakeButtonEvent (connection->display, button, True, CurrentTime);
+        XTestFakeButtonEvent (connection->display, button, False, CurrentTime);
+        connection->sent();
+        pumpMessagesUntil ([&] { return connection->watch.wheels != before; }, arrivalTimeoutMs);
+    }
+    if (modifiers.isCtrlDown())
+        keyEvent (XK_Control_L, false);
 }
 
 juce::Point<int> DisplayServerInput::centreOf (const juce::Component& component)

@@ -25,11 +25,16 @@ public:
     void moveTo (juce::Point<int> screenPosition);
     void press (int button = 1);
     void release (int button = 1);
-    // Two clicks at one place a moment apart are one click each, never a double-click.
+    // Two clicks at one place a moment apart are one click each, never a double-click. A
+    // double-click there within twice the framework's double-click time of a click counts as
+    // that click's second and third: wait that out where it matters.
     void click (juce::Point<int> screenPosition, int button = 1);
     void doubleClick (juce::Point<int> screenPosition);
     // Press, move there in steps, release.
     void drag (juce::Point<int> from, juce::Point<int> to, int steps = 8);
+    // Turns the mouse wheel where the pointer is, one notch at a time: positive notches towards
+    // the user (the page scrolls down), negative away; Ctrl held as the modifiers say.
+    void wheel (int notches, juce::ModifierKeys modifiers = {});
 
     // The middle of a component's area on screen, and a point of it given in its own coordinates.
     static juce::Point<int> centreOf (const juce::Component& component);

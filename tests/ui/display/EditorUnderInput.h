@@ -10,6 +10,8 @@
 #include "ui/UiTestSupport.h"
 #include "ui/ValueControlTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "tessik/widgets/Knob.h"
+#include "tessik/widgets/ScrubField.h"
 #include "ui/Editor.h"
 #include "ui/views/WorkspaceHost.h"
 
@@ -51,6 +53,35 @@ protected:
         pumpMessagesUntil ([this] { return editor->hasStartedOpenGL() && ! editor->isPaintingThroughOpenGL(); }, 5000);
         pumpMessagesFor (30);
     }
+
+    // A parameter's plain value, and setting it as a host would, then letting the editor follow.
+    float plain (const juce::String& id) { return processor.apvts.getRawParameterValue (id)->load(); }
+    void setPlain (const juce::String& id, float value)
+    {
+        auto* p = processor.apvts.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+        pumpMessagesFor (40);
+    }
+
+    // The showing knob, or the showing wired field, bound to the parameter; null when none shows.
+    tessik::widgets::Knob* showingKnobFor (const juce::String& id)
+    {
+        for (auto* knob : findAll<tessik::widgets::Knob> (*editor))
+            if (knob->getParameterId() == id && knob->isShowing())
+                return knob;
+        return nullptr;
+    }
+    tessik::widgets::ScrubField* showingFieldFor (const juce::String& id)
+    {
+        for (auto& entry : editor->getControlRegistry().scrubFields)
+            if (auto* field = dynamic_cast<tessik::widgets::ScrubField*> (entry.component.getComponent());
+                field != nullptr && entry.parameterId == id && field->isShowing())
+                return field;
+        return nullptr;
+    }
+
+    // A point away from every control, where the pointer rests between gestures.
+    void restPointer() { input.moveTo (DisplayServerInput::onScreen (*editor, { editor->getWidth() - 4, editor->getHeight() - 40 })); }
 
     static juce::Component* menuItem (const juce::String& text) { return DisplayServerInput::findMenuItem (text); }
     static bool anyMenuOpen() { return DisplayServerInput::anyMenuOpen(); }

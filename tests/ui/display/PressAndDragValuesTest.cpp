@@ -20,9 +20,6 @@ using tessik::widgets::ScrubField;
 class PressAndDrag : public quarlow::test::EditorUnderInput
 {
 protected:
-    // A point away from every control, where the pointer rests between gestures.
-    void restPointer() { input.moveTo (DisplayServerInput::onScreen (*editor, { editor->getWidth() - 4, editor->getHeight() - 40 })); }
-
     std::vector<ScrubField*> trackFields()
     {
         std::vector<ScrubField*> found;
