@@ -15,13 +15,9 @@ using namespace quarlow::clap_test;
 
 namespace
 {
-struct ClapStateEdits : public testing::Test
+struct ClapStateEdits : public WrappedTest<QuarlowAudioProcessor>
 {
-    Wrapped<QuarlowAudioProcessor> wrapped { std::make_unique<QuarlowAudioProcessor>() };
-    QuarlowAudioProcessor& processor = *wrapped.processor;
-    PluginUnderTest& plugin = *wrapped.plugin;
     TestHost& host = wrapped.host;
-    StereoOutput output;
 
     std::vector<std::uint8_t> saveState()
     {
