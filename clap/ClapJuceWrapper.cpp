@@ -21,6 +21,7 @@ ClapJuceWrapper::ClapJuceWrapper (const clap_host_t* host, std::unique_ptr<juce:
 
 ClapJuceWrapper::~ClapJuceWrapper()
 {
+    editorTick.stop();
     editorWrapper.reset();
     embeddedWindowErrors.reset();
     hostEventLoop.stop();
@@ -150,6 +151,14 @@ void ClapJuceWrapper::onMainThread() noexcept
         announceHostValues();
 }
 
+void ClapJuceWrapper::takeUpMainThreadWork() noexcept
+{
+    if (isBeingDestroyed())
+        return;
+    runCallbacksOnMainThread();
+    announceHostValues();
+}
+
 void ClapJuceWrapper::runMainThreadTask (std::uint32_t task) noexcept
 {
     if (isBeingDestroyed())
@@ -202,7 +211,8 @@ void ClapJuceWrapper::onTimer (clap_id timerId) noexcept
 {
     try
     {
-        hostEventLoop.onTimer (timerId);
+        if (! editorTick.onHostTimer (timerId))
+            hostEventLoop.onTimer (timerId);
     }
     catch (...)
     {

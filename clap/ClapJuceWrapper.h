@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clap/helpers/Plugin.h"
+#include "EditorTick.h"
 #include "FrameworkLifetime.h"
 #include "HeldKeyTracker.h"
 #include "HostEventLoop.h"
@@ -91,6 +92,9 @@ private:
     clap_process_status process (const clap_process_t* process) noexcept QUARLOW_NONBLOCKING override;
     void runMainThreadTask (std::uint32_t task) noexcept override;
     void onMainThread() noexcept override;
+    // What on_main_thread does, also on the editor's tick: the host's values for the editor's
+    // controls, and the processor's notifications still waiting for the host.
+    void takeUpMainThreadWork() noexcept;
 
     void processEvent (const clap_event_header_t* event, std::uint32_t offset) noexcept;
     void processNoteEvent (const clap_event_header_t& event, int samplePosition) noexcept;
@@ -182,6 +186,7 @@ private:
     bool guiSetScale (double scale) noexcept override;
     bool guiGetSize (std::uint32_t* width, std::uint32_t* height) noexcept override;
     bool guiCanResize() noexcept override;
+    bool guiGetResizeHints (clap_gui_resize_hints_t* hints) noexcept override;
     bool guiAdjustSize (std::uint32_t* width, std::uint32_t* height) noexcept override;
     bool guiSetSize (std::uint32_t width, std::uint32_t height) noexcept override;
     bool guiSetParent (const clap_window_t* window) noexcept override;
@@ -230,6 +235,8 @@ private:
     // From the window's first embedding until it is gone; goes after it.
     std::unique_ptr<EmbeddedWindowErrors> embeddedWindowErrors;
     std::unique_ptr<EditorWrapperComponent> editorWrapper;
+    // From gui create to destroy.
+    EditorTick editorTick { hostAccess, [this] { takeUpMainThreadWork(); } };
     // From init to destroy: the framework's messages and timers run on the host's loop.
     HostEventLoop hostEventLoop;
 

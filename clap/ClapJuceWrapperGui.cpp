@@ -4,9 +4,11 @@
 #include "EditorWrapperComponent.h"
 #include "EmbeddedWindowErrors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 juce::Rectangle<int> ClapJuceWrapper::scaleRectangle (juce::Rectangle<int> rectangle) const noexcept
 {
@@ -39,7 +41,13 @@ bool ClapJuceWrapper::guiCreate (const char* api, bool isFloating) noexcept
         if (processor->getActiveEditor() == nullptr)
             editor.reset (processor->createEditorIfNeeded());
         editorWrapper->setEditor (std::move (editor));
-        return editorWrapper->getEditor() != nullptr;
+        if (editorWrapper->getEditor() == nullptr)
+            return false;
+        // Values the host set while no editor was open are told now, and from here on at the
+        // latest on the editor's tick.
+        takeUpMainThreadWork();
+        editorTick.start();
+        return true;
     }
     catch (...)
     {
@@ -50,6 +58,7 @@ bool ClapJuceWrapper::guiCreate (const char* api, bool isFloating) noexcept
 
 void ClapJuceWrapper::guiDestroy() noexcept
 {
+    editorTick.stop();
     if (editorWrapper != nullptr)
     {
         juce::PopupMenu::dismissAllActiveMenus();
@@ -99,6 +108,43 @@ bool ClapJuceWrapper::guiCanResize() noexcept
     if (editorWrapper == nullptr || editorWrapper->getEditor() == nullptr)
         return true;
     return editorWrapper->getEditor()->isResizable();
+}
+
+namespace
+{
+// The smallest whole numbers in this ratio, for hosts that keep a window's shape by integers.
+std::pair<std::uint32_t, std::uint32_t> wholeAspectRatio (double ratio) noexcept
+{
+    constexpr std::uint32_t largestDenominator = 10000;
+    for (std::uint32_t height = 1; height <= largestDenominator; ++height)
+    {
+        const double width = ratio * height;
+        if (width >= 1.0 && std::abs (width - std::round (width)) < 1.0e-6 * width)
+            return { static_cast<std::uint32_t> (std::round (width)), height };
+    }
+    return { static_cast<std::uint32_t> (std::max (1.0, std::round (ratio * largestDenominator))), largestDenominator };
+}
+} // namespace
+
+bool ClapJuceWrapper::guiGetResizeHints (clap_gui_resize_hints_t* hints) noexcept
+{
+    // Answered in every case: a host that gets no hints reports an error and may not resize at all.
+    *hints = {};
+    auto* editor = editorWrapper != nullptr ? editorWrapper->getEditor() : nullptr;
+    if (editor == nullptr || ! editor->isResizable())
+        return true;
+    hints->can_resize_horizontally = true;
+    hints->can_resize_vertically = true;
+    // The editor keeps its design's shape at every size (adjust_size gives the width from the
+    // height); the host's scale scales both sides alike.
+    if (const auto* constrainer = editor->getConstrainer(); constrainer != nullptr && constrainer->getFixedAspectRatio() > 0.0)
+    {
+        const auto [width, height] = wholeAspectRatio (constrainer->getFixedAspectRatio());
+        hints->preserve_aspect_ratio = true;
+        hints->aspect_ratio_width = width;
+        hints->aspect_ratio_height = height;
+    }
+    return true;
 }
 
 bool ClapJuceWrapper::guiAdjustSize (std::uint32_t* width, std::uint32_t* height) noexcept

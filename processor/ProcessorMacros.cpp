@@ -90,12 +90,17 @@ void QuarlowAudioProcessor::setMacroName (int macro, const juce::String& name)
 {
     if (! isMacroIndex (macro))
         return;
+    bool renamed = false;
     {
         const juce::ScopedLock lock (macroLock);
-        macros[static_cast<size_t> (macro)].name = name;
+        auto& info = macros[static_cast<size_t> (macro)];
+        renamed = info.name != name;
+        info.name = name;
     }
     presetDirty.store (true);
     macroChangeBroadcaster.sendChangeMessage();
+    if (renamed)
+        tellHostOfStateEdit();
 }
 
 QuarlowAudioProcessor::MacroTarget QuarlowAudioProcessor::getMacroTarget (int macro, int target) const

@@ -46,6 +46,7 @@ void QuarlowAudioProcessor::patternRestoredByUndo()
     // The page shows the pattern as a preset load leaves it: it reads it again on this message.
     presetDirty.store (true);
     patternChangeBroadcaster.sendChangeMessage();
+    tellHostOfStateEdit();
 }
 
 int QuarlowAudioProcessor::getCurrentPatternStep() const noexcept { return quarlow::getCurrentPatternStep (performState); }

@@ -17,6 +17,13 @@ void QuarlowAudioProcessor::DirtyTracker::parameterChanged (const juce::String&,
         processor.presetDirty.store (true);
 }
 
+void QuarlowAudioProcessor::tellHostOfStateEdit()
+{
+    if (runningAudition.load() != 0 || restoringState.load())
+        return;
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+}
+
 bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool keepPattern)
 {
     // Anything but this synth's parameter tree changes nothing: taking its root would give the
@@ -116,8 +123,14 @@ juce::String QuarlowAudioProcessor::getPresetSource() const
 
 void QuarlowAudioProcessor::setPresetName (const juce::String& name)
 {
-    const juce::ScopedLock lock (presetLock);
-    presetName = name;
+    {
+        const juce::ScopedLock lock (presetLock);
+        if (presetName == name)
+            return;
+        presetName = name;
+    }
+    // The sound's name is saved with the host's session.
+    tellHostOfStateEdit();
 }
 
 void QuarlowAudioProcessor::setPresetNameAndSource (const juce::String& name, const juce::String& source)

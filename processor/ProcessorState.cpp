@@ -242,8 +242,9 @@ bool QuarlowAudioProcessor::recallSound (const juce::ValueTree& sound)
     // Whether the preset becomes unsaved is measured against the user's own sound, not against a
     // sound an audition lends the parameters.
     const auto userSound = createUserSoundTree();
-    bool changesUserSound = ! tree.getChildWithName ("MACROS").isEquivalentTo (userSound.getChildWithName ("MACROS"))
-                            || ! tree.getChildWithName ("PATTERN").isEquivalentTo (userSound.getChildWithName ("PATTERN"));
+    const bool changesBesideParameters = ! tree.getChildWithName ("MACROS").isEquivalentTo (userSound.getChildWithName ("MACROS"))
+                                         || ! tree.getChildWithName ("PATTERN").isEquivalentTo (userSound.getChildWithName ("PATTERN"));
+    bool changesUserSound = changesBesideParameters;
 
     // A sound recalled while an audition runs replaces the lent one; giving the user's sound back
     // afterwards would undo the recall.
@@ -280,6 +281,9 @@ bool QuarlowAudioProcessor::recallSound (const juce::ValueTree& sound)
     readPatternState (apvts.state);
     patternUndo.patternReplaced();
     patternChangeBroadcaster.sendChangeMessage();
+    // The parameters' moves reached the host as edits; the macros and pattern it must be told of.
+    if (changesBesideParameters)
+        tellHostOfStateEdit();
     return true;
 }
 

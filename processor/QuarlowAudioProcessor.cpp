@@ -193,6 +193,18 @@ void QuarlowAudioProcessor::timerCallback()
     passControllerValuesToHost();
 }
 
+void QuarlowAudioProcessor::passControllerValuesToHost()
+{
+    midiLearn.flushToHost();
+    // A mapping learnt while an audition runs is told once it ends: until then a save stores the
+    // state taken when it began.
+    const auto learnt = midiLearn.getLearntMappingCount();
+    if (learnt == learntMappingsTold || runningAudition.load() != 0)
+        return;
+    learntMappingsTold = learnt;
+    tellHostOfStateEdit();
+}
+
 void QuarlowAudioProcessor::beginTicksFromEditor()
 {
     if (editorsTicking++ == 0)

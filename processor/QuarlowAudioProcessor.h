@@ -111,9 +111,10 @@ public:
     juce::String getMidiLearnArmedParameterId() const;
     int findParameterIndex (const juce::String& parameterId) const;
     int getControllerMapping (int controller) const noexcept { return midiLearn.getMapping (controller); }
-    // What the 30 Hz timer does: passes values that learnt controllers set to the host.
+    // What the 30 Hz timer does: passes values that learnt controllers set to the host, and tells
+    // it of the mappings learnt since the last tick.
     static constexpr int controllerTickHz = 30;
-    void passControllerValuesToHost() { midiLearn.flushToHost(); }
+    void passControllerValuesToHost();
     // An open editor may run that tick on its own frames instead, saving the process a wake per
     // tick; the processor's timer runs again once the last such editor ends. Message thread.
     void beginTicksFromEditor();
@@ -240,7 +241,8 @@ public:
     // The pattern's edits as steps of the undo history: each call of setPatternStep,
     // setPatternLength or clearPattern is one, and a ScopedPatternEdit gathers the writes of one
     // user action (RANDOM's phrase, one drag over the grid) into one.
-    quarlow::PatternUndo patternUndo { performState, undoSteps, [this] { patternRestoredByUndo(); } };
+    quarlow::PatternUndo patternUndo { performState, undoSteps, [this] { patternRestoredByUndo(); },
+                                       [this] { tellHostOfStateEdit(); } };
 
     std::atomic<float> cpuLoadPercent { 0.0f };
     // How many times a reset has cleared the engine (voice, effect tails, scope and meter) since
@@ -304,6 +306,12 @@ private:
 
     void pushUiEvent (UiEventType type, int note, float value) noexcept;
     void patternRestoredByUndo();
+    // Tells the host (every listener of the processor) that the saved state changed outside the
+    // parameters, whose changes hosts hear on their own: without it a host closes without asking
+    // to save the pattern, a macro's name or a learnt controller. Only the user's own edits tell;
+    // a load, an audition or a host's program change leaves nothing new to save, and an edit of
+    // an auditioned sound goes with it. Message thread.
+    void tellHostOfStateEdit();
     juce::ValueTree createStateTree();
     void writeControllerValuesNotYetHeard (juce::ValueTree& tree) const;
     // Puts the pattern, its root and its division as they are now into a preset about to load.
@@ -339,6 +347,8 @@ private:
     std::atomic<int> currentProgram { 0 };
 
     quarlow::MidiLearnMap midiLearn { rangedParameters, rawParameterValues };
+    // The map's count of learnt mappings that the host has been told of. Message thread.
+    unsigned learntMappingsTold = 0;
     int editorsTicking = 0;
     quarlow::SpscRing<UiEvent, 256> uiEvents;
     // The queue keeps this many slots for releases: with no audio running nothing drains it, and a

@@ -63,8 +63,11 @@ void MidiLearnMap::handleController (int controller, int value) noexcept
 
     // The controller that completes learning takes the mapping and moves the parameter at once.
     int armed = learnSlot.load (std::memory_order_relaxed);
-    if (isValidIndex (armed) && learnSlot.compare_exchange_strong (armed, -1))
+    if (isValidIndex (armed) && learnSlot.compare_exchange_strong (armed, -1) && getMapping (controller) != armed)
+    {
         setMapping (controller, armed);
+        learntMappings.fetch_add (1, std::memory_order_release);
+    }
 
     const int p = getMapping (controller);
     if (! isValidIndex (p))

@@ -39,6 +39,10 @@ public:
     // Any thread; it tells nothing and leaves the value waiting.
     bool isPending (int index) const noexcept;
 
+    // How many times learning has changed a mapping since construction: loads and clearing do not
+    // count. Written by the audio thread; any thread.
+    unsigned getLearntMappingCount() const noexcept { return learntMappings.load (std::memory_order_acquire); }
+
     int getMapping (int controller) const noexcept;
     void setMapping (int controller, int parameterIndex) noexcept;
     void clearMappings() noexcept;
@@ -50,6 +54,7 @@ private:
     const std::vector<std::atomic<float>*>& raw;
     std::array<std::atomic<int>, numControllers> controllerMap;
     std::atomic<int> learnSlot { -1 };
+    std::atomic<unsigned> learntMappings { 0 };
     // Written by the audio thread while the timer reads them: each value a word of its own.
     std::unique_ptr<std::atomic<float>[]> pendingValues;
     std::unique_ptr<std::atomic<bool>[]> pendingFlags;

@@ -9,8 +9,8 @@ namespace
 bool onPatternEditorThread() { return juce::MessageManager::existsAndIsCurrentThread(); }
 } // namespace
 
-PatternUndo::PatternUndo (PerformState& s, UndoSteps& u, std::function<void()> restored)
-    : state (s), steps (u), onRestored (std::move (restored))
+PatternUndo::PatternUndo (PerformState& s, UndoSteps& u, std::function<void()> restored, std::function<void()> edited)
+    : state (s), steps (u), onRestored (std::move (restored)), onEdited (std::move (edited))
 {
 }
 
@@ -48,7 +48,10 @@ void PatternUndo::endEdit()
     if (--openEdits > 0)
         return;
     auto action = std::make_unique<PatternEditAction> (state, before, PatternSnapshot::capture (state), onRestored);
-    if (action->changesAnything())
-        steps.recordAction (std::move (action), editName);
+    if (! action->changesAnything())
+        return;
+    steps.recordAction (std::move (action), editName);
+    if (onEdited)
+        onEdited();
 }
 } // namespace quarlow

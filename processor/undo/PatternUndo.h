@@ -16,8 +16,9 @@ namespace quarlow
 class PatternUndo
 {
 public:
-    // onRestored runs after an undo or redo has put steps back.
-    PatternUndo (PerformState& state, UndoSteps& steps, std::function<void()> onRestored);
+    // onRestored runs after an undo or redo has put steps back; onEdited after an edit that
+    // changed the pattern has been taken as a step (once per outermost scope).
+    PatternUndo (PerformState& state, UndoSteps& steps, std::function<void()> onRestored, std::function<void()> onEdited = {});
 
     void beginEdit (const juce::String& name);
     void endEdit();
@@ -38,6 +39,7 @@ private:
     PerformState& state;
     UndoSteps& steps;
     std::function<void()> onRestored;
+    std::function<void()> onEdited;
     int openEdits = 0;
     juce::String editName;
     PatternSnapshot before;

@@ -22,12 +22,8 @@ using namespace quarlow::clap_test;
 
 namespace
 {
-struct ClapWrapperRecording : public testing::Test
+struct ClapWrapperRecording : public WrappedTest<RecordingProcessor>
 {
-    Wrapped<RecordingProcessor> wrapped { std::make_unique<RecordingProcessor>() };
-    RecordingProcessor& processor = *wrapped.processor;
-    PluginUnderTest& plugin = *wrapped.plugin;
-    StereoOutput output;
 };
 } // namespace
 
@@ -371,13 +367,9 @@ TEST_F (ClapWrapperRecording, RenderModeTrackInfoAndResetReachTheProcessor)
 //==============================================================================
 namespace
 {
-struct ClapWrapperQuarlow : public testing::Test
+struct ClapWrapperQuarlow : public WrappedTest<QuarlowAudioProcessor>
 {
-    Wrapped<QuarlowAudioProcessor> wrapped { std::make_unique<QuarlowAudioProcessor>() };
-    QuarlowAudioProcessor& processor = *wrapped.processor;
-    PluginUnderTest& plugin = *wrapped.plugin;
     TestHost& host = wrapped.host;
-    StereoOutput output;
 
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
 };

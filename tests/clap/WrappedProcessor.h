@@ -5,6 +5,7 @@
 #include "clap/ClapJuceWrapper.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -31,5 +32,15 @@ struct Wrapped
     TestHost host;
     Processor* processor;
     std::unique_ptr<PluginUnderTest> plugin;
+};
+
+// A test with one processor of its own in the wrapper, the host holding it, and an output to render into.
+template <typename Processor>
+struct WrappedTest : public testing::Test
+{
+    Wrapped<Processor> wrapped { std::make_unique<Processor>() };
+    Processor& processor = *wrapped.processor;
+    PluginUnderTest& plugin = *wrapped.plugin;
+    StereoOutput output;
 };
 } // namespace quarlow::clap_test

@@ -522,9 +522,56 @@ TEST_F (ClapEditorWindow, CallsOutOfOrderAreRefusedAndNamed)
     // What the plug-in leaves to the host.
     const char* api = nullptr;
     bool floating = true;
-    clap_gui_resize_hints_t hints {};
     EXPECT_FALSE (gui->get_preferred_api (p, &api, &floating));
-    EXPECT_FALSE (gui->get_resize_hints (p, &hints));
+}
+
+TEST_F (ClapEditorWindow, ResizeHintsKeepTheDesignsShapeAsAdjustSizeDoes)
+{
+    ASSERT_TRUE (synth.create());
+    const auto* p = synth.plugin->plugin;
+    clap_gui_resize_hints_t hints {};
+    ASSERT_TRUE (synth.gui->get_resize_hints (p, &hints));
+    EXPECT_TRUE (hints.can_resize_horizontally);
+    EXPECT_TRUE (hints.can_resize_vertically);
+    EXPECT_TRUE (hints.preserve_aspect_ratio);
+    // 1368 by 904 in its smallest whole numbers.
+    EXPECT_EQ (hints.aspect_ratio_width, 171u);
+    EXPECT_EQ (hints.aspect_ratio_height, 113u);
+
+    // A host that keeps the shape by the hints offers sizes that adjust_size leaves as they are
+    // (within the pixel a division rounds), and set_size takes them without a word.
+    for (const double scale : { 1.0, 1.25, 2.0 })
+    {
+        ASSERT_TRUE (synth.gui->set_scale (p, scale));
+        ASSERT_TRUE (synth.gui->get_resize_hints (p, &hints));
+        EXPECT_EQ (hints.aspect_ratio_width * 113u, hints.aspect_ratio_height * 171u) << scale;
+        for (const std::uint32_t height : { 700u, 904u, 1000u, 1300u })
+        {
+            const auto offeredHeight = static_cast<std::uint32_t> (std::lround (height * scale));
+            const auto offeredWidth = offeredHeight * hints.aspect_ratio_width / hints.aspect_ratio_height;
+            auto width = offeredWidth, adjustedHeight = offeredHeight;
+            ASSERT_TRUE (synth.gui->adjust_size (p, &width, &adjustedHeight));
+            EXPECT_EQ (adjustedHeight, offeredHeight) << scale << " " << height;
+            EXPECT_LE (std::abs (static_cast<int> (width) - static_cast<int> (offeredWidth)), 1) << scale << " " << height;
+            synth.host.clearLog();
+            EXPECT_TRUE (synth.gui->set_size (p, width, adjustedHeight)) << scale << " " << height;
+            EXPECT_TRUE (synth.host.logLines().empty()) << scale << " " << height;
+            EXPECT_EQ (synth.size(), Size (width, adjustedHeight));
+        }
+    }
+}
+
+TEST_F (ClapEditorWindow, AnEditorThatCannotResizeSaysSoInItsHints)
+{
+    ASSERT_TRUE (synth.create());
+    synth.editor()->setResizable (false, false);
+    clap_gui_resize_hints_t hints {};
+    hints.can_resize_horizontally = hints.can_resize_vertically = hints.preserve_aspect_ratio = true;
+    ASSERT_TRUE (synth.gui->get_resize_hints (synth.plugin->plugin, &hints));
+    EXPECT_FALSE (hints.can_resize_horizontally);
+    EXPECT_FALSE (hints.can_resize_vertically);
+    EXPECT_FALSE (hints.preserve_aspect_ratio);
+    EXPECT_FALSE (synth.gui->can_resize (synth.plugin->plugin));
 }
 
 // A host that cannot give the window the editor's new size says so: the window must keep to the
