@@ -218,9 +218,10 @@ void PresetActions::saveAfterCheck (const juce::String& name, std::function<void
         auto* self = weak.get();
         if (self == nullptr)
             return;
-        if (! self->workflow.saveUserPreset (name))
+        // Why, and where: a toast has no room for that.
+        if (const auto saved = self->workflow.saveUserPreset (name); ! saved)
         {
-            self->dialogs.toast ("Could not save preset", Tone::warning);
+            self->dialogs.inform (presetSaveFailureTitle(), describePresetSaveFailure (*saved.failure));
             return;
         }
         if (const auto saved = WorkflowActions::userPresetFileFor (name))
