@@ -365,6 +365,27 @@ TEST_F (BrowserFixture, DamagedUserPresetsAreListedUnavailableAndRefuseToLoad)
     EXPECT_EQ (loadedKey, good.getFullPathName());
 }
 
+// A name written by another tool can hold control characters, which have no glyph: the list
+// and the detail panel draw the name as if they were not there (line and tab controls as one
+// space), and the file keeps them.
+TEST_F (BrowserFixture, NamesAreDrawnWithoutTheirControlCharacters)
+{
+    const auto render = [this] (const juce::String& nameAttribute)
+    {
+        folder.writePreset ("Named.xml", "displayName=\"" + nameAttribute + "\"");
+        view->refreshPresets();
+        impl().getRail().onSelect (categoryIndex (userCategoryId));
+        selectKey (folder.child ("Named.xml").getFullPathName());
+        return quarlow::test::paintComponent (*view);
+    };
+    const auto clean = render ("Warm Bass");
+    const auto controlled = render ("Warm&#9;&#13;&#10;Bass&#1;&#27;&#127;&#x85;&#x9b;");
+    EXPECT_TRUE (juce::XmlDocument::parse (folder.child ("Named.xml"))->getStringAttribute ("displayName").containsChar (27))
+        << "the file keeps its name";
+    ASSERT_EQ (detail().getEntry()->displayName.length(), 16);
+    EXPECT_TRUE (quarlow::test::imagesEqual (clean, controlled)) << "drawn as \"Warm Bass\"";
+}
+
 TEST (PresetPreview, NoteFollowsTheFirstMatchingTag)
 {
     struct Case { juce::StringArray tags; int note; };

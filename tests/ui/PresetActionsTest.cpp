@@ -6,6 +6,7 @@
 #include "processor/presets/FactoryPresetFiles.h"
 #include "SmallDisk.h"
 #include "TempHome.h"
+#include "ui/DisplayText.h"
 #include "ui/PresetActions.h"
 #include "ui/views/PresetXmlSource.h"
 #include "ui/views/UserPresetFiles.h"
@@ -651,6 +652,42 @@ TEST (PresetActions, ASaveKeepsALinkedPresetLinkedAndLeavesAReadOnlyOneAlone)
         EXPECT_TRUE (f.dialogs.notices[0].second.contains ("is read-only")) << f.dialogs.notices[0].second;
         EXPECT_EQ (existing.loadFileAsString(), "mine");
         EXPECT_TRUE (f.processor.presetDirty.load());
+    }
+}
+
+// The header and the questions show a name without its control characters (line and tab
+// controls as one space); the sound keeps the name as it came.
+TEST (PresetActions, ANamesControlCharactersAreNotShown)
+{
+    struct Case
+    {
+        juce::String stored, shown;
+    };
+    const Case cases[] = {
+        { "Warm Bass", "Warm Bass" },
+        { "Warm\tBass", "Warm Bass" },
+        { "Warm\r\n\tBass", "Warm Bass" },
+        { "Warm\n\x01\nBass", "Warm Bass" },
+        { juce::String ("Acid") + juce::String::charToString (0x1b) + "[31m", "Acid[31m" },
+        { "Sub" + juce::String::charToString (0x7f) + juce::String::charToString (0x9b) + juce::String::charToString (0x85) + "2",
+          "Sub 2" },
+        { "Line" + juce::String::charToString (0x2028) + "Two", "Line Two" },
+        { juce::String::charToString (0x07), "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored.quoted());
+        EXPECT_EQ (quarlow::ui::displayableName (c.stored), c.shown);
+
+        PresetFixture f;
+        f.processor.setPresetNameAndSource (c.stored, "factory:warm_bass.xml");
+        f.makeDirty();
+        EXPECT_EQ (f.actions->presetDisplay().name, c.shown.isEmpty() ? "Warm Bass *" : c.shown + " *");
+        f.actions->requestPresetReplacement ([] {});
+        ASSERT_EQ (f.dialogs.questions.size(), 1u);
+        EXPECT_EQ (f.dialogs.questions[0].config.message,
+                   "Unsaved changes to \"" + (c.shown.isEmpty() ? juce::String ("current preset") : c.shown) + "\" will be lost.");
+        EXPECT_EQ (f.processor.getPresetName(), c.stored);
     }
 }
 
