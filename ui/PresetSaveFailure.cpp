@@ -59,7 +59,10 @@ juce::String describePresetSaveFailure (const PresetSaveFailure& f)
         case Reason::noSound:
             return "The sound could not be written as a preset." + unchanged;
         case Reason::notAFolder:
-            return "The preset folder cannot be made: " + culprit + " is a file, not a folder.\nFolder: " + folder;
+            if (f.culprit == f.folder)
+                return "The preset folder " + folder + " is a file, not a folder. Move or rename that file to save presets.";
+            return "The preset folder cannot be made: " + culprit + " is a file, not a folder. Move or rename that file to save "
+                   "presets.\nFolder: " + folder;
         case Reason::folderMissing:
             return "The preset folder is missing and could not be made.\nFolder: " + folder;
         case Reason::folderNotWritable:

@@ -506,7 +506,7 @@ TEST (PresetActions, ARefusedSaveSaysWhyAndInWhichFolder)
               folder().replaceWithText ("not a folder");
               return nullptr;
           },
-          { "{folder} is a file, not a folder", "Folder: {folder}" } },
+          { "The preset folder {folder} is a file, not a folder" } },
         { "a file where a folder above it should be", "Mine",
           [folder] (PresetFixture&)
           {
