@@ -56,18 +56,18 @@ juce::String decodeWith (const std::string& raw, Stray stray)
     }
     return text;
 }
+} // namespace
 
-bool endsWithPresetExtension (const std::string& name)
+bool namesPresetFile (const std::string& rawName)
 {
-    if (name.size() < 4)
+    if (rawName.size() < 4)
         return false;
-    std::string tail = name.substr (name.size() - 4);
+    std::string tail = rawName.substr (rawName.size() - 4);
     for (auto& c : tail)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char> (c - 'A' + 'a');
     return tail == ".xml";
 }
-} // namespace
 
 bool isUtf8Text (const std::string& bytes)
 {
@@ -111,7 +111,7 @@ std::vector<ListedPresetFile> listPresetFiles (const juce::File& folder)
     while (const auto* entry = ::readdir (dir))
     {
         const std::string name (entry->d_name);
-        if (name == "." || name == ".." || ! endsWithPresetExtension (name))
+        if (name == "." || name == ".." || ! namesPresetFile (name))
             continue;
         // Links are followed; a link to nowhere counts as a file, which then reads as unavailable.
         struct stat info {};

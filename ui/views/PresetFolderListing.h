@@ -19,6 +19,9 @@ struct ListedPresetFile
     std::optional<juce::File> file; // the file, when the name is UTF-8 text
 };
 
+// True for a file name the browser lists: it ends in ".xml" in any case.
+bool namesPresetFile (const std::string& rawName);
+
 // The files of the folder (not its folders; links followed) whose names end in ".xml" in any
 // case, in the system's order. Nothing when the folder cannot be read.
 std::vector<ListedPresetFile> listPresetFiles (const juce::File& folder);
