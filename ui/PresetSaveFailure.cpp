@@ -66,7 +66,11 @@ juce::String describePresetSaveFailure (const PresetSaveFailure& f)
         case Reason::folderMissing:
             return "The preset folder is missing and could not be made.\nFolder: " + folder;
         case Reason::folderNotWritable:
-            return "The preset folder is read-only: no preset can be written into it.\nFolder: " + folder;
+            if (f.culprit == juce::File() || f.culprit == f.folder)
+                return "The preset folder is read-only: no preset can be written into it.\nFolder: " + folder;
+            if (f.folder.isAChildOf (f.culprit))
+                return "The preset folder cannot be made: " + culprit + " is read-only.\nFolder: " + folder;
+            return "The folder " + culprit + ", which the preset file links into, is read-only." + unchanged + "\nFolder: " + folder;
         case Reason::fileNotWritable:
             return "The preset file " + quoted (f.culprit.getFileName()) + " is read-only." + unchanged + "\nFolder: " + folder;
         case Reason::notAFile:

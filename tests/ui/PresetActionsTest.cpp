@@ -522,6 +522,13 @@ TEST (PresetActions, ARefusedSaveSaysWhyAndInWhichFolder)
               return std::make_shared<quarlow::test::ForeignReadOnlyFile> (folder(), 0555);
           },
           { "The preset folder is read-only", "Folder: {folder}" } },
+        { "a read-only folder above a missing preset folder", "Mine",
+          [folder] (PresetFixture&)
+          {
+              folder().getParentDirectory().createDirectory();
+              return std::make_shared<quarlow::test::ForeignReadOnlyFile> (folder().getParentDirectory(), 0555);
+          },
+          { "The preset folder cannot be made: {above} is read-only", "Folder: {folder}" } },
         { "a read-only preset file", "Warm Bass",
           [folder] (PresetFixture&)
           {
