@@ -134,24 +134,40 @@ bool CoachOverlay::keyPressed (const juce::KeyPress& key)
     return true;
 }
 
+juce::Rectangle<float> CoachOverlay::spotlight (juce::Rectangle<int> target)
+{
+    return juce::Rectangle<int> (target.getX() - 8, target.getY() - 8, juce::jmax (target.getWidth() + 16, 0),
+                                 juce::jmax (target.getHeight() + 16, 0))
+        .toFloat();
+}
+
 void CoachOverlay::paint (juce::Graphics& g)
 {
-    g.fillAll (token (Token::bgGround).withAlpha (0.48f));
-
     const auto& t = targetBounds;
-    if (t.getWidth() > 0 && t.getHeight() > 0)
+    const bool hasTarget = t.getWidth() > 0 && t.getHeight() > 0;
+
+    // The veil leaves the spotlight open: the control to use shows as it is, at its own contrast.
+    juce::Path veil;
+    veil.addRectangle (getLocalBounds().toFloat());
+    if (hasTarget)
+        veil.addRoundedRectangle (spotlight (t), 8.0f);
+    veil.setUsingNonZeroWinding (false);
+    g.setColour (token (Token::bgGround).withAlpha (0.48f));
+    g.fillPath (veil);
+
+    if (hasTarget)
     {
+        // The accent halo lies around the control, not over it, and faint enough that the ring
+        // keeps 3 : 1 against it in every look.
         const auto accent = token (Token::accentPrimary);
-        g.setColour (accent.withAlpha (0.16f));
-        g.fillRoundedRectangle (juce::Rectangle<int> (t.getX() - 8, t.getY() - 8, juce::jmax (t.getWidth() + 16, 0),
-                                                      juce::jmax (t.getHeight() + 16, 0))
-                                    .toFloat(),
-                                8.0f);
+        juce::Path halo;
+        halo.addRoundedRectangle (spotlight (t), 8.0f);
+        halo.addRectangle (t.toFloat());
+        halo.setUsingNonZeroWinding (false);
+        g.setColour (accent.withAlpha (0.1f));
+        g.fillPath (halo);
         g.setColour (accent);
-        g.drawRoundedRectangle (juce::Rectangle<int> (t.getX() - 7, t.getY() - 7, juce::jmax (t.getWidth() + 14, 0),
-                                                      juce::jmax (t.getHeight() + 14, 0))
-                                    .toFloat(),
-                                8.0f, 2.0f);
+        g.drawRoundedRectangle (spotlight (t).reduced (1.0f), 8.0f, 2.0f);
     }
 
     const auto bubble = bubbleBounds();

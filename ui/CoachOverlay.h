@@ -34,6 +34,8 @@ public:
         juce::Rectangle<int> assign, cancel;
     };
     static ButtonPlaces placeButtons (juce::Rectangle<int> bubble, bool showAssign);
+    // The open area around a target: the veil leaves it clear and the ring runs along its edge.
+    static juce::Rectangle<float> spotlight (juce::Rectangle<int> target);
     // Where the step text goes in a bubble.
     static juce::Rectangle<int> textArea (juce::Rectangle<int> bubble);
     // True when the step text, wrapped as it is drawn, fits that area without being cut.

@@ -2,6 +2,7 @@
 
 #include "processor/presets/FactoryPresetFiles.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "DisplayText.h"
 #include "ui/settings/SettingsFileAccess.h"
 #include "ui/views/PresetXmlSource.h"
 #include "ui/views/UserPresetFiles.h"
@@ -34,7 +35,7 @@ void PresetActions::requestPresetReplacement (std::function<void()> proceed)
         return;
     }
 
-    auto name = processor.getPresetName();
+    auto name = displayableName (processor.getPresetName());
     if (name.isEmpty())
         name = "current preset";
     juce::WeakReference<PresetActions> weak (this);
@@ -218,9 +219,10 @@ void PresetActions::saveAfterCheck (const juce::String& name, std::function<void
         auto* self = weak.get();
         if (self == nullptr)
             return;
-        if (! self->workflow.saveUserPreset (name))
+        // Why, and where: a toast has no room for that.
+        if (const auto saved = self->workflow.saveUserPreset (name); ! saved)
         {
-            self->dialogs.toast ("Could not save preset", Tone::warning);
+            self->dialogs.inform (presetSaveFailureTitle(), describePresetSaveFailure (*saved.failure));
             return;
         }
         if (const auto saved = WorkflowActions::userPresetFileFor (name))
@@ -245,7 +247,7 @@ void PresetActions::saveAfterCheck (const juce::String& name, std::function<void
         const auto existingName = existing != nullptr ? views::userPresetName (*file, *existing) : file->getFileNameWithoutExtension();
         tessik::widgets::ConfirmDialog::Config config;
         config.title = "Replace preset?";
-        config.message = "A preset named \"" + existingName + "\" already exists.";
+        config.message = "A preset named \"" + displayableName (existingName) + "\" already exists.";
         config.confirmLabel = "Replace";
         config.cancelLabel = "Cancel";
         config.kind = tessik::widgets::ConfirmDialog::destructiveKind;
@@ -289,7 +291,7 @@ void PresetActions::savePresetAsThen (std::function<void()> then)
                           self->saveAfterCheck (entered, [weak, entered, then]
                                                 {
                                                     if (auto* s = weak.get())
-                                                        s->dialogs.toast ("Preset saved: " + entered, Tone::success);
+                                                        s->dialogs.toast ("Preset saved: " + displayableName (entered), Tone::success);
                                                     if (then && weak != nullptr)
                                                         then();
                                                 });
@@ -349,7 +351,8 @@ PresetActions::Display PresetActions::presetDisplay() const
     Display display;
     display.position = std::max (1, navigatorIndex);
     display.count = std::max (1, catalogue.getTotalPresetCount());
-    display.name = processor.getPresetName();
+    // Drawn in the header: a name written elsewhere may hold control characters.
+    display.name = displayableName (processor.getPresetName());
     if (display.name.isEmpty())
     {
         const auto entries = catalogue.getAllPresets();

@@ -22,6 +22,16 @@ void WidgetPresetDialogs::toast (const juce::String& text, tessik::widgets::Toas
     tessik::widgets::Toast::show (toastParent, text, tone, 1600);
 }
 
+void WidgetPresetDialogs::inform (const juce::String& title, const juce::String& message)
+{
+    tessik::widgets::ConfirmDialog::Config config;
+    config.title = title;
+    config.message = message;
+    config.confirmLabel = "OK";
+    config.cancelLabel = {};
+    tessik::widgets::ConfirmDialog::show (parent, std::move (config), {});
+}
+
 void WidgetPresetDialogs::choosePresetFile (const juce::File& folder, std::function<void (juce::File)> onChosen)
 {
     // The chooser lives in its own callback until that has run.

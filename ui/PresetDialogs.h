@@ -20,6 +20,8 @@ public:
                           std::function<void()> onAlternative) = 0;
     virtual void promptName (tessik::widgets::NamePromptDialog::Config config, std::function<void (juce::String)> onAccept) = 0;
     virtual void toast (const juce::String& text, tessik::widgets::Toast::Tone tone) = 0;
+    // A notice too long for a toast (a failure with its cause and folder), closed with "OK".
+    virtual void inform (const juce::String& title, const juce::String& message) = 0;
     // Lets the user pick a preset file in the folder; the callback gets the file, or none.
     virtual void choosePresetFile (const juce::File& folder, std::function<void (juce::File)> onChosen) = 0;
 };
@@ -36,6 +38,7 @@ public:
                   std::function<void()> onAlternative) override;
     void promptName (tessik::widgets::NamePromptDialog::Config config, std::function<void (juce::String)> onAccept) override;
     void toast (const juce::String& text, tessik::widgets::Toast::Tone tone) override;
+    void inform (const juce::String& title, const juce::String& message) override;
     void choosePresetFile (const juce::File& folder, std::function<void (juce::File)> onChosen) override;
 
 private:

@@ -10,7 +10,9 @@
 #include "ui/views/PresetXmlSource.h"
 #include "ui/views/UserPresetFiles.h"
 
+#include <cerrno>
 #include <cwctype>
+#include <sys/stat.h>
 #include <locale.h>
 
 namespace quarlow::ui
@@ -80,6 +82,40 @@ struct SoundValues
 juce::File appDataFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Quarlow");
+}
+
+// Makes the preset folder when it is missing; when that cannot be done, says why: the first
+// thing on its way that is there is a file, or the folder above takes no new folder, or the disk
+// is full.
+std::optional<PresetSaveFailure> ensurePresetFolder (const juce::File& folder, const juce::String& name)
+{
+    using Reason = PresetSaveFailure::Reason;
+    auto failure = [&] (Reason reason, juce::File culprit, int systemError = 0)
+    {
+        return PresetSaveFailure { reason, name, folder, std::move (culprit), systemError };
+    };
+    if (folder.isDirectory())
+        return std::nullopt;
+    if (folder.existsAsFile())
+        return failure (Reason::notAFolder, folder);
+    if (folder.createDirectory().wasOk() && folder.isDirectory())
+        return std::nullopt;
+
+    // The nearest part of the path that is there, and the first missing one below it.
+    auto missing = folder;
+    while (! missing.getParentDirectory().exists() && missing.getParentDirectory() != missing)
+        missing = missing.getParentDirectory();
+    const auto present = missing.getParentDirectory();
+    if (! present.isDirectory())
+        return failure (Reason::notAFolder, present);
+    if (::mkdir (missing.getFullPathName().toRawUTF8(), 0777) == 0)
+        return folder.createDirectory().wasOk() && folder.isDirectory() ? std::nullopt
+                                                                       : std::optional (failure (Reason::folderMissing, folder));
+    const int error = errno;
+    if (error == EEXIST) // a link to nowhere, or something else that is no folder
+        return failure (Reason::notAFolder, missing, error);
+    const auto reason = presetSaveReasonFor (error);
+    return failure (reason == Reason::other ? Reason::folderMissing : reason, present, error);
 }
 } // namespace
 
@@ -285,17 +321,22 @@ std::optional<juce::File> WorkflowActions::userPresetFileFor (const juce::String
     return userPresetFolder().getChildFile (stem + ".xml");
 }
 
-bool WorkflowActions::saveUserPreset (const juce::String& name)
+PresetSaveResult WorkflowActions::saveUserPreset (const juce::String& name)
 {
     const auto folder = userPresetFolder();
-    if (! folder.createDirectory())
-        return false;
+    auto refused = [&] (PresetSaveFailure::Reason reason, juce::File culprit = {}, int systemError = 0)
+    {
+        return PresetSaveResult { PresetSaveFailure { reason, name, folder, std::move (culprit), systemError } };
+    };
+
     const auto file = userPresetFileFor (name);
     if (! file.has_value())
-        return false;
+        return refused (PresetSaveFailure::Reason::nameNotAllowed);
+    if (auto folderFailure = ensurePresetFolder (folder, name))
+        return { std::move (folderFailure) };
     auto xml = processor.createPresetXml();
     if (xml == nullptr)
-        return false;
+        return refused (PresetSaveFailure::Reason::noSound);
     // A name taken from a file in another encoding can hold a code point that is no character:
     // written as it is, it would make the whole file unreadable.
     const auto storedName = xml::storableText (name);
@@ -306,10 +347,20 @@ bool WorkflowActions::saveUserPreset (const juce::String& name)
     if (source.startsWith ("user:"))
         if (const auto presetFile = views::readUserPresetFileXml (presets::presetFileForKey (source.substring (5))))
             views::restoreUserPresetMetadata (*xml, *presetFile);
-    if (! replaceFileText (*file, xml->toString(), "\r\n"))
-        return false;
+
+    const auto written = replaceFileText (*file, xml->toString(), "\r\n");
+    switch (written.result)
+    {
+        case settings_file::WriteResult::written: break;
+        case settings_file::WriteResult::leftAlone: return refused (PresetSaveFailure::Reason::notAFile, *file);
+        case settings_file::WriteResult::notWritable:
+            return refused (PresetSaveFailure::Reason::fileNotWritable, settings_file::linkTarget (*file), written.systemError);
+        case settings_file::WriteResult::failed:
+            return refused (presetSaveReasonFor (written.systemError), settings_file::linkTarget (*file).getParentDirectory(),
+                            written.systemError);
+    }
     processor.setPresetNameAndSource (storedName, "user:" + file->getFullPathName());
-    return true;
+    return {};
 }
 
 void WorkflowActions::revealUserPresetFolder()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PresetSaveFailure.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstdint>
@@ -45,8 +47,8 @@ public:
     static std::optional<juce::File> userPresetFileFor (const juce::String& name);
     // Writes the current sound under the name, replacing a file of that name, and makes it the
     // current preset; the description and tags of the user preset file the sound came from go
-    // with it. False, changing nothing, when it cannot be written.
-    bool saveUserPreset (const juce::String& name);
+    // with it. When it cannot be written it changes nothing and tells why.
+    PresetSaveResult saveUserPreset (const juce::String& name);
     void revealUserPresetFolder();
 
     // The themes folder; made, with the template written into it, only when nothing is there yet.

@@ -1,5 +1,8 @@
 #include "GuardedJson.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace tessik::theme
 {
 bool jsonNestingWithin (const juce::String& text, int maxDepth)
@@ -51,5 +54,82 @@ juce::var parseJsonGuarded (const juce::String& text)
     if (! jsonNestingWithin (text))
         return {};
     return juce::JSON::parse (text);
+}
+
+namespace
+{
+// A JSON number, whole: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isJsonNumber (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    const auto digits = [&p]
+    {
+        int n = 0;
+        while (juce::CharacterFunctions::isDigit (*p))
+            ++p, ++n;
+        return n;
+    };
+    if (*p == '-')
+        ++p;
+    if (*p == '0')
+        ++p;
+    else if (digits() == 0)
+        return false;
+    if (*p == '.')
+    {
+        ++p;
+        if (digits() == 0)
+            return false;
+    }
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (digits() == 0)
+            return false;
+    }
+    return p.isEmpty();
+}
+
+std::optional<juce::var> parseJsonScalar (const juce::String& text)
+{
+    if (text == "true")
+        return juce::var (true);
+    if (text == "false")
+        return juce::var (false);
+    if (text == "null")
+        return juce::var();
+    if (text.startsWithChar ('"'))
+    {
+        auto p = text.getCharPointer();
+        juce::var value;
+        if (juce::JSON::parseQuotedString (p, value).wasOk() && p.isEmpty())
+            return value;
+        return std::nullopt;
+    }
+    if (isJsonNumber (text))
+    {
+        const double value = std::strtod (text.toRawUTF8(), nullptr);
+        if (std::isfinite (value))
+            return juce::var (value);
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<juce::var> parseJsonDocument (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty() || ! jsonNestingWithin (trimmed))
+        return std::nullopt;
+    if (trimmed.startsWithChar ('{') || trimmed.startsWithChar ('['))
+    {
+        juce::var value;
+        if (juce::JSON::parse (trimmed, value).failed())
+            return std::nullopt;
+        return value;
+    }
+    return parseJsonScalar (trimmed);
 }
 } // namespace tessik::theme

@@ -1,4 +1,5 @@
 #include "BipolarBar.h"
+#include "BipolarBarColours.h"
 #include "WheelInScrollingPanel.h"
 #include "ValueTextReader.h"
 #include "tessik/theme/Theme.h"
@@ -243,7 +244,8 @@ void BipolarBar::paint (juce::Graphics& g)
     const float midY = bounds.getCentreY();
     const juce::Rectangle<float> track (left, midY - 4.0f, w, 8.0f);
 
-    g.setColour (theme.colour (ColourRole::borderSubtle));
+    const auto colours = bipolarBarColours (theme);
+    g.setColour (colours.track);
     g.fillRoundedRectangle (track, 2.0f);
 
     const bool focused = hasKeyboardFocus (false);
@@ -256,7 +258,7 @@ void BipolarBar::paint (juce::Graphics& g)
     const float span = std::abs (value) * w / 2.0f;
     if (span > 0.0f)
     {
-        g.setColour (theme.colour (ColourRole::accentDisplay));
+        g.setColour (colours.fill);
         g.fillRoundedRectangle (value > 0.0f ? juce::Rectangle<float> (c, track.getY(), span, 8.0f)
                                              : juce::Rectangle<float> (c - span, track.getY(), span, 8.0f),
                                 2.0f);

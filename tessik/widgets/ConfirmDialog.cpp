@@ -122,7 +122,8 @@ public:
         addAndMakeVisible (confirmButton);
         addChildComponent (alternativeButton);
         alternativeButton.setVisible (config.alternativeLabel.isNotEmpty());
-        addAndMakeVisible (cancelButton);
+        addChildComponent (cancelButton);
+        cancelButton.setVisible (config.cancelLabel.isNotEmpty());
         addChildComponent (checkbox);
         checkbox.setVisible (config.checkboxText.isNotEmpty());
         checkbox.setToggleState (config.checkboxInitiallyOn, juce::dontSendNotification);
@@ -132,8 +133,12 @@ public:
         cancelButton.onClick = [this] { cancel(); };
     }
 
-    // The safe answer has the focus: Return or Space right after opening loses nothing.
-    juce::Component& initialFocusTarget() { return cancelButton; }
+    // The safe answer has the focus: Return or Space right after opening loses nothing. A notice
+    // has only its one answer.
+    juce::Component& initialFocusTarget()
+    {
+        return config.cancelLabel.isNotEmpty() ? static_cast<juce::Component&> (cancelButton) : confirmButton;
+    }
 
     // Each outcome may delete this content (through the panel's dismissal): nothing touches a
     // member after the dismissal.

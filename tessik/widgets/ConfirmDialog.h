@@ -21,7 +21,7 @@ struct Config
     juce::String message;
     juce::String confirmLabel { "Confirm" };
     juce::String alternativeLabel;
-    juce::String cancelLabel { "Cancel" };
+    juce::String cancelLabel { "Cancel" }; // empty: a notice with the confirm button alone
     int kind = plainKind;
     juce::String checkboxText;
     bool checkboxInitiallyOn = false;

@@ -1,5 +1,6 @@
 #include "EmptyState.h"
 #include "tessik/theme/Theme.h"
+#include "tessik/theme/ThemeContrast.h"
 #include "tessik/type/TypeScale.h"
 
 #include <cmath>
@@ -10,6 +11,8 @@ namespace
 {
 constexpr int blockWidthMax = 336;
 constexpr int lineHeight = 24;
+constexpr int backdropPadX = 24;
+constexpr int backdropPadY = 12;
 } // namespace
 
 EmptyState::EmptyState()
@@ -54,6 +57,14 @@ void EmptyState::setIcon (IconPainter painter)
 {
     iconPainter = std::move (painter);
     resized();
+    repaint();
+}
+
+void EmptyState::setBackdrop (bool shouldHaveBackdrop)
+{
+    if (backdrop == shouldHaveBackdrop)
+        return;
+    backdrop = shouldHaveBackdrop;
     repaint();
 }
 
@@ -109,11 +120,31 @@ juce::Rectangle<int> EmptyState::blockBounds() const
     return { left, top, blockWidth, blockHeight };
 }
 
+juce::Rectangle<int> EmptyState::backdropBounds() const
+{
+    if (! backdrop)
+        return {};
+    return blockBounds().expanded (backdropPadX, backdropPadY).getIntersection (getLocalBounds());
+}
+
 void EmptyState::paint (juce::Graphics& g)
 {
     using tessik::theme::ColourRole;
     const auto& theme = tessik::theme::activeTheme();
     auto block = blockBounds();
+
+    auto messageColour = theme.colour (ColourRole::textMuted);
+    if (backdrop)
+    {
+        const auto plate = theme.colour (ColourRole::surfaceRaised);
+        g.setColour (plate);
+        g.fillRoundedRectangle (backdropBounds().toFloat(), 4.0f);
+        g.setColour (theme.colour (ColourRole::borderSubtle).withMultipliedAlpha (0.6f));
+        g.drawRoundedRectangle (backdropBounds().toFloat().reduced (0.5f), 4.0f, 1.0f);
+        // Read on the plate: the muted text colour falls under 4.5 : 1 on it in some looks.
+        if (tessik::theme::contrastOver (messageColour, plate) < 4.5f)
+            messageColour = theme.colour (ColourRole::textPrimary);
+    }
 
     if (iconPainter)
     {
@@ -131,7 +162,7 @@ void EmptyState::paint (juce::Graphics& g)
     {
         block.removeFromTop (juce::jmin (4, block.getHeight()));
         const auto area = block.withHeight (juce::jmin (block.getHeight(), messageHeight (block.getWidth())));
-        g.setColour (theme.colour (ColourRole::textMuted));
+        g.setColour (messageColour);
         g.setFont (tessik::type::font (tessik::type::style::bodySmall));
         g.drawFittedText (message, area, juce::Justification::centredTop, 3);
     }

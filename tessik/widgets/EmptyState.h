@@ -23,6 +23,9 @@ public:
     // An empty text removes the action button.
     void setActionText (juce::String text);
     void setIcon (IconPainter painter);
+    // Over a busy view (a grid with lines and marks) the block gets a plate of its own, so that
+    // its text stands on one colour; off by default.
+    void setBackdrop (bool shouldHaveBackdrop);
 
     CommandButton* getActionButton() const noexcept { return actionButton.get(); }
 
@@ -30,6 +33,8 @@ public:
     int messageHeight (int width) const;
     // The block that holds the icon, title, message and button.
     juce::Rectangle<int> blockBounds() const;
+    // The plate behind the block, within the bounds; empty without a backdrop.
+    juce::Rectangle<int> backdropBounds() const;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -43,6 +48,7 @@ private:
     juce::String actionText;
     IconPainter iconPainter;
     std::unique_ptr<CommandButton> actionButton;
+    bool backdrop = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmptyState)
 };

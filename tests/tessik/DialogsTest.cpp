@@ -260,6 +260,37 @@ TEST_F (DialogFixture, ButtonRowLayout)
     DialogParts (parent).panel->dismiss();
 }
 
+// Without a cancel label the dialog is a notice: one button, and Return, that button or Escape
+// close it.
+TEST_F (DialogFixture, ANoticeHasOneButtonAndClosesByItOrByKeys)
+{
+    for (const char* how : { "button", "return", "escape" })
+    {
+        SCOPED_TRACE (how);
+        events.clear();
+        auto notice = config();
+        notice.confirmLabel = "OK";
+        notice.cancelLabel = {};
+        showConfirm (notice);
+        auto* ok = findButton (parent, "OK");
+        ASSERT_NE (ok, nullptr);
+        EXPECT_TRUE (ok->isVisible());
+        auto* content = ok->getParentComponent();
+        for (auto* button : findAll<juce::Button> (*content))
+            EXPECT_TRUE (button == ok || ! button->isVisible() || button->getWidth() == 0) << button->getButtonText();
+        EXPECT_EQ (ok->getRight(), content->getWidth() - 16);
+        auto* panel = DialogParts (parent).panel;
+        if (juce::String (how) == "button")
+            ok->triggerClick();
+        else if (juce::String (how) == "return")
+            content->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        else
+            panel->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ConfirmDialog::numOpen() == 0; }));
+        EXPECT_EQ (events.size(), 1);
+    }
+}
+
 TEST_F (DialogFixture, TheDestructiveKindShowsTheWarningSign)
 {
     const auto warn = tessik::theme::activeTheme().colour (tessik::theme::ColourRole::semanticWarn);

@@ -130,7 +130,8 @@ TEST_F (AppearanceControllerTest, RejectedTextsWarnAndChangeNothing)
     const Row rows[] = {
         { "[1,2]", "Theme JSON must be an object." },
         { R"({"bg":{"ground":"#ffffff"}})", "text.primary on bg.ground contrast 1.20 below 4.5 (18 issues)" },
-        { juce::String::repeatedString ("[", 100000), "Theme JSON must be an object." },
+        { juce::String::repeatedString ("[", 100000), "Theme JSON could not be parsed." },
+        { "", "Theme JSON could not be parsed." },
         { R"({"schema":"tessik.theme.v3","colors":{"text.primary":"#202020"}})", nullptr },
     };
     for (const auto& row : rows)
@@ -152,6 +153,14 @@ TEST_F (AppearanceControllerTest, RejectedTextsWarnAndChangeNothing)
     EXPECT_EQ (rig.lastToast(), "Theme file is too large (limit 1 MB).");
     EXPECT_EQ (currentTokenSet(), tokens);
 
+    // Binary bytes (a picture dropped by mistake) are no JSON.
+    const juce::TemporaryFile picture (".json");
+    const unsigned char png[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 0x0d, 'I', 'H', 'D', 'R', 0xff, 0xfe, '{' };
+    ASSERT_TRUE (picture.getFile().replaceWithData (png, sizeof (png)));
+    rig.controller.importThemeFile (picture.getFile());
+    EXPECT_EQ (rig.lastToast(), "Theme JSON could not be parsed.");
+    EXPECT_EQ (currentTokenSet(), tokens);
+
     // Not a file: nothing, not even a message.
     const auto toasts = quarlow::test::findAll<Toast> (rig.editor).size();
     rig.controller.importThemeFile (juce::File::getSpecialLocation (juce::File::tempDirectory));
@@ -170,7 +179,7 @@ TEST_F (AppearanceControllerTest, ANamedPipeDroppedAsAThemeWarnsWithoutWaitingFo
     ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
 
     rig.controller.importThemeFile (pipe);
-    EXPECT_EQ (rig.lastToast(), "Theme JSON must be an object.");
+    EXPECT_EQ (rig.lastToast(), "Theme JSON could not be parsed.");
     EXPECT_EQ (currentTokenSet(), tokens);
     EXPECT_EQ (rig.settings.getValue ("themeName"), "candyShell");
     EXPECT_FALSE (rig.settings.containsKey ("themeJson"));

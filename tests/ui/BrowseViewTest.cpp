@@ -365,6 +365,77 @@ TEST_F (BrowserFixture, DamagedUserPresetsAreListedUnavailableAndRefuseToLoad)
     EXPECT_EQ (loadedKey, good.getFullPathName());
 }
 
+// A name written by another tool can hold control characters, which have no glyph: the list
+// and the detail panel draw the name as if they were not there (line and tab controls as one
+// space), and the file keeps them.
+TEST_F (BrowserFixture, NamesAreDrawnWithoutTheirControlCharacters)
+{
+    const auto render = [this] (const juce::String& nameAttribute)
+    {
+        folder.writePreset ("Named.xml", "displayName=\"" + nameAttribute + "\"");
+        view->refreshPresets();
+        impl().getRail().onSelect (categoryIndex (userCategoryId));
+        selectKey (folder.child ("Named.xml").getFullPathName());
+        return quarlow::test::paintComponent (*view);
+    };
+    const auto clean = render ("Warm Bass");
+    const auto controlled = render ("Warm&#9;&#13;&#10;Bass&#1;&#27;&#127;&#x85;&#x9b;");
+    EXPECT_TRUE (juce::XmlDocument::parse (folder.child ("Named.xml"))->getStringAttribute ("displayName").containsChar (27))
+        << "the file keeps its name";
+    ASSERT_EQ (detail().getEntry()->displayName.length(), 16);
+    EXPECT_TRUE (quarlow::test::imagesEqual (clean, controlled)) << "drawn as \"Warm Bass\"";
+}
+
+// A file name that is no UTF-8 text (written on another system) is listed under a readable
+// name, unavailable, and says why; it was missing from the list. Two such names stay apart,
+// and one beside the UTF-8 name it reads as is another entry.
+TEST_F (BrowserFixture, AFileNameThatIsNoUtf8IsListedUnavailableWithTheReason)
+{
+    const auto writeRaw = [this] (const std::string& name)
+    {
+        const auto path = folder.get().getFullPathName().toStdString() + "/" + name;
+        const std::string text = "<PARAMS displayName=\"\"/>";
+        FILE* f = std::fopen (path.c_str(), "wb");
+        ASSERT_NE (f, nullptr);
+        std::fwrite (text.data(), 1, text.size(), f);
+        std::fclose (f);
+    };
+    writeRaw ("Caf\xe9.xml");                  // Latin-1
+    writeRaw ("Caf\xe8.xml");
+    writeRaw ("\x93Sub\x94 2\xb0.xml");        // Windows quotes, a lone continuation byte
+    folder.writePreset (juce::String::fromUTF8 ("Caf\xc3\xa9.xml"), "displayName=\"\"");
+    view->refreshPresets();
+
+    EXPECT_EQ (model().categories()[(size_t) categoryIndex (userCategoryId)].count, 4);
+    juce::StringArray names, keys;
+    for (const auto& entry : model().userPresets())
+    {
+        names.add (entry.displayName + (entry.available ? "" : " (unavailable)"));
+        keys.addIfNotAlreadyThere (entry.xml);
+    }
+    EXPECT_EQ (names.joinIntoString ("|"),
+               juce::String::fromUTF8 ("\xe2\x80\x9cSub\xe2\x80\x9d 2\xc2\xb0 (unavailable)|Caf\xc3\xa8 (unavailable)|Caf\xc3\xa9|Caf\xc3\xa9 (unavailable)"));
+    EXPECT_EQ (keys.size(), 4) << "every file its own key";
+
+    impl().getRail().onSelect (categoryIndex (userCategoryId));
+    int asked = 0;
+    view->confirmReplace = [&] (std::function<void()> proceed) { ++asked; proceed(); };
+    for (size_t i = 0; i < model().results().size(); ++i)
+    {
+        const auto* entry = model().results()[i];
+        if (entry->available)
+            continue;
+        SCOPED_TRACE (entry->displayName);
+        impl().getResults().select (static_cast<int> (i));
+        EXPECT_TRUE (entry->description.contains ("not UTF-8 text")) << entry->description;
+        EXPECT_TRUE (entry->description.contains ("Rename the file \"" + entry->displayName + ".xml\""));
+        EXPECT_EQ (detail().getDetail().chips.back(), "UNAVAILABLE");
+        EXPECT_FALSE (detail().getLoadButton().isEnabled());
+        impl().loadPresetAt (model().getSelectedResult());
+        EXPECT_EQ (asked, 0);
+    }
+}
+
 TEST (PresetPreview, NoteFollowsTheFirstMatchingTag)
 {
     struct Case { juce::StringArray tags; int note; };

@@ -9,7 +9,7 @@
 
 namespace quarlow::test
 {
-// Makes a file read-only for this process, as another user's read-only file stands to a user.
+// Makes a file (or a folder) read-only for this process, as another user's read-only file stands to a user.
 // Run as root (a container, CI), the file is given to the user "nobody" and this thread gives up,
 // while this lives, the rights that let root write any file anyway; capabilities belong to a
 // thread, and the message thread is the one that reads and writes settings. Run as a user, the
@@ -19,10 +19,11 @@ class ForeignReadOnlyFile
 public:
     static constexpr uid_t nobody = 65534;
 
-    explicit ForeignReadOnlyFile (const juce::File& f) : file (f)
+    // A folder takes 0555: still listed and entered, but nothing new is made in it.
+    explicit ForeignReadOnlyFile (const juce::File& f, mode_t mode = 0444) : file (f)
     {
         const auto path = file.getFullPathName().toRawUTF8();
-        ::chmod (path, 0444);
+        ::chmod (path, mode);
         if (::geteuid() != 0)
             return;
         ::chown (path, nobody, nobody);

@@ -1,13 +1,23 @@
 // What is not text but shows a control or its state stands out at 3 : 1 or more in each of the
 // twelve built-in looks: the keyboard's keys against each other, slider tracks and their fills
-// against the card, the focus ring, and the colour of every modulation source (its dots on
-// modulated controls, their rings, the chips) against the surfaces they are drawn on.
+// against the card, a route's depth fill against its track, the focus ring, the colour of every
+// modulation source (its dots on modulated controls, their rings, the chips) against the
+// surfaces they are drawn on, and the guided tour's ring; what the tour points at shows as it
+// is, and the empty pattern's text stands on a plate of its own at 4.5 : 1.
 #include "tessik/theme/ThemeContrast.h"
 #include "tessik/widgets/PerformanceControl.h"
 #include "tessik/widgets/PianoKeyboard.h"
 #include "tessik/widgets/PianoKeyColours.h"
 #include "tessik/widgets/ScrubField.h"
+#include "MatrixTestSupport.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "ScopedEnvironment.h"
+#include "tessik/widgets/ParameterChangePump.h"
 #include "ThemeTokenFixture.h"
+#include "ui/Editor.h"
+#include "ui/views/PlayOverlay.h"
+#include "ui/widgets/RoutingRow.h"
+#include "ui/widgets/SettingsPanel.h"
 #include "ui/matrix/ModSources.h"
 #include "ui/themes/BuiltInThemes.h"
 #include "ui/themes/ThemePublishing.h"
@@ -114,5 +124,135 @@ TEST_F (NonTextContrast, FocusRingAndSourceColoursStandOutFromEverySurface)
                 EXPECT_GE (contrastRatio (matrix::sourceColour (source), surface), nonTextFloor)
                     << "source " << source << " on " << surface.toDisplayString (false);
         }
+    });
+}
+
+TEST_F (NonTextContrast, ARouteDepthFillStandsOutFromItsTrack)
+{
+    quarlow::test::ClearedMatrix m;
+    quarlow::test::setPlain (m.processor, "mod1Source", 5.0f);
+    quarlow::test::setPlain (m.processor, "mod1Target1Dest", (float) m.cutoff);
+    quarlow::test::setPlain (m.processor, "mod1Target1Depth", 0.5f);
+    tessik::widgets::parameter_change_pump::deliverPending();
+    quarlow::ui::widgets::RoutingRow row (m.processor.apvts, 1);
+    row.setSize (1336, 56);
+    ASSERT_TRUE (row.getDepthBar().isVisible());
+
+    inEveryLook ([&row]
+    {
+        const auto image = quarlow::test::paintComponent (row);
+        const auto& bar = row.getDepthBar();
+        const auto b = bar.getBounds();
+        const int w = juce::jmin (b.getWidth(), bar.getBarWidth());
+        const int y = b.getCentreY();
+        const auto fill = image.getPixelAt (b.getX() + w / 2 + w / 8, y);  // +50 %: the right half's first half
+        const auto track = image.getPixelAt (b.getX() + w / 4, y);         // the left half, empty
+        EXPECT_GE (contrastRatio (fill, track), nonTextFloor) << "fill " << fill.toDisplayString (false) << " on track "
+                                                             << track.toDisplayString (false);
+    });
+}
+
+// The tour veils the editor around what it points at: the control shows exactly as without the
+// tour, and the ring around it stands out from the veil outside and the halo inside.
+TEST_F (NonTextContrast, TheTourShowsItsTargetUnveiledAndItsRingStandsOut)
+{
+    quarlow::test::ScopedSettingsFolder folder;
+    QuarlowAudioProcessor processor;
+    quarlow::ui::Editor editor (processor);
+    editor.setDisplayScale (1.0f);
+    auto& coach = editor.getCoach();
+    auto& panel = editor.getSettingsPanel();
+
+    for (const auto& theme : builtInThemes)
+        for (const char* mode : { "dark", "light" })
+        {
+            SCOPED_TRACE (juce::String (theme.id) + " " + mode);
+            panel.onAppearanceModeChosen (mode);
+            panel.onThemeChosen (theme.id);
+            editor.startGuidedTutorial ("modulate-filter-cutoff");
+            for (int step : { 1, 2 })
+            {
+                SCOPED_TRACE (step == 1 ? "LFO 1 chip" : "cutoff knob");
+                if (step == 2)
+                    editor.showSecondTutorialStep (editor.getTutorialRun());
+                ASSERT_EQ (editor.getTutorialStep(), step);
+                const auto target = editor.getLocalArea (&coach, coach.getTargetBounds());
+                ASSERT_FALSE (target.isEmpty());
+
+                const auto toured = quarlow::test::paintComponent (editor);
+                coach.setVisible (false);
+                const auto plain = quarlow::test::paintComponent (editor);
+                coach.setVisible (true);
+                int changed = 0;
+                for (int y = target.getY(); y < target.getBottom(); ++y)
+                    for (int x = target.getX(); x < target.getRight(); ++x)
+                        changed += toured.getPixelAt (x, y) != plain.getPixelAt (x, y) ? 1 : 0;
+                EXPECT_EQ (changed, 0) << "pixels of the target changed by the tour";
+
+                // The ring's 2 px band runs 6 to 8 px outside the target; the veil lies past it,
+                // the halo between it and the target.
+                for (const auto& [ring, outside, inside] :
+                     { std::tuple { juce::Point<int> (target.getCentreX(), target.getY() - 7), juce::Point<int> (target.getCentreX(), target.getY() - 11),
+                                    juce::Point<int> (target.getCentreX(), target.getY() - 3) },
+                       std::tuple { juce::Point<int> (target.getX() - 7, target.getCentreY()), juce::Point<int> (target.getX() - 11, target.getCentreY()),
+                                    juce::Point<int> (target.getX() - 3, target.getCentreY()) } })
+                {
+                    const auto ringColour = toured.getPixelAt (ring.x, ring.y);
+                    EXPECT_GE (contrastRatio (ringColour, toured.getPixelAt (outside.x, outside.y)), nonTextFloor) << "ring on the veil at " << ring.toString();
+                    EXPECT_GE (contrastRatio (ringColour, toured.getPixelAt (inside.x, inside.y)), nonTextFloor) << "ring on the halo at " << ring.toString();
+                }
+            }
+            editor.dismissCoach (false);
+        }
+}
+
+// An empty pattern's placeholder stands on a plate over the grid: where its text goes, no bar
+// line, row line or placeholder mark shows, and its title and message read at 4.5 : 1 there.
+TEST_F (NonTextContrast, TheEmptyPatternsTextStandsClearOfTheGrid)
+{
+    QuarlowAudioProcessor processor;
+    processor.clearPattern();
+    quarlow::ui::widgets::PlayOverlay page (processor);
+    page.setBounds (0, 0, 1336, 776);
+    page.setVisible (true);
+    auto& empty = page.getEmptyState();
+    ASSERT_TRUE (empty.isVisible());
+
+    inEveryLook ([&]
+    {
+        const auto plate = empty.backdropBounds();
+        ASSERT_FALSE (plate.isEmpty());
+        EXPECT_TRUE (plate.contains (empty.blockBounds()));
+
+        const auto title = empty.getTitle();
+        const auto message = empty.getDescription();
+        // Blanks keep the block's size: only the ink goes.
+        empty.setTitle (" ");
+        empty.setMessage (" ");
+        const auto bare = quarlow::test::paintComponent (page);
+        empty.setTitle (title);
+        empty.setMessage (message);
+
+        const auto inner = page.getLocalArea (&empty, plate.reduced (2));
+        const auto plateColour = bare.getPixelAt (inner.getX(), inner.getY());
+        int marks = 0;
+        for (int y = inner.getY(); y < inner.getBottom(); ++y)
+            for (int x = inner.getX(); x < inner.getRight(); ++x)
+                marks += bare.getPixelAt (x, y) != plateColour ? 1 : 0;
+        EXPECT_EQ (marks, 0) << "pixels of the grid showing through the plate";
+
+        // The glyphs' cores take the text's own colour: the most visible pixel of each line.
+        const auto drawn = quarlow::test::paintComponent (page);
+        const auto block = page.getLocalArea (&empty, empty.blockBounds());
+        const auto mostVisible = [&] (juce::Rectangle<int> area)
+        {
+            float best = 1.0f;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    best = juce::jmax (best, contrastRatio (drawn.getPixelAt (x, y), plateColour));
+            return best;
+        };
+        EXPECT_GE (mostVisible (block.withHeight (24)), 4.5f) << "title";
+        EXPECT_GE (mostVisible (block.withTrimmedTop (28)), 4.5f) << "message";
     });
 }

@@ -4,7 +4,9 @@
 #include "PresetBrowserTestSupport.h"
 #include "processor/CatalogueTestSupport.h"
 #include "processor/presets/FactoryPresetFiles.h"
+#include "SmallDisk.h"
 #include "TempHome.h"
+#include "ui/DisplayText.h"
 #include "ui/PresetActions.h"
 #include "ui/views/PresetXmlSource.h"
 #include "ui/views/UserPresetFiles.h"
@@ -37,6 +39,7 @@ struct RecordingDialogs final : quarlow::ui::PresetDialogs
     std::vector<Question> questions;
     std::vector<Prompt> prompts;
     std::vector<std::pair<juce::String, Tone>> toasts;
+    std::vector<std::pair<juce::String, juce::String>> notices; // title, message
     std::function<void (juce::File)> chooser;
 
     void confirm (tessik::widgets::ConfirmDialog::Config c, std::function<void()> yes, std::function<void()> alt) override
@@ -48,6 +51,7 @@ struct RecordingDialogs final : quarlow::ui::PresetDialogs
         prompts.push_back ({ std::move (c), std::move (accept) });
     }
     void toast (const juce::String& text, Tone tone) override { toasts.emplace_back (text, tone); }
+    void inform (const juce::String& title, const juce::String& message) override { notices.emplace_back (title, message); }
     void choosePresetFile (const juce::File&, std::function<void (juce::File)> onChosen) override { chooser = std::move (onChosen); }
 };
 
@@ -116,8 +120,10 @@ TEST (PresetActions, SaveWritesTheNamedFileAndMakesItCurrent)
 
         if (c.fileName == nullptr)
         {
-            ASSERT_EQ (f.dialogs.toasts.size(), 1u);
-            EXPECT_EQ (f.dialogs.toasts[0], std::make_pair (juce::String ("Could not save preset"), Tone::warning));
+            EXPECT_TRUE (f.dialogs.toasts.empty());
+            ASSERT_EQ (f.dialogs.notices.size(), 1u);
+            EXPECT_EQ (f.dialogs.notices[0].first, "Could not save preset");
+            EXPECT_TRUE (f.dialogs.notices[0].second.contains ("not allowed as a preset name")) << f.dialogs.notices[0].second;
             EXPECT_EQ (f.processor.getPresetName(), "Warm Bass");
             continue;
         }
@@ -467,14 +473,130 @@ TEST (PresetActions, AFailedSaveSaysSoAndChangesNothing)
     f.actions->savePresetAsThen ([&] { continued = true; });
     f.dialogs.prompts.at (0).onAccept ("Mine");
     EXPECT_FALSE (continued);
-    ASSERT_EQ (f.dialogs.toasts.size(), 1u);
-    EXPECT_EQ (f.dialogs.toasts[0], std::make_pair (juce::String ("Could not save preset"), Tone::warning));
+    EXPECT_TRUE (f.dialogs.toasts.empty());
+    ASSERT_EQ (f.dialogs.notices.size(), 1u);
+    EXPECT_EQ (f.dialogs.notices[0].first, "Could not save preset");
     EXPECT_EQ (f.processor.getPresetName(), "Warm Bass");
     EXPECT_TRUE (f.processor.presetDirty.load());
 
     f.actions->saveCurrentPreset (false);
-    EXPECT_EQ (f.dialogs.toasts.size(), 2u);
+    EXPECT_EQ (f.dialogs.notices.size(), 2u);
     EXPECT_EQ (f.rescans, 0);
+}
+
+// A refused save says why and where: each cause the user can mend has its own words, and the
+// folder is named (the home folder as "~"). Nothing changes: the sound stays unsaved.
+TEST (PresetActions, ARefusedSaveSaysWhyAndInWhichFolder)
+{
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        std::function<std::shared_ptr<void> (PresetFixture&)> arrange; // what it returns lives through the save
+        std::vector<juce::String> told; // {folder}: the preset folder as shown, {above}: the folder above it
+    };
+    const auto folder = [] { return WorkflowActions::userPresetFolder(); };
+    const Case cases[] = {
+        { "a name that stands for a folder", "..", [] (PresetFixture&) { return nullptr; },
+          { "\"..\" is not allowed as a preset name", "\".\" and \"..\" stand for folders" } },
+        { "a file where the preset folder should be", "Mine",
+          [folder] (PresetFixture&)
+          {
+              folder().getParentDirectory().createDirectory();
+              folder().replaceWithText ("not a folder");
+              return nullptr;
+          },
+          { "The preset folder {folder} is a file, not a folder" } },
+        { "a file where a folder above it should be", "Mine",
+          [folder] (PresetFixture&)
+          {
+              folder().getParentDirectory().getParentDirectory().createDirectory();
+              folder().getParentDirectory().replaceWithText ("not a folder");
+              return nullptr;
+          },
+          { "{above} is a file, not a folder", "Folder: {folder}" } },
+        { "a read-only folder", "Mine",
+          [folder] (PresetFixture&)
+          {
+              folder().createDirectory();
+              return std::make_shared<quarlow::test::ForeignReadOnlyFile> (folder(), 0555);
+          },
+          { "The preset folder is read-only", "Folder: {folder}" } },
+        { "a read-only folder above a missing preset folder", "Mine",
+          [folder] (PresetFixture&)
+          {
+              folder().getParentDirectory().createDirectory();
+              return std::make_shared<quarlow::test::ForeignReadOnlyFile> (folder().getParentDirectory(), 0555);
+          },
+          { "The preset folder cannot be made: {above} is read-only", "Folder: {folder}" } },
+        { "a read-only preset file", "Warm Bass",
+          [folder] (PresetFixture&)
+          {
+              folder().createDirectory();
+              folder().getChildFile ("Warm Bass.xml").replaceWithText ("mine");
+              return std::make_shared<quarlow::test::ForeignReadOnlyFile> (folder().getChildFile ("Warm Bass.xml"));
+          },
+          { "The preset file \"Warm Bass.xml\" is read-only", "Folder: {folder}" } },
+        { "a folder under the preset file's name", "Warm Bass",
+          [folder] (PresetFixture&)
+          {
+              folder().getChildFile ("Warm Bass.xml").createDirectory();
+              return nullptr;
+          },
+          { "\"Warm Bass.xml\" in the preset folder is not a file", "Folder: {folder}" } },
+        { "a full disk", "Mine",
+          [folder] (PresetFixture&) -> std::shared_ptr<void>
+          {
+              auto disk = std::make_shared<quarlow::test::SmallDisk> (folder(), 4096);
+              if (! disk->mounted())
+                  return nullptr;
+              return disk;
+          },
+          { "No space is left on the disk", "Folder: {folder}" } },
+    };
+    {
+        const quarlow::test::TempHome home;
+        EXPECT_EQ (quarlow::ui::pathForReading (juce::File ("~/Presets")), "~/Presets");
+        EXPECT_EQ (quarlow::ui::pathForReading (home.folder.getSiblingFile ("elsewhere")), home.folder.getSiblingFile ("elsewhere").getFullPathName());
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PresetFixture f;
+        f.makeDirty();
+        const auto kept = c.arrange (f);
+        if (juce::String (c.what) == "a full disk" && kept == nullptr)
+        {
+            // Root (as in CI) may mount; a user may not, and the size limit's test stands in.
+            if (::geteuid() == 0)
+                ADD_FAILURE() << "no memory file system could be mounted here to fill";
+            continue;
+        }
+        const auto before = folder().isDirectory() ? folder().findChildFiles (juce::File::findFilesAndDirectories, false).size() : 0;
+
+        bool continued = false;
+        f.actions->savePresetAsThen ([&] { continued = true; });
+        f.dialogs.prompts.at (0).onAccept (c.name);
+        if (! f.dialogs.questions.empty())
+            f.dialogs.questions[0].onConfirm(); // replacing the user's own file is what was asked
+
+        EXPECT_FALSE (continued);
+        EXPECT_TRUE (f.dialogs.toasts.empty());
+        ASSERT_EQ (f.dialogs.notices.size(), 1u);
+        EXPECT_EQ (f.dialogs.notices[0].first, "Could not save preset");
+        for (const auto& told : c.told)
+        {
+            const auto words = told.replace ("{folder}", quarlow::ui::pathForReading (folder()))
+                                   .replace ("{above}", quarlow::ui::pathForReading (folder().getParentDirectory()));
+            EXPECT_TRUE (f.dialogs.notices[0].second.contains (words)) << "\"" << words << "\" not in: " << f.dialogs.notices[0].second;
+        }
+        EXPECT_EQ (f.processor.getPresetName(), "Warm Bass");
+        EXPECT_EQ (f.processor.getPresetSource(), "factory:warm_bass.xml");
+        EXPECT_TRUE (f.processor.presetDirty.load());
+        EXPECT_EQ (f.rescans, 0);
+        if (folder().isDirectory())
+            EXPECT_EQ (folder().findChildFiles (juce::File::findFilesAndDirectories, false).size(), before) << "nothing left behind";
+    }
 }
 
 TEST (PresetActions, ASaveThatDoesNotFitOnTheDiskKeepsTheFileItWouldReplace)
@@ -490,13 +612,13 @@ TEST (PresetActions, ASaveThatDoesNotFitOnTheDiskKeepsTheFileItWouldReplace)
     for (const rlim_t room : { rlim_t (0), rlim_t (4096), static_cast<rlim_t> (saved.length() - 64) })
     {
         SCOPED_TRACE (static_cast<int> (room));
-        f.dialogs.toasts.clear();
+        f.dialogs.notices.clear();
         {
             const quarlow::test::FileSizeLimit limit (room);
             f.actions->saveCurrentPreset (false);
         }
-        ASSERT_EQ (f.dialogs.toasts.size(), 1u);
-        EXPECT_EQ (f.dialogs.toasts[0], std::make_pair (juce::String ("Could not save preset"), Tone::warning));
+        ASSERT_EQ (f.dialogs.notices.size(), 1u);
+        EXPECT_TRUE (f.dialogs.notices[0].second.startsWith ("No space is left")) << f.dialogs.notices[0].second;
         EXPECT_EQ (file.loadFileAsString(), saved);
         EXPECT_TRUE (f.processor.presetDirty.load());
         // Nothing half-written is left beside it.
@@ -535,10 +657,46 @@ TEST (PresetActions, ASaveKeepsALinkedPresetLinkedAndLeavesAReadOnlyOneAlone)
         f.actions->saveCurrentPreset (false);
         if (! f.dialogs.questions.empty())
             f.dialogs.questions[0].onConfirm();
-        ASSERT_EQ (f.dialogs.toasts.size(), 1u);
-        EXPECT_EQ (f.dialogs.toasts[0], std::make_pair (juce::String ("Could not save preset"), Tone::warning));
+        ASSERT_EQ (f.dialogs.notices.size(), 1u);
+        EXPECT_TRUE (f.dialogs.notices[0].second.contains ("is read-only")) << f.dialogs.notices[0].second;
         EXPECT_EQ (existing.loadFileAsString(), "mine");
         EXPECT_TRUE (f.processor.presetDirty.load());
+    }
+}
+
+// The header and the questions show a name without its control characters (line and tab
+// controls as one space); the sound keeps the name as it came.
+TEST (PresetActions, ANamesControlCharactersAreNotShown)
+{
+    struct Case
+    {
+        juce::String stored, shown;
+    };
+    const Case cases[] = {
+        { "Warm Bass", "Warm Bass" },
+        { "Warm\tBass", "Warm Bass" },
+        { "Warm\r\n\tBass", "Warm Bass" },
+        { "Warm\n\x01\nBass", "Warm Bass" },
+        { juce::String ("Acid") + juce::String::charToString (0x1b) + "[31m", "Acid[31m" },
+        { "Sub" + juce::String::charToString (0x7f) + juce::String::charToString (0x9b) + juce::String::charToString (0x85) + "2",
+          "Sub 2" },
+        { "Line" + juce::String::charToString (0x2028) + "Two", "Line Two" },
+        { juce::String::charToString (0x07), "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored.quoted());
+        EXPECT_EQ (quarlow::ui::displayableName (c.stored), c.shown);
+
+        PresetFixture f;
+        f.processor.setPresetNameAndSource (c.stored, "factory:warm_bass.xml");
+        f.makeDirty();
+        EXPECT_EQ (f.actions->presetDisplay().name, c.shown.isEmpty() ? "Warm Bass *" : c.shown + " *");
+        f.actions->requestPresetReplacement ([] {});
+        ASSERT_EQ (f.dialogs.questions.size(), 1u);
+        EXPECT_EQ (f.dialogs.questions[0].config.message,
+                   "Unsaved changes to \"" + (c.shown.isEmpty() ? juce::String ("current preset") : c.shown) + "\" will be lost.");
+        EXPECT_EQ (f.processor.getPresetName(), c.stored);
     }
 }
 

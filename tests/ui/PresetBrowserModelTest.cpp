@@ -3,6 +3,7 @@
 #include "processor/presets/PresetCatalogue.h"
 #include "ui/views/PresetBrowserModel.h"
 #include "ui/views/PresetDetail.h"
+#include "ui/views/PresetFolderListing.h"
 #include "ui/views/UserPresetFiles.h"
 
 #include <fnmatch.h>
@@ -420,3 +421,37 @@ TEST (PresetBrowserModel, TheFileChooserOffersEveryFileTheBrowserLists)
     }
 }
 
+
+// A file name is taken as text only when it is strict UTF-8; any other is shown with its stray
+// bytes as Windows Latin characters and keyed with one lone surrogate per stray byte.
+TEST (PresetFolderListing, FileNamesAreTextOnlyWhenTheyAreStrictUtf8)
+{
+    struct Row
+    {
+        std::string bytes;
+        bool text;
+        const char* readable; // UTF-8
+    };
+    const Row rows[] = {
+        { "Bass", true, "Bass" },
+        { "Caf\xc3\xa9", true, "Caf\xc3\xa9" },
+        { "\xe2\x82\xac 5", true, "\xe2\x82\xac 5" },
+        { "\xf0\x9f\x8e\xb9", true, "\xf0\x9f\x8e\xb9" },
+        { "Caf\xe9", false, "Caf\xc3\xa9" },               // Latin-1
+        { "\x80 \x81", false, "\xe2\x82\xac ?" },           // Windows Latin, and a number without a character
+        { "\xc3", false, "\xc3\x83" },                    // cut short
+        { "\xc0\xaf", false, "\xc3\x80\xc2\xaf" },          // overlong "/"
+        { "\xed\xa0\x80", false, "\xc3\xad\xc2\xa0\xe2\x82\xac" }, // a surrogate
+        { "\xf4\x90\x80\x80", false, "\xc3\xb4?\xe2\x82\xac\xe2\x82\xac" }, // past U+10FFFF
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.readable);
+        EXPECT_EQ (isUtf8Text (row.bytes), row.text);
+        EXPECT_EQ (readableFileName (row.bytes), juce::String::fromUTF8 (row.readable));
+        const auto key = escapedFileName (row.bytes);
+        EXPECT_EQ (key == juce::String::fromUTF8 (row.bytes.data(), (int) row.bytes.size()), row.text) << "only text is its own key";
+    }
+    EXPECT_NE (escapedFileName ("Caf\xe9"), escapedFileName ("Caf\xe8"));
+    EXPECT_NE (escapedFileName ("Caf\xe9"), juce::String::fromUTF8 ("Caf\xc3\xa9"));
+}

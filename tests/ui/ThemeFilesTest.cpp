@@ -84,10 +84,21 @@ TEST_F (ThemeFilesTest, TokenThemeAppliesOnlyWhenItPasses)
 
 TEST_F (ThemeFilesTest, InputsThatAreNoTokenTheme)
 {
-    for (const char* text : { "[]", "5", "not json", "", "\"text\"", "null" })
+    // JSON, but not an object.
+    for (const char* text : { "[]", "5", " -0.5e3 ", "\"text\"", "null", "true" })
     {
         SCOPED_TRACE (text);
         expectRejected (text, "Theme JSON must be an object.");
+    }
+    // No JSON at all: said so, not taken for JSON of the wrong shape.
+    const juce::String notJson[] = { "not json", "", " \r\n\t", "1e999", "-1e400", "01", "1.", "\"open", "{", "[1,",
+                                     "{\"bg\":{\"ground\":\"#000000\"}", juce::String::fromUTF8 ("\x7f" "ELF\x02\x01\x01", 7),
+                                     juce::String::repeatedString ("[", 100000),
+                                     juce::String::repeatedString ("[", 65) + juce::String::repeatedString ("]", 65) };
+    for (const auto& text : notJson)
+    {
+        SCOPED_TRACE (text.substring (0, 40));
+        expectRejected (text, "Theme JSON could not be parsed.");
     }
     expectRejected (R"({"indicator":{"modulation":"#ffffff"}})", "Theme JSON must use Quarlow token sections or Tessik theme roles.");
     expectRejected (R"({"bg":"#000000","name":"x"})", "Theme JSON must use Quarlow token sections or Tessik theme roles.");
@@ -155,9 +166,9 @@ TEST_F (ThemeFilesTest, NestingBeyondTheLimitIsInvalidJsonEverywhere)
 
     // Deep text used to exhaust the stack in the framework's parser; now every reader refuses it.
     const auto deep = repeated ("[", 100000);
-    expectRejected (deep, "Theme JSON must be an object.");
+    expectRejected (deep, "Theme JSON could not be parsed.");
     const auto deepObject = "{\"bg\":{\"ground\":\"#000000\"},\"x\":" + repeated ("[", 65) + repeated ("]", 65) + "}";
-    expectRejected (deepObject, "Theme JSON must be an object.");
+    expectRejected (deepObject, "Theme JSON could not be parsed.");
     EXPECT_FALSE (tessik::theme::isThemeV1Json ("{\"bgGround\":" + deep));
     EXPECT_EQ (tessik::theme::parseThemeJson ("{\"colors\":" + deep).error, "Theme must be a JSON object.");
     juce::String error;

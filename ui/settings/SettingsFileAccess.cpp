@@ -58,14 +58,20 @@ Replacement replaceWhole (const juce::File& target, const juce::MemoryBlock& byt
     struct stat info {};
     const bool complete = (! keptMode.has_value() || ::fchmod (fd, *keptMode) == 0) && writeAll (fd, bytes) && ::fsync (fd) == 0
                           && ::fstat (fd, &info) == 0;
+    int cause = complete ? 0 : errno;
     const bool closed = ::close (fd) == 0;
+    if (complete && ! closed)
+        cause = errno; // a full disk may only show when the file is closed
     if (complete && closed && ::rename (temporary.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
     {
         if (written != nullptr)
             *written = fileIdentityOf (info);
         return Replacement::done;
     }
+    if (complete && closed)
+        cause = errno;
     ::unlink (temporary.toRawUTF8());
+    errno = cause;
     return Replacement::failed;
 }
 
@@ -77,7 +83,11 @@ bool rewriteInPlace (const juce::File& target, const juce::MemoryBlock& bytes, F
     struct stat info {};
     bool complete = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && writeAll (fd, bytes)
                     && ::ftruncate (fd, static_cast<off_t> (bytes.getSize())) == 0 && ::fsync (fd) == 0 && ::fstat (fd, &info) == 0;
-    complete = ::close (fd) == 0 && complete;
+    const int cause = errno;
+    const bool closed = ::close (fd) == 0;
+    if (! complete)
+        errno = cause;
+    complete = closed && complete;
     if (complete && written != nullptr)
         *written = fileIdentityOf (info);
     return complete;

@@ -34,6 +34,8 @@ enum class WriteResult
 // be kept the file is not written.
 //
 // written, when given, takes the identity of the file as this write left it.
+//
+// After notWritable or failed, errno holds the system's reason (no space, a read-only folder).
 WriteResult writeFile (const juce::File& target, const juce::MemoryBlock& bytes, const juce::MemoryBlock* damagedBytes = nullptr,
                        FileIdentity* written = nullptr);
 

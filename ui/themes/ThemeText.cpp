@@ -21,7 +21,15 @@ ThemeTextResult applyThemeText (const juce::String& jsonText)
         return result;
     }
 
-    const auto json = tessik::theme::parseJsonGuarded (jsonText);
+    // Text that is no JSON at all (empty, binary, nested past the limit) is told as such, not
+    // as JSON of the wrong shape.
+    const auto parsed = tessik::theme::parseJsonDocument (jsonText);
+    if (! parsed.has_value())
+    {
+        result.error = couldNotParse;
+        return result;
+    }
+    const auto& json = *parsed;
     if (isWidgetThemeJson (json, jsonText))
     {
         result.widgetFormat = true;

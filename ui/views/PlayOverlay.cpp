@@ -69,6 +69,7 @@ PlayOverlay::PlayOverlay (QuarlowAudioProcessor& p) : processor (p)
     emptyState.setTitle ("No notes yet");
     emptyState.setMessage ("Click the grid to add a note.");
     emptyState.setInterceptsMouseClicks (false, false); // clicks go through to the grid below
+    emptyState.setBackdrop (true);                       // its text stands over the grid's bar lines and marks
     addAndMakeVisible (emptyState);
     refreshEmptyState();
 

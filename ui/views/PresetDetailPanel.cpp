@@ -4,6 +4,7 @@
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
 #include "ui/ControlSurface.h"
+#include "ui/DisplayText.h"
 #include "ui/Icons.h"
 #include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
@@ -240,7 +241,7 @@ void PresetDetailPanel::paintHeader (juce::Graphics& g, juce::Rectangle<int> blo
     const auto badge = first.removeFromRight (juce::jmin (96, first.getWidth()));
     type::drawText (g, type::style::bodySmall, loaded ? "CURRENT" : "CANDIDATE", badge, token (loaded ? Token::accentPrimaryText : Token::textTertiary),
                     juce::Justification::centredRight);
-    type::drawText (g, type::style::display, entry->displayName, first, token (Token::textPrimary), juce::Justification::centredLeft);
+    type::drawText (g, type::style::display, displayableName (entry->displayName), first, token (Token::textPrimary), juce::Justification::centredLeft);
 
     const auto second = takeBlock (block, 24, 8);
     type::drawText (g, type::style::bodySmall, loaded ? "LOADED IN THE SYNTH" : "PREVIEWING ONLY - USE LOAD CANDIDATE TO COMMIT", second,

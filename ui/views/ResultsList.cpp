@@ -4,6 +4,7 @@
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
 #include "ui/ControlSurface.h"
+#include "ui/DisplayText.h"
 #include "ui/Icons.h"
 #include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
@@ -124,9 +125,9 @@ void ResultsList::paintRow (juce::Graphics& g, int index, juce::Rectangle<int> r
     }
 
     const auto available = entry.available;
-    type::drawText (g, type::style::body, entry.displayName, { inner.getX(), y + 8, inner.getWidth(), 28 },
+    type::drawText (g, type::style::body, displayableName (entry.displayName), { inner.getX(), y + 8, inner.getWidth(), 28 },
                     token (available ? Token::textPrimary : Token::textDisabled), juce::Justification::centredLeft);
-    type::drawText (g, type::style::bodySmall, entry.description.isNotEmpty() ? entry.description : entry.xml,
+    type::drawText (g, type::style::bodySmall, displayableName (entry.description.isNotEmpty() ? entry.description : entry.xml),
                     { inner.getX(), y + 36, inner.getWidth(), juce::jmax (0, rh - 44) },
                     token (available ? Token::textSecondary : Token::textDisabled), juce::Justification::centredLeft);
 }

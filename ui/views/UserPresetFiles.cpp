@@ -1,5 +1,6 @@
 #include "UserPresetFiles.h"
 
+#include "PresetFolderListing.h"
 #include "PresetXmlSource.h"
 #include "processor/state/StorableText.h"
 
@@ -21,7 +22,7 @@ juce::File defaultUserPresetFolder()
 
 bool hasPresetFileExtension (const juce::File& file)
 {
-    return file.getFileExtension().equalsIgnoreCase (".xml");
+    return namesPresetFile (file.getFileName().toStdString());
 }
 
 juce::String presetFilePatterns()

@@ -1,5 +1,6 @@
 #include "UserPresetLibrary.h"
 
+#include "PresetFolderListing.h"
 #include "UserPresetFiles.h"
 
 #include <algorithm>
@@ -32,34 +33,42 @@ void UserPresetLibrary::rescan()
     filesRead = 0;
 
     std::map<juce::String, CachedFile> seen;
-    std::vector<std::shared_ptr<const presets::PresetEntry>> listed;
+    std::vector<std::shared_ptr<const presets::PresetEntry>> shown;
     if (folder.isDirectory())
     {
-        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::yes))
+        for (const auto& found : listPresetFiles (folder))
         {
-            if (! hasPresetFileExtension (file))
+            if (! found.file.has_value())
+            {
+                // Listed, so the user sees it and learns why it does not open.
+                const auto entry = std::make_shared<const presets::PresetEntry> (undecodableUserPresetEntry (folder, found.rawName));
+                ++unavailable;
+                shown.push_back (entry);
+                records.push_back (std::make_shared<const PresetSearchRecord> (makeSearchRecord (*entry, nullptr)));
                 continue;
+            }
+            const auto& file = *found.file;
             const auto path = file.getFullPathName();
             const auto size = file.getSize();
             const auto modified = file.getLastModificationTime().toMilliseconds();
 
-            auto found = cache.find (path);
-            auto cached = found != cache.end() && found->second.size == size && found->second.modified == modified
-                              ? found->second
+            auto cachedAt = cache.find (path);
+            auto cached = cachedAt != cache.end() && cachedAt->second.size == size && cachedAt->second.modified == modified
+                              ? cachedAt->second
                               : readFile (file, size, modified);
             if (! cached.entry->available)
                 ++unavailable;
-            listed.push_back (cached.entry);
+            shown.push_back (cached.entry);
             records.push_back (cached.record);
             seen.emplace (path, std::move (cached));
         }
     }
     cache = std::move (seen);
 
-    std::vector<size_t> order (listed.size());
+    std::vector<size_t> order (shown.size());
     std::iota (order.begin(), order.end(), size_t { 0 });
     std::stable_sort (order.begin(), order.end(), [&] (size_t a, size_t b) {
-        return listed[a]->displayName.compareNatural (listed[b]->displayName, false) < 0;
+        return shown[a]->displayName.compareNatural (shown[b]->displayName, false) < 0;
     });
 
     auto unsortedRecords = std::move (records);
@@ -68,7 +77,7 @@ void UserPresetLibrary::rescan()
     records.reserve (order.size());
     for (const auto i : order)
     {
-        userPresets.push_back (*listed[i]);
+        userPresets.push_back (*shown[i]);
         records.push_back (unsortedRecords[i]);
     }
 }

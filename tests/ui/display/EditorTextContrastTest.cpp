@@ -61,11 +61,12 @@ const std::vector<Exception>& exceptions()
               const auto* row = enclosing<quarlow::ui::widgets::RoutingRow> (m.component);
               return row != nullptr && row->getRouteState() != quarlow::ui::widgets::RoutingRow::routeComplete;
           } },
-        { "the guided tour veils the page around its bubble, so that the bubble is what is read", 0.0f,
+        { "the guided tour veils the page around its bubble and the control it points at, so that these are what is read", 0.0f,
           [] (const MeasuredText& m)
           {
               const auto* coach = dynamic_cast<const quarlow::ui::CoachOverlay*> (m.component);
-              return coach != nullptr && ! coach->bubbleBounds().intersects (m.inkInComponent);
+              return coach != nullptr && ! coach->bubbleBounds().intersects (m.inkInComponent)
+                     && ! quarlow::ui::CoachOverlay::spotlight (coach->getTargetBounds()).toNearestInt().intersects (m.inkInComponent);
           } },
     };
     return table;

@@ -1,0 +1,48 @@
+#include "DisplayText.h"
+
+namespace quarlow::ui
+{
+namespace
+{
+bool separates (juce::juce_wchar c) noexcept
+{
+    return (c >= 0x09 && c <= 0x0d) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+bool isControl (juce::juce_wchar c) noexcept
+{
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+}
+} // namespace
+
+juce::String displayableName (const juce::String& name)
+{
+    bool clean = true;
+    for (auto p = name.getCharPointer(); ! p.isEmpty() && clean;)
+    {
+        const auto c = p.getAndAdvance();
+        clean = ! isControl (c) && ! separates (c);
+    }
+    if (clean)
+        return name;
+
+    juce::String shown;
+    bool afterSeparator = false;
+    for (auto p = name.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (separates (c))
+        {
+            if (! afterSeparator)
+                shown += ' ';
+            afterSeparator = true;
+            continue;
+        }
+        if (isControl (c))
+            continue;
+        afterSeparator = false;
+        shown += c;
+    }
+    return shown;
+}
+} // namespace quarlow::ui
