@@ -11,6 +11,7 @@
 #include "ui/SnapScaleConstrainer.h"
 #include "ui/views/BrowseViewImpl.h"
 #include "ui/views/WorkspaceHost.h"
+#include "ui/WorkflowActions.h"
 #include "ValueControlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,47 @@ TEST (Editor, TheOpenBrowserMarksAPresetLoadedBesideIt)
     EXPECT_EQ (impl.getResults().getLoadedKey(), "init_clean.xml");
     EXPECT_EQ (load.getButtonText(), "CURRENTLY LOADED");
     EXPECT_FALSE (load.isEnabled());
+}
+
+// A user preset loaded: the header numbers it in the user list rather than as the first factory
+// sound, its arrows step through the user presets, and the browser opens on it.
+TEST (Editor, AUserPresetHasItsOwnPlaceInTheHeaderAndTheBrowser)
+{
+    quarlow::test::TempHome home;
+    QuarlowAudioProcessor processor;
+    Editor editor (processor);
+    const auto folder = quarlow::ui::WorkflowActions::userPresetFolder();
+    ASSERT_TRUE (folder.createDirectory());
+    for (const char* name : { "Zed Pad", "Flow Test Bass", "Alpha Lead" })
+    {
+        auto xml = processor.createPresetXml();
+        xml->setAttribute ("displayName", name);
+        ASSERT_TRUE (xml->writeTo (folder.getChildFile (juce::String (name) + ".xml")));
+    }
+    const auto bass = folder.getChildFile ("Flow Test Bass.xml");
+    editor.getPresetActions().readPresetFile (bass);
+    auto& navigator = editor.getHeader().getNavigator();
+    EXPECT_EQ (navigator.getPresetName(), "Flow Test Bass");
+    EXPECT_EQ (navigator.counterText(), "USER 02 / 03");
+
+    const auto press = [] (juce::Button& arrow) { quarlow::test::MouseDriver (arrow).click (arrow.getLocalBounds().getCentre().toFloat()); };
+    press (navigator.getNextButton());
+    EXPECT_EQ (processor.getPresetName(), "Zed Pad");
+    EXPECT_EQ (navigator.counterText(), "USER 03 / 03");
+    press (navigator.getPreviousButton());
+    press (navigator.getPreviousButton());
+    EXPECT_EQ (processor.getPresetName(), "Alpha Lead");
+    EXPECT_EQ (navigator.counterText(), "USER 01 / 03");
+    press (navigator.getNextButton());
+    ASSERT_EQ (processor.getPresetSource(), "user:" + bass.getFullPathName());
+
+    editor.showOverlay (Editor::overlayBrowser);
+    auto* browser = dynamic_cast<quarlow::ui::views::BrowseView*> (editor.getOverlayComponent (Editor::overlayBrowser));
+    ASSERT_NE (browser, nullptr);
+    auto& impl = browser->getImpl();
+    ASSERT_NE (impl.getModel().candidate(), nullptr);
+    EXPECT_EQ (impl.getModel().candidate()->xml, bass.getFullPathName());
+    EXPECT_EQ (impl.getDetail().getLoadButton().getButtonText(), "CURRENTLY LOADED");
 }
 
 // The host replaces the sound while the editor is open, by a program change or a state load: the
