@@ -93,20 +93,22 @@ void PresetActions::stepPreset (int delta)
     const int here = userListIndexOf (source.fromFirstOccurrenceOf ("user:", false, false));
     if (here < 0 || delta == 0)
         return;
+    // At either end the arrow loads the preset it stands on again, as it does in the factory list.
     const auto& entries = userPresets.entries();
+    int target = here;
     for (int i = here + delta; i >= 0 && i < (int) entries.size(); i += delta)
-    {
-        if (! entries[(size_t) i].available)
-            continue;
-        const juce::File file (entries[(size_t) i].xml);
-        juce::WeakReference<PresetActions> weak (this);
-        requestPresetReplacement ([weak, file]
-                                  {
-                                      if (auto* self = weak.get())
-                                          self->readPresetFile (file);
-                                  });
-        return;
-    }
+        if (entries[(size_t) i].available)
+        {
+            target = i;
+            break;
+        }
+    const juce::File file (entries[(size_t) target].xml);
+    juce::WeakReference<PresetActions> weak (this);
+    requestPresetReplacement ([weak, file]
+                              {
+                                  if (auto* self = weak.get())
+                                      self->readPresetFile (file);
+                              });
 }
 
 int PresetActions::userListIndexOf (const juce::String& path)

@@ -37,8 +37,9 @@ public:
     void requestPresetReplacement (std::function<void()> proceed);
     void loadPresetByIndex (int position);
     // The header's arrows: the next or previous preset (delta 1 or -1) of the list the current
-    // sound came from. A user preset steps through the user presets in the browser's order,
-    // passing over files that hold no sound; one read from elsewhere belongs to no list.
+    // sound came from, or the same one again at the list's end. A user preset steps through the
+    // user presets in the browser's order, passing over files that hold no sound; one read from
+    // elsewhere belongs to no list and does not step.
     void stepPreset (int delta);
     void loadInitPreset();
     void confirmLoadInitPreset();

@@ -831,26 +831,28 @@ TEST (PresetActions, AUserPresetsPlaceAndStepsAreThoseOfTheUserList)
         int position;
     };
     const Step steps[] = {
-        { 1, "Zed Pad", 4 },    { 1, "Zed Pad", 4 }, // the end of the list: nothing further
+        { 1, "Zed Pad", 4 },    { 1, "Zed Pad", 4 }, // the end of the list: the same preset again
         { -1, "Flow Test Bass", 3 }, { -1, "alpha Lead", 1 }, // over the broken file
         { -1, "alpha Lead", 1 },
     };
     for (const auto& step : steps)
     {
+        f.makeDirty();
         f.actions->stepPreset (step.delta);
+        ASSERT_FALSE (f.dialogs.questions.empty());
+        f.dialogs.questions.back().onConfirm(); // edited: asked first, also at an end
+        EXPECT_FALSE (f.processor.presetDirty.load());
         EXPECT_EQ (f.processor.getPresetName(), step.name) << step.delta;
         EXPECT_TRUE (f.processor.getPresetSource().startsWith ("user:"));
         EXPECT_EQ (f.actions->presetDisplay().position, step.position) << step.name;
     }
-    EXPECT_TRUE (f.dialogs.questions.empty());
+    EXPECT_EQ (f.dialogs.questions.size(), std::size (steps));
 
-    // An edited sound is asked for before a step replaces it.
+    // Refused, the question leaves the edited sound as it is.
     f.makeDirty();
     f.actions->stepPreset (1);
-    ASSERT_EQ (f.dialogs.questions.size(), 1u);
     EXPECT_EQ (f.processor.getPresetName(), "alpha Lead");
-    f.dialogs.questions[0].onConfirm();
-    EXPECT_EQ (f.processor.getPresetName(), "Flow Test Bass");
+    EXPECT_TRUE (f.processor.presetDirty.load());
 
     // A file read from elsewhere has no number and no list to step through.
     const auto elsewhere = writeUserPreset (f, "mine.xml", "Mine", f.home.folder);
