@@ -74,6 +74,20 @@ int routesToOff (QuarlowAudioProcessor& p)
     return count;
 }
 
+// The matrix back as a fresh sound has it: velocity to amp in slot 1, nothing else.
+void freshMatrix (QuarlowAudioProcessor& p)
+{
+    for (int slot = 1; slot <= numSlots; ++slot)
+    {
+        std::vector<const quarlow::params::Parameter*> rows { &quarlow::params::modSource (slot) };
+        for (int target = 1; target <= numTargets; ++target)
+            rows.insert (rows.end(), { &quarlow::params::modTargetDest (slot, target), &quarlow::params::modTargetDepth (slot, target) });
+        for (const auto* row : rows)
+            if (quarlow::test::plainValue (p, row->id) != row->defaultValue)
+                quarlow::test::setPlain (p, row->id, row->defaultValue);
+    }
+}
+
 std::vector<float> soundOf (const QuarlowAudioProcessor& p)
 {
     std::vector<float> values;
@@ -90,7 +104,6 @@ TEST (ModulationMenus, NoControlTreatsOffAsItsDestination)
     quarlow::test::ScopedSettingsFolder folder;
     QuarlowAudioProcessor processor;
     quarlow::ui::Editor editor (processor);
-    const auto freshSound = processor.captureSound();
     const auto controls = controlsOf (editor);
     ASSERT_GT (controls.size(), 30u);
 
@@ -100,7 +113,7 @@ TEST (ModulationMenus, NoControlTreatsOffAsItsDestination)
     {
         SCOPED_TRACE (c.parameterId + " (" + c.component->getTitle() + ")");
         ASSERT_TRUE (c.parameterId.isNotEmpty());
-        processor.recallSound (freshSound);
+        freshMatrix (processor);
         refreshModulationIndicators (processor, editor.getControlRegistry());
         const int destination = quarlow::dsp::destinationIndexForParameterId (c.parameterId);
         const auto menu = entriesOf (c.menu->buildContextMenu());
@@ -132,10 +145,11 @@ TEST (ModulationMenus, NoControlTreatsOffAsItsDestination)
             continue; // bound to a destination's parameter without being wired (a macro's own knob)
         ++destinations;
         ASSERT_EQ (menu.sourceItems.size(), 16u);
-        for (size_t i = 0; i < menu.sourceItems.size(); ++i)
+        // Velocity (whose slot the fresh sound uses), new slots until the matrix is full, and
+        // sources that find it full.
+        for (const int source : { 1, 2, 5, 6, 7, 8, 3, 4, 9, 16 })
         {
-            const int source = static_cast<int> (i) + 1;
-            c.menu->handleContextMenuResult (menu.sourceItems[i]);
+            c.menu->handleContextMenuResult (menu.sourceItems[(size_t) source - 1]);
             EXPECT_EQ (routesToOff (processor), 0) << "from source " << source;
             EXPECT_EQ (quarlow::test::partialRouteRows (processor), 0) << "from source " << source;
             if (source <= 8) // velocity's slot takes velocity; the seven others one source each

@@ -98,11 +98,13 @@ TEST (WorkflowActions, MovementWritesOnlyWholeRoutes)
     // The fresh sound: velocity to amp in slot 1, the rest unused. Each draw leaves slot 1 as
     // it was, no partial row, and LFO 1 moving one destination through one whole route.
     QuarlowAudioProcessor processor;
-    const auto fresh = processor.captureSound();
     for (std::uint32_t seed = 0; seed < 200; ++seed)
     {
         SCOPED_TRACE (seed);
-        processor.recallSound (fresh);
+        for (int slot = 2; slot <= 8; ++slot) // back to the fresh sound's unused slots
+            for (const auto& matrixId : { id ("mod#Source", slot), id ("mod#Target1Dest", slot), id ("mod#Target1Depth", slot) })
+                if (plainValue (processor, matrixId) != 0.0f)
+                    setPlain (processor, matrixId, 0.0f);
         WorkflowActions workflow (processor, seed);
         ASSERT_TRUE (workflow.randomiseSection ("movement"));
         ASSERT_EQ (quarlow::test::partialRouteRows (processor), 0);
