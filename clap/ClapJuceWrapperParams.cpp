@@ -5,6 +5,7 @@
 #include "HostText.h"
 #include "ParameterIds.h"
 #include "processor/parameters/ParameterWrite.h"
+#include "processor/parameters/ValueTextCheck.h"
 #include "processor/RawParameterValueAccess.h"
 
 #include <cmath>
@@ -131,6 +132,9 @@ bool ClapJuceWrapper::paramsTextToValue (clap_id id, const char* text, double* v
     if (! typed.has_value())
         return false;
     const auto* variant = findParamVariant (id);
+    // A text that holds no value (no number, no choice name) is refused rather than read as one.
+    if (! quarlow::parameterTakesText (*variant->parameter, *typed))
+        return false;
     const auto normalised = variant->parameter->getValueForText (*typed);
     if (! std::isfinite (normalised))
         return false;

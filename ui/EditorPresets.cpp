@@ -30,8 +30,8 @@ void Editor::setUpPresetActions()
         showPage (pageMatrix);
     };
 
-    header->onPrevious = [this] { loadPresetByIndex (presetActions->getNavigatorIndex() - 1); };
-    header->onNext = [this] { loadPresetByIndex (presetActions->getNavigatorIndex() + 1); };
+    header->onPrevious = [this] { presetActions->stepPreset (-1); };
+    header->onNext = [this] { presetActions->stepPreset (1); };
     header->onBrowse = [this] { showOverlay (overlayBrowser); };
     header->onMenu = [this] { showGlobalMenu(); };
     header->onCompare = [this] (juce::Component& anchor) { showCompareMenu (anchor); };
@@ -61,7 +61,7 @@ void Editor::refreshPresetDisplay()
     lastPresetName = processor.getPresetName();
     lastPresetSource = processor.getPresetSource();
     const auto display = presetActions->presetDisplay();
-    header->setPresetPosition (display.position, display.count);
+    header->setPresetPlace (display.list, display.position, display.count, display.canStep);
     header->setPresetName (display.name);
     lastPresetDirty = processor.presetDirty.load();
     if (browser != nullptr)

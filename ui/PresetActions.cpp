@@ -18,7 +18,8 @@ constexpr const char* initPresetKey = "init_clean.xml";
 
 PresetActions::PresetActions (QuarlowAudioProcessor& p, WorkflowActions& w, const presets::Catalogue& c, PresetDialogs& d,
                               presets::ResourceLookup r)
-    : processor (p), workflow (w), catalogue (c), dialogs (d), resources (std::move (r))
+    : processor (p), workflow (w), catalogue (c), dialogs (d), resources (std::move (r)),
+      userPresets (WorkflowActions::userPresetFolder())
 {
 }
 
@@ -80,6 +81,45 @@ void PresetActions::loadPresetByIndex (int position)
                                   if (auto* self = weak.get())
                                       self->loadPresetAtPosition (position);
                               });
+}
+
+void PresetActions::stepPreset (int delta)
+{
+    const auto source = processor.getPresetSource();
+    if (! source.startsWith ("user:"))
+    {
+        loadPresetByIndex (navigatorIndex + delta);
+        return;
+    }
+    const int here = userListIndexOf (source.fromFirstOccurrenceOf ("user:", false, false));
+    if (here < 0 || delta == 0)
+        return;
+    // At either end the arrow loads the preset it stands on again, as it does in the factory list.
+    const auto& entries = userPresets.entries();
+    int target = here;
+    for (int i = here + delta; i >= 0 && i < (int) entries.size(); i += delta)
+        if (entries[(size_t) i].available)
+        {
+            target = i;
+            break;
+        }
+    const juce::File file (entries[(size_t) target].xml);
+    juce::WeakReference<PresetActions> weak (this);
+    requestPresetReplacement ([weak, file]
+                              {
+                                  if (auto* self = weak.get())
+                                      self->readPresetFile (file);
+                              });
+}
+
+int PresetActions::userListIndexOf (const juce::String& path)
+{
+    userPresets.rescan();
+    const auto& entries = userPresets.entries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].xml == path)
+            return (int) i;
+    return -1;
 }
 
 void PresetActions::loadPresetAtPosition (int position)
@@ -346,11 +386,19 @@ void PresetActions::onBrowserPresetLoaded (const juce::String& key)
     refreshPresetDisplay();
 }
 
-PresetActions::Display PresetActions::presetDisplay() const
+PresetActions::Display PresetActions::presetDisplay()
 {
     Display display;
     display.position = std::max (1, navigatorIndex);
     display.count = std::max (1, catalogue.getTotalPresetCount());
+    if (const auto source = processor.getPresetSource(); source.startsWith ("user:"))
+    {
+        // Not the factory place the navigator last had: the user list's, or none.
+        display.list = "USER";
+        display.position = userListIndexOf (source.fromFirstOccurrenceOf ("user:", false, false)) + 1;
+        display.count = (int) userPresets.entries().size();
+        display.canStep = display.position > 0;
+    }
     // Drawn in the header: a name written elsewhere may hold control characters.
     display.name = displayableName (processor.getPresetName());
     if (display.name.isEmpty())

@@ -4,6 +4,7 @@
 #include "processor/presets/PresetCatalogue.h"
 #include "processor/presets/ResourceLookup.h"
 #include "ui/settings/RegularFileBytes.h"
+#include "ui/views/UserPresetLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -35,6 +36,11 @@ public:
 
     void requestPresetReplacement (std::function<void()> proceed);
     void loadPresetByIndex (int position);
+    // The header's arrows: the next or previous preset (delta 1 or -1) of the list the current
+    // sound came from, or the same one again at the list's end. A user preset steps through the
+    // user presets in the browser's order, passing over files that hold no sound; one read from
+    // elsewhere belongs to no list and does not step.
+    void stepPreset (int delta);
     void loadInitPreset();
     void confirmLoadInitPreset();
     void loadPresetFromFile();
@@ -46,13 +52,18 @@ public:
     juce::String presetDisplayName (const juce::String& key) const;
     void onBrowserPresetLoaded (const juce::String& key);
 
+    // What the header shows: the name and the sound's place in its list. The factory list has no
+    // label; a user preset counts in the user list ("USER"), and has no number there when its
+    // file lies elsewhere (position 0). canStep: the arrows have a list to step through.
     struct Display
     {
         int position = 1;
         int count = 1;
         juce::String name;
+        juce::String list;
+        bool canStep = true;
     };
-    Display presetDisplay() const;
+    Display presetDisplay();
     void refreshPresetDisplay();
     int getNavigatorIndex() const noexcept { return navigatorIndex; }
 
@@ -62,6 +73,8 @@ public:
 
 private:
     void loadPresetAtPosition (int position);
+    // The place of the user preset file in the rescanned user list, from 0; -1 when not listed.
+    int userListIndexOf (const juce::String& path);
     void saveAfterCheck (const juce::String& name, std::function<void()> onSaved);
     void runIfResult (bool result);
     void rememberPresetFile (const juce::File& file, std::optional<FileIdentity> identity);
@@ -73,6 +86,7 @@ private:
     PresetDialogs& dialogs;
     presets::ResourceLookup resources;
     int navigatorIndex = 1;
+    views::UserPresetLibrary userPresets;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetActions)
     JUCE_DECLARE_NON_COPYABLE (PresetActions)

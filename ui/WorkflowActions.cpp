@@ -6,12 +6,15 @@
 #include "processor/state/StoredParameterValues.h"
 #include "processor/undo/ScopedUndoStep.h"
 #include "processor/presets/FactoryPresetFiles.h"
+#include "ui/ParameterAccess.h"
 #include "ui/settings/FileReplacement.h"
 #include "ui/views/PresetXmlSource.h"
 #include "ui/views/UserPresetFiles.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cwctype>
+#include <iterator>
 #include <sys/stat.h>
 #include <locale.h>
 
@@ -217,9 +220,58 @@ void WorkflowActions::randomiseRows (const juce::String& section)
         randomiseChoice (params::lfo1Shape.id);
         setInUnits (params::lfo1Rate.id, 11.88f * draw() + 0.12f);
         setInUnits (params::lfo1Depth.id, draw());
-        for (int slot = 2; slot <= params::numMatrixSlots; ++slot)
-            setInUnits (params::modTargetDepth (slot, 1).id, draw() - 0.5f);
+        randomiseRoutes();
     }
+}
+
+float WorkflowActions::drawRouteDepth()
+{
+    // -0.5 to 0.5, never so near 0 that the route would fall silent and count as unfinished.
+    constexpr float least = 0.05f;
+    const float depth = draw() - 0.5f;
+    return depth < 0.0f ? std::min (depth, -least) : std::max (depth, least);
+}
+
+// Only whole routes: a slot whose first target routes a source somewhere takes a new depth, and a
+// slot without one is left alone, since a depth alone would be half a route. When LFO 1, which
+// this section shapes, moves nothing, it gets one whole route in a free slot: source, destination
+// and depth, the source last so that the slot sounds only once it is whole.
+void WorkflowActions::randomiseRoutes()
+{
+    auto& tree = processor.apvts;
+    const auto destinationOf = [&tree] (int slot, int target) { return choiceIndex (tree, params::modTargetDest (slot, target).id); };
+    const auto depthOf = [&tree] (int slot, int target) { return getParameterValue (tree, params::modTargetDepth (slot, target).id); };
+    constexpr float silent = 0.0001f;
+
+    int freeSlot = 0;
+    for (int slot = 2; slot <= params::numMatrixSlots; ++slot) // the velocity slot of a fresh sound stays
+    {
+        const int source = choiceIndex (tree, params::modSource (slot).id);
+        if (source > 0 && destinationOf (slot, 1) > 0)
+        {
+            setInUnits (params::modTargetDepth (slot, 1).id, drawRouteDepth());
+            continue;
+        }
+        bool unused = source == 0;
+        for (int target = 1; unused && target <= params::numTargets; ++target)
+            unused = destinationOf (slot, target) == 0 && std::abs (depthOf (slot, target)) <= silent;
+        if (unused && freeSlot == 0)
+            freeSlot = slot;
+    }
+
+    for (int slot = 1; slot <= params::numMatrixSlots; ++slot)
+        if (choiceIndex (tree, params::modSource (slot).id) == dsp::sourceLfo1)
+            for (int target = 1; target <= params::numTargets; ++target)
+                if (destinationOf (slot, target) > 0 && std::abs (depthOf (slot, target)) > silent)
+                    return;
+    if (freeSlot == 0)
+        return;
+
+    static constexpr int movingDestinations[] { dsp::destCutoff, dsp::destOsc1Dcw, dsp::destPdMorph };
+    const int destination = movingDestinations[std::uniform_int_distribution<int> (0, (int) std::size (movingDestinations) - 1) (random)];
+    setInUnits (params::modTargetDepth (freeSlot, 1).id, drawRouteDepth());
+    setInUnits (params::modTargetDest (freeSlot, 1).id, static_cast<float> (destination));
+    setInUnits (params::modSource (freeSlot).id, static_cast<float> (dsp::sourceLfo1));
 }
 
 bool WorkflowActions::randomiseSection (const juce::String& section)

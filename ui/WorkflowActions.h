@@ -58,6 +58,8 @@ private:
     float draw();
     void setInUnits (const juce::String& parameterId, float value);
     void randomiseRows (const juce::String& section);
+    void randomiseRoutes();
+    float drawRouteDepth();
     bool stepThroughHistory (bool forward);
     void holdStepValuesExactly();
 

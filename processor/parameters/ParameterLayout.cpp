@@ -1,6 +1,7 @@
 #include "ParameterLayout.h"
 #include "ParameterChoices.h"
 #include "ParameterText.h"
+#include "ValueTextCheck.h"
 
 #include "parameters/ParameterTable.h"
 
@@ -12,38 +13,97 @@ namespace quarlow
 {
 namespace
 {
+// The value a parameter holds now, through the interface hosts use: the concrete classes keep
+// their own getValue private.
+float currentValueOf (const juce::AudioProcessorParameter& parameter) { return parameter.getValue(); }
+
 // Thin wrappers over the framework's parameter classes that install the synth's own text
-// conversions and attributes; they change nothing else.
-class P final : public juce::AudioParameterFloat
+// conversions and attributes. Beyond that they only keep their value for a typed text that holds
+// none (see ValueTextCheck): the framework's own reading would make one of any text.
+class P final : public juce::AudioParameterFloat, public ValueTextCheck
 {
 public:
     P (const params::Parameter& row, juce::NormalisableRange<float> valueRange)
-        : juce::AudioParameterFloat (juce::ParameterID { row.id, row.versionHint }, juce::String (juce::CharPointer_UTF8 (row.name)),
-                                     valueRange, row.defaultValue, paramtext::floatAttrsFor (row, valueRange))
+        : P (row, valueRange, paramtext::floatAttrsFor (row, valueRange))
     {
     }
     ~P() override = default;
+
+    bool textHoldsValue (const juce::String& text) const override { return paramtext::floatTextHoldsValue (text); }
+
+private:
+    P (const params::Parameter& row, juce::NormalisableRange<float> valueRange, const juce::AudioParameterFloatAttributes& attributes)
+        : juce::AudioParameterFloat (juce::ParameterID { row.id, row.versionHint }, juce::String (juce::CharPointer_UTF8 (row.name)),
+                                     valueRange, row.defaultValue, attributes),
+          valueFromText (attributes.getValueFromStringFunction())
+    {
+    }
+
+    float getValueForText (const juce::String& text) const override
+    {
+        if (! textHoldsValue (text))
+            return currentValueOf (*this);
+        return convertTo0to1 (valueFromText (text));
+    }
+
+    const std::function<float (const juce::String&)> valueFromText;
 };
 
-class C final : public juce::AudioParameterChoice
+class C final : public juce::AudioParameterChoice, public ValueTextCheck
 {
 public:
     C (const juce::ParameterID& id, const juce::String& displayName, const juce::StringArray& choiceTexts,
        int defaultIndex)
-        : juce::AudioParameterChoice (id, displayName, choiceTexts, defaultIndex, paramtext::choiceAttrsFor (choiceTexts))
+        : C (id, displayName, choiceTexts, defaultIndex, paramtext::choiceAttrsFor (choiceTexts))
     {
     }
     ~C() override = default;
+
+    bool textHoldsValue (const juce::String& text) const override { return paramtext::choiceTextHoldsValue (choices, text); }
+
+private:
+    C (const juce::ParameterID& id, const juce::String& displayName, const juce::StringArray& choiceTexts, int defaultIndex,
+       const juce::AudioParameterChoiceAttributes& attributes)
+        : juce::AudioParameterChoice (id, displayName, choiceTexts, defaultIndex, attributes),
+          indexFromText (attributes.getValueFromStringFunction())
+    {
+    }
+
+    float getValueForText (const juce::String& text) const override
+    {
+        if (! textHoldsValue (text))
+            return currentValueOf (*this);
+        return convertTo0to1 (static_cast<float> (indexFromText (text)));
+    }
+
+    const std::function<int (const juce::String&)> indexFromText;
 };
 
-class B final : public juce::AudioParameterBool
+class B final : public juce::AudioParameterBool, public ValueTextCheck
 {
 public:
     B (const juce::ParameterID& id, const juce::String& displayName, bool defaultValue)
-        : juce::AudioParameterBool (id, displayName, defaultValue, paramtext::boolAttrs())
+        : B (id, displayName, defaultValue, paramtext::boolAttrs())
     {
     }
     ~B() override = default;
+
+    bool textHoldsValue (const juce::String& text) const override { return paramtext::boolTextHoldsValue (text); }
+
+private:
+    B (const juce::ParameterID& id, const juce::String& displayName, bool defaultValue, const juce::AudioParameterBoolAttributes& attributes)
+        : juce::AudioParameterBool (id, displayName, defaultValue, attributes), stateFromText (attributes.getValueFromStringFunction())
+    {
+    }
+
+    float getValueForText (const juce::String& text) const override
+    {
+        if (! textHoldsValue (text))
+            return currentValueOf (*this);
+        return stateFromText (text) ? 1.0f : 0.0f;
+    }
+
+    const std::function<bool (const juce::String&)> stateFromText;
 };
 
 using ParameterList = std::vector<std::unique_ptr<juce::RangedAudioParameter>>;

@@ -276,7 +276,17 @@ int leadingInteger (const juce::String& text)
     return static_cast<int> (negative ? -v : v);
 }
 
-int choiceIndexForText (const juce::StringArray& choices, const juce::String& text)
+// Leading white space, an optional sign, then a digit.
+bool startsWithInteger (const juce::String& text)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    if (*p == '-' || *p == '+')
+        ++p;
+    return *p >= '0' && *p <= '9';
+}
+
+// The choice the text names, or -1.
+int namedChoice (const juce::StringArray& choices, const juce::String& text)
 {
     const auto trimmed = text.trim();
 
@@ -290,8 +300,16 @@ int choiceIndexForText (const juce::StringArray& choices, const juce::String& te
         if (choices[i].startsWithChar ('+') && trimmed.equalsIgnoreCase (choices[i].substring (1)))
             return i;
 
+    return -1;
+}
+
+int choiceIndexForText (const juce::StringArray& choices, const juce::String& text)
+{
+    if (const int named = namedChoice (choices, text); named >= 0)
+        return named;
+
     const int lastIndex = juce::jmax (0, choices.size() - 1);
-    return juce::jlimit (0, lastIndex, leadingInteger (trimmed));
+    return juce::jlimit (0, lastIndex, leadingInteger (text.trim()));
 }
 } // namespace
 
@@ -415,6 +433,25 @@ juce::AudioParameterBoolAttributes boolAttrs()
                                           return trimmed.equalsIgnoreCase ("on") || trimmed.equalsIgnoreCase ("true")
                                                  || leadingInteger (trimmed) != 0;
                                       });
+}
+
+bool floatTextHoldsValue (const juce::String& text)
+{
+    return text.containsAnyOf ("0123456789");
+}
+
+bool choiceTextHoldsValue (const juce::StringArray& choices, const juce::String& text)
+{
+    return namedChoice (choices, text) >= 0 || startsWithInteger (text);
+}
+
+bool boolTextHoldsValue (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    for (const char* word : { "on", "off", "true", "false", "no" })
+        if (trimmed.equalsIgnoreCase (word))
+            return true;
+    return startsWithInteger (trimmed);
 }
 } // namespace paramtext
 } // namespace quarlow

@@ -43,5 +43,14 @@ juce::AudioParameterFloatAttributes floatAttrsFor (const juce::String& parameter
                                                    const juce::NormalisableRange<float>& range);
 juce::AudioParameterChoiceAttributes choiceAttrsFor (const juce::StringArray& choices);
 juce::AudioParameterBoolAttributes boolAttrs();
+
+// Whether a typed text holds a value at all, for the three kinds of parameter. A float's text
+// does when it holds a digit: the parser and its fallbacks make a number of any such text. A
+// choice's text does when it names a choice or starts with a whole number (its index). A
+// switch's text does when it is "on", "off", "true", "false" or "no", or starts with a whole
+// number. Texts that do are read exactly as the attributes above read them.
+bool floatTextHoldsValue (const juce::String& text);
+bool choiceTextHoldsValue (const juce::StringArray& choices, const juce::String& text);
+bool boolTextHoldsValue (const juce::String& text);
 } // namespace paramtext
 } // namespace quarlow

@@ -103,7 +103,7 @@ juce::String Knob::composeTooltip()
         status = "Routing mode - drag to set depth, Esc to exit";
     else if (modulated && describe)
         if (auto text = describe(); text.isNotEmpty())
-            status = text + "  -  Cmd-drag to adjust, right-click for slots";
+            status = text + "  -  Ctrl-drag to adjust, right-click for slots";
 
     auto tip = baseTooltip;
     if (status.isNotEmpty())

@@ -149,7 +149,13 @@ void PresetNavigator::setPresetName (juce::String name)
 
 void PresetNavigator::setPosition (int newPosition, int newCount)
 {
-    position = juce::jmax (newPosition, 1);
+    setPlace ({}, newPosition, newCount);
+}
+
+void PresetNavigator::setPlace (juce::String newList, int newPosition, int newCount)
+{
+    list = std::move (newList);
+    position = list.isNotEmpty() ? juce::jmax (newPosition, 0) : juce::jmax (newPosition, 1);
     count = juce::jmax (newCount, 1);
     repaint();
 }
@@ -161,7 +167,10 @@ void PresetNavigator::setOnMenuRequested (std::function<void (juce::Component&)>
 
 juce::String PresetNavigator::counterText() const
 {
-    return juce::String::formatted ("%02d / %02d", position, count);
+    const auto numbers = juce::String::formatted ("%02d / %02d", position, count);
+    if (list.isEmpty())
+        return numbers;
+    return position > 0 ? list + " " + numbers : list;
 }
 
 juce::Rectangle<int> PresetNavigator::nameArea() const

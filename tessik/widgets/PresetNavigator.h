@@ -37,10 +37,14 @@ public:
 
     void setPresetName (juce::String name);
     void setPosition (int position, int count);
+    // The list the preset belongs to, named before its number ("USER 03 / 07"); empty for the
+    // unnamed main list. With a list, a position of 0 shows the list's name alone: the preset
+    // has no place in it.
+    void setPlace (juce::String list, int position, int count);
     void setOnMenuRequested (std::function<void (juce::Component&)> callback);
 
     const juce::String& getPresetName() const noexcept { return presetName; }
-    // The counter as shown, e.g. "03 / 12".
+    // The counter as shown, e.g. "03 / 12" or "USER 03 / 07".
     juce::String counterText() const;
     juce::Rectangle<int> nameArea() const;
     juce::TextEditor* getNameEditor() const noexcept { return nameEditor.get(); }
@@ -66,6 +70,7 @@ private:
 
     int position = 1;
     int count = 1;
+    juce::String list;
     juce::String presetName;
     bool nameHovered = false;
     std::unique_ptr<ArrowButton> previousArrow;

@@ -38,6 +38,7 @@ public:
     // parameter of the tree leaves the control as it is. The value parser then reads typed and
     // pasted text in the unit the parameter holds its values in.
     void attachToParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId);
+    juce::String getParameterId() const { return boundParameter != nullptr ? boundParameter->getParameterID() : juce::String(); }
 
     void setLabel (juce::String label);
     const juce::String& getLabel() const noexcept { return label; }

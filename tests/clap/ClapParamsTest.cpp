@@ -147,6 +147,46 @@ TEST_F (ClapParams, TextNeedsANumberAndFitsTheBuffer)
     EXPECT_EQ (small[1], '\0');
 }
 
+// A host's typed text that holds no value for the parameter (no number, no choice or switch
+// name) is refused and the value stays; a text that holds one reads as it always did.
+TEST_F (ClapParams, TextWithoutAValueIsRefused)
+{
+    struct Row
+    {
+        const char* parameterId;
+        const char* text;
+        double expected; // NaN: refused
+    };
+    const double refused = std::nan ("");
+    const Row rows[] = {
+        { "filterCutoff", "abc", refused },   { "filterCutoff", "", refused },       { "filterCutoff", "  ", refused },
+        { "filterCutoff", "-", refused },     { "filterCutoff", "kHz", refused },    { "filterCutoff", "inf", refused },
+        { "filterCutoff", "1.2 kHz", 1200.0 }, { "filterCutoff", "500", 500.0 },     { "filterCutoff", "0", 20.0 },
+        { "filterCutoff", "1e999", 20000.0 }, { "outputGain", "x-3", -3.0 },         { "filterReso", "50 %", 0.5 },
+        { "filterModel", "abc", refused },    { "filterModel", "", refused },        { "filterModel", "x2", refused },
+        { "filterModel", " Diode ", 1.0 },    { "filterModel", "2", 2.0 },           { "filterModel", "99", 3.0 },
+        { "filterEnabled", "abc", refused },  { "filterEnabled", "", refused },      { "filterEnabled", "yes", refused },
+        { "filterEnabled", "on", 1.0 },       { "filterEnabled", "OFF", 0.0 },       { "filterEnabled", "no", 0.0 },
+        { "filterEnabled", "true", 1.0 },     { "filterEnabled", "0", 0.0 },         { "filterEnabled", "-1", 1.0 },
+    };
+    for (const auto& row : rows)
+    {
+        const auto id = info (row.parameterId).id;
+        double parsed = -123.0;
+        const bool taken = plugin.params->text_to_value (plugin.plugin, id, row.text, &parsed);
+        if (std::isnan (row.expected))
+        {
+            EXPECT_FALSE (taken) << row.parameterId << " \"" << row.text << "\"";
+            EXPECT_EQ (parsed, -123.0) << row.parameterId << " \"" << row.text << "\"";
+        }
+        else
+        {
+            ASSERT_TRUE (taken) << row.parameterId << " \"" << row.text << "\"";
+            EXPECT_NEAR (parsed, row.expected, std::abs (row.expected) * 1.0e-4 + 1.0e-6) << row.parameterId << " \"" << row.text << "\"";
+        }
+    }
+}
+
 // Host text is bytes. One that is not valid UTF-8 is refused before it reaches a parser: a
 // sequence cut off by the terminator made the framework's string read past the end.
 TEST_F (ClapParams, TextThatIsNotUtf8IsRefused)

@@ -66,6 +66,48 @@ TEST_F (Vst3Host, ExposesEveryParameterWithUnitsAndTypedValues)
     EXPECT_TRUE (cutoff->isAutomatable());
 }
 
+// A host's text entry that holds no value for the parameter ("abc", nothing at all) keeps the
+// value: the framework's VST3 wrapper reports every text as read, so the synth answers with the
+// value it holds. A text that holds a value reads as it always did.
+TEST_F (Vst3Host, TypedTextWithoutAValueKeepsTheParameter)
+{
+    auto instance = loadQuarlow (48000.0, 512);
+    ASSERT_NE (instance, nullptr);
+    struct Row
+    {
+        const char* name;
+        const char* set;   // a text that holds a value
+        const char* shown; // what the parameter then shows
+        std::vector<const char*> junk;
+    };
+    const Row rows[] = {
+        { "cutoff", "1.2 kHz", "1.20 kHz", { "abc", "", " ", "kHz", "-", "inf" } },
+        { "filter model", "Diode", "diode", { "abc", "", "x2" } },
+        { "filter enabled", "off", "off", { "abc", "", "maybe" } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto* parameter = findParameter (*instance, row.name);
+        ASSERT_NE (parameter, nullptr);
+        quarlow::host::setParameterText (*instance, row.name, row.set);
+        quarlow::host::settle (*instance, 512);
+        ASSERT_EQ (parameter->getCurrentValueAsText(), row.shown);
+        const float held = parameter->getValue();
+        for (const char* text : row.junk)
+        {
+            EXPECT_NEAR (parameter->getValueForText (text), held, 1.0e-6f) << "\"" << text << "\"";
+            quarlow::host::setParameterText (*instance, row.name, text);
+            quarlow::host::settle (*instance, 512);
+            EXPECT_EQ (parameter->getCurrentValueAsText(), row.shown) << "\"" << text << "\"";
+        }
+    }
+    // Correct texts still read with their units.
+    auto* cutoff = findParameter (*instance, "cutoff");
+    quarlow::host::setParameterText (*instance, "cutoff", "500");
+    EXPECT_EQ (cutoff->getCurrentValueAsText(), "500 Hz");
+}
+
 TEST_F (Vst3Host, ProcessesEveryBlockSizeAndRateWithFiniteOutput)
 {
     for (const double rate : { 44100.0, 48000.0, 96000.0 })

@@ -786,10 +786,7 @@ TEST (BrowserSnapshots, WritesAnUnavailableUserPresetWhenAsked)
         ASSERT_TRUE (user.createDirectory());
         TemporaryFolder::writePresetIn (user, "Good Sub.xml", "displayName=\"Good Sub\" tags=\"Sub Bass, dark\"");
         user.getChildFile ("Truncated.xml").replaceWithText ("<PARAMS displayName=\"Cut\"><PARAM id=\"drive\" val");
-        const auto settings = home.folder.getChildFile ("settings");
-        ASSERT_TRUE (settings.createDirectory());
-        ASSERT_TRUE (settings.getChildFile ("Quarlow.settings")
-                         .replaceWithText (juce::String ("<PROPERTIES><VALUE name=\"appearanceMode\" val=\"") + look + "\"/></PROPERTIES>"));
+        ASSERT_TRUE (home.writeSetting ("appearanceMode", look));
 
         QuarlowAudioProcessor processor;
         quarlow::ui::Editor editor (processor);

@@ -1,3 +1,4 @@
+#include "ComponentSearch.h"
 #include "MatrixTestSupport.h"
 #include "MouseSimulation.h"
 #include "processor/presets/PresetCatalogue.h"
@@ -11,6 +12,8 @@
 #include "ui/SnapScaleConstrainer.h"
 #include "ui/views/BrowseViewImpl.h"
 #include "ui/views/WorkspaceHost.h"
+#include "ui/widgets/DriveCard.h"
+#include "ui/WorkflowActions.h"
 #include "ValueControlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +245,92 @@ TEST (Editor, TheOpenBrowserMarksAPresetLoadedBesideIt)
     EXPECT_EQ (impl.getResults().getLoadedKey(), "init_clean.xml");
     EXPECT_EQ (load.getButtonText(), "CURRENTLY LOADED");
     EXPECT_FALSE (load.isEnabled());
+}
+
+// Three user presets of the processor's sound, "Alpha Lead", "Flow Test Bass" and "Zed Pad", in
+// the user preset folder, which is returned.
+juce::File writeUserPresets (QuarlowAudioProcessor& processor)
+{
+    const auto folder = quarlow::ui::WorkflowActions::userPresetFolder();
+    folder.createDirectory();
+    for (const char* name : { "Zed Pad", "Flow Test Bass", "Alpha Lead" })
+    {
+        auto xml = processor.createPresetXml();
+        xml->setAttribute ("displayName", name);
+        EXPECT_TRUE (xml->writeTo (folder.getChildFile (juce::String (name) + ".xml")));
+    }
+    return folder;
+}
+
+// A user preset loaded: the header numbers it in the user list rather than as the first factory
+// sound, its arrows step through the user presets, and the browser opens on it.
+TEST (Editor, AUserPresetHasItsOwnPlaceInTheHeaderAndTheBrowser)
+{
+    quarlow::test::TempHome home;
+    QuarlowAudioProcessor processor;
+    Editor editor (processor);
+    const auto bass = writeUserPresets (processor).getChildFile ("Flow Test Bass.xml");
+    editor.getPresetActions().readPresetFile (bass);
+    auto& navigator = editor.getHeader().getNavigator();
+    EXPECT_EQ (navigator.getPresetName(), "Flow Test Bass");
+    EXPECT_EQ (navigator.counterText(), "USER 02 / 03");
+
+    const auto press = [] (juce::Button& arrow) { quarlow::test::MouseDriver (arrow).click (arrow.getLocalBounds().getCentre().toFloat()); };
+    press (navigator.getNextButton());
+    EXPECT_EQ (processor.getPresetName(), "Zed Pad");
+    EXPECT_EQ (navigator.counterText(), "USER 03 / 03");
+    press (navigator.getPreviousButton());
+    press (navigator.getPreviousButton());
+    EXPECT_EQ (processor.getPresetName(), "Alpha Lead");
+    EXPECT_EQ (navigator.counterText(), "USER 01 / 03");
+    press (navigator.getNextButton());
+    ASSERT_EQ (processor.getPresetSource(), "user:" + bass.getFullPathName());
+
+    editor.showOverlay (Editor::overlayBrowser);
+    auto* browser = dynamic_cast<quarlow::ui::views::BrowseView*> (editor.getOverlayComponent (Editor::overlayBrowser));
+    ASSERT_NE (browser, nullptr);
+    auto& impl = browser->getImpl();
+    ASSERT_NE (impl.getModel().candidate(), nullptr);
+    EXPECT_EQ (impl.getModel().candidate()->xml, bass.getFullPathName());
+    EXPECT_EQ (impl.getDetail().getLoadButton().getButtonText(), "CURRENTLY LOADED");
+}
+
+// For looking at it: QUARLOW_SNAPSHOT_DIR=folder writes the header with a user preset loaded and
+// the drive card (its mix knob no destination, so without modulation dots) on the fresh sound's
+// matrix, in the dark and the light look, at each scale the window takes.
+TEST (EditorSnapshots, WritesAUserPresetsHeaderAndTheDriveCardWhenAsked)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("QUARLOW_SNAPSHOT_DIR", {});
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QUARLOW_SNAPSHOT_DIR to write the snapshots";
+
+    for (const char* look : { "dark", "light" })
+    {
+        quarlow::test::TempHome home;
+        ASSERT_TRUE (home.writeSetting ("appearanceMode", look));
+        QuarlowAudioProcessor processor;
+        Editor editor (processor);
+        editor.getPresetActions().readPresetFile (writeUserPresets (processor).getChildFile ("Flow Test Bass.xml"));
+        quarlow::test::setPlain (processor, "filterReso", 0.4f); // edited: the name carries its mark
+        editor.refreshPresetDisplayIfChanged();
+
+        for (const float scale : { 0.75f, 1.0f, 1.5f })
+        {
+            editor.setDisplayScale (scale);
+            const auto write = [&] (juce::Component& part, const juce::String& name)
+            {
+                const auto area = editor.getLocalArea (&part, part.getLocalBounds()).expanded (8).getIntersection (editor.getLocalBounds());
+                auto file = juce::File (folder).getChildFile (name + "-" + look + "-" + juce::String (scale, 2) + ".png");
+                file.deleteFile();
+                juce::FileOutputStream out (file);
+                juce::PNGImageFormat().writeImageToStream (editor.createComponentSnapshot (area, true, 1.0f), out);
+            };
+            write (editor.getHeader(), "header-user-preset");
+            const auto drives = quarlow::test::findAll<quarlow::ui::widgets::DriveCard> (editor);
+            ASSERT_EQ (drives.size(), 1u);
+            write (*drives.front(), "drive-card");
+        }
+    }
 }
 
 // The host replaces the sound while the editor is open, by a program change or a state load: the

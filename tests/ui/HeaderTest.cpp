@@ -104,6 +104,37 @@ TEST (Header, ReadoutsKeepToTheirLimits)
     EXPECT_EQ (previous, 1);
 }
 
+// A preset's place in its list: the factory list unnamed, another list by name, and no number
+// for a preset outside any list; the arrows are off only while there is no list to step through.
+TEST (Header, ShowsThePresetsPlaceInItsList)
+{
+    QuarlowAudioProcessor processor;
+    Header header (processor);
+    struct Row
+    {
+        const char* list;
+        int index, count;
+        bool canStep;
+        const char* shown;
+    };
+    const Row rows[] = {
+        { "", 1, 128, true, "01 / 128" },
+        { "", 0, 128, true, "01 / 128" },
+        { "USER", 3, 7, true, "USER 03 / 07" },
+        { "USER", 0, 7, false, "USER" },
+        { "USER", 0, 0, false, "USER" },
+        { "", 5, 12, true, "05 / 12" },
+    };
+    for (const auto& row : rows)
+    {
+        header.setPresetPlace (row.list, row.index, row.count, row.canStep);
+        auto& navigator = header.getNavigator();
+        EXPECT_EQ (navigator.counterText(), row.shown);
+        EXPECT_EQ (navigator.getPreviousButton().isEnabled(), row.canStep) << row.shown;
+        EXPECT_EQ (navigator.getNextButton().isEnabled(), row.canStep) << row.shown;
+    }
+}
+
 TEST (Header, LaysOutAtItsBaseSize)
 {
     QuarlowAudioProcessor processor;

@@ -333,8 +333,8 @@ TEST (Knob, FormatterLabelAndTooltip)
         const char* expected;
     };
     const Row rows[] = {
-        { "B", "T", true, "B\nT  -  Cmd-drag to adjust, right-click for slots" },
-        { "", "T", true, "T  -  Cmd-drag to adjust, right-click for slots" },
+        { "B", "T", true, "B\nT  -  Ctrl-drag to adjust, right-click for slots" },
+        { "", "T", true, "T  -  Ctrl-drag to adjust, right-click for slots" },
         { "B", "", true, "B" },
         { "B", "T", false, "B" },
     };

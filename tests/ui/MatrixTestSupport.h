@@ -5,6 +5,7 @@
 #include "support/PlainValue.h"
 #include "tessik/widgets/ParameterChangePump.h"
 #include "ui/matrix/RouteOperations.h"
+#include "ui/widgets/RoutingRow.h"
 
 #include "dsp/modulation/ModDestinationTable.h"
 #include "dsp/modulation/ModMatrix.h"
@@ -112,6 +113,16 @@ inline void setPlain (QuarlowAudioProcessor& p, const juce::String& id, float va
     auto* parameter = p.apvts.getParameter (id);
     jassert (parameter != nullptr);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+// The Matrix page's rows that read "partial": a slot with a source and no sounding target, or a
+// destination or depth without a source.
+inline int partialRouteRows (QuarlowAudioProcessor& p)
+{
+    int count = 0;
+    for (int slot = 1; slot <= ui::matrix::numSlots; ++slot)
+        count += ui::widgets::RoutingRow::slotRouteState (p.apvts, slot) == ui::widgets::RoutingRow::routeIncomplete ? 1 : 0;
+    return count;
 }
 
 // A processor whose matrix and macro targets are empty (the default sound uses some of both).

@@ -945,3 +945,89 @@ TEST (PresetActions, MenusOfferTheirActions)
     EXPECT_EQ (f.processor.getPresetSource(), "factory:init_clean.xml");
 }
 } // namespace
+
+namespace
+{
+// A preset file of the fixture's sound under a name, as a save writes it: in the user folder
+// unless another folder is given.
+juce::File writeUserPreset (PresetFixture& f, const juce::String& fileName, const juce::String& displayName,
+                            juce::File folder = {})
+{
+    if (folder == juce::File())
+        folder = f.userFile ("");
+    folder.createDirectory();
+    auto xml = f.processor.createPresetXml();
+    xml->setAttribute ("displayName", displayName);
+    const auto file = folder.getChildFile (fileName);
+    EXPECT_TRUE (xml->writeTo (file));
+    return file;
+}
+} // namespace
+
+// A user preset stands in the user list, numbered as the browser lists it, and the arrows step
+// through that list (passing over a file that holds no sound), not through the factory sounds.
+TEST (PresetActions, AUserPresetsPlaceAndStepsAreThoseOfTheUserList)
+{
+    PresetFixture f;
+    const auto bass = writeUserPreset (f, "bass.xml", "Flow Test Bass");
+    writeUserPreset (f, "lead.xml", "alpha Lead");
+    writeUserPreset (f, "pad.xml", "Zed Pad");
+    f.userFile ("broken.xml").replaceWithText ("not a sound"); // listed as "broken", not loadable
+    // Browser order, natural and without case: alpha Lead, broken, Flow Test Bass, Zed Pad.
+
+    f.actions->readPresetFile (bass);
+    auto display = f.actions->presetDisplay();
+    EXPECT_EQ (display.list, "USER");
+    EXPECT_EQ (display.position, 3);
+    EXPECT_EQ (display.count, 4);
+    EXPECT_TRUE (display.canStep);
+
+    struct Step
+    {
+        int delta;
+        const char* name; // the sound afterwards
+        int position;
+    };
+    const Step steps[] = {
+        { 1, "Zed Pad", 4 },    { 1, "Zed Pad", 4 }, // the end of the list: the same preset again
+        { -1, "Flow Test Bass", 3 }, { -1, "alpha Lead", 1 }, // over the broken file
+        { -1, "alpha Lead", 1 },
+    };
+    for (const auto& step : steps)
+    {
+        f.makeDirty();
+        f.actions->stepPreset (step.delta);
+        ASSERT_FALSE (f.dialogs.questions.empty());
+        f.dialogs.questions.back().onConfirm(); // edited: asked first, also at an end
+        EXPECT_FALSE (f.processor.presetDirty.load());
+        EXPECT_EQ (f.processor.getPresetName(), step.name) << step.delta;
+        EXPECT_TRUE (f.processor.getPresetSource().startsWith ("user:"));
+        EXPECT_EQ (f.actions->presetDisplay().position, step.position) << step.name;
+    }
+    EXPECT_EQ (f.dialogs.questions.size(), std::size (steps));
+
+    // Refused, the question leaves the edited sound as it is.
+    f.makeDirty();
+    f.actions->stepPreset (1);
+    EXPECT_EQ (f.processor.getPresetName(), "alpha Lead");
+    EXPECT_TRUE (f.processor.presetDirty.load());
+
+    // A file read from elsewhere has no number and no list to step through.
+    const auto elsewhere = writeUserPreset (f, "mine.xml", "Mine", f.home.folder);
+    f.actions->readPresetFile (elsewhere);
+    display = f.actions->presetDisplay();
+    EXPECT_EQ (display.list, "USER");
+    EXPECT_EQ (display.position, 0);
+    EXPECT_FALSE (display.canStep);
+    f.actions->stepPreset (1);
+    EXPECT_EQ (f.processor.getPresetName(), "Mine");
+
+    // A factory preset is back in the factory list, where it was.
+    f.actions->loadPresetByIndex (3);
+    display = f.actions->presetDisplay();
+    EXPECT_EQ (display.list, "");
+    EXPECT_EQ (display.position, 3);
+    EXPECT_EQ (display.count, 3);
+    f.actions->stepPreset (-1); // "Gone" is not embedded: the name goes, the place stays
+    EXPECT_EQ (f.actions->presetDisplay().position, 2);
+}

@@ -1,5 +1,9 @@
 // The preset browser's model without a window: rail, user files, search, tags, detail, favourites.
+#include "MatrixTestSupport.h"
 #include "PresetBrowserTestSupport.h"
+#include "processor/presets/FactoryPresetFiles.h"
+#include "processor/QuarlowAudioProcessor.h"
+#include "ui/matrix/ModSources.h"
 #include "processor/presets/PresetCatalogue.h"
 #include "ui/views/PresetBrowserModel.h"
 #include "ui/views/PresetDetail.h"
@@ -308,14 +312,14 @@ PresetDetail detailOf (const juce::String& body, const juce::String& attributes 
 }
 } // namespace
 
-TEST (PresetDetail, RoutesStopAtFiveAndLabelUnknownIndices)
+TEST (PresetDetail, RoutesStopAtFiveAndLeaveOutWhatTheSoundWillNotPlay)
 {
     juce::String body;
     for (int slot : { 1, 3 })
     {
-        body << param ("mod" + juce::String (slot) + "Source", slot == 1 ? 5 : 17);
+        body << param ("mod" + juce::String (slot) + "Source", slot == 1 ? 5 : 8);
         for (int t = 1; t <= 3; ++t)
-            body << param ("mod" + juce::String (slot) + "Target" + juce::String (t) + "Dest", slot == 1 ? t : 60)
+            body << param ("mod" + juce::String (slot) + "Target" + juce::String (t) + "Dest", slot == 1 ? t : 13 + t)
                  << param ("mod" + juce::String (slot) + "Target" + juce::String (t) + "Depth", t == 2 ? -0.5 : 0.3);
     }
     const auto detail = detailOf (body);
@@ -323,14 +327,91 @@ TEST (PresetDetail, RoutesStopAtFiveAndLabelUnknownIndices)
     EXPECT_EQ (detail.routes[0].sourceLabel, "LFO1");
     EXPECT_EQ (detail.routes[0].destinationLabel, "CUTOFF");
     EXPECT_FLOAT_EQ (detail.routes[1].depth, -0.5f);
-    EXPECT_EQ (detail.routes[3].sourceLabel, "SRC 17");
-    EXPECT_EQ (detail.routes[3].destinationLabel, "DEST 60");
+    EXPECT_EQ (detail.routes[3].sourceLabel, "FILTER ENV");
+    EXPECT_EQ (detail.routes[4].destinationLabel, "FILTER ENV");
 
+    // A depth too small to hear is no route; slot 1, which the file leaves out, keeps the fresh
+    // sound's velocity to amp; a source or destination this build does not know loads as off.
     const auto tiny = detailOf (param ("mod2Source", 1) + param ("mod2Target1Dest", 3) + param ("mod2Target1Depth", 0.0005)
-                                + param ("mod2Target2Dest", 58) + param ("mod2Target2Depth", -0.5));
-    ASSERT_EQ (tiny.routes.size(), 1u);
-    EXPECT_EQ (tiny.routes[0].destinationLabel, "OSC2 FINE");
+                                + param ("mod2Target2Dest", 58) + param ("mod2Target2Depth", -0.5) + param ("mod4Source", 17)
+                                + param ("mod4Target1Dest", 2) + param ("mod4Target1Depth", 0.5) + param ("mod5Source", 2)
+                                + param ("mod5Target1Dest", 60) + param ("mod5Target1Depth", 0.5));
+    ASSERT_EQ (tiny.routes.size(), 2u);
+    EXPECT_EQ (tiny.routes[0].sourceLabel + " " + tiny.routes[0].destinationLabel, "VEL AMP");
+    EXPECT_FLOAT_EQ (tiny.routes[0].depth, 0.5f);
+    EXPECT_EQ (tiny.routes[1].destinationLabel, "OSC2 FINE");
     EXPECT_EQ (modDestinationLabels.size(), 59);
+}
+
+namespace
+{
+juce::String routesText (const std::vector<PresetDetailRoute>& routes)
+{
+    juce::StringArray texts;
+    for (const auto& r : routes)
+        texts.add (r.sourceLabel + " > " + r.destinationLabel + " " + juce::String (r.depth, 4));
+    return texts.joinIntoString (", ");
+}
+
+// The routes the processor plays after loading the sound, read as the detail lists them.
+juce::String loadedRoutes (QuarlowAudioProcessor& processor, const juce::XmlElement& sound)
+{
+    if (! processor.applyPresetXml (sound, false))
+        return "not loaded";
+    std::vector<PresetDetailRoute> routes;
+    const auto plain = [&] (const char* id) { return quarlow::test::plainValue (processor, id); };
+    for (int slot = 1; slot <= 8 && routes.size() < 5; ++slot)
+    {
+        const int source = juce::roundToInt (plain (quarlow::params::modSource (slot).id));
+        for (int target = 1; source > 0 && target <= 8 && routes.size() < 5; ++target)
+        {
+            const int destination = juce::roundToInt (plain (quarlow::params::modTargetDest (slot, target).id));
+            const float depth = plain (quarlow::params::modTargetDepth (slot, target).id);
+            if (destination > 0 && std::abs (depth) >= 0.001f)
+                routes.push_back ({ quarlow::ui::matrix::modSources[(size_t) source].tag, modDestinationLabels[destination], depth });
+        }
+    }
+    return routesText (routes);
+}
+} // namespace
+
+// The detail lists the routes a sound has once loaded, defaults included: a parameter the file
+// does not mention takes its default (velocity to amp in slot 1 of a fresh sound), an older
+// file's single-target slots are upgraded, and values the load corrects are shown corrected.
+TEST (PresetDetail, RoutesAreThoseTheLoadedSoundPlays)
+{
+    QuarlowAudioProcessor processor;
+    int withDefaultedRoutes = 0;
+    for (const auto* entry : factoryCatalogue().getAllPresets())
+    {
+        SCOPED_TRACE (entry->xml);
+        const auto xml = quarlow::presets::loadFactoryPresetXml (entry->xml);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (routesText (parsePresetDetail (*entry, xml.get()).routes), loadedRoutes (processor, *xml));
+        withDefaultedRoutes += xml->getChildByAttribute ("id", "mod1Source") == nullptr ? 1 : 0;
+    }
+    EXPECT_GT (withDefaultedRoutes, 0); // the case the detail used to miss is among the factory sounds
+
+    const juce::String fixtures[] = {
+        {},
+        param ("mod1Target1Depth", -0.25),
+        param ("mod1Source", 0),
+        "<PARAM id=\"mod2Source\" value=\"5\"/><PARAM id=\"mod2Dest\" value=\"1\"/><PARAM id=\"mod2Amount\" value=\"0.7\"/>",
+        param ("mod3Source", 17) + param ("mod3Target1Dest", 1) + param ("mod3Target1Depth", 0.4),
+        param ("mod3Source", 4) + param ("mod3Target1Dest", 60) + param ("mod3Target1Depth", 0.4) + param ("mod3Target2Dest", 2.6)
+            + param ("mod3Target2Depth", 3.0),
+        param ("mod3Source", 4) + param ("mod3Target1Dest", 1) + "<PARAM id=\"mod3Target1Depth\" value=\"nan\"/>"
+            + "<PARAM id=\"mod1Target1Depth\"/>",
+        param ("mod6Source", 2) + param ("mod6Target1Dest", 1) + param ("mod6Target1Depth", 0.2) + param ("mod6Target1Depth", 0.6),
+    };
+    for (const auto& body : fixtures)
+    {
+        SCOPED_TRACE (body);
+        const auto xml = juce::parseXML ("<PARAMS>" + body + "</PARAMS>");
+        quarlow::presets::PresetEntry entry;
+        entry.xml = "fixture";
+        EXPECT_EQ (routesText (parsePresetDetail (entry, xml.get()).routes), loadedRoutes (processor, *xml));
+    }
 }
 
 TEST (PresetDetail, MacrosFlowAndMetadata)

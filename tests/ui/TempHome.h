@@ -34,6 +34,15 @@ public:
         folder.deleteRecursively();
     }
 
+    // A settings file that holds this one value, as the editor reads it when it opens.
+    bool writeSetting (const juce::String& name, const juce::String& value) const
+    {
+        const auto settings = folder.getChildFile ("settings");
+        return settings.createDirectory()
+               && settings.getChildFile ("Quarlow.settings")
+                      .replaceWithText ("<PROPERTIES><VALUE name=\"" + name + "\" val=\"" + value + "\"/></PROPERTIES>");
+    }
+
     const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                   .getChildFile ("quarlow-home-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
 

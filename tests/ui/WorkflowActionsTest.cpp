@@ -77,6 +77,67 @@ TEST (WorkflowActions, RandomiserKeepsToItsRangesAndSections)
     EXPECT_EQ (plainValue (processor, "filterCutoff"), plainValue (other, "filterCutoff"));
 }
 
+// "Movement" writes whole routes or none: a depth alone, on a slot without a source or a
+// destination, is a half-made row on the Matrix page and moves nothing.
+TEST (WorkflowActions, MovementWritesOnlyWholeRoutes)
+{
+    using quarlow::ui::choiceIndex;
+    using quarlow::ui::getParameterValue;
+    const auto id = [] (const char* pattern, int slot) { return juce::String (pattern).replace ("#", juce::String (slot)); };
+    const auto lfoMovesSomething = [&] (QuarlowAudioProcessor& p)
+    {
+        for (int slot = 1; slot <= 8; ++slot)
+            if (choiceIndex (p.apvts, id ("mod#Source", slot)) == quarlow::test::lfoSource)
+                for (int target = 1; target <= 8; ++target)
+                    if (choiceIndex (p.apvts, id ("mod#Target", slot) + juce::String (target) + "Dest") > 0
+                        && std::abs (getParameterValue (p.apvts, id ("mod#Target", slot) + juce::String (target) + "Depth")) >= 0.049f)
+                        return true;
+        return false;
+    };
+
+    // The fresh sound: velocity to amp in slot 1, the rest unused. Each draw leaves slot 1 as
+    // it was, no partial row, and LFO 1 moving one destination through one whole route.
+    QuarlowAudioProcessor processor;
+    for (std::uint32_t seed = 0; seed < 200; ++seed)
+    {
+        SCOPED_TRACE (seed);
+        for (int slot = 2; slot <= 8; ++slot) // back to the fresh sound's unused slots
+            for (const auto& matrixId : { id ("mod#Source", slot), id ("mod#Target1Dest", slot), id ("mod#Target1Depth", slot) })
+                if (plainValue (processor, matrixId) != 0.0f)
+                    setPlain (processor, matrixId, 0.0f);
+        WorkflowActions workflow (processor, seed);
+        ASSERT_TRUE (workflow.randomiseSection ("movement"));
+        ASSERT_EQ (quarlow::test::partialRouteRows (processor), 0);
+        EXPECT_TRUE (lfoMovesSomething (processor));
+        EXPECT_NEAR (plainValue (processor, "mod1Target1Depth"), 0.5f, 1.0e-5f);
+        int routedSlots = 0;
+        for (int slot = 2; slot <= 8; ++slot)
+            routedSlots += choiceIndex (processor.apvts, id ("mod#Source", slot)) > 0 ? 1 : 0;
+        EXPECT_EQ (routedSlots, 1);
+    }
+
+    // A sound whose slots are in use: whole routes take a new depth, half-made rows and
+    // unfinished slots stay exactly as they were, and with no free slot nothing is added.
+    quarlow::test::ClearedMatrix m;
+    auto& p = m.processor;
+    for (int slot = 1; slot <= 8; ++slot)
+        setPlain (p, id ("mod#Source", slot), 2.0f + (float) slot); // key, wheel, ...: no LFO 1
+    setPlain (p, "mod2Target1Dest", (float) m.cutoff);  // whole once it has a depth
+    setPlain (p, "mod3Target2Dest", (float) m.reso);    // routes through its second target only
+    setPlain (p, "mod3Target2Depth", 0.4f);
+    setPlain (p, "mod4Target1Depth", 0.3f);             // a depth without a destination: partial
+    const auto before = m.matrixValues();
+    const int partialBefore = quarlow::test::partialRouteRows (p);
+    WorkflowActions workflow (p, 7u);
+    ASSERT_TRUE (workflow.randomiseSection ("movement"));
+    auto after = m.matrixValues();
+    EXPECT_GE (std::abs (after["mod2Target1Depth"]), 0.049f);
+    EXPECT_LE (std::abs (after["mod2Target1Depth"]), 0.5f);
+    EXPECT_EQ (quarlow::test::partialRouteRows (p), partialBefore - 1); // slot 2 became whole
+    after["mod2Target1Depth"] = before.at ("mod2Target1Depth");
+    EXPECT_TRUE (after == before);
+}
+
 TEST (WorkflowActions, RecallBringsBackTheWholeSound)
 {
     QuarlowAudioProcessor processor;

@@ -131,10 +131,37 @@ void installSharedHooks (Control& control, QuarlowAudioProcessor& processor, con
     control.setOnMidiLearnToggle (midiLearnToggle (control, processor, parameterId));
     control.setOnRevealInMatrix (revealInOwnRegistry (destination));
 }
+
+// A control whose parameter no route can move takes no part in the matrix: it neither takes drops
+// nor offers "Modulate from" or "Remove modulation", and has no route to describe, colour or dot.
+// Only MIDI learn, which any parameter can take, stays. Whatever an earlier wiring installed goes.
+template <typename Control>
+void wireWithoutDestination (Control& control, QuarlowAudioProcessor& processor, const juce::String& parameterId)
+{
+    control.setAcceptsModulationDrops (false);
+    control.setOnSourceDropped ({});
+    control.setModulationSources ({}, {});
+    control.setModulationInfoCallbacks ({}, {});
+    control.setDepthCallbacks ({}, {}, {}, {});
+    control.setModulationColourProvider ({});
+    control.setSourceDotProvider ({});
+    control.setOnRevealInMatrix ({});
+    control.setOnMidiLearnToggle (midiLearnToggle (control, processor, parameterId));
+}
 } // namespace
 
 void wireKnob (tessik::widgets::Knob& knob, QuarlowAudioProcessor& processor, const juce::String& parameterId, int destination)
 {
+    if (! isRouteDestination (destination))
+    {
+        knob.setModulated (false);
+        knob.setModulationOverlayProvider ({});
+        wireWithoutDestination (knob, processor, parameterId);
+        // Out of the registry (an entry without a destination is pruned), should it have been in.
+        ControlRegistry::instance().registerKnob (knob, 0, parameterId);
+        ControlRegistry::instance().pruneKnobs();
+        return;
+    }
     auto& registry = ControlRegistry::instance();
     registry.pruneKnobs();
     registry.registerKnob (knob, destination, parameterId);
@@ -150,6 +177,13 @@ void wireKnob (tessik::widgets::Knob& knob, QuarlowAudioProcessor& processor, co
 void wireScrubField (tessik::widgets::ScrubField& field, QuarlowAudioProcessor& processor, const juce::String& parameterId,
                      int destination)
 {
+    if (! isRouteDestination (destination))
+    {
+        wireWithoutDestination (field, processor, parameterId);
+        ControlRegistry::instance().registerScrubField (field, 0, parameterId);
+        ControlRegistry::instance().pruneScrubFields();
+        return;
+    }
     auto& registry = ControlRegistry::instance();
     registry.pruneScrubFields();
     registry.registerScrubField (field, destination, parameterId);
@@ -169,14 +203,14 @@ void wireScrubField (tessik::widgets::ScrubField& field, QuarlowAudioProcessor& 
 
 void wireKnobIfModulatable (tessik::widgets::Knob& knob, QuarlowAudioProcessor& processor, const juce::String& parameterId)
 {
-    if (const int destination = dsp::destinationIndexForParameterId (parameterId); destination > 0)
+    if (const int destination = dsp::destinationIndexForParameterId (parameterId); isRouteDestination (destination))
         wireKnob (knob, processor, parameterId, destination);
 }
 
 void wireScrubFieldIfModulatable (tessik::widgets::ScrubField& field, QuarlowAudioProcessor& processor,
                                   const juce::String& parameterId)
 {
-    if (const int destination = dsp::destinationIndexForParameterId (parameterId); destination > 0)
+    if (const int destination = dsp::destinationIndexForParameterId (parameterId); isRouteDestination (destination))
         wireScrubField (field, processor, parameterId, destination);
 }
 } // namespace quarlow::ui::matrix

@@ -10,7 +10,9 @@ namespace quarlow::ui::matrix
 // Makes a card's control a modulation destination: registers it with the current control
 // registry and fills its hooks (source drops, "Modulate from" with its depth slider, "Remove
 // modulation", rings, dots and colour, MIDI learn, "Reveal in matrix"). Wiring the control again
-// replaces all of it. The processor must outlive the control.
+// replaces all of it. A destination that is no route destination (0, "OFF", for a parameter no
+// route moves) makes it no destination: it keeps only MIDI learn. The processor must outlive the
+// control.
 void wireKnob (tessik::widgets::Knob& knob, QuarlowAudioProcessor& processor, const juce::String& parameterId, int destination);
 void wireScrubField (tessik::widgets::ScrubField& field, QuarlowAudioProcessor& processor, const juce::String& parameterId,
                      int destination);

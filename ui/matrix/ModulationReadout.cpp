@@ -57,6 +57,9 @@ juce::String describeModulation (QuarlowAudioProcessor& processor, int destinati
 
 void removeRoutesTo (QuarlowAudioProcessor& processor, int destination)
 {
+    // Unused targets hold "OFF": there is no route to it to remove.
+    if (! isRouteDestination (destination))
+        return;
     const ScopedUndoStep step (processor.undoSteps);
     auto& tree = processor.apvts;
     for (int slot = 1; slot <= numSlots; ++slot)
@@ -72,6 +75,8 @@ std::vector<tessik::widgets::Knob::ModulationOverlay> modulationOverlays (Quarlo
 {
     auto& tree = processor.apvts;
     std::vector<tessik::widgets::Knob::ModulationOverlay> overlays;
+    if (! isRouteDestination (destination))
+        return overlays;
     for (int slot = 1; slot <= numSlots; ++slot)
     {
         const int source = choiceIndex (tree, slotSourceId (slot));
@@ -99,6 +104,8 @@ std::vector<tessik::widgets::Knob::SourceDot> sourceDots (QuarlowAudioProcessor&
 {
     auto& tree = processor.apvts;
     std::vector<tessik::widgets::Knob::SourceDot> dots;
+    if (! isRouteDestination (destination))
+        return dots;
     for (int slot = 1; slot <= numSlots; ++slot)
     {
         const int source = choiceIndex (tree, slotSourceId (slot));

@@ -55,6 +55,8 @@ int destinationOf (QuarlowAudioProcessor& processor, int slot, int target)
 }
 } // namespace
 
+bool isRouteDestination (int destination) noexcept { return destination > 0 && destination < dsp::numModDestinations; }
+
 juce::String slotSourceId (int slot)
 {
     return inRange (slot, numSlots) ? ids().sources[(size_t) slot - 1] : juce::String (params::familyId (params::Family::modSource, slot));
@@ -98,6 +100,8 @@ int findFreeTarget (QuarlowAudioProcessor& processor, int slot)
 
 int findTargetInSlot (QuarlowAudioProcessor& processor, int slot, int destination)
 {
+    if (! isRouteDestination (destination))
+        return 0;
     for (int k = 1; k <= numTargets; ++k)
         if (destinationOf (processor, slot, k) == destination)
             return k;
@@ -122,6 +126,8 @@ int findRouteSlot (QuarlowAudioProcessor& processor, int source, int destination
 
 bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination)
 {
+    if (source <= 0 || source >= dsp::numModSources || ! isRouteDestination (destination))
+        return false;
     // The source, destination and depth it writes are one edit.
     ScopedUndoStep step (processor.undoSteps);
     auto& tree = processor.apvts;

@@ -16,6 +16,10 @@ inline constexpr int numTargets = params::numTargets;
 inline constexpr int numMacros = params::numMacros;
 inline constexpr float newRouteDepth = 0.35f;
 
+// A destination a route can reach: 0 is "OFF", what every unused target holds, and no control's
+// parameter; nothing past the end of the list exists.
+bool isRouteDestination (int destination) noexcept;
+
 // The ids of the matrix parameters; outside the counts the id spelled the same way, which names no parameter.
 juce::String slotSourceId (int slot);
 juce::String targetDestId (int slot, int target);
@@ -25,6 +29,8 @@ juce::String macroTargetDepthId (int macro, int target);
 
 // First target of the slot without a destination; 0 when none.
 int findFreeTarget (QuarlowAudioProcessor& processor, int slot);
+// The finders below find nothing for a destination that is no route destination: an unused
+// target is no route to anything.
 // First slot with a source that has a target with this destination; 0 when none.
 int findSlotForDestination (QuarlowAudioProcessor& processor, int destination);
 // First target of the slot with this destination, whatever the slot's source; 0 when none.
@@ -33,6 +39,7 @@ int findTargetInSlot (QuarlowAudioProcessor& processor, int slot, int destinatio
 int findRouteSlot (QuarlowAudioProcessor& processor, int source, int destination);
 
 // Makes sure the source reaches the destination: an existing route keeps its depth unless it is
-// at 0, a new one starts at newRouteDepth. False, with nothing written, when the matrix is full.
+// at 0, a new one starts at newRouteDepth. False, with nothing written, when the matrix is full
+// or when the source or the destination is none.
 bool assignRoute (QuarlowAudioProcessor& processor, int source, int destination);
 } // namespace quarlow::ui::matrix

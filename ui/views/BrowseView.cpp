@@ -186,6 +186,11 @@ void BrowseView::Impl::refreshPresets()
 {
     model.refreshPresets();
     showModel();
+    // Opened (or rescanned after a save), the browser stands on the sound that is loaded when the
+    // results hold it, scrolled into view, rather than on the first result.
+    if (const auto key = loadedPresetKey(); key.isNotEmpty())
+        if (const int loaded = indexOfResult (key); loaded > 0)
+            results.select (loaded);
 }
 
 juce::String BrowseView::Impl::loadedPresetKey() const { return loadedPresetKeyFromSource (processor.getPresetSource()); }

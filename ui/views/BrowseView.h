@@ -35,7 +35,8 @@ public:
     std::function<void (const juce::String& presetKey)> onPresetLoaded;
     std::function<void (std::function<void()> proceed)> confirmReplace;
 
-    // Rescans the user folder keeping the category, and starts the results at the first one.
+    // Rescans the user folder keeping the category, and starts the results at the loaded preset
+    // when they hold it, else at the first one.
     void refreshPresets();
     // The loaded preset changed outside the browser (the header, a file, the host): the CURRENT
     // marks and the load button follow.

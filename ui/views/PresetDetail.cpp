@@ -2,9 +2,11 @@
 #include "parameters/ParameterTable.h"
 
 #include "PresetXmlSource.h"
+#include "processor/state/StateMigration.h"
 #include "ui/matrix/ModSources.h"
 
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace quarlow::ui::views
@@ -21,27 +23,53 @@ juce::StringArray makeDestinationLabels()
     return labels;
 }
 
-// A preset's PARAM values by id, the first of each id counting; one pass instead of one walk of
-// every child per parameter asked for.
+// A preset's PARAM values by id, read from the sound as a load reads it: upgraded from the file's
+// format version first, and of two entries with one id the later counting. One pass instead of
+// one walk of every child per parameter asked for.
 class ParameterIndex
 {
 public:
     explicit ParameterIndex (const juce::XmlElement& root)
     {
-        for (const auto* child : root.getChildWithTagNameIterator ("PARAM"))
-            values.emplace (child->getStringAttribute ("id"), static_cast<float> (child->getDoubleAttribute ("value")));
+        auto sound = juce::ValueTree::fromXml (root);
+        if (! sound.isValid())
+            return;
+        presets::migrateState (sound);
+        for (const auto& child : sound)
+        {
+            if (! child.hasType ("PARAM"))
+                continue;
+            const auto* id = child.getPropertyPointer ("id");
+            const auto* value = child.getPropertyPointer ("value");
+            if (id != nullptr && value != nullptr)
+                values[id->toString()] = static_cast<float> (static_cast<double> (*value));
+        }
     }
 
-    float get (const char* id, float defaultValue) const
-    {
-        const auto found = values.find (juce::String (id));
-        return found != values.end() ? found->second : defaultValue;
-    }
-
-    float get (const juce::String& id, float defaultValue) const
+    std::optional<float> find (const juce::String& id) const
     {
         const auto found = values.find (id);
-        return found != values.end() ? found->second : defaultValue;
+        return found != values.end() ? std::optional<float> (found->second) : std::nullopt;
+    }
+
+    float get (const juce::String& id, float defaultValue) const { return find (id).value_or (defaultValue); }
+
+    // The value the parameter of this row has once the sound is loaded: its default when the
+    // sound does not hold a number for it; a source or destination past the end of its list is
+    // one this build does not know, and off; any other value is clamped into the range, a choice
+    // or stepped value taken to its nearest step.
+    float loaded (const params::Parameter& row) const
+    {
+        const auto stored = find (row.id);
+        if (! stored.has_value() || ! std::isfinite (*stored))
+            return row.defaultValue;
+        const bool routeEnd = row.choices == params::List::modSource || row.choices == params::List::modDestination;
+        if (routeEnd && std::round (*stored) > row.end)
+            return row.start;
+        const float clamped = juce::jlimit (row.start, row.end, *stored);
+        if (row.interval() > 0.0f)
+            return juce::jlimit (row.start, row.end, row.start + std::floor (clamped - row.start + 0.5f));
+        return clamped;
     }
 
 private:
@@ -103,18 +131,20 @@ void readFlow (PresetDetail& detail, const ParameterIndex& p)
         }
 }
 
+// The routes the sound has once loaded: a route the file leaves at its default (a fresh sound's
+// velocity to amp) is one too.
 void readRoutes (PresetDetail& detail, const ParameterIndex& p)
 {
     constexpr size_t maxRoutes = 5;
     for (int slot = 1; slot <= params::numMatrixSlots; ++slot)
     {
-        const auto source = roundIndex (p.get (params::modSource (slot).id, 0.0f));
+        const auto source = roundIndex (p.loaded (params::modSource (slot)));
         if (source <= 0)
             continue;
         for (int target = 1; target <= params::numTargets; ++target)
         {
-            const auto destination = roundIndex (p.get (params::modTargetDest (slot, target).id, 0.0f));
-            const float depth = p.get (params::modTargetDepth (slot, target).id, 0.0f);
+            const auto destination = roundIndex (p.loaded (params::modTargetDest (slot, target)));
+            const float depth = p.loaded (params::modTargetDepth (slot, target));
             if (destination <= 0 || ! (std::abs (depth) >= 0.001f))
                 continue;
 

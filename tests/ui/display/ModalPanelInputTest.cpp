@@ -236,7 +236,9 @@ TEST_F (ModalPanelInput, KeysPressedInAnyDialogChangeNothingBehindIt)
           {
               quarlow::test::gesture (processor, "filterReso", { 0.65f });
               ASSERT_TRUE (pumpMessagesUntil ([this] { return processor.presetDirty.load(); }));
-              input.clickOn (editor->getHeader().getNavigator().getNextButton());
+              // Not the header's arrow: the sound is a user preset whose folder the last round
+              // removed, which leaves the arrows no list to step through.
+              chooseFromManage ("Load init preset...");
           } },
         { "replace preset",
           [this]
