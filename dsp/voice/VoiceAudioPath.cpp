@@ -848,14 +848,15 @@ QUARLOW_ENGINE_CLONES int Voice::renderPostStage (int numSamples, bool tail) noe
     if (tail)
         return renderTailPostStage (numSamples, monoLow);
 
-    if (postStagePasses())
+    // Settings that move within the chunk take the stretch by stretch form.
+    if (numEffectChanges == 0 && postStagePasses())
     {
         renderDecimatedPostStage (numSamples, monoLow);
         return numSamples;
     }
     decimator.process (scratch.getWritePointer (0), scratch.getWritePointer (1), numSamples);
     applyAmpGains (numSamples);
-    if (postStageIsMono (numSamples))
+    if (numEffectChanges == 0 && postStageIsMono (numSamples))
         renderMonoPostStage (numSamples, monoLow);
     else
         renderStereoPostStage (numSamples, monoLow);
@@ -1094,13 +1095,9 @@ inline void Voice::renderStereoPostStage (int numSamples, MonoLowStep& monoLow) 
 {
     float* scratchLeft = scratch.getWritePointer (0);
     float* scratchRight = scratch.getWritePointer (1);
-    ModFx::processBlockPair (modFx[left], modFx[right], scratchLeft, scratchRight, numSamples);
-    for (const auto side : { left, right })
-    {
-        float* const samples = side == left ? scratchLeft : scratchRight;
-        postEqs[side].processBlock (samples, numSamples);
-        characterStages[2][side].processBlock (samples, numSamples);
-    }
+    renderEffectStretches (scratchLeft, scratchRight, numSamples);
+    characterStages[2][left].processBlock (scratchLeft, numSamples);
+    characterStages[2][right].processBlock (scratchRight, numSamples);
 
     // Held in locals, which the stores into the chunk cannot alias; the mono-low high-pass too
     // while its settings stay put all chunk.
@@ -1121,6 +1118,41 @@ inline void Voice::renderStereoPostStage (int numSamples, MonoLowStep& monoLow) 
     }
     outputDcBlockers[left] = dcLeft;
     outputDcBlockers[right] = dcRight;
+}
+
+// Each unit is causal and has its side to itself: it runs up to a change of its settings, takes
+// them, and runs on. Without changes, one run over the chunk.
+inline void Voice::renderEffectStretches (float* samplesLeft, float* samplesRight, int numSamples) noexcept
+{
+    const auto* const changes = effectChanges.data();
+    const int count = numEffectChanges;
+    numEffectChanges = 0;
+
+    int from = 0;
+    for (int c = 0; c < count; ++c)
+    {
+        if (! changes[c].fxMoved)
+            continue;
+        const int at = changes[c].at;
+        ModFx::processBlockPair (modFx[left], modFx[right], samplesLeft + from, samplesRight + from, at - from);
+        applyModFxSettings (changes[c].fx);
+        from = at;
+    }
+    ModFx::processBlockPair (modFx[left], modFx[right], samplesLeft + from, samplesRight + from, numSamples - from);
+
+    from = 0;
+    for (int c = 0; c < count; ++c)
+    {
+        if (! changes[c].eqMoved)
+            continue;
+        const int at = changes[c].at;
+        postEqs[left].processBlock (samplesLeft + from, at - from);
+        postEqs[right].processBlock (samplesRight + from, at - from);
+        applyPostEqSettings (changes[c].eq);
+        from = at;
+    }
+    postEqs[left].processBlock (samplesLeft + from, numSamples - from);
+    postEqs[right].processBlock (samplesRight + from, numSamples - from);
 }
 
 bool Voice::addToOutput (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept

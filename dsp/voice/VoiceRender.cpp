@@ -404,32 +404,25 @@ void Voice::publishLiveValues() noexcept
     liveValues.set (LiveModulationValues::filterEnvelope, liveFilterEnvelope);
 }
 
-void Voice::pushModFxAndPostEq (float rate, float depth, float notchHz) noexcept
+void Voice::pushModFxAndPostEq (float rate, float depth, float notchHz, int at) noexcept
 {
     // A unit that is off takes nothing but its switch: switched on, it takes every value in
     // that same sample. The smoothers advance either way.
     // The setters are idempotent: values equal to the last ones pushed are skipped. A unit
-    // switched off forgets them, so that it takes them all again when switched on.
+    // switched off forgets them, so that it takes them all again when switched on. The switches
+    // only change between chunks, so they go to the units at once.
     const float feedback = std::clamp (smoothers.next (S::modFxFeedback), 0.0f, 0.95f);
     const float mix = std::clamp (smoothers.next (S::modFxMix), 0.0f, 1.0f);
     for (auto& fx : modFx)
         fx.setEnabled (modFxOn);
     const std::array<float, 5> fxValues { static_cast<float> (modFxModeChoice), rate, depth, feedback, mix };
+    bool fxMoved = false;
     if (! modFxOn)
-    {
         caches.pushedModFx.fill (std::numeric_limits<float>::quiet_NaN());
-    }
     else if (fxValues != caches.pushedModFx)
     {
         caches.pushedModFx = fxValues;
-        for (auto& fx : modFx)
-        {
-            fx.setMode (modFxModeChoice);
-            fx.setRate (rate);
-            fx.setDepth (depth);
-            fx.setFeedback (feedback);
-            fx.setMix (mix);
-        }
+        fxMoved = true;
     }
 
     const float tilt = std::clamp (smoothers.next (S::postEqTilt), -12.0f, 12.0f);
@@ -437,19 +430,45 @@ void Voice::pushModFxAndPostEq (float rate, float depth, float notchHz) noexcept
     for (auto& eq : postEqs)
         eq.setEnabled (postEqOn);
     const std::array<float, 3> eqValues { tilt, notchHz, notchDepth };
+    bool eqMoved = false;
     if (! postEqOn)
-    {
         caches.pushedPostEq.fill (std::numeric_limits<float>::quiet_NaN());
-    }
     else if (eqValues != caches.pushedPostEq)
     {
         caches.pushedPostEq = eqValues;
-        for (auto& eq : postEqs)
-        {
-            eq.setTilt (tilt);
-            eq.setNotchFrequency (notchHz);
-            eq.setNotchDepth (notchDepth);
-        }
+        eqMoved = true;
+    }
+
+    if (at > 0 && (fxMoved || eqMoved))
+    {
+        effectChanges[(std::size_t) numEffectChanges++] = { at, fxMoved, eqMoved, fxValues, eqValues };
+        return;
+    }
+    if (fxMoved)
+        applyModFxSettings (fxValues);
+    if (eqMoved)
+        applyPostEqSettings (eqValues);
+}
+
+void Voice::applyModFxSettings (const std::array<float, 5>& values) noexcept
+{
+    for (auto& fx : modFx)
+    {
+        fx.setMode (static_cast<int> (values[0]));
+        fx.setRate (values[1]);
+        fx.setDepth (values[2]);
+        fx.setFeedback (values[3]);
+        fx.setMix (values[4]);
+    }
+}
+
+void Voice::applyPostEqSettings (const std::array<float, 3>& values) noexcept
+{
+    for (auto& eq : postEqs)
+    {
+        eq.setTilt (values[0]);
+        eq.setNotchFrequency (values[1]);
+        eq.setNotchDepth (values[2]);
     }
 }
 
@@ -458,6 +477,6 @@ void Voice::pushTailParameters() noexcept
     const float rate = std::clamp (smoothers.next (S::modFxRate), 0.05f, 8.0f);
     const float depth = std::clamp (smoothers.next (S::modFxDepth), 0.0f, 1.0f);
     const float notch = std::clamp (smoothers.next (S::postEqNotchHz), 50.0f, 12000.0f);
-    pushModFxAndPostEq (rate, depth, notch);
+    pushModFxAndPostEq (rate, depth, notch, -1);
 }
 } // namespace quarlow::dsp
