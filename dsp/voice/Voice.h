@@ -510,6 +510,14 @@ private:
     VoiceChunkFlags flags;
     VoiceValueCaches caches;
     int lastSampleOfChunk = 0; // where the chunk really ends: sooner when the note dies away in it
+    // What a chunk's set-up takes once, though it moves sample by sample (the character amount
+    // while it glides; the envelope set-up's smoothed filter times and envelope-time modulation),
+    // is taken every latchInterval samples of the voice's own clock, the samples it rendered since
+    // its reset, and chunks end there while it moves: where the host's blocks end cannot matter.
+    static constexpr int latchInterval = 64;
+    std::int64_t voiceClock = 0;
+    // The destinations a route moves within the chunk (ModMatrix::movingDestinations).
+    std::uint64_t chunkMovingDestinations = 0;
     int ampCurve = 0;
     bool reeseLock = false;
 

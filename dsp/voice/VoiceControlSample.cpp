@@ -49,7 +49,7 @@ void Voice::beginControlChunk (int numSamples) noexcept
         if (smoothers[static_cast<S::Ratio> (id)].isSmoothing())
             movingSmoothers |= std::uint64_t { 1 } << (S::numLinear + id);
 
-    const std::uint64_t movingDestinations = matrix.movingDestinations (flags.heldModSources);
+    const std::uint64_t movingDestinations = chunkMovingDestinations;
     for (int g = 0; g < numVoiceControlGroups; ++g)
     {
         const auto& inputs = voiceControlGroupInputs[(std::size_t) g];

@@ -57,16 +57,17 @@ void playArpeggioInOrder (QuarlowAudioProcessor& processor)
 using SoundSetup = std::function<void (QuarlowAudioProcessor&)>;
 
 // The start of the bass line and a release, through a fresh processor prepared for blockSize,
-// left and right interleaved. before: what makes the sound, before preparing; after: once
-// prepared, settings that glide from there.
-std::vector<float> renderLine (int blockSize, const SoundSetup& before, const SoundSetup& after)
+// left and right interleaved. before: what makes the sound, before preparing; change: settings
+// that glide from changeAt on, during a note, where the host's block ends whatever its size.
+constexpr int changeAt = 14000;
+
+std::vector<float> renderLine (int blockSize, const SoundSetup& before, const SoundSetup& change)
 {
     QuarlowAudioProcessor processor;
     processor.setRateAndBufferSizeDetails (rate, blockSize);
     before (processor);
     playArpeggioInOrder (processor);
     processor.prepareToPlay (rate, blockSize);
-    after (processor);
 
     const int lineSamples = static_cast<int> (rate * lineSeconds);
     const int total = lineSamples + static_cast<int> (rate * releaseSeconds);
@@ -79,9 +80,13 @@ std::vector<float> renderLine (int blockSize, const SoundSetup& before, const So
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     std::size_t next = 0;
-    for (int start = 0; start < total; start += blockSize)
+    for (int start = 0, length = 0; start < total; start += length)
     {
-        const int length = std::min (blockSize, total - start);
+        if (start == changeAt)
+            change (processor);
+        length = std::min (blockSize, total - start);
+        if (start < changeAt && start + length > changeAt)
+            length = changeAt - start;
         midi.clear();
         for (; next < events.size() && events[next].sample < start + length; ++next)
         {
@@ -119,15 +124,15 @@ float peakOf (const std::vector<float>& samples)
 }
 
 // Renders at every block size and expects each to match the render one sample at a time.
-void expectTheSameAtEveryBlockSize (const std::string& name, const SoundSetup& before, const SoundSetup& after = [] (QuarlowAudioProcessor&) {})
+void expectTheSameAtEveryBlockSize (const std::string& name, const SoundSetup& before, const SoundSetup& change = [] (QuarlowAudioProcessor&) {})
 {
-    const auto reference = renderLine (blockSizes[0], before, after);
+    const auto reference = renderLine (blockSizes[0], before, change);
     EXPECT_GT (peakOf (reference), 0.01f) << name << ": sounding";
     for (const int blockSize : blockSizes)
     {
         if (blockSize == blockSizes[0])
             continue;
-        const double db = largestDifferenceDb (reference, renderLine (blockSize, before, after));
+        const double db = largestDifferenceDb (reference, renderLine (blockSize, before, change));
         EXPECT_LT (db, -120.0) << name << " at blocks of " << blockSize << " differs from blocks of 1 by " << db << " dBFS";
     }
 }
@@ -167,7 +172,7 @@ TEST (BlockSizeIndependence, ModulatedEffectsSoundTheSameAtEveryBlockSize)
     {
         const char* name;
         SoundSetup sound;
-        SoundSetup glide = [] (QuarlowAudioProcessor&) {};
+        SoundSetup change = [] (QuarlowAudioProcessor&) {};
     };
     const Case cases[] = {
         { "LFO on the chorus depth",
@@ -212,7 +217,7 @@ TEST (BlockSizeIndependence, ModulatedEffectsSoundTheSameAtEveryBlockSize)
               route (p, 3, sourceLfo1, destModFxDepth, 0.5f);
               route (p, 4, sourceLfo1, destEqNotchHz, 0.2f);
           } },
-        { "tilt, notch depth, mixes and feedback gliding to new settings",
+        { "tilt, notch depth, mix, feedback and rate gliding to new settings during a note",
           [] (auto& p) { defaults (p); modFx (p, 1, 0.2f); notch (p, 0.1f); },
           [] (auto& p)
           {
@@ -222,23 +227,53 @@ TEST (BlockSizeIndependence, ModulatedEffectsSoundTheSameAtEveryBlockSize)
               set (p, "modFxFeedback", 0.8f);
               set (p, "modFxRate", 4.0f);
           } },
+        { "character and filter envelope times gliding to new settings during a note",
+          [] (auto& p) { defaults (p); set (p, "character", 0.2f); set (p, "filterEnvAmount", 40.0f); set (p, "filterDecay", 0.05f); },
+          [] (auto& p)
+          {
+              set (p, "character", 0.9f);
+              set (p, "filterDecay", 1.5f);
+              set (p, "filterSustain", 0.0f);
+          } },
+        { "LFO on the amplitude and filter decays",
+          [] (auto& p)
+          {
+              defaults (p);
+              lfoAt (p, 7.0f);
+              set (p, "ampSustain", 0.2f);
+              set (p, "ampDecay", 0.2f);
+              set (p, "filterEnvAmount", 36.0f);
+              route (p, 1, sourceLfo1, destAmpDecay, 0.5f);
+              route (p, 2, sourceLfo1, destFilterDecay, -0.4f);
+          } },
     };
     for (const auto& c : cases)
     {
-        expectTheSameAtEveryBlockSize (c.name, c.sound, c.glide);
+        expectTheSameAtEveryBlockSize (c.name, c.sound, c.change);
         if (! fullSweep)
             break;
     }
 }
 
-TEST (BlockSizeIndependence, EveryFactorySoundSoundsTheSameAtEveryBlockSize)
+// The catalogue in shards, which the test command spreads over the cores. The checking builds
+// take one sound of the first shard.
+constexpr int factoryShards = 8;
+
+class FactorySoundBlockSizes : public ::testing::TestWithParam<int>
 {
+};
+
+TEST_P (FactorySoundBlockSizes, EveryFactorySoundSoundsTheSameAtEveryBlockSize)
+{
+    const int shard = GetParam();
+    if (! fullSweep && shard > 0)
+        GTEST_SKIP() << "the checking builds take the first shard";
     const quarlow::presets::Catalogue catalogue;
     const auto presets = catalogue.getAllPresets();
     ASSERT_EQ (presets.size(), 128u);
-    // The checking builds take a few sounds spread over the catalogue.
-    const std::size_t step = fullSweep ? 1 : 43;
-    for (std::size_t index = 0; index < presets.size(); index += step)
+    const auto first = (std::size_t) shard * presets.size() / factoryShards;
+    const auto last = fullSweep ? (std::size_t) (shard + 1) * presets.size() / factoryShards : first + 1;
+    for (auto index = first; index < last; ++index)
     {
         const auto& entry = *presets[index];
         const auto xml = quarlow::presets::loadFactoryPresetXml (entry.xml);
@@ -246,3 +281,5 @@ TEST (BlockSizeIndependence, EveryFactorySoundSoundsTheSameAtEveryBlockSize)
         expectTheSameAtEveryBlockSize (entry.xml.toStdString(), [&xml] (QuarlowAudioProcessor& p) { p.applyPresetXml (*xml, false); });
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (Shards, FactorySoundBlockSizes, ::testing::Range (0, factoryShards));
