@@ -1,11 +1,13 @@
 // How the host cuts its blocks must not change the sound: every factory sound, and sounds whose
-// modulation moves the modulation effect and the post equaliser on every sample, give the same
-// samples at every block size, from one sample to more than the voice's largest chunk.
+// modulation or gliding settings move on every sample what the voice takes in once per stretch
+// (the modulation effect, the post equaliser, the character stages, the envelopes' times), give
+// the same samples at every block size, from one sample to more than the voice's largest chunk.
 #include "bench/BassLineScript.h"
 #include "dsp/modulation/ModMatrixTypes.h"
 #include "processor/presets/FactoryPresetFiles.h"
 #include "processor/presets/PresetCatalogue.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "support/ReleaseBuild.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -18,12 +20,8 @@ namespace
 {
 using namespace quarlow::dsp;
 
-// The checking builds (sanitizers, no optimiser) are many times slower: they take a few cases.
-#if defined(__clang__) || ! defined(__OPTIMIZE__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool fullSweep = false;
-#else
-constexpr bool fullSweep = true;
-#endif
+// The checking builds take a few cases.
+constexpr bool fullSweep = quarlow::test::releaseBuild;
 
 constexpr double rate = 48000.0;
 constexpr int blockSizes[] = { 1, 16, 64, 333, 512, 4096 };

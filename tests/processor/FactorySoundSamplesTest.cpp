@@ -11,6 +11,7 @@
 #include "processor/presets/FactoryPresetFiles.h"
 #include "processor/presets/PresetCatalogue.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "support/ReleaseBuild.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -25,13 +26,8 @@ namespace
 {
 using namespace quarlow::bench;
 
-// The stored checksums are the release build's (g++, optimised, no sanitizer): another compiler
-// or set of flags rounds differently, so the checking builds skip this test.
-#if defined(__clang__) || ! defined(__OPTIMIZE__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool releaseBuild = false;
-#else
-constexpr bool releaseBuild = true;
-#endif
+// The stored checksums are the release build's: the checking builds skip this test.
+using quarlow::test::releaseBuild;
 
 constexpr double lineSeconds = 2.5;    // notes, glides and rests
 constexpr double releaseSeconds = 1.0; // the tails of envelopes, delay and reverb
