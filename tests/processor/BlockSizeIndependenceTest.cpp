@@ -86,13 +86,7 @@ std::vector<float> renderLine (int blockSize, const SoundSetup& before, const So
         if (start < changeAt && start + length > changeAt)
             length = changeAt - start;
         midi.clear();
-        for (; next < events.size() && events[next].sample < start + length; ++next)
-        {
-            const auto& e = events[next];
-            midi.addEvent (e.velocity > 0 ? juce::MidiMessage::noteOn (1, e.note, static_cast<juce::uint8> (e.velocity))
-                                          : juce::MidiMessage::noteOff (1, e.note),
-                           e.sample - start);
-        }
+        quarlow::bench::addEventsOfBlock (midi, events, next, start, length);
         buffer.setSize (2, length, false, false, true);
         processor.processBlock (buffer, midi);
         for (int i = 0; i < length; ++i)
