@@ -352,6 +352,7 @@ private:
     // The effects and the equalisers over the chunk, each taking the settings the control loop
     // worked out for a sample at that sample.
     __attribute__ ((always_inline)) void renderEffectStretches (float* samplesLeft, float* samplesRight, int numSamples) noexcept;
+    __attribute__ ((always_inline)) void equaliseStretch (float* samplesLeft, float* samplesRight, int begin, int end) noexcept;
     bool addToOutput (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
     void recoverFromNonFinite() noexcept;
 

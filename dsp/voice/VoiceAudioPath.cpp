@@ -1140,30 +1140,31 @@ inline void Voice::renderEffectStretches (float* samplesLeft, float* samplesRigh
     }
     ModFx::processBlockPair (modFx[left], modFx[right], samplesLeft + from, samplesRight + from, numSamples - from);
 
-    // A single sample, as a modulated notch gives between its changes, without the block form's
-    // copies of the filters in and out.
-    const auto equalise = [this, samplesLeft, samplesRight] (int begin, int end) noexcept QUARLOW_INLINE_LAMBDA
-    {
-        if (end - begin == 1)
-        {
-            samplesLeft[begin] = postEqs[left].process (samplesLeft[begin]);
-            samplesRight[begin] = postEqs[right].process (samplesRight[begin]);
-            return;
-        }
-        postEqs[left].processBlock (samplesLeft + begin, end - begin);
-        postEqs[right].processBlock (samplesRight + begin, end - begin);
-    };
     from = 0;
     for (int c = 0; c < count; ++c)
     {
         if (! changes[c].eqMoved)
             continue;
         const int at = changes[c].at;
-        equalise (from, at);
+        equaliseStretch (samplesLeft, samplesRight, from, at);
         applyPostEqSettings (changes[c].eq);
         from = at;
     }
-    equalise (from, numSamples);
+    equaliseStretch (samplesLeft, samplesRight, from, numSamples);
+}
+
+// A single sample, as a modulated notch gives between its changes, without the block form's
+// copies of the filters in and out.
+inline void Voice::equaliseStretch (float* samplesLeft, float* samplesRight, int begin, int end) noexcept
+{
+    if (end - begin == 1)
+    {
+        samplesLeft[begin] = postEqs[left].process (samplesLeft[begin]);
+        samplesRight[begin] = postEqs[right].process (samplesRight[begin]);
+        return;
+    }
+    postEqs[left].processBlock (samplesLeft + begin, end - begin);
+    postEqs[right].processBlock (samplesRight + begin, end - begin);
 }
 
 bool Voice::addToOutput (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
