@@ -33,13 +33,7 @@ LineTimes playBassLine (QuarlowAudioProcessor& processor, int numBlocks, Between
         betweenBlocks (block);
         const int blockStart = block * blockSize;
         midi.clear();
-        for (; nextEvent < events.size() && events[nextEvent].sample < blockStart + blockSize; ++nextEvent)
-        {
-            const auto& e = events[nextEvent];
-            const auto message = e.velocity > 0 ? juce::MidiMessage::noteOn (1, e.note, static_cast<juce::uint8> (e.velocity))
-                                                : juce::MidiMessage::noteOff (1, e.note);
-            midi.addEvent (message, e.sample - blockStart);
-        }
+        addEventsOfBlock (midi, events, nextEvent, blockStart, blockSize);
 
         const double before = threadSeconds();
         processor.processBlock (buffer, midi);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -53,5 +54,18 @@ inline std::vector<Event> scriptBassLine (int totalSamples)
     }
     std::stable_sort (events.begin(), events.end(), [] (const Event& a, const Event& b) { return a.sample < b.sample; });
     return events;
+}
+
+// The events from next on that start before blockStart + length, into midi at their places in
+// the block; next moves past them.
+inline void addEventsOfBlock (juce::MidiBuffer& midi, const std::vector<Event>& events, std::size_t& next, int blockStart, int length)
+{
+    for (; next < events.size() && events[next].sample < blockStart + length; ++next)
+    {
+        const auto& e = events[next];
+        midi.addEvent (e.velocity > 0 ? juce::MidiMessage::noteOn (1, e.note, static_cast<juce::uint8> (e.velocity))
+                                      : juce::MidiMessage::noteOff (1, e.note),
+                       e.sample - blockStart);
+    }
 }
 } // namespace quarlow::bench

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 // The whole audio callback (QuarlowAudioProcessor::processBlock) at 48 kHz, block 256, playing
-// 60 s of the scripted bass line (BassLinePlayer.h) for three patches: the init sound, a typical
-// bass and the heaviest (every stage on).
+// 60 s of the scripted bass line (BassLinePlayer.h) for four patches: the init sound, a typical
+// bass, the heaviest (every stage on) and the typical bass with its effects modulated.
 //
 // Each case plays the line five times from the same start. Counters: "realtime" is audio seconds
 // over the thread's CPU seconds, "median_us" the median block, "p999_us" the 99.9th-percentile
@@ -100,6 +100,26 @@ void heaviestPatch (QuarlowAudioProcessor& p)
     });
 }
 
+// The typical bass with LFO 1 sweeping the chorus depth and the post equaliser's notch: both take
+// new settings on every sample.
+void modulatedEffectsPatch (QuarlowAudioProcessor& p)
+{
+    typicalPatch (p);
+    apply (p, {
+        { lfo1Rate, 6.0f },
+        { lfo1Depth, 1.0f },
+        { modFxMix, 0.5f },
+        { postEqEnable, 1.0f },
+        { postEqNotchDepth, 0.8f },
+        { modSource (3), 5.0f },
+        { modTargetDest (3, 1), 33.0f },
+        { modTargetDepth (3, 1), 0.6f },
+        { modSource (4), 5.0f },
+        { modTargetDest (4, 1), 34.0f },
+        { modTargetDepth (4, 1), 0.4f },
+    });
+}
+
 void bassLineBenchmark (benchmark::State& state, void (*patch) (QuarlowAudioProcessor&))
 {
     const int numBlocks = static_cast<int> (hostRate * (shortRun() ? 5.0 : 60.0)) / blockSize;
@@ -143,3 +163,4 @@ void bassLineBenchmark (benchmark::State& state, void (*patch) (QuarlowAudioProc
 BENCHMARK_CAPTURE (bassLineBenchmark, init, initPatch)->Name ("BassLine/init")->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (bassLineBenchmark, typical, typicalPatch)->Name ("BassLine/typical")->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (bassLineBenchmark, heaviest, heaviestPatch)->Name ("BassLine/heaviest")->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (bassLineBenchmark, modulatedEffects, modulatedEffectsPatch)->Name ("BassLine/modulatedEffects")->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);

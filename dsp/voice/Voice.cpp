@@ -137,6 +137,8 @@ void Voice::prepare (double sampleRate, int maxBlockSize)
         vector.assign (static_cast<std::size_t> (2 * blockSize), 0.0f);
     mixAheadValues.assign (static_cast<std::size_t> (2 * blockSize), 0.0f);
     ladderCoefficientsAhead.assign (static_cast<std::size_t> (blockSize), {});
+    effectChanges.assign (static_cast<std::size_t> (blockSize), {});
+    numEffectChanges = 0;
     skippedPairs = {};
 
     fadeLength = std::max (1, static_cast<int> (sr * 0.003 + 0.5));

@@ -344,7 +344,15 @@ private:
     __attribute__ ((always_inline)) void renderStereoPostStage (int numSamples, MonoLowStep& monoLow) noexcept;
     void pushTailParameters() noexcept;
     void publishLiveValues() noexcept;
-    void pushModFxAndPostEq (float rate, float depth, float notchHz) noexcept;
+    // at: the control sample whose settings these are; those of a sample after the chunk's first
+    // wait in effectChanges for the post stage to reach it, the others go to the units at once.
+    void pushModFxAndPostEq (float rate, float depth, float notchHz, int at) noexcept;
+    void applyModFxSettings (const std::array<float, 5>& values) noexcept;
+    void applyPostEqSettings (const std::array<float, 3>& values) noexcept;
+    // The effects and the equalisers over the chunk, each taking the settings the control loop
+    // worked out for a sample at that sample.
+    __attribute__ ((always_inline)) void renderEffectStretches (float* samplesLeft, float* samplesRight, int numSamples) noexcept;
+    __attribute__ ((always_inline)) void equaliseStretch (float* samplesLeft, float* samplesRight, int begin, int end) noexcept;
     bool addToOutput (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
     void recoverFromNonFinite() noexcept;
 
@@ -369,6 +377,18 @@ private:
     std::array<MultibandDrive, 2> multibandDrives;
     std::array<ModFx, 2> modFx;
     std::array<PostEq, 2> postEqs;
+    // The effects' settings as the control loop worked them out on a sample after the chunk's
+    // first where they moved: they run at the host rate after the loop, and each sample must meet
+    // its own sample's settings, whatever the length of the chunk.
+    struct EffectSettingsChange
+    {
+        int at = 0;
+        bool fxMoved = false, eqMoved = false;
+        std::array<float, 5> fx {}; // mode, rate, depth, feedback, mix
+        std::array<float, 3> eq {}; // tilt, notch frequency, notch depth
+    };
+    std::vector<EffectSettingsChange> effectChanges;
+    int numEffectChanges = 0;
     std::array<FilterDriveSet, 2> sets;
     int currentSetIndex = 0;
     Envelope ampEnvelope, filterEnvelope, dcwEnvelopeA, dcwEnvelopeB;
@@ -490,8 +510,15 @@ private:
     // and the invariant that keeps it exact is listed in VoiceCaches.h.
     VoiceChunkFlags flags;
     VoiceValueCaches caches;
-    int lastControlIndex = 0;
     int lastSampleOfChunk = 0; // where the chunk really ends: sooner when the note dies away in it
+    // What a chunk's set-up takes once, though it moves sample by sample (the character amount
+    // while it glides; the envelope set-up's smoothed filter times and envelope-time modulation),
+    // is taken every latchInterval samples of the voice's own clock, the samples it rendered since
+    // its reset, and chunks end there while it moves: where the host's blocks end cannot matter.
+    static constexpr int latchInterval = 64;
+    std::int64_t voiceClock = 0;
+    // The destinations a route moves within the chunk (ModMatrix::movingDestinations).
+    std::uint64_t chunkMovingDestinations = 0;
     int ampCurve = 0;
     bool reeseLock = false;
 

@@ -848,14 +848,15 @@ QUARLOW_ENGINE_CLONES int Voice::renderPostStage (int numSamples, bool tail) noe
     if (tail)
         return renderTailPostStage (numSamples, monoLow);
 
-    if (postStagePasses())
+    // Settings that move within the chunk take the stretch by stretch form.
+    if (numEffectChanges == 0 && postStagePasses())
     {
         renderDecimatedPostStage (numSamples, monoLow);
         return numSamples;
     }
     decimator.process (scratch.getWritePointer (0), scratch.getWritePointer (1), numSamples);
     applyAmpGains (numSamples);
-    if (postStageIsMono (numSamples))
+    if (numEffectChanges == 0 && postStageIsMono (numSamples))
         renderMonoPostStage (numSamples, monoLow);
     else
         renderStereoPostStage (numSamples, monoLow);
@@ -1094,13 +1095,9 @@ inline void Voice::renderStereoPostStage (int numSamples, MonoLowStep& monoLow) 
 {
     float* scratchLeft = scratch.getWritePointer (0);
     float* scratchRight = scratch.getWritePointer (1);
-    ModFx::processBlockPair (modFx[left], modFx[right], scratchLeft, scratchRight, numSamples);
-    for (const auto side : { left, right })
-    {
-        float* const samples = side == left ? scratchLeft : scratchRight;
-        postEqs[side].processBlock (samples, numSamples);
-        characterStages[2][side].processBlock (samples, numSamples);
-    }
+    renderEffectStretches (scratchLeft, scratchRight, numSamples);
+    characterStages[2][left].processBlock (scratchLeft, numSamples);
+    characterStages[2][right].processBlock (scratchRight, numSamples);
 
     // Held in locals, which the stores into the chunk cannot alias; the mono-low high-pass too
     // while its settings stay put all chunk.
@@ -1121,6 +1118,53 @@ inline void Voice::renderStereoPostStage (int numSamples, MonoLowStep& monoLow) 
     }
     outputDcBlockers[left] = dcLeft;
     outputDcBlockers[right] = dcRight;
+}
+
+// Each unit is causal and has its side to itself: it runs up to a change of its settings, takes
+// them, and runs on. Without changes, one run over the chunk.
+inline void Voice::renderEffectStretches (float* samplesLeft, float* samplesRight, int numSamples) noexcept
+{
+    const auto* const changes = effectChanges.data();
+    const int count = numEffectChanges;
+    numEffectChanges = 0;
+
+    int from = 0;
+    for (int c = 0; c < count; ++c)
+    {
+        if (! changes[c].fxMoved)
+            continue;
+        const int at = changes[c].at;
+        ModFx::processBlockPair (modFx[left], modFx[right], samplesLeft + from, samplesRight + from, at - from);
+        applyModFxSettings (changes[c].fx);
+        from = at;
+    }
+    ModFx::processBlockPair (modFx[left], modFx[right], samplesLeft + from, samplesRight + from, numSamples - from);
+
+    from = 0;
+    for (int c = 0; c < count; ++c)
+    {
+        if (! changes[c].eqMoved)
+            continue;
+        const int at = changes[c].at;
+        equaliseStretch (samplesLeft, samplesRight, from, at);
+        applyPostEqSettings (changes[c].eq);
+        from = at;
+    }
+    equaliseStretch (samplesLeft, samplesRight, from, numSamples);
+}
+
+// A single sample, as a modulated notch gives between its changes, without the block form's
+// copies of the filters in and out.
+inline void Voice::equaliseStretch (float* samplesLeft, float* samplesRight, int begin, int end) noexcept
+{
+    if (end - begin == 1)
+    {
+        samplesLeft[begin] = postEqs[left].process (samplesLeft[begin]);
+        samplesRight[begin] = postEqs[right].process (samplesRight[begin]);
+        return;
+    }
+    postEqs[left].processBlock (samplesLeft + begin, end - begin);
+    postEqs[right].processBlock (samplesRight + begin, end - begin);
 }
 
 bool Voice::addToOutput (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept

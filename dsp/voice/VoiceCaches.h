@@ -160,9 +160,9 @@ struct VoiceValueCaches
     // mix, crossovers, amounts, modes; forgotten (NaN) when the multiband drive goes idle.
     std::array<float, 9> pushedMultiband { unpushed };
     DriveMode multibandMainMode = DriveMode::soft; // the main drive's mode the band modes last followed
-    // mode, rate, depth, feedback, mix; forgotten when the effect is switched off.
+    // mode, rate, depth, feedback, mix; forgotten when the effect is switched off; may wait in Voice::effectChanges.
     std::array<float, 5> pushedModFx { unpushed };
-    // tilt, notch frequency, notch depth; forgotten when the equaliser is switched off.
+    // tilt, notch frequency, notch depth; forgotten when the equaliser is switched off; the same.
     std::array<float, 3> pushedPostEq { unpushed };
     // The feedback tone and noise high-pass frequencies last set; -1 forces the next.
     float lastFeedbackTone = -1.0f;

@@ -24,8 +24,8 @@ using namespace voice_control_math;
 
 void Voice::beginControlChunk (int numSamples) noexcept
 {
-    lastControlIndex = numSamples - 1;
     renderedSubSamples = 0;
+    numEffectChanges = 0;
     multibandDoneSubSamples = 0;
     ampCurve = static_cast<int> (parameters.get (P::ampEnvCurve) + 0.5f);
     reeseLock = parameters.on (P::reeseLock);
@@ -49,7 +49,7 @@ void Voice::beginControlChunk (int numSamples) noexcept
         if (smoothers[static_cast<S::Ratio> (id)].isSmoothing())
             movingSmoothers |= std::uint64_t { 1 } << (S::numLinear + id);
 
-    const std::uint64_t movingDestinations = matrix.movingDestinations (flags.heldModSources);
+    const std::uint64_t movingDestinations = chunkMovingDestinations;
     for (int g = 0; g < numVoiceControlGroups; ++g)
     {
         const auto& inputs = voiceControlGroupInputs[(std::size_t) g];
@@ -501,7 +501,9 @@ inline Voice::ControlInputs Voice::readControlInputs (int i) noexcept
         updateLfoRate (std::clamp (in.rateKnob + lfoRateOffset, Lfo::minRate, Lfo::maxRate), in.rateKnob, lfoPhase);
     in.lfoDepth = std::clamp (smoothedControl<resting> (S::lfo1Depth) + lfoDepthOffset, 0.0f, 1.0f);
     in.lfoValue = 0.0f;
-    if (flags.lfoHeard || i == lastControlIndex) // the display takes the chunk's last value
+    // The display takes the value of the last sample the chunk renders, which comes sooner
+    // where the note dies away in it.
+    if (flags.lfoHeard || i == lastSampleOfChunk)
         in.lfoValue = lfo.processInline() * in.lfoDepth;
     else
         lfo.advance();
@@ -752,7 +754,7 @@ inline void Voice::setEffectControls (int i) noexcept
     const float notchBase = m.isSet (destEqNotchHz) ? logMap (m.set (destEqNotchHz), 80.0f, 8000.0f) : smoothers.next (S::postEqNotchHz);
     const float notchSum = m.sum (destEqNotchHz);
     const float notch = std::clamp (notchBase * (notchSum == 0.0f ? 1.0f : std::exp2 (notchSum / 12.0f)), 50.0f, 12000.0f);
-    pushModFxAndPostEq (rate, depth, notch);
+    pushModFxAndPostEq (rate, depth, notch, i);
 }
 
 // The amplitude of this sample, and the LFO's offsets for the next one.

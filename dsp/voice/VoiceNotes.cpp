@@ -95,6 +95,7 @@ void Voice::updateGlideCoefficient() noexcept
 
 void Voice::reset() noexcept
 {
+    voiceClock = 0;
     for (auto& osc : oscillators)
         osc.reset();
     for (auto& envelope : pairDcwEnvelopes)

@@ -43,7 +43,6 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
     if ((! active && ! tail) || numSamples < 1 || chunkSize <= 0)
         return 0;
     numSamples = std::min (numSamples, chunkSize);
-    const int requested = numSamples;
 
     updateDiscreteSettings();
     updateSmoothedTargets();
@@ -51,7 +50,35 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
     if (! tail)
     {
         updateMatrixSnapshot();
-        updateEnvelopeParameters();
+        // The sources that hold still over the chunk: note values, block-latched macros, and
+        // the controllers while their smoothers rest.
+        const auto bit = [] (int source) noexcept { return std::uint32_t { 1 } << source; };
+        flags.heldModSources = bit (sourceOff) | bit (sourceVelocity) | bit (sourceKey) | bit (sourceNoteRandom)
+                         | bit (sourceMacro1) | bit (sourceMacro2) | bit (sourceMacro3) | bit (sourceMacro4);
+        if (! smoothers[S::modWheel].isSmoothing())
+            flags.heldModSources |= bit (sourceModWheel);
+        if (! smoothers[S::pressure].isSmoothing())
+            flags.heldModSources |= bit (sourceAftertouch);
+        chunkMovingDestinations = matrix.movingDestinations (flags.heldModSources);
+    }
+
+    // While the latched values move, the set-up takes them on the voice clock's latch points
+    // only, and the chunk ends at the next one.
+    const int intoLatch = static_cast<int> (voiceClock % latchInterval);
+    const bool characterMoving = smoothers[S::character].isSmoothing();
+    constexpr auto envelopeTimeDestinations = voice_control_detail::destinationRange (destOsc1DcwAttack, numEnvelopeTimeDestinations);
+    const bool envelopeInputsMoving = ! tail
+                                      && ((chunkMovingDestinations & envelopeTimeDestinations) != 0 || smoothers[S::filterAttack].isSmoothing()
+                                          || smoothers[S::filterDecay].isSmoothing() || smoothers[S::filterSustain].isSmoothing()
+                                          || smoothers[S::filterRelease].isSmoothing());
+    if (characterMoving || envelopeInputsMoving)
+        numSamples = std::min (numSamples, latchInterval - intoLatch);
+    const int requested = numSamples;
+
+    if (! tail)
+    {
+        if (! envelopeInputsMoving || intoLatch == 0)
+            updateEnvelopeParameters();
         if (currentNote >= 0)
         {
             const int shift = parameters.isBound (P::octave) ? 12 * (parameters.choice (P::octave) - 2) : 0;
@@ -76,14 +103,29 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
     multibandOn = parameters.on (P::mbdEnable);
     multibandModeChoices = { parameters.choice (P::mbdLowMode), parameters.choice (P::mbdMidMode), parameters.choice (P::mbdHighMode) };
 
+    // The stages take the amount of the chunk's end; while it glides, that of the latch
+    // interval's end, from its start on.
     const auto characterAtStart = smoothers[S::character];
-    const float c = smoothers[S::character].skip (numSamples);
-    characterStages[0][left].setup (1.4f * c, 0.28f * c);
-    characterStages[0][right].setup (1.4f * c, 0.28f * c);
-    characterStages[1][left].setup (0.9f * c, 0.22f * c);
-    characterStages[1][right].setup (0.9f * c, 0.22f * c);
-    characterStages[2][left].setup (0.55f * c, 0.16f * c);
-    characterStages[2][right].setup (0.55f * c, 0.16f * c);
+    bool characterTaken = true;
+    float c = 0.0f;
+    if (characterMoving)
+    {
+        auto atLatchEnd = characterAtStart;
+        c = atLatchEnd.skip (latchInterval);
+        characterTaken = intoLatch == 0;
+        smoothers[S::character].skip (numSamples);
+    }
+    else
+        c = smoothers[S::character].skip (numSamples);
+    if (characterTaken)
+    {
+        characterStages[0][left].setup (1.4f * c, 0.28f * c);
+        characterStages[0][right].setup (1.4f * c, 0.28f * c);
+        characterStages[1][left].setup (0.9f * c, 0.22f * c);
+        characterStages[1][right].setup (0.9f * c, 0.22f * c);
+        characterStages[2][left].setup (0.55f * c, 0.16f * c);
+        characterStages[2][right].setup (0.55f * c, 0.16f * c);
+    }
     // Routing fades only start between chunks: a chunk without one renders its sides steady.
     flags.characterDeferred = flags.controlReuse && ! subRouting.isFading() && ! feedbackPosition.isFading() && drivePosition.remaining < 1;
     // The stages' settings hold all chunk, so whether each is on does too. Like every shortcut,
@@ -123,16 +165,6 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
         for (int slot = 0; slot < ModMatrix::numSlots; ++slot)
             flags.beatPhaseRouted = flags.beatPhaseRouted
                               || (matrix.getSlot (slot).source == sourceBeatPhase && matrix.getSlot (slot).numActiveTargets > 0);
-
-        // The sources that hold still over the chunk: note values, block-latched macros, and
-        // the controllers while their smoothers rest.
-        const auto bit = [] (int source) noexcept { return std::uint32_t { 1 } << source; };
-        flags.heldModSources = bit (sourceOff) | bit (sourceVelocity) | bit (sourceKey) | bit (sourceNoteRandom)
-                         | bit (sourceMacro1) | bit (sourceMacro2) | bit (sourceMacro3) | bit (sourceMacro4);
-        if (! smoothers[S::modWheel].isSmoothing())
-            flags.heldModSources |= bit (sourceModWheel);
-        if (! smoothers[S::pressure].isSmoothing())
-            flags.heldModSources |= bit (sourceAftertouch);
 
         flags.osc1Lockstep = oscillators[osc1Left].hasSameStateAs (oscillators[osc1Right]);
         flags.osc2Lockstep = oscillators[osc2Left].hasSameStateAs (oscillators[osc2Right]);
@@ -210,6 +242,7 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
     smoothers[S::filterDecay].skip (numSamples);
     smoothers[S::filterSustain].skip (numSamples);
     smoothers[S::filterRelease].skip (numSamples);
+    voiceClock += numSamples;
     return numSamples;
 }
 
@@ -404,32 +437,25 @@ void Voice::publishLiveValues() noexcept
     liveValues.set (LiveModulationValues::filterEnvelope, liveFilterEnvelope);
 }
 
-void Voice::pushModFxAndPostEq (float rate, float depth, float notchHz) noexcept
+void Voice::pushModFxAndPostEq (float rate, float depth, float notchHz, int at) noexcept
 {
     // A unit that is off takes nothing but its switch: switched on, it takes every value in
     // that same sample. The smoothers advance either way.
     // The setters are idempotent: values equal to the last ones pushed are skipped. A unit
-    // switched off forgets them, so that it takes them all again when switched on.
+    // switched off forgets them, so that it takes them all again when switched on. The switches
+    // only change between chunks, so they go to the units at once.
     const float feedback = std::clamp (smoothers.next (S::modFxFeedback), 0.0f, 0.95f);
     const float mix = std::clamp (smoothers.next (S::modFxMix), 0.0f, 1.0f);
     for (auto& fx : modFx)
         fx.setEnabled (modFxOn);
     const std::array<float, 5> fxValues { static_cast<float> (modFxModeChoice), rate, depth, feedback, mix };
+    bool fxMoved = false;
     if (! modFxOn)
-    {
         caches.pushedModFx.fill (std::numeric_limits<float>::quiet_NaN());
-    }
     else if (fxValues != caches.pushedModFx)
     {
         caches.pushedModFx = fxValues;
-        for (auto& fx : modFx)
-        {
-            fx.setMode (modFxModeChoice);
-            fx.setRate (rate);
-            fx.setDepth (depth);
-            fx.setFeedback (feedback);
-            fx.setMix (mix);
-        }
+        fxMoved = true;
     }
 
     const float tilt = std::clamp (smoothers.next (S::postEqTilt), -12.0f, 12.0f);
@@ -437,19 +463,45 @@ void Voice::pushModFxAndPostEq (float rate, float depth, float notchHz) noexcept
     for (auto& eq : postEqs)
         eq.setEnabled (postEqOn);
     const std::array<float, 3> eqValues { tilt, notchHz, notchDepth };
+    bool eqMoved = false;
     if (! postEqOn)
-    {
         caches.pushedPostEq.fill (std::numeric_limits<float>::quiet_NaN());
-    }
     else if (eqValues != caches.pushedPostEq)
     {
         caches.pushedPostEq = eqValues;
-        for (auto& eq : postEqs)
-        {
-            eq.setTilt (tilt);
-            eq.setNotchFrequency (notchHz);
-            eq.setNotchDepth (notchDepth);
-        }
+        eqMoved = true;
+    }
+
+    if (at > 0 && (fxMoved || eqMoved))
+    {
+        effectChanges[(std::size_t) numEffectChanges++] = { at, fxMoved, eqMoved, fxValues, eqValues };
+        return;
+    }
+    if (fxMoved)
+        applyModFxSettings (fxValues);
+    if (eqMoved)
+        applyPostEqSettings (eqValues);
+}
+
+void Voice::applyModFxSettings (const std::array<float, 5>& values) noexcept
+{
+    for (auto& fx : modFx)
+    {
+        fx.setMode (static_cast<int> (values[0]));
+        fx.setRate (values[1]);
+        fx.setDepth (values[2]);
+        fx.setFeedback (values[3]);
+        fx.setMix (values[4]);
+    }
+}
+
+void Voice::applyPostEqSettings (const std::array<float, 3>& values) noexcept
+{
+    for (auto& eq : postEqs)
+    {
+        eq.setTilt (values[0]);
+        eq.setNotchFrequency (values[1]);
+        eq.setNotchDepth (values[2]);
     }
 }
 
@@ -458,6 +510,6 @@ void Voice::pushTailParameters() noexcept
     const float rate = std::clamp (smoothers.next (S::modFxRate), 0.05f, 8.0f);
     const float depth = std::clamp (smoothers.next (S::modFxDepth), 0.0f, 1.0f);
     const float notch = std::clamp (smoothers.next (S::postEqNotchHz), 50.0f, 12000.0f);
-    pushModFxAndPostEq (rate, depth, notch);
+    pushModFxAndPostEq (rate, depth, notch, -1);
 }
 } // namespace quarlow::dsp

@@ -92,6 +92,49 @@ TEST (VoiceModulation, LfoOnCutoffMovesTheCentroidWithTheLfo)
     EXPECT_NEAR (high1 / high2, 1.0, 0.1) << "the same LFO phase gives the same brightness";
 }
 
+// The LFO card shows LFO 1's live value whether a route listens to it or not. Once a note has
+// died away the value stays at that of the last sample the voice rendered, whatever the host's
+// blocks: a chunk that ends where the note falls silent still reports it.
+TEST (VoiceModulation, LfoLiveValueHoldsItsLastRenderedSampleAcrossARelease)
+{
+    struct Reading
+    {
+        float held, released;
+    };
+    const auto readLfo = [] (int blockSize, bool routed)
+    {
+        VoiceRig rig (48000.0, blockSize);
+        rig.set ("lfo1Rate", 1.3f);
+        rig.set ("lfo1Depth", 0.8f);
+        rig.set ("ampRelease", 0.0371f);
+        if (routed)
+            rig.route (2, sourceLfo1, destCutoff, 0.2f);
+        const auto& live = *rig.engine().getLiveModulationValues();
+        rig.engine().noteOn (40, 1.0f, false);
+        rig.renderVoiceSamples (14 * 1024);
+        Reading reading {};
+        reading.held = live.get (sourceLfo1);
+        rig.engine().noteOff();
+        rig.renderVoiceSamples (8 * 1024);
+        EXPECT_FALSE (rig.voice().isActive());
+        reading.released = live.get (sourceLfo1);
+        return reading;
+    };
+
+    // One sample per block: every chunk is a single sample, which always reports.
+    const auto reference = readLfo (1, true);
+    EXPECT_GT (std::abs (reference.held), 0.1f);
+    EXPECT_GT (std::abs (reference.released), 0.1f);
+    EXPECT_NE (reference.held, reference.released) << "the LFO ran on through the release";
+    for (const bool routed : { true, false })
+        for (const int blockSize : { 1, 64, 333, 512 })
+        {
+            const auto reading = readLfo (blockSize, routed);
+            EXPECT_EQ (reading.held, reference.held) << "blocks of " << blockSize << (routed ? ", routed" : ", unrouted");
+            EXPECT_EQ (reading.released, reference.released) << "blocks of " << blockSize << (routed ? ", routed" : ", unrouted");
+        }
+}
+
 TEST (VoiceModulation, SmoothRandomAndBeatPhaseMove)
 {
     // Smooth random on pitch wanders; beat phase follows the osc 2 detune difference.

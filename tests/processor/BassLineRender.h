@@ -43,13 +43,7 @@ inline std::vector<float> renderBassLine (QuarlowAudioProcessor& processor)
     {
         const int start = block * blockSize;
         midi.clear();
-        for (; next < events.size() && events[next].sample < start + blockSize; ++next)
-        {
-            const auto& e = events[next];
-            midi.addEvent (e.velocity > 0 ? juce::MidiMessage::noteOn (1, e.note, static_cast<juce::uint8> (e.velocity))
-                                          : juce::MidiMessage::noteOff (1, e.note),
-                           e.sample - start);
-        }
+        addEventsOfBlock (midi, events, next, start, blockSize);
         processor.processBlock (buffer, midi);
         for (int i = 0; i < blockSize; ++i)
         {

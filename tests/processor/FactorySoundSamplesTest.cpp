@@ -11,6 +11,7 @@
 #include "processor/presets/FactoryPresetFiles.h"
 #include "processor/presets/PresetCatalogue.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "support/ReleaseBuild.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -23,13 +24,8 @@
 
 namespace
 {
-// The stored checksums are the release build's (g++, optimised, no sanitizer): another compiler
-// or set of flags rounds differently, so the checking builds skip this test.
-#if defined(__clang__) || ! defined(__OPTIMIZE__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool releaseBuild = false;
-#else
-constexpr bool releaseBuild = true;
-#endif
+// The stored checksums are the release build's: the checking builds skip this test.
+using quarlow::test::releaseBuild;
 
 // Left and right interleaved.
 std::vector<float> renderFactorySound (const juce::XmlElement& preset)
