@@ -155,6 +155,22 @@ TEST_F (ShellSettingsTest, TheOldFileIsMovedInOnceOrLeftAsItIs)
           OldSettingsMove::leftAlone, false, [&] { return isA (oldFile, S_IFLNK); } },
         { "a folder", [&] { ASSERT_TRUE (oldFile.createDirectory()); }, OldSettingsMove::leftAlone, false,
           [&] { return isA (oldFile, S_IFDIR); } },
+        // The settings file reached by the old name: taking that name away took the only copy.
+        { "the settings file linked to the old one",
+          [&]
+          {
+              writeAsTheFrameworkDid (oldFile, oldKeys, &devices);
+              ASSERT_TRUE (settingsHome.createDirectory());
+              ASSERT_EQ (::symlink (oldFile.getFullPathName().toRawUTF8(), settingsFile.getFullPathName().toRawUTF8()), 0);
+          },
+          OldSettingsMove::isTheSettingsFile, false, [&] { return isA (oldFile, S_IFREG) && isA (settingsFile, S_IFLNK); } },
+        { "the settings folder linked to the old one",
+          [&]
+          {
+              writeAsTheFrameworkDid (oldFile, oldKeys, &devices);
+              ASSERT_EQ (::symlink (oldFolder.getFullPathName().toRawUTF8(), settingsHome.getFullPathName().toRawUTF8()), 0);
+          },
+          OldSettingsMove::isTheSettingsFile, false, [&] { return isA (oldFile, S_IFREG); } },
     };
 
     for (const auto& row : rows)
@@ -177,13 +193,14 @@ TEST_F (ShellSettingsTest, TheOldFileIsMovedInOnceOrLeftAsItIs)
             quarlow::test::CapturedLog log;
             SettingsStore store (settingsFile);
             EXPECT_EQ (moveOldShellSettings (oldFile, store), row.expected);
-            EXPECT_EQ (log.lines.isEmpty(), row.expected == OldSettingsMove::none) << log.lines.joinIntoString ("\n");
+            const bool nothingToMove = row.expected == OldSettingsMove::none || row.expected == OldSettingsMove::isTheSettingsFile;
+            EXPECT_EQ (log.lines.isEmpty(), nothingToMove) << log.lines.joinIntoString ("\n");
         }
 
         EXPECT_TRUE (row.oldPathAfterwards());
         EXPECT_EQ (stored (settingsFile, "themeName"), "light");
         EXPECT_EQ (stored (settingsFile, "windowX"), row.keysMoved ? "300" : "5");
-        if (row.expected == OldSettingsMove::moved)
+        if (row.expected == OldSettingsMove::moved || row.expected == OldSettingsMove::isTheSettingsFile)
         {
             EXPECT_EQ (stored (settingsFile, "filterState"), "4.CAAAAA");
             ShellSettings shell (std::make_shared<SettingsStore> (settingsFile));
