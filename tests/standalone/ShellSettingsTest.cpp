@@ -111,6 +111,41 @@ TEST_F (ShellSettingsTest, TheShellChangesOnlyItsOwnKeysAndTheEditorsLaterChange
     EXPECT_TRUE (read->isEquivalentTo (&devices, false));
 }
 
+// Two standalone programs at once, each with its own store on the one file: a shell key one of
+// them changed is not rolled back, nor taken out, by the other's later saves of other keys, once
+// the other has read the file again (its first save after the change).
+TEST_F (ShellSettingsTest, AShellKeyAnotherProgramChangedSurvivesThisProgramsLaterSaves)
+{
+    for (const bool heldAtStart : { true, false })
+    {
+        SCOPED_TRACE (heldAtStart ? "the key held at start" : "the key absent at start");
+        settingsHome.deleteRecursively();
+        {
+            SettingsStore first (settingsFile);
+            first.setValue ("filterState", "4.CAAAAA");
+            if (heldAtStart)
+                first.setValue ("lastStateFile", "/music/first.state");
+            ASSERT_TRUE (first.saveIfNeeded());
+        }
+
+        ShellSettings one (std::make_shared<SettingsStore> (settingsFile));
+        ShellSettings other (std::make_shared<SettingsStore> (settingsFile));
+
+        other.setValue ("lastStateFile", "/music/other.state"); // "Save current state..."
+        ASSERT_TRUE (other.save());
+
+        one.removeValue ("filterState"); // "Reset to default state"
+        ASSERT_TRUE (one.save());
+        one.setValue ("filterState", "4.DAAAAA"); // the sound stored at quit
+        one.setValue ("windowX", 40);
+        ASSERT_TRUE (one.save());
+
+        EXPECT_EQ (stored (settingsFile, "lastStateFile"), "/music/other.state");
+        EXPECT_EQ (stored (settingsFile, "filterState"), "4.DAAAAA");
+        EXPECT_EQ (stored (settingsFile, "windowX"), "40");
+    }
+}
+
 TEST_F (ShellSettingsTest, TheOldFileIsMovedInOnceOrLeftAsItIs)
 {
     juce::XmlElement devices ("DEVICESETUP");
