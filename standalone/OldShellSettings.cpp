@@ -6,6 +6,7 @@
 #include "ui/settings/SettingsFileAccess.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quarlow::standalone
@@ -15,6 +16,15 @@ namespace
 void log (const juce::File& oldFile, const juce::String& what)
 {
     juce::Logger::writeToLog ("Quarlow: " + oldFile.getFullPathName() + " " + what);
+}
+
+// One file by both names, links followed: removing or renaming one name would leave the other
+// pointing at nothing.
+bool isSameFile (const juce::File& a, const juce::File& b)
+{
+    struct stat first {}, second {};
+    return ::stat (a.getFullPathName().toRawUTF8(), &first) == 0 && ::stat (b.getFullPathName().toRawUTF8(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 } // namespace
 
@@ -30,6 +40,9 @@ juce::File oldShellSettingsFile()
 
 OldSettingsMove moveOldShellSettings (const juce::File& oldFile, ui::SettingsStore& store)
 {
+    if (isSameFile (oldFile, store.getFile()))
+        return OldSettingsMove::isTheSettingsFile;
+
     const auto read = ui::readRegularFile (ui::settings_file::linkTarget (oldFile), ui::SettingsStore::maxFileBytes);
     if (read.status == ui::FileReadStatus::missing)
         return OldSettingsMove::none;

@@ -12,6 +12,8 @@ juce::File oldShellSettingsFile();
 enum class OldSettingsMove
 {
     none,       // no file there
+    isTheSettingsFile, // the settings file itself under the old name (a link from one to the
+                       // other, a linked folder): nothing to move, and it stays
     moved,      // its keys are in the store's file, and it is gone
     keptAside,  // as moved, but it was damaged: what could be read of it moved, the file itself
                 // renamed to "<name>.damaged" beside itself

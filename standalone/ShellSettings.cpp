@@ -4,6 +4,7 @@
 #include "StoredSoundCheck.h"
 
 #include <array>
+#include <optional>
 
 namespace quarlow::standalone
 {
@@ -25,10 +26,13 @@ ShellSettings::ShellSettings (ui::SettingsHandle s) : store (std::move (s))
 {
     for (const auto* key : shellKeys)
     {
-        keysPassedOn.insert (key);
+        auto& given = passedOn[key];
         // Straight into the set: telling propertyChanged would only write them back.
         if (store->containsKey (key))
-            getAllProperties().set (key, store->getValue (key));
+        {
+            given = store->getValue (key);
+            getAllProperties().set (key, *given);
+        }
     }
 }
 
@@ -41,13 +45,19 @@ void ShellSettings::propertyChanged()
     const juce::ScopedLock locked (getLock());
     const auto& held = getAllProperties();
     for (const auto& key : held.getAllKeys())
-        keysPassedOn.insert (key);
+        passedOn.try_emplace (key);
 
-    // Only the shell's own keys: the editor and the browser change theirs through the store.
-    for (const auto& key : keysPassedOn)
+    // Only the keys the shell changed since it last passed them on: the store's copy of the others
+    // may be newer, written by another program's shell, and stays. The editor and the browser
+    // change their keys through the store.
+    for (auto& [key, given] : passedOn)
     {
-        if (held.containsKey (key))
-            store->setValue (key, held[key]);
+        const auto now = held.containsKey (key) ? std::optional<juce::String> (held[key]) : std::nullopt;
+        if (now == given)
+            continue;
+        given = now;
+        if (now.has_value())
+            store->setValue (key, *now);
         else
             store->removeValue (key);
     }

@@ -4,7 +4,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include <set>
+#include <map>
+#include <optional>
 
 namespace quarlow::standalone
 {
@@ -18,8 +19,9 @@ bool isShellKey (const juce::String& key);
 // damaged file aside, and never writes back the editor's keys as they were when it started.
 //
 // The shell sees only its own keys. Each change it makes goes into the store at once (a key it
-// takes out is taken out of the file at the next save); the store saves by itself a few seconds
-// later, and save() writes what is pending. Message thread only.
+// takes out is taken out of the file at the next save), and only what it changed: a key another
+// program's shell stored meanwhile stays. The store saves by itself a few seconds later, and
+// save() writes what is pending. Message thread only.
 class ShellSettings : public juce::PropertySet
 {
 public:
@@ -33,7 +35,8 @@ private:
     void propertyChanged() override;
 
     ui::SettingsHandle store;
-    std::set<juce::String> keysPassedOn;
+    // Each key the shell keeps, as it last gave it to the store (nothing: taken out).
+    std::map<juce::String, std::optional<juce::String>> passedOn;
 
     JUCE_DECLARE_NON_COPYABLE (ShellSettings)
 };

@@ -111,6 +111,41 @@ TEST_F (ShellSettingsTest, TheShellChangesOnlyItsOwnKeysAndTheEditorsLaterChange
     EXPECT_TRUE (read->isEquivalentTo (&devices, false));
 }
 
+// Two standalone programs at once, each with its own store on the one file: a shell key one of
+// them changed is not rolled back, nor taken out, by the other's later saves of other keys, once
+// the other has read the file again (its first save after the change).
+TEST_F (ShellSettingsTest, AShellKeyAnotherProgramChangedSurvivesThisProgramsLaterSaves)
+{
+    for (const bool heldAtStart : { true, false })
+    {
+        SCOPED_TRACE (heldAtStart ? "the key held at start" : "the key absent at start");
+        settingsHome.deleteRecursively();
+        {
+            SettingsStore first (settingsFile);
+            first.setValue ("filterState", "4.CAAAAA");
+            if (heldAtStart)
+                first.setValue ("lastStateFile", "/music/first.state");
+            ASSERT_TRUE (first.saveIfNeeded());
+        }
+
+        ShellSettings one (std::make_shared<SettingsStore> (settingsFile));
+        ShellSettings other (std::make_shared<SettingsStore> (settingsFile));
+
+        other.setValue ("lastStateFile", "/music/other.state"); // "Save current state..."
+        ASSERT_TRUE (other.save());
+
+        one.removeValue ("filterState"); // "Reset to default state"
+        ASSERT_TRUE (one.save());
+        one.setValue ("filterState", "4.DAAAAA"); // the sound stored at quit
+        one.setValue ("windowX", 40);
+        ASSERT_TRUE (one.save());
+
+        EXPECT_EQ (stored (settingsFile, "lastStateFile"), "/music/other.state");
+        EXPECT_EQ (stored (settingsFile, "filterState"), "4.DAAAAA");
+        EXPECT_EQ (stored (settingsFile, "windowX"), "40");
+    }
+}
+
 TEST_F (ShellSettingsTest, TheOldFileIsMovedInOnceOrLeftAsItIs)
 {
     juce::XmlElement devices ("DEVICESETUP");
@@ -155,6 +190,22 @@ TEST_F (ShellSettingsTest, TheOldFileIsMovedInOnceOrLeftAsItIs)
           OldSettingsMove::leftAlone, false, [&] { return isA (oldFile, S_IFLNK); } },
         { "a folder", [&] { ASSERT_TRUE (oldFile.createDirectory()); }, OldSettingsMove::leftAlone, false,
           [&] { return isA (oldFile, S_IFDIR); } },
+        // The settings file reached by the old name: taking that name away took the only copy.
+        { "the settings file linked to the old one",
+          [&]
+          {
+              writeAsTheFrameworkDid (oldFile, oldKeys, &devices);
+              ASSERT_TRUE (settingsHome.createDirectory());
+              ASSERT_EQ (::symlink (oldFile.getFullPathName().toRawUTF8(), settingsFile.getFullPathName().toRawUTF8()), 0);
+          },
+          OldSettingsMove::isTheSettingsFile, false, [&] { return isA (oldFile, S_IFREG) && isA (settingsFile, S_IFLNK); } },
+        { "the settings folder linked to the old one",
+          [&]
+          {
+              writeAsTheFrameworkDid (oldFile, oldKeys, &devices);
+              ASSERT_EQ (::symlink (oldFolder.getFullPathName().toRawUTF8(), settingsHome.getFullPathName().toRawUTF8()), 0);
+          },
+          OldSettingsMove::isTheSettingsFile, false, [&] { return isA (oldFile, S_IFREG); } },
     };
 
     for (const auto& row : rows)
@@ -177,13 +228,14 @@ TEST_F (ShellSettingsTest, TheOldFileIsMovedInOnceOrLeftAsItIs)
             quarlow::test::CapturedLog log;
             SettingsStore store (settingsFile);
             EXPECT_EQ (moveOldShellSettings (oldFile, store), row.expected);
-            EXPECT_EQ (log.lines.isEmpty(), row.expected == OldSettingsMove::none) << log.lines.joinIntoString ("\n");
+            const bool nothingToMove = row.expected == OldSettingsMove::none || row.expected == OldSettingsMove::isTheSettingsFile;
+            EXPECT_EQ (log.lines.isEmpty(), nothingToMove) << log.lines.joinIntoString ("\n");
         }
 
         EXPECT_TRUE (row.oldPathAfterwards());
         EXPECT_EQ (stored (settingsFile, "themeName"), "light");
         EXPECT_EQ (stored (settingsFile, "windowX"), row.keysMoved ? "300" : "5");
-        if (row.expected == OldSettingsMove::moved)
+        if (row.expected == OldSettingsMove::moved || row.expected == OldSettingsMove::isTheSettingsFile)
         {
             EXPECT_EQ (stored (settingsFile, "filterState"), "4.CAAAAA");
             ShellSettings shell (std::make_shared<SettingsStore> (settingsFile));
