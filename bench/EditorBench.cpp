@@ -176,6 +176,21 @@ void EditorSoundPageIdleCpu (benchmark::State& state)
 }
 BENCHMARK (EditorSoundPageIdleCpu)->Unit (benchmark::kMillisecond)->Iterations (1);
 
+// The same on each page in turn (the benchmark's argument: 0 Sound, 1 Perform, 2 Pattern,
+// 3 Effects, 4 Matrix), 5 s each: what an editor left open costs when nothing changes, beside
+// EmptyWindowIdleCpu, the framework's own share.
+void EditorIdlePageCpu (benchmark::State& state)
+{
+    if (! hasDisplay (state))
+        return;
+    environment();
+    QuarlowAudioProcessor processor;
+    auto editor = openOnDesktop (processor, static_cast<int> (state.range (0)));
+    measureIdleCpu (state, 5.0);
+    editor->removeFromDesktop();
+}
+BENCHMARK (EditorIdlePageCpu)->Unit (benchmark::kMillisecond)->Iterations (1)->DenseRange (0, 4);
+
 // The processor rendering at a device's pace with one note held from the start, on its own thread,
 // which measures its own processor time so that the editor's share can be told apart.
 class HeldNoteAudio

@@ -7,14 +7,19 @@ InlineChipReadout::InlineChipReadout (juce::String text) : label (std::move (tex
     setInterceptsMouseClicks (false, false);
 }
 
+// Polled readouts set their texts many times a second: only a change repaints.
 void InlineChipReadout::setLabel (juce::String text)
 {
+    if (text == label)
+        return;
     label = std::move (text);
     repaint();
 }
 
 void InlineChipReadout::setValueText (juce::String text)
 {
+    if (text == valueText)
+        return;
     valueText = std::move (text);
     repaint();
 }
@@ -32,6 +37,8 @@ void InlineChipReadout::setValueColour (std::function<juce::Colour()> colourOfVa
 
 void InlineChipReadout::setTextStyle (tessik::type::TextStyle style)
 {
+    if (style == valueTextStyle)
+        return;
     valueTextStyle = style;
     repaint();
 }

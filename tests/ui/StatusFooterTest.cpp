@@ -1,6 +1,7 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/themes/ThemeTokens.h"
 #include "ui/widgets/StatusFooter.h"
+#include "RepaintSpy.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,28 @@ TEST (StatusFooter, ReadoutShowsRateAndLoad)
     footer.setCpuLoad (70.0f);
     EXPECT_EQ (readout.getValueText(), "70%");
     EXPECT_EQ (readout.getValueColour(), quarlow::ui::token (Token::semanticWarn));
+}
+
+// The editor sets the load 20 times a second, and with audio running it moves by fractions of a
+// percent: only a change the readout shows may repaint it.
+TEST (StatusFooter, ReadoutRepaintsOnlyForWhatItShows)
+{
+    StatusFooter footer (nullptr);
+    footer.setSampleRate (48000.0);
+    footer.setCpuLoad (3.0f);
+    auto& spy = quarlow::test::RepaintSpy::attach (footer.getReadout());
+
+    struct Step
+    {
+        float load;
+        bool repaints;
+    };
+    for (const auto& [load, repaints] : { Step { 3.2f, false }, { 2.6f, false }, { 3.6f, true }, { 69.6f, true }, { 70.1f, true }, { 69.8f, true } })
+    {
+        spy.reset();
+        footer.setCpuLoad (load);
+        EXPECT_EQ (spy.requests > 0, repaints) << "load " << load;
+    }
 }
 
 TEST (StatusFooter, TabsSelectTheirPagesInScreenOrder)

@@ -131,7 +131,8 @@ void LfoCard::applyPowerState (bool off)
     setHierarchyTier (*this, off ? HierarchyTier::utility : HierarchyTier::secondary);
     primitives::setAlphaUnlessIgnored (title.get(), off ? 0.85f : 0.88f);
     const float controlsAlpha = off ? 0.85f : 0.92f;
-    for (juce::Component* child : { (juce::Component*) previewStrip.get(), (juce::Component*) shapeDropdown.get(),
+    previewStrip->setContentAlpha (controlsAlpha);
+    for (juce::Component* child : { (juce::Component*) shapeDropdown.get(),
                                     (juce::Component*) syncControl.get(), (juce::Component*) rateField.get(),
                                     (juce::Component*) depthField.get(), (juce::Component*) phaseField.get() })
         primitives::setAlphaUnlessIgnored (child, controlsAlpha);

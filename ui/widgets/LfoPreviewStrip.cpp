@@ -135,8 +135,17 @@ void LfoPreviewStrip::tick()
     repaint (area);
 }
 
+void LfoPreviewStrip::setContentAlpha (float alpha)
+{
+    if (alpha == contentAlpha)
+        return;
+    contentAlpha = alpha;
+    repaint();
+}
+
 void LfoPreviewStrip::paint (juce::Graphics& g)
 {
+    g.setOpacity (contentAlpha);
     tessik::theme::paintDisplayWell (g, *this, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::displayWell, -1.0f, 0.0f, well);
     const float x0 = 8.0f, y0 = 8.0f;
     const float w = (float) juce::jmax (getWidth() - 16, 0), h = (float) juce::jmax (getHeight() - 16, 0);
@@ -144,7 +153,7 @@ void LfoPreviewStrip::paint (juce::Graphics& g)
         return;
     const float mid = y0 + h / 2.0f;
 
-    g.setColour (token (Token::borderHair).withMultipliedAlpha (0.18f));
+    g.setColour (token (Token::borderHair).withMultipliedAlpha (0.18f * contentAlpha));
     g.fillRect (x0, mid, w, 1.0f);
 
     // What is drawn is what the next tick compares with; a paint that covers only part of the
@@ -154,9 +163,9 @@ void LfoPreviewStrip::paint (juce::Graphics& g)
     const auto onScreen = whole || drawn.bounds.isEmpty() ? curve.bounds : drawn.bounds.getUnion (curve.bounds);
     const bool faint = curve.depth < 0.02f;
     if (faint)
-        g.setColour (token (Token::textSecondary).withMultipliedAlpha (0.34f));
+        g.setColour (token (Token::textSecondary).withMultipliedAlpha (0.34f * contentAlpha));
     else
-        g.setColour (token (Token::sourceLfo));
+        g.setColour (token (Token::sourceLfo).withMultipliedAlpha (contentAlpha));
     g.strokePath (curve.path, juce::PathStrokeType (faint ? 1.0f : 1.5f));
     drawn = std::move (curve);
     drawn.bounds = onScreen;

@@ -33,6 +33,11 @@ public:
     void tick();
     double getPhase() const noexcept { return phase; }
 
+    // How strongly the strip draws over its card: the card dims it with this rather than with the
+    // component's alpha, which would paint the scroll 30 times a second through a layer of its own.
+    void setContentAlpha (float alpha);
+    float getContentAlpha() const noexcept { return contentAlpha; }
+
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
@@ -64,6 +69,7 @@ private:
     juce::RangedAudioParameter* sync = nullptr;
     juce::RangedAudioParameter* syncBpm = nullptr;
     double phase = 0.0;
+    float contentAlpha = 1.0f;
     tessik::widgets::ParameterDrag rateDrag, depthDrag;
     // The well behind the curve is still while the curve scrolls 30 times a second.
     tessik::theme::PixelCache well;

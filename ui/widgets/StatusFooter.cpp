@@ -180,8 +180,12 @@ void StatusFooter::setCpuLoad (float percent)
 {
     if (juce::approximatelyEqual (percent, cpuLoad))
         return;
+    // The readout's text repaints it only when it changes; the warning colour has to say so itself.
+    const bool warned = cpuLoad >= 70.0f;
     cpuLoad = percent;
     refreshReadout();
+    if (warned != (cpuLoad >= 70.0f))
+        statusReadout.repaint();
 }
 
 juce::String StatusFooter::sampleRateText (double hz)
@@ -199,7 +203,6 @@ void StatusFooter::refreshReadout()
     statusReadout.setTitle ("CPU load");
     const juce::String dot (juce::CharPointer_UTF8 (" \xc2\xb7 "));
     statusReadout.setHelpText ("Audio ON" + dot + sampleRateText (sampleRate) + dot + "CPU " + load);
-    statusReadout.repaint();
 }
 
 juce::Rectangle<int> StatusFooter::getLfoChipBounds() const
