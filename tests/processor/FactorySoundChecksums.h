@@ -131,7 +131,7 @@ inline constexpr FactorySoundChecksum factorySoundChecksums[] = {
     { "dub_roller.xml", 0x9ead2626230d395dull },
     { "arp_up_sixteenths.xml", 0x65b6e8f1997390f7ull },
     { "arp_octave_bounce.xml", 0xadb58d36c54e7e05ull },
-    { "arp_random_glass.xml", 0x58733b6b111eb54dull },
+    { "arp_random_glass.xml", 0xecb5f62376f44391ull },
     { "techno_drive.xml", 0x68a83ba20aafc0cdull },
     { "offbeat_bass.xml", 0x6d1c65fcba3daed1ull },
     { "trance_gate.xml", 0xb4b96ab80e5fc70eull },
