@@ -50,11 +50,7 @@ public:
         quarlow::bench::addEventsOfBlock (midi, events, next, position, n);
         buffer.setSize (2, n, false, false, true);
         processor.processBlock (buffer, midi);
-        for (int i = 0; i < n; ++i)
-        {
-            samples.push_back (buffer.getSample (0, i));
-            samples.push_back (buffer.getSample (1, i));
-        }
+        quarlow::test::appendInterleaved (samples, buffer, n);
         performedNotes.push_back (processor.getCurrentPerformNote());
         position += n;
     }
