@@ -8,7 +8,8 @@ void FloatAdsr::noteOff() noexcept
         return;
     if (parameters.release > 0.0f)
     {
-        releaseRate = static_cast<float> (level / (parameters.release * sampleRate));
+        releaseStartLevel = level;
+        releaseRate = static_cast<float> (releaseStartLevel / (parameters.release * sampleRate));
         stage = Stage::release;
     }
     else
@@ -19,12 +20,15 @@ void FloatAdsr::noteOff() noexcept
 
 void FloatAdsr::recalculateRates() noexcept
 {
-    // As the framework's: a release's rate comes from the sustain level until a note-off.
     const auto rate = [this] (float distance, float seconds) noexcept
     { return seconds > 0.0f ? static_cast<float> (distance / (seconds * sampleRate)) : -1.0f; };
     attackRate = rate (1.0f, parameters.attack);
     decayRate = rate (1.0f - parameters.sustain, parameters.decay);
-    releaseRate = rate (parameters.sustain, parameters.release);
+    // Before a note-off a release falls from the sustain level. A running one keeps measuring
+    // its time from the level it started at, with the note-off's own arithmetic: rated from the
+    // sustain level, as the framework's envelope does, it would drop from its level to 0 in one
+    // step when the sustain is 0.
+    releaseRate = rate (stage == Stage::release ? releaseStartLevel : parameters.sustain, parameters.release);
     leaveStageWithoutDuration();
 }
 } // namespace quarlow::dsp

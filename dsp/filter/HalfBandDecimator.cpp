@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace quarlow::dsp
@@ -47,6 +48,25 @@ QUARLOW_ENGINE_CLONES void HalfBandDecimator::process (float* left, float* right
                   });
     else
         processAnyStages (left, right, numSamples);
+}
+
+double HalfBandDecimator::groupDelay (double cyclesPerOutputSample) const noexcept
+{
+    if (coefficients.empty())
+        return 0.0;
+    // Each allpass (a + z^-1) / (1 + a z^-1) runs once per output sample and delays a frequency
+    // w (radians per output sample) by (1 - a^2) / (1 + 2a cos w + a^2) samples. Both paths pass
+    // every frequency at full level, and the half sum of two unit phasors lies at the mean of
+    // their phases, so the output is as late as the paths' mean; the delayed path's sub-sample
+    // is half an output sample older, which adds half a sample to it.
+    const double w = juce::MathConstants<double>::twoPi * cyclesPerOutputSample;
+    double total = 0.0;
+    for (const float coefficient : coefficients)
+    {
+        const double a = coefficient;
+        total += (1.0 - a * a) / (1.0 + 2.0 * a * std::cos (w) + a * a);
+    }
+    return 0.5 * (total + 0.5);
 }
 
 bool HalfBandDecimator::channelsAgree (int numSamples) const noexcept

@@ -32,6 +32,11 @@ public:
     // Whether decimate can run: the design gives three allpasses per path (it always does).
     bool hasThreeAllpassesPerPath() const noexcept { return directStages == 3 && coefficients.size() == 6; }
 
+    // How late, in output samples, a frequency (cycles per output sample, below 0.5) comes out,
+    // taking sub-sample 2i as the time of output sample i: the group delay of the filter. 0
+    // before prepare. Near 0 it is flat, about one and a half samples.
+    double groupDelay (double cyclesPerOutputSample) const noexcept;
+
     // Whether both channels' states and their next 2 * numSamples sub-samples are the same to
     // the bit, so that both give the same output samples.
     bool channelsAgree (int numSamples) const noexcept;

@@ -80,6 +80,14 @@ void PdOscillator::setSampleRate (double rate)
 
 void PdOscillator::reset() noexcept
 {
+    // The wave settings and amount as constructed too: the first restart after a reset fades
+    // from them, so a reset oscillator plays its next note as a new one does.
+    const WaveSettings initial;
+    wave = initial.wave;
+    gain = initial.gain;
+    pulseWidth = initial.pulseWidth;
+    morph = initial.morph;
+    lastDcwAmount = 0.0f;
     phase = 0.0f;
     increment = 0.0f;
     dcwEnvelope.reset();

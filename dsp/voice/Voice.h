@@ -29,6 +29,7 @@
 #include <juce_dsp/juce_dsp.h>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -81,7 +82,11 @@ public:
     int getCurrentNote() const noexcept { return currentNote; }
     bool isActive() const noexcept { return ampEnvelope.isActive(); }
     bool hasEffectTail() const noexcept;
-    int getLatencySamples() const noexcept { return static_cast<int> (oversampler.getLatencyInSamples()); }
+    // How late the voice's sound comes out, to the nearest sample: the delay of the decimator at
+    // the low frequencies where the fundamentals lie (flat there). Nothing else in the path
+    // delays it as a whole: the sources start at the note's own sample, the amplitude follows
+    // the envelope at the host rate. 0 before prepare.
+    int getLatencySamples() const noexcept { return static_cast<int> (std::lround (decimator.groupDelay (0.0))); }
     const LiveModulationValues& getLiveModulationValues() const noexcept { return liveValues; }
 
     // How often a chunk produced a non-finite sample and the voice was reset to recover; any
@@ -398,10 +403,7 @@ private:
     std::array<FloatAdsr, 2> pairDcwEnvelopes;
     std::array<std::vector<float>, 2> pairDcwLevels;
     Lfo lfo;
-    // The sub-samples are written straight into the decimator's buffer; the framework's
-    // oversampler is kept for the latency it reports (its up-sampling filter would only
-    // ever have run on silence).
-    juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+    // The sub-samples are written straight into the decimator's buffer.
     HalfBandDecimator decimator;
 
     VoiceParameters parameters;

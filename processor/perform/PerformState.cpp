@@ -27,6 +27,9 @@ void resetPerformRuntime (PerformState& s) noexcept
     s.latchedByKeys = false;
     s.lastTriggerNote = -1;
     s.lastHeldCount = 0;
+    // A new generator rather than setSeed, which looks at the framework's shared generator (a
+    // static made on first use) to guard it.
+    s.random = juce::Random (arpRandomSeed);
     s.currentStep.store (-1, std::memory_order_relaxed);
     s.currentNote.store (-1, std::memory_order_relaxed);
 }

@@ -12,6 +12,10 @@ namespace quarlow
 {
 inline constexpr int maxPatternSteps = 128;
 
+// Where the random arpeggio's draws start whenever the runtime becomes idle: every instance and
+// every run plays the same notes from a reset, so renders and bounces repeat.
+inline constexpr juce::int64 arpRandomSeed = 0x5eed0a4e;
+
 // Everything the arpeggiator and the pattern sequencer keep between audio blocks: the pattern
 // (written by the editor), the settings read from the parameters each block, the block's
 // tempo and transport, and the generators' runtime. Only the audio thread touches the runtime.
@@ -66,14 +70,15 @@ struct PerformState
     bool latchedByKeys = false; // keys played the running pattern: "latch" keeps it after them
     int lastTriggerNote = -1;
     int lastHeldCount = 0;
-    juce::Random random;
+    juce::Random random { arpRandomSeed };
 
     // The loop length as the sequencer uses it, whatever was stored.
     int loopLength() const noexcept;
 };
 
-// The runtime's idle values: nothing playing, no step, no sounding note; the published step and
-// note become -1. Used by prepare, by the performance reset and on every change of mode.
+// The runtime's idle values: nothing playing, no step, no sounding note, the random arpeggio back
+// at its first draw; the published step and note become -1. Used by prepare, by the performance
+// reset and on every change of mode.
 void resetPerformRuntime (PerformState& state) noexcept;
 
 // Audio thread, from prepareToPlay: the new sample rate (at least 1) and an idle runtime.

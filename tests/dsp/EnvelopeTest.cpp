@@ -181,36 +181,81 @@ TEST (Envelope, RetimingARunningStageKeepsItsLevel)
     EXPECT_NEAR (static_cast<double> (releaseSamples), sampleRate, 1.0);
 }
 
-// A release whose time changes midway slows down from where it is. (Rating it from the
-// sustain level, 0 here, would end it in one sample: a click.)
-TEST (Envelope, RetimingARunningReleaseContinuesFromItsLevel)
+// A release whose time changes midway goes on from where it is, at the pace of the new time
+// measured from the level it started at. (Rating it from the sustain level, 0 here, would end
+// it in one sample: a click.) Both envelopes do so; the float one's sum drifts by about a
+// tenth of a percent of its level, some tens of samples over its stages here.
+template <typename Env>
+void expectRetimedReleaseContinuesFromItsLevel (float levelOff, double samplesOff)
 {
     constexpr double sampleRate = 48000.0;
-    Envelope env;
-    env.setSampleRate (sampleRate);
-    env.setParameters ({ 0.0f, 2.0f, 0.0f, 1.0f });
-    env.noteOn();
-    for (int n = 0; n < 48000; ++n) // halfway down the decay
-        env.getNextSample();
-    env.noteOff(); // from 0.5 over 1 s
-
-    float previous = 0.0f;
-    for (int n = 0; n < 12000; ++n)
-        previous = env.getNextSample();
-    EXPECT_NEAR (previous, 0.375f, 1.0e-5f);
-
-    env.setParameters ({ 0.0f, 2.0f, 0.0f, 2.0f }); // now 0.5 over 2 s: 0.375 takes 1.5 s more
-    long n = 0;
-    float largestStep = 0.0f;
-    while (env.isActive())
+    struct Row
     {
-        const float v = env.getNextSample();
-        largestStep = std::max (largestStep, std::abs (v - previous));
-        previous = v;
-        ++n;
+        float newRelease;
+        double remainingSeconds; // of 0.375 at 0.5 per newRelease seconds
+    };
+    for (const auto row : { Row { 2.0f, 1.5 }, Row { 1.01f, 0.7575 }, Row { 0.5f, 0.375 } })
+    {
+        Env env;
+        env.setSampleRate (sampleRate);
+        env.setParameters ({ 0.0f, 2.0f, 0.0f, 1.0f });
+        env.noteOn();
+        for (int n = 0; n < 48000; ++n) // halfway down the decay
+            env.getNextSample();
+        env.noteOff(); // from 0.5 over 1 s
+
+        float previous = 0.0f;
+        for (int n = 0; n < 12000; ++n)
+            previous = env.getNextSample();
+        EXPECT_NEAR (previous, 0.375f, levelOff);
+
+        env.setParameters ({ 0.0f, 2.0f, 0.0f, row.newRelease });
+        long n = 0;
+        float largestStep = 0.0f;
+        while (env.isActive() && n < 1000000)
+        {
+            const float v = env.getNextSample();
+            largestStep = std::max (largestStep, std::abs (v - previous));
+            previous = v;
+            ++n;
+        }
+        EXPECT_LT (largestStep, 1.0e-4f) << row.newRelease;
+        EXPECT_NEAR (static_cast<double> (n), row.remainingSeconds * sampleRate, samplesOff) << row.newRelease;
     }
-    EXPECT_LT (largestStep, 1.0e-4f);
-    EXPECT_NEAR (static_cast<double> (n), 1.5 * sampleRate, 1.0);
+}
+
+TEST (Envelope, RetimingARunningReleaseContinuesFromItsLevel)
+{
+    expectRetimedReleaseContinuesFromItsLevel<Envelope> (1.0e-5f, 1.0);
+}
+
+TEST (FloatAdsr, RetimingARunningReleaseContinuesFromItsLevel)
+{
+    expectRetimedReleaseContinuesFromItsLevel<FloatAdsr> (1.0e-3f, 0.002 * 48000.0);
+}
+
+// The voice hands the envelope its settings again at every note-on. A note that comes while a
+// release with a sustain of 0 still falls attacks from where the release stands, as it does
+// without that refresh, rather than from 0.
+TEST (FloatAdsr, ANoteDuringAReleaseAttacksFromItsLevel)
+{
+    constexpr double sampleRate = 96000.0;
+    const Parameters pluck { 0.005f, 0.2f, 0.0f, 0.3f };
+    FloatAdsr env;
+    env.setSampleRate (sampleRate);
+    env.setParameters (pluck);
+    env.noteOn();
+    float level = 0.0f;
+    for (int n = 0; n < 4800; ++n) // into the decay
+        level = env.getNextSample();
+    env.noteOff();
+    for (int n = 0; n < 960; ++n) // 10 ms into the release
+        level = env.getNextSample();
+    ASSERT_GT (level, 0.5f);
+
+    env.setParameters (pluck);
+    env.noteOn();
+    EXPECT_NEAR (env.getNextSample(), level + 1.0f / (0.005f * 96000.0f), 1.0e-5f);
 }
 
 TEST (Envelope, IgnoresAnUnusableSampleRate)
@@ -409,7 +454,8 @@ std::uint32_t floatBitsOf (float x)
 
 // Plays the framework's envelope and ours through the same random script of notes, parameter
 // changes, resets and runs of values, ours alternately value by value and in runs of random
-// lengths: every value must be the framework's to the bit.
+// lengths: every value must be the framework's to the bit. The one place where ours departs
+// from it on purpose, new parameters during a release, is left out of the script.
 void expectSameAsFramework (const std::vector<Parameters>& settings, double sampleRate, unsigned seed)
 {
     juce::ADSR reference;
@@ -422,6 +468,7 @@ void expectSameAsFramework (const std::vector<Parameters>& settings, double samp
     std::mt19937 random (seed);
     std::vector<float> run;
     long position = 0;
+    bool released = false;
     for (int event = 0; event < 400; ++event)
     {
         switch (random() % 6)
@@ -430,14 +477,18 @@ void expectSameAsFramework (const std::vector<Parameters>& settings, double samp
             case 1:
                 reference.noteOn();
                 ours.noteOn();
+                released = false;
                 break;
             case 2:
                 reference.noteOff();
                 ours.noteOff();
+                released = true;
                 break;
             case 3:
             {
                 const auto& p = settings[random() % settings.size()];
+                if (released && ours.isActive())
+                    break;
                 reference.setParameters (p);
                 ours.setParameters (p);
                 break;

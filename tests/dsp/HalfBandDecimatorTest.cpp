@@ -3,6 +3,7 @@
 // it, or different ones), each channel's output is exactly what it is beside any other signal,
 // block after block, as the channels part and meet again.
 #include "dsp/filter/HalfBandDecimator.h"
+#include "support/ToneArrival.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -143,4 +144,41 @@ TEST (HalfBandDecimator, EqualsTheFrameworksDownSamplerToTheBit)
             EXPECT_EQ (firstDifference (right, expectedRight), -1) << c.name << ", block " << b << ", right";
         }
     }
+}
+
+// The delay the decimator states is the one a tone shows: the phase of a cosine fed in as
+// sub-samples, fitted at two close frequencies, moves with the frequency by the group delay.
+// Low down it is flat at about one and a half output samples.
+TEST (HalfBandDecimator, StatesTheGroupDelayATonePassesWith)
+{
+    HalfBandDecimator decimator;
+    EXPECT_EQ (decimator.groupDelay (0.0), 0.0) << "not designed yet";
+    decimator.prepare (blockSize);
+
+    // The phase (radians) a cosine of this frequency (cycles per output sample) comes out with.
+    const auto phaseOf = [] (double cycles)
+    {
+        HalfBandDecimator d;
+        d.prepare (blockSize);
+        constexpr int blocks = 96;
+        std::vector<float> out, left (blockSize), right (blockSize);
+        for (int b = 0, k = 0; b < blocks; ++b)
+        {
+            for (int i = 0; i < 2 * blockSize; ++i, ++k)
+                d.getSubSamples (0)[i] = d.getSubSamples (1)[i] = static_cast<float> (std::cos (M_PI * cycles * k));
+            d.process (left.data(), right.data(), blockSize);
+            out.insert (out.end(), left.begin(), left.end());
+        }
+        const auto arrival = quarlow::test::measureToneArrival (out, 0, 1.0, cycles, out.size() / 4, out.size());
+        return arrival.delaySamples * 2.0 * M_PI * arrival.hz;
+    };
+
+    for (const double cycles : { 0.002, 0.01, 0.05, 0.1, 0.2 })
+    {
+        constexpr double step = 0.0005;
+        const double measured = (phaseOf (cycles + step) - phaseOf (cycles - step)) / (2.0 * M_PI * 2.0 * step);
+        EXPECT_NEAR (decimator.groupDelay (cycles), measured, 2.0e-3) << cycles;
+    }
+    EXPECT_NEAR (decimator.groupDelay (0.0), 1.487, 1.0e-3);
+    EXPECT_LT (decimator.groupDelay (0.01) - decimator.groupDelay (0.0), 1.0e-3) << "flat over the low band";
 }

@@ -315,6 +315,22 @@ TEST (PdOscillator, ResetReturnsToARestingState)
     EXPECT_EQ (osc.crossfadeRemaining, 0);
     EXPECT_FALSE (osc.wrapped);
     EXPECT_FALSE (osc.dcwEnvelope.isActive());
+
+    // The next note, restarted as the voice restarts it, fades from what a new oscillator holds
+    // rather than from the wave played before the reset: it sounds as a new oscillator's note.
+    PdOscillator fresh;
+    fresh.setSampleRate (kRate);
+    for (auto* o : { &osc, &fresh })
+    {
+        o->restartPhase (0.0f);
+        o->wave = PdWave::square;
+        o->gain = getPdWaveNormalisationGains()[static_cast<int> (PdWave::square)];
+        o->frequency = 110.0f;
+        o->dcwEnvelope.noteOn();
+    }
+    const auto after = render (osc, 600), asNew = render (fresh, 600);
+    for (size_t i = 0; i < after.size(); ++i)
+        ASSERT_TRUE (sameBits (after[i], asNew[i])) << "sample " << i << ": " << after[i] << " instead of " << asNew[i];
 }
 
 // Thirty seconds idle (no note, no frequency) and thirty seconds of a synced, morphing,

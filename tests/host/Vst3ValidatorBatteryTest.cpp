@@ -1,10 +1,11 @@
 // The checks plug-in validators make, run on the built Quarlow.vst3 through the framework's VST3
 // hosting: information and programs, state, parameters and their texts, audio at every rate and
 // block size, automation in sub-blocks, rate changes, work from several threads, allocation in
-// process, hostile state data and a fuzzed transport.
+// process, hostile state data, a fuzzed transport, and the latency the host is told.
 #include "HostedQuarlow.h"
 #include "support/AllocationGuard.h"
 #include "support/MessagePump.h"
+#include "support/ToneArrival.h"
 
 #include <gtest/gtest.h>
 
@@ -530,5 +531,48 @@ TEST_F (Vst3Battery, FuzzedTransportGivesSampleExactArpeggiatorOutput)
             largest = std::max (largest, d);
         }
     EXPECT_EQ (firstDifference, -1) << "outputs part at sample " << firstDifference << ", largest difference " << largest;
+}
+
+// The latency the host is told is when the synth's sound really comes: a plain tone, started as a
+// cosine at its note-on, fitted where it has settled, arrives within half a sample of it.
+TEST_F (Vst3Battery, APlainToneArrivesAtTheLatencyTheHostIsTold)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        constexpr int blockSize = 512;
+        auto instance = loadPreparedVst3 (rate, blockSize);
+        ASSERT_NE (instance, nullptr);
+        // The plug-in reports its latency once prepared; the host hears of it through a restart.
+        test::pumpMessagesUntil ([&] { return instance->getLatencySamples() != 0; });
+        const int told = instance->getLatencySamples();
+
+        for (const auto& setting : test::plainToneProbe)
+        {
+            auto* parameter = findParameter (*instance, setting.name);
+            ASSERT_NE (parameter, nullptr) << setting.name;
+            parameter->setValueNotifyingHost (0.0f);
+        }
+        settle (*instance, blockSize);
+
+        const int note = test::probeNote (rate);
+        constexpr int noteAt = 100;
+        std::vector<float> out;
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        while (out.size() < static_cast<std::size_t> (0.15 * rate))
+        {
+            juce::MidiBuffer midi;
+            if (out.empty())
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, 1.0f), noteAt);
+            buffer.clear();
+            instance->processBlock (buffer, midi);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+        }
+        const auto arrival = test::measureToneArrival (out, noteAt, rate, test::noteHz (note),
+                                                       static_cast<std::size_t> (noteAt + 0.02 * rate), out.size());
+        ASSERT_NEAR (arrival.hz, test::noteHz (note), 0.01) << rate;
+        EXPECT_GT (arrival.delaySamples, 1.3) << rate << ": the oversampler's decimator delays it by about 1.5";
+        EXPECT_LT (arrival.delaySamples, 1.6) << rate;
+        EXPECT_LE (std::abs (arrival.delaySamples - told), 0.5) << rate << ": told " << told << ", arrives after " << arrival.delaySamples;
+    }
 }
 } // namespace quarlow::host

@@ -56,7 +56,6 @@ TEST (Arpeggiator, RandomStaysInsideTheChordAndOctavesAndReachesAllOfThem)
 {
     PerformHarness h;
     h.params = test::arpParams (3, 2);
-    h.s().random.setSeed (1234);
     for (int note : { 60, 64, 67 })
         h.press (note);
     const auto notes = firstNotes (h, 400);
@@ -64,6 +63,58 @@ TEST (Arpeggiator, RandomStaysInsideTheChordAndOctavesAndReachesAllOfThem)
     const std::set<int> allowed { 60, 64, 67, 72, 76, 79 };
     const std::set<int> played (notes.begin(), notes.end());
     EXPECT_EQ (played, allowed);
+}
+
+// The random order starts from the same draw in every instance and after everything that makes
+// the runtime idle, so that a render from a reset repeats, in this run and the next.
+TEST (Arpeggiator, RandomOrderRepeatsFromEveryReset)
+{
+    const auto start = [] (PerformHarness& h)
+    {
+        h.params = test::arpParams (3, 3);
+        for (int note : { 57, 60, 64, 67 })
+            h.press (note);
+    };
+    constexpr size_t count = 48;
+    PerformHarness first;
+    start (first);
+    const auto reference = firstNotes (first, count);
+    ASSERT_EQ (reference.size(), count);
+
+    PerformHarness another;
+    start (another);
+    EXPECT_EQ (firstNotes (another, count), reference) << "another instance";
+
+    struct Row
+    {
+        const char* name;
+        void (*reset) (PerformHarness&);
+    };
+    const Row rows[] = {
+        { "runtime reset", [] (PerformHarness& h) { resetPerformRuntime (h.s()); } },
+        { "prepare", [] (PerformHarness& h) { preparePerformState (h.s(), 48000.0); } },
+        { "mode off and back", [] (PerformHarness& h)
+          {
+              h.params.performMode = 0.0f;
+              h.block (256);
+              h.params.performMode = 2.0f;
+          } },
+        { "sequencer and back", [] (PerformHarness& h)
+          {
+              h.params.performMode = 1.0f;
+              h.block (256);
+              h.params.performMode = 2.0f;
+          } },
+    };
+    for (const auto& row : rows)
+    {
+        PerformHarness h;
+        start (h);
+        h.run (37 * sixteenth + 123, 4096); // well into the sequence, mid-step
+        row.reset (h);
+        h.events.clear();
+        EXPECT_EQ (firstNotes (h, count), reference) << row.name;
+    }
 }
 
 TEST (Arpeggiator, KeepsWalkingWhenKeysAreReleasedMidCycle)

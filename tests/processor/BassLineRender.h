@@ -17,6 +17,16 @@ namespace quarlow::test
 constexpr double bassLineSeconds = 2.5;
 constexpr double bassLineReleaseSeconds = 1.0;
 
+// The first length samples of a stereo block, left and right interleaved, after samples.
+inline void appendInterleaved (std::vector<float>& samples, const juce::AudioBuffer<float>& block, int length)
+{
+    for (int i = 0; i < length; ++i)
+    {
+        samples.push_back (block.getSample (0, i));
+        samples.push_back (block.getSample (1, i));
+    }
+}
+
 // A processor at the line's rate and block size, ready for its sound to be set.
 inline void prepareForBassLine (QuarlowAudioProcessor& processor)
 {
@@ -45,11 +55,7 @@ inline std::vector<float> renderBassLine (QuarlowAudioProcessor& processor)
         midi.clear();
         addEventsOfBlock (midi, events, next, start, blockSize);
         processor.processBlock (buffer, midi);
-        for (int i = 0; i < blockSize; ++i)
-        {
-            samples.push_back (buffer.getSample (0, i));
-            samples.push_back (buffer.getSample (1, i));
-        }
+        appendInterleaved (samples, buffer, blockSize);
     }
     return samples;
 }

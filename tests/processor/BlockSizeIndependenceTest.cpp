@@ -2,7 +2,7 @@
 // modulation or gliding settings move on every sample what the voice takes in once per stretch
 // (the modulation effect, the post equaliser, the character stages, the envelopes' times), give
 // the same samples at every block size, from one sample to more than the voice's largest chunk.
-#include "bench/BassLineScript.h"
+#include "BassLineRender.h"
 #include "dsp/modulation/ModMatrixTypes.h"
 #include "processor/presets/FactoryPresetFiles.h"
 #include "processor/presets/PresetCatalogue.h"
@@ -44,14 +44,6 @@ void route (QuarlowAudioProcessor& processor, int slot, int source, int destinat
     set (processor, "mod" + n + "Target1Depth", depth);
 }
 
-// The random arpeggio draws its order from a generator seeded anew by every processor: it plays
-// upwards here, so that every render plays the same notes.
-void playArpeggioInOrder (QuarlowAudioProcessor& processor)
-{
-    if (auto* mode = processor.apvts.getParameter ("arpMode"); mode != nullptr && mode->getCurrentValueAsText() == "random")
-        mode->setValueNotifyingHost (0.0f);
-}
-
 using SoundSetup = std::function<void (QuarlowAudioProcessor&)>;
 
 // The start of the bass line and a release, through a fresh processor prepared for blockSize,
@@ -64,7 +56,6 @@ std::vector<float> renderLine (int blockSize, const SoundSetup& before, const So
     QuarlowAudioProcessor processor;
     processor.setRateAndBufferSizeDetails (rate, blockSize);
     before (processor);
-    playArpeggioInOrder (processor);
     processor.prepareToPlay (rate, blockSize);
 
     const int lineSamples = static_cast<int> (rate * lineSeconds);
@@ -89,11 +80,7 @@ std::vector<float> renderLine (int blockSize, const SoundSetup& before, const So
         quarlow::bench::addEventsOfBlock (midi, events, next, start, length);
         buffer.setSize (2, length, false, false, true);
         processor.processBlock (buffer, midi);
-        for (int i = 0; i < length; ++i)
-        {
-            samples.push_back (buffer.getSample (0, i));
-            samples.push_back (buffer.getSample (1, i));
-        }
+        quarlow::test::appendInterleaved (samples, buffer, length);
     }
     return samples;
 }

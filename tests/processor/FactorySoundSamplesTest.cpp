@@ -33,10 +33,6 @@ std::vector<float> renderFactorySound (const juce::XmlElement& preset)
     QuarlowAudioProcessor processor;
     quarlow::test::prepareForBassLine (processor);
     processor.applyPresetXml (preset, false);
-    // The arpeggiator's random order is seeded anew by every processor: such a sound plays its
-    // notes upwards here, so that its samples repeat from run to run.
-    if (auto* mode = processor.apvts.getParameter ("arpMode"); mode != nullptr && mode->getCurrentValueAsText() == "random")
-        mode->setValueNotifyingHost (0.0f);
     return quarlow::test::renderBassLine (processor);
 }
 
