@@ -88,6 +88,15 @@ private:
 using quarlow::test::plainValue;
 using quarlow::test::setPlain;
 
+// A controller moved on channel 1, as the next audio block brings it (prepared at 64 samples).
+void sendController (QuarlowAudioProcessor& p, int controller)
+{
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, 100), 0);
+    p.processBlock (buffer, midi);
+}
+
 juce::String destId (int slot, int target) { return "mod" + juce::String (slot) + "Target" + juce::String (target) + "Dest"; }
 juce::String depthId (int slot, int target) { return "mod" + juce::String (slot) + "Target" + juce::String (target) + "Depth"; }
 juce::String sourceId (int slot) { return "mod" + juce::String (slot) + "Source"; }
@@ -417,10 +426,7 @@ TEST (MatrixWiring, MidiLearnShowsExactlyWhileTheProcessorIsArmedForTheControl)
     EXPECT_EQ (p.getMidiLearnArmedParameterId(), "filterCutoff");
 
     // A controller arrives: learnt, nothing armed, no indicator.
-    juce::AudioBuffer<float> buffer (2, 64);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, 100), 0);
-    p.processBlock (buffer, midi);
+    sendController (p, 21);
     EXPECT_TRUE (p.getMidiLearnArmedParameterId().isEmpty());
     refresh();
     EXPECT_FALSE (other->isMidiLearnActive());
@@ -501,10 +507,7 @@ TEST (MatrixWiring, MidiLearnOnAControlNoRouteReachesEndsAsOnAnyOther)
 
         control.toggle();
         ASSERT_TRUE (p.isMidiLearnArmedFor (c.parameterId));
-        juce::AudioBuffer<float> buffer (2, 64);
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::controllerEvent (1, 22, 100), 0);
-        p.processBlock (buffer, midi);
+        sendController (p, 22);
         ASSERT_TRUE (p.getMidiLearnArmedParameterId().isEmpty());
         refresh();
         EXPECT_FALSE (control.shows()) << "still shown after the controller was learnt";
