@@ -135,14 +135,25 @@ void QuarlowAudioProcessor::setPresetName (const juce::String& name)
 
 void QuarlowAudioProcessor::setPresetNameAndSource (const juce::String& name, const juce::String& source)
 {
+    // The name, its source and the unsaved mark are saved with the host's session: a save that
+    // changes only them must reach it, or the session comes back apart from the preset file.
+    if (storePresetNameAndSource (name, source))
+        tellHostOfStateEdit();
+}
+
+bool QuarlowAudioProcessor::storePresetNameAndSource (const juce::String& name, const juce::String& source)
+{
+    bool changed = false;
     {
         const juce::ScopedLock lock (presetLock);
+        changed = presetName != name || presetSource != source;
         presetName = name;
         presetSource = source;
     }
-    presetDirty.store (false);
+    changed = presetDirty.exchange (false) || changed;
     // A factory sound the editor loads is the program the host shows, and a host that still
     // showed the one it last picked would not load that one again when picked.
     if (followProgramOfSource (source))
         updateHostDisplay (ChangeDetails().withProgramChanged (true));
+    return changed;
 }

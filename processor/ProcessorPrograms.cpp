@@ -45,9 +45,10 @@ void QuarlowAudioProcessor::setCurrentProgram (int index)
 
     // A host's program change replaces the pattern whatever the pattern lock says.
     applyPresetXml (*xml, false);
-    // Set before the sound is named, so that the host is not told of the change it made itself.
+    // Set before the sound is named, and named without a notice: the host is not told of the
+    // change it made itself.
     currentProgram.store (i);
-    setPresetNameAndSource (program.displayName, "factory:" + program.xml);
+    storePresetNameAndSource (program.displayName, "factory:" + program.xml);
 }
 
 bool QuarlowAudioProcessor::followProgramOfSource (const juce::String& source)

@@ -173,6 +173,8 @@ public:
     // ends without giving its lent sound's predecessor back. False, changing nothing, when the
     // tree is not this synth's sound.
     bool recallSound (const juce::ValueTree& sound);
+    // Names the sound after the preset it was loaded from or saved to and clears its unsaved
+    // mark; the host hears of it when that changes what its session holds. Message thread.
     void setPresetNameAndSource (const juce::String& name, const juce::String& source);
     void loadInitPreset();
     // True while a load, a state restore, an audition or a recall replaces the parameters: what
@@ -308,10 +310,14 @@ private:
     void patternRestoredByUndo();
     // Tells the host (every listener of the processor) that the saved state changed outside the
     // parameters, whose changes hosts hear on their own: without it a host closes without asking
-    // to save the pattern, a macro's name or a learnt controller. Only the user's own edits tell;
-    // a load, an audition or a host's program change leaves nothing new to save, and an edit of
-    // an auditioned sound goes with it. Message thread.
+    // to save the pattern, a macro's name or a learnt controller. Only the user's own edits tell
+    // (a preset loaded or saved names the sound anew); a state load, an audition or a host's
+    // program change leaves nothing new to save, and an edit of an auditioned sound goes with it.
+    // Message thread.
     void tellHostOfStateEdit();
+    // Names the sound and its source and clears its unsaved mark without telling the host of a
+    // state edit (a host's program change); true when any of the three changed.
+    bool storePresetNameAndSource (const juce::String& name, const juce::String& source);
     juce::ValueTree createStateTree();
     void writeControllerValuesNotYetHeard (juce::ValueTree& tree) const;
     // Puts the pattern, its root and its division as they are now into a preset about to load.

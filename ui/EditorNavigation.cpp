@@ -96,9 +96,13 @@ void Editor::showOverlay (OverlayKind kind)
     const bool overlayWasShown = overlay != overlayNone;
     if (kind != overlayNone && ! overlayWasShown)
         focusBeforeOverlay = getCurrentlyFocusedComponent();
-    // Opening the browser rescans the user's folder and starts at the first result.
+    // Opening the browser rescans the user's folder and starts at the loaded preset, or the first
+    // result; the header beside it counts the user presets of that same scan.
     if (kind == overlayBrowser && overlay != overlayBrowser && browser != nullptr)
+    {
         browser->refreshPresets();
+        refreshPresetDisplay();
+    }
 
     overlay = kind;
     helpPanel->setActivePage (activePage);

@@ -81,6 +81,26 @@ TEST_F (StateEditSignal, EachUserEditOutsideTheParametersTellsTheHostOnce)
           },
           1 },
         { "the sound renamed", [] (auto&, auto& p) { p.setPresetName ("my bass"); }, 1 },
+        // A save names the sound after its new file and clears its unsaved mark: a session that
+        // kept the old name and mark would come back from the host apart from its file.
+        { "the sound saved under a new name", [] (auto&, auto& p) { p.setPresetNameAndSource ("Mine", "user:/tmp/Mine.xml"); }, 1 },
+        { "an edited sound saved over its own file",
+          [] (auto& t, auto& p)
+          {
+              p.setPresetNameAndSource ("Mine", "user:/tmp/Mine.xml");
+              p.presetDirty.store (true);
+              t.listener.edits = 0;
+              p.setPresetNameAndSource ("Mine", "user:/tmp/Mine.xml");
+          },
+          1 },
+        { "a sound named as it already is",
+          [] (auto& t, auto& p)
+          {
+              p.setPresetNameAndSource ("Mine", "user:/tmp/Mine.xml");
+              t.listener.edits = 0;
+              p.setPresetNameAndSource ("Mine", "user:/tmp/Mine.xml");
+          },
+          0 },
         { "a pattern edit undone and redone",
           [] (auto& t, auto& p)
           {

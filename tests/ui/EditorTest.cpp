@@ -295,6 +295,31 @@ TEST (Editor, AUserPresetHasItsOwnPlaceInTheHeaderAndTheBrowser)
     EXPECT_EQ (impl.getDetail().getLoadButton().getButtonText(), "CURRENTLY LOADED");
 }
 
+// Presets written into the user folder by another program: the browser opened lists them, and
+// the header beside it counts the same list rather than the one it last saw.
+TEST (Editor, TheHeaderCountsTheUserPresetsTheOpenedBrowserLists)
+{
+    quarlow::test::TempHome home;
+    QuarlowAudioProcessor processor;
+    Editor editor (processor);
+    const auto folder = writeUserPresets (processor);
+    editor.getPresetActions().readPresetFile (folder.getChildFile ("Flow Test Bass.xml"));
+    auto& navigator = editor.getHeader().getNavigator();
+    ASSERT_EQ (navigator.counterText(), "USER 02 / 03");
+
+    for (const char* name : { "Beta Pluck", "Omega Lead" })
+    {
+        auto xml = processor.createPresetXml();
+        xml->setAttribute ("displayName", name);
+        ASSERT_TRUE (xml->writeTo (folder.getChildFile (juce::String (name) + ".xml")));
+    }
+    editor.showOverlay (Editor::overlayBrowser);
+    auto* browser = dynamic_cast<quarlow::ui::views::BrowseView*> (editor.getOverlayComponent (Editor::overlayBrowser));
+    ASSERT_NE (browser, nullptr);
+    EXPECT_EQ (browser->getImpl().getModel().results().size(), processor.getNumPrograms() + 5u);
+    EXPECT_EQ (navigator.counterText(), "USER 03 / 05");
+}
+
 // For looking at it: QUARLOW_SNAPSHOT_DIR=folder writes the header with a user preset loaded and
 // the drive card (its mix knob no destination, so without modulation dots) on the fresh sound's
 // matrix, in the dark and the light look, at each scale the window takes.

@@ -88,6 +88,15 @@ private:
 using quarlow::test::plainValue;
 using quarlow::test::setPlain;
 
+// A controller moved on channel 1, as the next audio block brings it (prepared at 64 samples).
+void sendController (QuarlowAudioProcessor& p, int controller)
+{
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, 100), 0);
+    p.processBlock (buffer, midi);
+}
+
 juce::String destId (int slot, int target) { return "mod" + juce::String (slot) + "Target" + juce::String (target) + "Dest"; }
 juce::String depthId (int slot, int target) { return "mod" + juce::String (slot) + "Target" + juce::String (target) + "Depth"; }
 juce::String sourceId (int slot) { return "mod" + juce::String (slot) + "Source"; }
@@ -417,10 +426,7 @@ TEST (MatrixWiring, MidiLearnShowsExactlyWhileTheProcessorIsArmedForTheControl)
     EXPECT_EQ (p.getMidiLearnArmedParameterId(), "filterCutoff");
 
     // A controller arrives: learnt, nothing armed, no indicator.
-    juce::AudioBuffer<float> buffer (2, 64);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, 100), 0);
-    p.processBlock (buffer, midi);
+    sendController (p, 21);
     EXPECT_TRUE (p.getMidiLearnArmedParameterId().isEmpty());
     refresh();
     EXPECT_FALSE (other->isMidiLearnActive());
@@ -435,6 +441,91 @@ TEST (MatrixWiring, MidiLearnShowsExactlyWhileTheProcessorIsArmedForTheControl)
     EXPECT_TRUE (p.isMidiLearnArmedFor ("modFxRate"));
     other.reset();
     p.releaseResources();
+}
+
+// A control that no route reaches still takes MIDI learn, and its indicator ends as every other
+// one does: when another control is armed, when a controller is learnt and when the processor
+// cancels. Left on, it would tell the user that moving a controller sets this parameter.
+TEST (MatrixWiring, MidiLearnOnAControlNoRouteReachesEndsAsOnAnyOther)
+{
+    class ProbeField : public quarlow::test::MenuProbe<tessik::widgets::ScrubField>
+    {
+    public:
+        using MenuProbe::MenuProbe;
+        using MenuProbe::onMidiLearnToggle;
+    };
+    struct Wired
+    {
+        std::unique_ptr<juce::Component> control;
+        std::function<void()> toggle;
+        std::function<bool()> shows;
+    };
+    struct Case
+    {
+        const char* what;
+        const char* parameterId;
+        std::function<Wired (QuarlowAudioProcessor&, const char*)> wire;
+    };
+    const Case cases[] = {
+        { "knob", "driveMix",
+          [] (QuarlowAudioProcessor& p, const char* id)
+          {
+              auto knob = std::make_unique<WiringProbeKnob> (0, false, false);
+              knob->attachToParameter (p.apvts, id);
+              quarlow::ui::matrix::wireKnob (*knob, p, id, quarlow::dsp::destinationIndexForParameterId (id));
+              auto* k = knob.get();
+              return Wired { std::move (knob), [k] { k->onMidiLearnToggle(); }, [k] { return k->isMidiLearnActive(); } };
+          } },
+        { "scrub field", "lfo1Phase",
+          [] (QuarlowAudioProcessor& p, const char* id)
+          {
+              auto field = std::make_unique<ProbeField> (1, false);
+              field->attachToParameter (p.apvts, id);
+              quarlow::ui::matrix::wireScrubField (*field, p, id, quarlow::dsp::destinationIndexForParameterId (id));
+              auto* f = field.get();
+              return Wired { std::move (field), [f] { f->onMidiLearnToggle(); }, [f] { return f->isMidiLearnActive(); } };
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_EQ (quarlow::dsp::destinationIndexForParameterId (c.parameterId), 0) << "a parameter no route reaches";
+        WiredRate w;
+        auto& p = w.processor;
+        p.setRateAndBufferSizeDetails (48000.0, 64);
+        p.prepareToPlay (48000.0, 64);
+        auto control = c.wire (p, c.parameterId);
+        const auto refresh = [&] { quarlow::ui::matrix::refreshModulationIndicators (p, w.registry); };
+
+        control.toggle();
+        ASSERT_TRUE (p.isMidiLearnArmedFor (c.parameterId));
+        EXPECT_TRUE (control.shows());
+
+        w.knob->onMidiLearnToggle(); // another control armed
+        EXPECT_TRUE (p.isMidiLearnArmedFor ("modFxRate"));
+        EXPECT_FALSE (control.shows()) << "still shown while another control learns";
+
+        control.toggle();
+        ASSERT_TRUE (p.isMidiLearnArmedFor (c.parameterId));
+        sendController (p, 22);
+        ASSERT_TRUE (p.getMidiLearnArmedParameterId().isEmpty());
+        refresh();
+        EXPECT_FALSE (control.shows()) << "still shown after the controller was learnt";
+
+        control.toggle();
+        ASSERT_TRUE (p.isMidiLearnArmedFor (c.parameterId));
+        p.cancelMidiLearn(); // Escape
+        refresh();
+        EXPECT_FALSE (control.shows()) << "still shown after the learning was cancelled";
+
+        p.beginMidiLearn (c.parameterId); // armed from elsewhere
+        refresh();
+        EXPECT_TRUE (control.shows());
+        p.cancelMidiLearn();
+        control.control.reset();
+        refresh(); // a deleted control is passed over
+        p.releaseResources();
+    }
 }
 
 // The tooltip names the routes as they are now, whatever changed them: a route added to a knob

@@ -127,6 +127,31 @@ void ControlRegistry::prune (std::vector<Entry>& entries)
 void ControlRegistry::pruneKnobs() { prune (knobs); }
 void ControlRegistry::pruneScrubFields() { prune (scrubFields); }
 
+void ControlRegistry::registerLearnOnly (juce::Component& control, const juce::String& parameterId)
+{
+    pruneLearnOnly();
+    for (auto& entry : learnOnly)
+        if (entry.component.getComponent() == &control)
+        {
+            entry.parameterId = parameterId;
+            return;
+        }
+    learnOnly.push_back ({ &control, 0, parameterId, 0 });
+}
+
+void ControlRegistry::forgetLearnOnly (const juce::Component& control)
+{
+    learnOnly.erase (std::remove_if (learnOnly.begin(), learnOnly.end(),
+                                     [&control] (const Entry& e) { return e.component == nullptr || e.component.getComponent() == &control; }),
+                     learnOnly.end());
+}
+
+void ControlRegistry::pruneLearnOnly()
+{
+    learnOnly.erase (std::remove_if (learnOnly.begin(), learnOnly.end(), [] (const Entry& e) { return e.component == nullptr; }),
+                     learnOnly.end());
+}
+
 void ControlRegistry::openRoutingGesture (juce::AudioProcessorParameter& parameter)
 {
     // Already open on it: a write of the same drag, which stays in the one gesture.

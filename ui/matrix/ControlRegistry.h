@@ -83,6 +83,14 @@ public:
     void pruneKnobs();
     void pruneScrubFields();
 
+    // A knob or scrub field wired without a destination: it takes no part in the matrix, but its
+    // MIDI learn indicator must end as every other one does (syncMidiLearnIndicators). Wiring the
+    // control to a destination takes it out again.
+    void registerLearnOnly (juce::Component& control, const juce::String& parameterId);
+    void forgetLearnOnly (const juce::Component& control);
+    // Drops the entries whose control is gone.
+    void pruneLearnOnly();
+
     // The one depth gesture routing mode holds open, on a parameter of the processor, which
     // outlives the registry. Opening another closes the earlier one first.
     void openRoutingGesture (juce::AudioProcessorParameter& parameter);
@@ -95,6 +103,7 @@ public:
 
     std::vector<Entry> knobs;
     std::vector<Entry> scrubFields;
+    std::vector<Entry> learnOnly; // destination 0
 
 private:
     static void prune (std::vector<Entry>& entries);

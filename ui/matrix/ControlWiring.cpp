@@ -102,7 +102,7 @@ std::function<void()> midiLearnToggle (Control& control, QuarlowAudioProcessor& 
             p->beginMidiLearn (parameterId);
         syncMidiLearnIndicators (*p, ControlRegistry::forComponent (c));
         if (const bool armed = p->isMidiLearnArmedFor (parameterId); c->isMidiLearnActive() != armed)
-            c->setMidiLearnActive (armed); // a control wired outside the registry shows it too
+            c->setMidiLearnActive (armed); // a control out of the registry shows it too
     };
 }
 
@@ -147,6 +147,8 @@ void wireWithoutDestination (Control& control, QuarlowAudioProcessor& processor,
     control.setSourceDotProvider ({});
     control.setOnRevealInMatrix ({});
     control.setOnMidiLearnToggle (midiLearnToggle (control, processor, parameterId));
+    // Kept where the learn indicators are brought up to date, or its indicator would stay on.
+    ControlRegistry::instance().registerLearnOnly (control, parameterId);
 }
 } // namespace
 
@@ -163,6 +165,7 @@ void wireKnob (tessik::widgets::Knob& knob, QuarlowAudioProcessor& processor, co
         return;
     }
     auto& registry = ControlRegistry::instance();
+    registry.forgetLearnOnly (knob);
     registry.pruneKnobs();
     registry.registerKnob (knob, destination, parameterId);
 
@@ -185,6 +188,7 @@ void wireScrubField (tessik::widgets::ScrubField& field, QuarlowAudioProcessor& 
         return;
     }
     auto& registry = ControlRegistry::instance();
+    registry.forgetLearnOnly (field);
     registry.pruneScrubFields();
     registry.registerScrubField (field, destination, parameterId);
 

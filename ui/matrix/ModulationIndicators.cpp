@@ -141,6 +141,15 @@ void syncMidiLearnIndicators (const QuarlowAudioProcessor& processor, ControlReg
         if (auto* field = dynamic_cast<tessik::widgets::ScrubField*> (entry.component.getComponent());
             field != nullptr && field->isMidiLearnActive() != shows (entry))
             field->setMidiLearnActive (shows (entry));
+    registry.pruneLearnOnly();
+    for (auto& entry : registry.learnOnly)
+    {
+        auto* control = entry.component.getComponent();
+        if (auto* knob = dynamic_cast<tessik::widgets::Knob*> (control); knob != nullptr && knob->isMidiLearnActive() != shows (entry))
+            knob->setMidiLearnActive (shows (entry));
+        else if (auto* field = dynamic_cast<tessik::widgets::ScrubField*> (control); field != nullptr && field->isMidiLearnActive() != shows (entry))
+            field->setMidiLearnActive (shows (entry));
+    }
 }
 
 void refreshModulationIndicators (QuarlowAudioProcessor& processor, const RouteParameters& parameters, ControlRegistry& registry)

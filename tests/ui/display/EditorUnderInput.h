@@ -73,9 +73,8 @@ protected:
     }
     tessik::widgets::ScrubField* showingFieldFor (const juce::String& id)
     {
-        for (auto& entry : editor->getControlRegistry().scrubFields)
-            if (auto* field = dynamic_cast<tessik::widgets::ScrubField*> (entry.component.getComponent());
-                field != nullptr && entry.parameterId == id && field->isShowing())
+        for (auto* field : findAll<tessik::widgets::ScrubField> (*editor))
+            if (field->getParameterId() == id && field->isShowing())
                 return field;
         return nullptr;
     }

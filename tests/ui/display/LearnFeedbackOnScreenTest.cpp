@@ -70,6 +70,8 @@ TEST_F (LearnFeedback, AnArmedControlShowsItAtEitherEndOfItsRangeUntilEscapeCanc
         { "cutoff knob at its maximum", "filterCutoff", 20000.0f },
         { "amp attack field at its minimum", "ampAttack", 0.0f },
         { "amp release field at its maximum", "ampRelease", 20.0f },
+        { "drive mix knob, which no route reaches, at its maximum", "driveMix", 1.0f },
+        { "lfo 1 phase field, which no route reaches, at its minimum", "lfo1Phase", -180.0f },
     };
     for (const auto& c : cases)
     {
