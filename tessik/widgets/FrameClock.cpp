@@ -7,30 +7,20 @@
 
 namespace tessik::widgets
 {
-// The clock's own frames while no window drives it. While a window does, the timer only looks
-// now and then whether the window's frames stopped: restarting it on every frame would wake the
-// framework's timer thread on every frame too.
+// The clock's own frames while no window drives it.
 class FrameClock::Driver : private juce::Timer
 {
 public:
     explicit Driver (FrameClock& c) : clock (c) { startTimer (fallbackIntervalMs); }
     ~Driver() override { stopTimer(); }
 
-    void windowFrameAt (double ms) noexcept { lastWindowFrameMs = ms; }
+    // A frame came from elsewhere: the next one of our own is due an interval from now.
+    void pushBack() { startTimer (fallbackIntervalMs); }
 
 private:
-    void timerCallback() override
-    {
-        const bool windowDrives = clock.now() - lastWindowFrameMs < windowSilenceMs;
-        const int interval = windowDrives ? watchIntervalMs : fallbackIntervalMs;
-        if (getTimerInterval() != interval)
-            startTimer (interval);
-        if (! windowDrives)
-            clock.tick();
-    }
+    void timerCallback() override { clock.frame(); }
 
     FrameClock& clock;
-    double lastWindowFrameMs = -1.0e9;
 };
 
 FrameClock::FrameClock() : timeSource ([] { return juce::Time::getMillisecondCounterHiRes(); }), drivesItself (true)
@@ -62,16 +52,11 @@ double FrameClock::now() const
 
 void FrameClock::frame()
 {
-    if (driver != nullptr)
-        driver->windowFrameAt (now());
-    tick();
-}
-
-void FrameClock::tick()
-{
     // A callback that runs a nested message loop gets no frames until it returns.
     if (ticking)
         return;
+    if (driver != nullptr)
+        driver->pushBack();
 
     const double t = now();
     ticking = true;

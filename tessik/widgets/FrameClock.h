@@ -40,18 +40,15 @@ public:
     // not now the second and now the third.
     static constexpr double earlyToleranceMs = 4.0;
 
-    // The clock's own frame interval when no window's frames drive it.
+    // The clock's own frame interval when no window's frames drive it. Longer than a display's
+    // frame: each window frame pushes it back, so that while a window drives the clock its own
+    // timer never fires.
     static constexpr int fallbackIntervalMs = 20;
-    // Window frames that stop for this long (a window closed or hidden) hand the clock back to its
-    // own timer, which looks for that every watchIntervalMs while a window drives it.
-    static constexpr double windowSilenceMs = 100.0;
-    static constexpr int watchIntervalMs = 250;
 
 private:
     friend class FrameTimer;
 
     double now() const;
-    void tick();
     void add (FrameTimer& timer);
     void remove (FrameTimer& timer);
     void compact();
