@@ -519,6 +519,14 @@ private:
     // its reset, and chunks end there while it moves: where the host's blocks end cannot matter.
     static constexpr int latchInterval = 64;
     std::int64_t voiceClock = 0;
+    // The envelopes' set-up was taken at a latch point while its inputs moved: it holds until the
+    // next one even where they come to rest before it, as they may at any sample.
+    bool envelopeSetupLatched = false;
+    // A note's own sources (velocity, key, its random value) reach the envelopes' times through
+    // the matrix, which takes them on the note's first sample: where a route joins them, the
+    // chunk a note starts in ends after that sample and the next chunk sets the times.
+    bool noteStartedSinceChunk = false;
+    bool envelopeTimesFollowNote = false;
     // The destinations a route moves within the chunk (ModMatrix::movingDestinations).
     std::uint64_t chunkMovingDestinations = 0;
     int ampCurve = 0;

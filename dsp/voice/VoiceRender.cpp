@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 namespace quarlow::dsp
 {
@@ -71,13 +72,26 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
                                       && ((chunkMovingDestinations & envelopeTimeDestinations) != 0 || smoothers[S::filterAttack].isSmoothing()
                                           || smoothers[S::filterDecay].isSmoothing() || smoothers[S::filterSustain].isSmoothing()
                                           || smoothers[S::filterRelease].isSmoothing());
-    if (characterMoving || envelopeInputsMoving)
+    const bool envelopeLatching = envelopeInputsMoving || (! tail && envelopeSetupLatched && intoLatch != 0);
+    if (characterMoving || envelopeLatching)
         numSamples = std::min (numSamples, latchInterval - intoLatch);
+    const bool timesFollowNote = std::exchange (envelopeTimesFollowNote, false);
+    if (! tail && std::exchange (noteStartedSinceChunk, false))
+    {
+        const auto bit = [] (int source) noexcept { return std::uint32_t { 1 } << source; };
+        const std::uint32_t noteSources = bit (sourceVelocity) | bit (sourceKey) | bit (sourceNoteRandom);
+        if ((matrix.movingDestinations (flags.heldModSources & ~noteSources) & envelopeTimeDestinations) != 0)
+        {
+            numSamples = 1;
+            envelopeTimesFollowNote = true;
+        }
+    }
     const int requested = numSamples;
+    envelopeSetupLatched = envelopeLatching;
 
     if (! tail)
     {
-        if (! envelopeInputsMoving || intoLatch == 0)
+        if (! envelopeLatching || intoLatch == 0 || timesFollowNote)
             updateEnvelopeParameters();
         if (currentNote >= 0)
         {

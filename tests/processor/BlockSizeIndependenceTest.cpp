@@ -214,6 +214,36 @@ TEST (BlockSizeIndependence, ModulatedEffectsSoundTheSameAtEveryBlockSize)
               set (p, "filterDecay", 1.5f);
               set (p, "filterSustain", 0.0f);
           } },
+        // The decay still running when its time stops gliding, between two of the voice's
+        // latch points: the envelope must keep the time it took until the next one.
+        { "filter decay gliding longer while the filter envelope decays",
+          [] (auto& p) { defaults (p); set (p, "filterCutoff", 200.0f); set (p, "filterEnvAmount", 40.0f); set (p, "filterDecay", 1.0f); set (p, "filterSustain", 0.0f); },
+          [] (auto& p) { set (p, "filterDecay", 3.0f); } },
+        { "the mod wheel moving the filter decay while the filter envelope decays",
+          [] (auto& p)
+          {
+              defaults (p);
+              set (p, "filterCutoff", 200.0f);
+              set (p, "filterEnvAmount", 40.0f);
+              set (p, "filterDecay", 1.0f);
+              set (p, "filterSustain", 0.0f);
+              route (p, 1, sourceModWheel, destFilterDecay, 0.8f);
+          },
+          [] (auto& p) { p.queueModWheel (1.0f); } },
+        // The note's own values reach the times through the matrix: each note takes its own
+        // at its start, not the last note's until the host's block ends.
+        { "velocity, key and the note's random value on the envelopes' times",
+          [] (auto& p)
+          {
+              defaults (p);
+              set (p, "filterCutoff", 200.0f);
+              set (p, "filterEnvAmount", 40.0f);
+              set (p, "filterDecay", 0.3f);
+              set (p, "filterSustain", 0.0f);
+              route (p, 1, sourceVelocity, destFilterDecay, 0.8f);
+              route (p, 2, sourceKey, destAmpAttack, 0.8f);
+              route (p, 3, sourceNoteRandom, destFilterAttack, 0.5f);
+          } },
         { "LFO on the amplitude and filter decays",
           [] (auto& p)
           {
