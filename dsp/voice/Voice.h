@@ -20,6 +20,7 @@
 #include "dsp/oscillators/SubOscillator.h"
 #include "dsp/oscillators/WhiteNoiseLanes.h"
 #include "dsp/parameters/VoiceParameterSource.h"
+#include "RampFromStart.h"
 #include "RoutingSwitch.h"
 #include "VoiceCaches.h"
 #include "VoiceControlGroups.h"
@@ -527,6 +528,10 @@ private:
     // chunk a note starts in ends after that sample and the next chunk sets the times.
     bool noteStartedSinceChunk = false;
     bool envelopeTimesFollowNote = false;
+    // The latched smoothers (the character amount, the filter envelope's times), stepped over
+    // each chunk from where their ramps began.
+    static constexpr int numLatchedRamps = 5;
+    std::array<RampFromStart<VoiceSmoothers::LinearValue>, numLatchedRamps> latchedRamps;
     // The destinations a route moves within the chunk (ModMatrix::movingDestinations).
     std::uint64_t chunkMovingDestinations = 0;
     int ampCurve = 0;

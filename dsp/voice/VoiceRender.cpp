@@ -47,6 +47,10 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
 
     updateDiscreteSettings();
     updateSmoothedTargets();
+    constexpr std::array<S::Linear, numLatchedRamps> latchedSmoothers { S::character, S::filterAttack, S::filterDecay, S::filterSustain,
+                                                                         S::filterRelease };
+    for (std::size_t r = 0; r < latchedRamps.size(); ++r)
+        latchedRamps[r].follow (smoothers[latchedSmoothers[r]]);
 
     if (! tail)
     {
@@ -86,7 +90,6 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
             envelopeTimesFollowNote = true;
         }
     }
-    const int requested = numSamples;
     envelopeSetupLatched = envelopeLatching;
 
     if (! tail)
@@ -119,18 +122,14 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
 
     // The stages take the amount of the chunk's end; while it glides, that of the latch
     // interval's end, from its start on.
-    const auto characterAtStart = smoothers[S::character];
     bool characterTaken = true;
-    float c = 0.0f;
+    float c = smoothers[S::character].getCurrentValue();
     if (characterMoving)
     {
-        auto atLatchEnd = characterAtStart;
+        auto atLatchEnd = smoothers[S::character];
         c = atLatchEnd.skip (latchInterval);
         characterTaken = intoLatch == 0;
-        smoothers[S::character].skip (numSamples);
     }
-    else
-        c = smoothers[S::character].skip (numSamples);
     if (characterTaken)
     {
         characterStages[0][left].setup (1.4f * c, 0.28f * c);
@@ -243,19 +242,12 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
     }
 
     numSamples = renderPostStage (numSamples, tail);
-    if (numSamples < requested) // the character smoother steps only as far as the chunk went
-    {
-        smoothers[S::character] = characterAtStart;
-        smoothers[S::character].skip (numSamples);
-    }
+    // As far as the chunk went, which may be short of what it asked for.
+    for (std::size_t r = 0; r < latchedRamps.size(); ++r)
+        latchedRamps[r].advance (smoothers[latchedSmoothers[r]], numSamples);
 
     if (! addToOutput (buffer, startSample, numSamples))
         recoverFromNonFinite();
-
-    smoothers[S::filterAttack].skip (numSamples);
-    smoothers[S::filterDecay].skip (numSamples);
-    smoothers[S::filterSustain].skip (numSamples);
-    smoothers[S::filterRelease].skip (numSamples);
     voiceClock += numSamples;
     return numSamples;
 }
