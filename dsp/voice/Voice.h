@@ -20,6 +20,7 @@
 #include "dsp/oscillators/SubOscillator.h"
 #include "dsp/oscillators/WhiteNoiseLanes.h"
 #include "dsp/parameters/VoiceParameterSource.h"
+#include "RampFromStart.h"
 #include "RoutingSwitch.h"
 #include "VoiceCaches.h"
 #include "VoiceControlGroups.h"
@@ -519,6 +520,18 @@ private:
     // its reset, and chunks end there while it moves: where the host's blocks end cannot matter.
     static constexpr int latchInterval = 64;
     std::int64_t voiceClock = 0;
+    // The envelopes' set-up was taken at a latch point while its inputs moved: it holds until the
+    // next one even where they come to rest before it, as they may at any sample.
+    bool envelopeSetupLatched = false;
+    // A note's own sources (velocity, key, its random value) reach the envelopes' times through
+    // the matrix, which takes them on the note's first sample: where a route joins them, the
+    // chunk a note starts in ends after that sample and the next chunk sets the times.
+    bool noteStartedSinceChunk = false;
+    bool envelopeTimesFollowNote = false;
+    // The latched smoothers (the character amount, the filter envelope's times), stepped over
+    // each chunk from where their ramps began.
+    static constexpr int numLatchedRamps = 5;
+    std::array<RampFromStart<VoiceSmoothers::LinearValue>, numLatchedRamps> latchedRamps;
     // The destinations a route moves within the chunk (ModMatrix::movingDestinations).
     std::uint64_t chunkMovingDestinations = 0;
     int ampCurve = 0;

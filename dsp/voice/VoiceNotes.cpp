@@ -62,6 +62,7 @@ void Voice::noteOn (int note, float newVelocity, bool legato) noexcept
     }
 
     applyDiscreteSettingsAtNoteOn();
+    noteStartedSinceChunk = true;
 
     if (wasIdle)
     {
@@ -96,6 +97,8 @@ void Voice::updateGlideCoefficient() noexcept
 void Voice::reset() noexcept
 {
     voiceClock = 0;
+    envelopeSetupLatched = false;
+    noteStartedSinceChunk = envelopeTimesFollowNote = false;
     for (auto& osc : oscillators)
         osc.reset();
     for (auto& envelope : pairDcwEnvelopes)

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 namespace quarlow::dsp
 {
@@ -46,6 +47,10 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
 
     updateDiscreteSettings();
     updateSmoothedTargets();
+    constexpr std::array<S::Linear, numLatchedRamps> latchedSmoothers { S::character, S::filterAttack, S::filterDecay, S::filterSustain,
+                                                                         S::filterRelease };
+    for (std::size_t r = 0; r < latchedRamps.size(); ++r)
+        latchedRamps[r].follow (smoothers[latchedSmoothers[r]]);
 
     if (! tail)
     {
@@ -71,13 +76,25 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
                                       && ((chunkMovingDestinations & envelopeTimeDestinations) != 0 || smoothers[S::filterAttack].isSmoothing()
                                           || smoothers[S::filterDecay].isSmoothing() || smoothers[S::filterSustain].isSmoothing()
                                           || smoothers[S::filterRelease].isSmoothing());
-    if (characterMoving || envelopeInputsMoving)
+    const bool envelopeLatching = envelopeInputsMoving || (! tail && envelopeSetupLatched && intoLatch != 0);
+    if (characterMoving || envelopeLatching)
         numSamples = std::min (numSamples, latchInterval - intoLatch);
-    const int requested = numSamples;
+    const bool timesFollowNote = std::exchange (envelopeTimesFollowNote, false);
+    if (! tail && std::exchange (noteStartedSinceChunk, false))
+    {
+        const auto bit = [] (int source) noexcept { return std::uint32_t { 1 } << source; };
+        const std::uint32_t noteSources = bit (sourceVelocity) | bit (sourceKey) | bit (sourceNoteRandom);
+        if ((matrix.movingDestinations (flags.heldModSources & ~noteSources) & envelopeTimeDestinations) != 0)
+        {
+            numSamples = 1;
+            envelopeTimesFollowNote = true;
+        }
+    }
+    envelopeSetupLatched = envelopeLatching;
 
     if (! tail)
     {
-        if (! envelopeInputsMoving || intoLatch == 0)
+        if (! envelopeLatching || intoLatch == 0 || timesFollowNote)
             updateEnvelopeParameters();
         if (currentNote >= 0)
         {
@@ -105,18 +122,14 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
 
     // The stages take the amount of the chunk's end; while it glides, that of the latch
     // interval's end, from its start on.
-    const auto characterAtStart = smoothers[S::character];
     bool characterTaken = true;
-    float c = 0.0f;
+    float c = smoothers[S::character].getCurrentValue();
     if (characterMoving)
     {
-        auto atLatchEnd = characterAtStart;
+        auto atLatchEnd = smoothers[S::character];
         c = atLatchEnd.skip (latchInterval);
         characterTaken = intoLatch == 0;
-        smoothers[S::character].skip (numSamples);
     }
-    else
-        c = smoothers[S::character].skip (numSamples);
     if (characterTaken)
     {
         characterStages[0][left].setup (1.4f * c, 0.28f * c);
@@ -229,19 +242,12 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
     }
 
     numSamples = renderPostStage (numSamples, tail);
-    if (numSamples < requested) // the character smoother steps only as far as the chunk went
-    {
-        smoothers[S::character] = characterAtStart;
-        smoothers[S::character].skip (numSamples);
-    }
+    // As far as the chunk went, which may be short of what it asked for.
+    for (std::size_t r = 0; r < latchedRamps.size(); ++r)
+        latchedRamps[r].advance (smoothers[latchedSmoothers[r]], numSamples);
 
     if (! addToOutput (buffer, startSample, numSamples))
         recoverFromNonFinite();
-
-    smoothers[S::filterAttack].skip (numSamples);
-    smoothers[S::filterDecay].skip (numSamples);
-    smoothers[S::filterSustain].skip (numSamples);
-    smoothers[S::filterRelease].skip (numSamples);
     voiceClock += numSamples;
     return numSamples;
 }

@@ -51,15 +51,15 @@ using SoundSetup = std::function<void (QuarlowAudioProcessor&)>;
 // that glide from changeAt on, during a note, where the host's block ends whatever its size.
 constexpr int changeAt = 14000;
 
-std::vector<float> renderLine (int blockSize, const SoundSetup& before, const SoundSetup& change)
+std::vector<float> renderLine (int blockSize, double sampleRate, const SoundSetup& before, const SoundSetup& change)
 {
     QuarlowAudioProcessor processor;
-    processor.setRateAndBufferSizeDetails (rate, blockSize);
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     before (processor);
-    processor.prepareToPlay (rate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
 
-    const int lineSamples = static_cast<int> (rate * lineSeconds);
-    const int total = lineSamples + static_cast<int> (rate * releaseSeconds);
+    const int lineSamples = static_cast<int> (sampleRate * lineSeconds);
+    const int total = lineSamples + static_cast<int> (sampleRate * releaseSeconds);
     auto events = quarlow::bench::scriptBassLine (lineSamples);
     for (auto& e : events)
         e.sample = std::min (e.sample, lineSamples - 1);
@@ -103,15 +103,16 @@ float peakOf (const std::vector<float>& samples)
 }
 
 // Renders at every block size and expects each to match the render one sample at a time.
-void expectTheSameAtEveryBlockSize (const std::string& name, const SoundSetup& before, const SoundSetup& change = [] (QuarlowAudioProcessor&) {})
+void expectTheSameAtEveryBlockSize (const std::string& name, const SoundSetup& before,
+                                    const SoundSetup& change = [] (QuarlowAudioProcessor&) {}, double sampleRate = rate)
 {
-    const auto reference = renderLine (blockSizes[0], before, change);
+    const auto reference = renderLine (blockSizes[0], sampleRate, before, change);
     EXPECT_GT (peakOf (reference), 0.01f) << name << ": sounding";
     for (const int blockSize : blockSizes)
     {
         if (blockSize == blockSizes[0])
             continue;
-        const double db = largestDifferenceDb (reference, renderLine (blockSize, before, change));
+        const double db = largestDifferenceDb (reference, renderLine (blockSize, sampleRate, before, change));
         EXPECT_LT (db, -120.0) << name << " at blocks of " << blockSize << " differs from blocks of 1 by " << db << " dBFS";
     }
 }
@@ -152,6 +153,7 @@ TEST (BlockSizeIndependence, ModulatedEffectsSoundTheSameAtEveryBlockSize)
         const char* name;
         SoundSetup sound;
         SoundSetup change = [] (QuarlowAudioProcessor&) {};
+        double sampleRate = rate;
     };
     const Case cases[] = {
         { "LFO on the chorus depth",
@@ -214,6 +216,42 @@ TEST (BlockSizeIndependence, ModulatedEffectsSoundTheSameAtEveryBlockSize)
               set (p, "filterDecay", 1.5f);
               set (p, "filterSustain", 0.0f);
           } },
+        // The decay still running when its time stops gliding, between two of the voice's
+        // latch points: the envelope must keep the time it took until the next one.
+        { "filter decay gliding longer while the filter envelope decays",
+          [] (auto& p) { defaults (p); set (p, "filterCutoff", 200.0f); set (p, "filterEnvAmount", 40.0f); set (p, "filterDecay", 1.0f); set (p, "filterSustain", 0.0f); },
+          [] (auto& p) { set (p, "filterDecay", 3.0f); } },
+        { "the mod wheel moving the filter decay while the filter envelope decays",
+          [] (auto& p)
+          {
+              defaults (p);
+              set (p, "filterCutoff", 200.0f);
+              set (p, "filterEnvAmount", 40.0f);
+              set (p, "filterDecay", 1.0f);
+              set (p, "filterSustain", 0.0f);
+              route (p, 1, sourceModWheel, destFilterDecay, 0.8f);
+          },
+          [] (auto& p) { p.queueModWheel (1.0f); } },
+        // The note's own values reach the times through the matrix: each note takes its own
+        // at its start, not the last note's until the host's block ends.
+        { "velocity, key and the note's random value on the envelopes' times",
+          [] (auto& p)
+          {
+              defaults (p);
+              set (p, "filterCutoff", 200.0f);
+              set (p, "filterEnvAmount", 40.0f);
+              set (p, "filterDecay", 0.3f);
+              set (p, "filterSustain", 0.0f);
+              route (p, 1, sourceVelocity, destFilterDecay, 0.8f);
+              route (p, 2, sourceKey, destAmpAttack, 0.8f);
+              route (p, 3, sourceNoteRandom, destFilterAttack, 0.5f);
+          } },
+        // A long ramp, taken at its latch points: how far it went may not depend on how the
+        // chunks between cut it.
+        { "character gliding over many latch intervals at a high rate",
+          [] (auto& p) { defaults (p); set (p, "character", 0.2f); },
+          [] (auto& p) { set (p, "character", 0.9f); },
+          192000.0 },
         { "LFO on the amplitude and filter decays",
           [] (auto& p)
           {
@@ -228,7 +266,7 @@ TEST (BlockSizeIndependence, ModulatedEffectsSoundTheSameAtEveryBlockSize)
     };
     for (const auto& c : cases)
     {
-        expectTheSameAtEveryBlockSize (c.name, c.sound, c.change);
+        expectTheSameAtEveryBlockSize (c.name, c.sound, c.change, c.sampleRate);
         if (! fullSweep)
             break;
     }
