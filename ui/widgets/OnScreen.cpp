@@ -6,6 +6,9 @@ namespace quarlow::ui::widgets
 {
 namespace
 {
+// A shown window is asked again each second: what a minimise costs is a second of ticks nobody
+// sees. A minimised one is asked ten times a second, so the visualisers wake at once on restore.
+constexpr juce::uint32 shownAnswerLifeMs = 1000;
 constexpr juce::uint32 minimisedAnswerLifeMs = 100;
 
 struct MinimisedAnswer
@@ -20,7 +23,7 @@ bool isMinimised (juce::ComponentPeer& peer)
     static std::array<MinimisedAnswer, 4> answers;
     const auto now = juce::Time::getMillisecondCounter();
     for (auto& answer : answers)
-        if (answer.peer == &peer && now - answer.askedAt < minimisedAnswerLifeMs)
+        if (answer.peer == &peer && now - answer.askedAt < (answer.minimised ? minimisedAnswerLifeMs : shownAnswerLifeMs))
             return answer.minimised;
 
     // The window's own expired answer, else the oldest.
