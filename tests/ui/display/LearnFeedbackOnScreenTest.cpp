@@ -48,6 +48,19 @@ protected:
         return taken;
     }
 
+    // Waits, up to 3 s, until two frames a tenth of a second apart agree: a loaded machine (the
+    // checking builds on two cores) may take longer than a frame to put a change on screen.
+    void waitForAStillFrame (juce::Component& control)
+    {
+        for (int i = 0; i < 30; ++i)
+        {
+            const auto before = grab (control);
+            pumpMessagesFor (100);
+            if (quarlow::test::imagesEqual (before, grab (control)))
+                return;
+        }
+    }
+
     static bool allEqual (const std::vector<juce::Image>& images)
     {
         for (const auto& image : images)
@@ -94,6 +107,7 @@ TEST_F (LearnFeedback, AnArmedControlShowsItAtEitherEndOfItsRangeUntilEscapeCanc
         input.key (juce::KeyPress::escapeKey);
         EXPECT_FALSE (processor.isMidiLearnArmedFor (c.id)) << "Escape left the learning armed";
         EXPECT_FALSE (showsLearning (*control));
+        waitForAStillFrame (*control);
         const auto disarmed = frames (*control, 3);
         EXPECT_TRUE (allEqual (disarmed)) << "the control pulses on";
         for (size_t i = 0; i < armed.size(); ++i)
