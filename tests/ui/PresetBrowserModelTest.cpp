@@ -403,6 +403,7 @@ TEST (PresetDetail, RoutesAreThoseTheLoadedSoundPlays)
         param ("mod3Source", 4) + param ("mod3Target1Dest", 1) + "<PARAM id=\"mod3Target1Depth\" value=\"nan\"/>"
             + "<PARAM id=\"mod1Target1Depth\"/>",
         param ("mod6Source", 2) + param ("mod6Target1Dest", 1) + param ("mod6Target1Depth", 0.2) + param ("mod6Target1Depth", 0.6),
+        param ("mod6Source", 2) + param ("mod6Target1Dest", 1) + param ("mod6Target1Depth", 0.6) + "<PARAM id=\"mod6Target1Depth\"/>",
     };
     for (const auto& body : fixtures)
     {

@@ -41,8 +41,13 @@ public:
                 continue;
             const auto* id = child.getPropertyPointer ("id");
             const auto* value = child.getPropertyPointer ("value");
-            if (id != nullptr && value != nullptr)
+            if (id == nullptr)
+                continue;
+            // An entry without its value loads as the default, as an absent one does.
+            if (value != nullptr)
                 values[id->toString()] = static_cast<float> (static_cast<double> (*value));
+            else
+                values.erase (id->toString());
         }
     }
 
