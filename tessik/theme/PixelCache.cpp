@@ -85,7 +85,7 @@ private:
 } // namespace
 
 void PixelCache::paint (juce::Graphics& g, const juce::Rectangle<float>& reach, Key wanted,
-                        const std::function<void (juce::Graphics&)>& painter)
+                        const std::function<void (juce::Graphics&)>& painter, float opacity)
 {
     if (reach.isEmpty() || g.isClipEmpty())
         return;
@@ -96,7 +96,11 @@ void PixelCache::paint (juce::Graphics& g, const juce::Rectangle<float>& reach, 
     const auto device = axisAligned ? reach.transformedBy (*transform).getSmallestIntegerContainer() : juce::Rectangle<int>();
     if (! axisAligned || device.isEmpty() || (double) device.getWidth() * (double) device.getHeight() > maxPixels)
     {
+        if (opacity < 1.0f)
+            g.beginTransparencyLayer (opacity);
         painter (g);
+        if (opacity < 1.0f)
+            g.endTransparencyLayer();
         return;
     }
 
@@ -116,7 +120,7 @@ void PixelCache::paint (juce::Graphics& g, const juce::Rectangle<float>& reach, 
     // Back through the inverse of the device transform, so that each slice lands on whole pixels;
     // the low resampling quality rounds away the float error instead of interpolating.
     juce::Graphics::ScopedSaveState saved (g);
-    g.setColour (juce::Colours::black);
+    g.setColour (juce::Colours::black.withAlpha (opacity));
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     const auto toUser = transform->inverted();
     for (const auto& slice : slices)

@@ -37,7 +37,9 @@ public:
 
     // Draws what painter draws into g within reach (in g's user space; nothing outside it is kept),
     // rendering it anew when key or the placement on the pixel grid differs from the last render.
-    void paint (juce::Graphics& g, const juce::Rectangle<float>& reach, Key key, const std::function<void (juce::Graphics&)>& painter);
+    // opacity fades what is drawn, as the component's alpha would, without a layer of its own.
+    void paint (juce::Graphics& g, const juce::Rectangle<float>& reach, Key key, const std::function<void (juce::Graphics&)>& painter,
+                float opacity = 1.0f);
 
     // How many times the painter drew into the cache (for tests).
     int getRenderCount() const noexcept { return renders; }

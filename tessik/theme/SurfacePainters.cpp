@@ -180,7 +180,7 @@ void paintDisplayWell (juce::Graphics& g, const juce::Component& component, cons
 }
 
 void paintDisplayWell (juce::Graphics& g, const juce::Component& component, const juce::Rectangle<float>& area,
-                       SurfaceRole role, float radius, float stroke, PixelCache& cache)
+                       SurfaceRole role, float radius, float stroke, PixelCache& cache, float opacity)
 {
     if (area.isEmpty())
         return;
@@ -196,7 +196,7 @@ void paintDisplayWell (juce::Graphics& g, const juce::Component& component, cons
     {
         paintSurface (target, area, role, radius, stroke);
         paintWellShading (target, shading, area, radius >= 0.0f ? radius : style.radius, fill, style.recessed);
-    });
+    }, opacity);
 }
 
 void paintKeptDisplayWell (juce::Graphics& g, juce::Component& component, const juce::Rectangle<float>& area,

@@ -31,9 +31,9 @@ void paintDisplayWell (juce::Graphics& g, const juce::Component& component, cons
                        SurfaceRole role, float radius = -1.0f, float stroke = -1.0f);
 
 // paintDisplayWell through a pixel cache: painted anew only when the theme, the area, the scale or
-// the place under the light change.
+// the place under the light change; faded by opacity.
 void paintDisplayWell (juce::Graphics& g, const juce::Component& component, const juce::Rectangle<float>& area,
-                       SurfaceRole role, float radius, float stroke, PixelCache& cache);
+                       SurfaceRole role, float radius, float stroke, PixelCache& cache, float opacity = 1.0f);
 
 // paintDisplayWell through the pixel cache kept with the component for the area.
 void paintKeptDisplayWell (juce::Graphics& g, juce::Component& component, const juce::Rectangle<float>& area,

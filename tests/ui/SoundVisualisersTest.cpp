@@ -182,6 +182,24 @@ TEST (LfoPreviewStrip, AdvancesByTheLfosOwnRate)
     processor.hostTempoBpm.store (0.0);
 }
 
+// The card dims an off LFO's strip through its content alpha: the well fades with the curve, as
+// it did under the component's alpha.
+TEST (LfoPreviewStrip, ContentAlphaFadesTheWellWithTheCurve)
+{
+    QuarlowAudioProcessor processor;
+    LfoPreviewStrip strip (processor.apvts);
+    strip.setBounds (0, 0, 280, 96);
+    const auto wellAlphaAt = [&strip] (float alpha)
+    {
+        strip.setContentAlpha (alpha);
+        return quarlow::test::paintComponent (strip).getPixelAt (140, 14).getFloatAlpha(); // above the curve's reach
+    };
+    const float whole = wellAlphaAt (1.0f);
+    ASSERT_GT (whole, 0.9f);
+    EXPECT_NEAR (wellAlphaAt (0.5f), 0.5f * whole, 0.03f);
+    EXPECT_NEAR (wellAlphaAt (0.85f), 0.85f * whole, 0.03f);
+}
+
 TEST (LfoPreviewStrip, ShapesAreTheEnginesAndHoldsRepeatPerCycle)
 {
     EXPECT_EQ (LfoPreviewStrip::shapeValue (1, 0.0), -1.0f); // the triangle starts at its trough, as the LFO does

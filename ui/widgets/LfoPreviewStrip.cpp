@@ -145,8 +145,8 @@ void LfoPreviewStrip::setContentAlpha (float alpha)
 
 void LfoPreviewStrip::paint (juce::Graphics& g)
 {
-    g.setOpacity (contentAlpha);
-    tessik::theme::paintDisplayWell (g, *this, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::displayWell, -1.0f, 0.0f, well);
+    tessik::theme::paintDisplayWell (g, *this, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::displayWell, -1.0f, 0.0f, well,
+                                     contentAlpha);
     const float x0 = 8.0f, y0 = 8.0f;
     const float w = (float) juce::jmax (getWidth() - 16, 0), h = (float) juce::jmax (getHeight() - 16, 0);
     if (w <= 0.0f)
