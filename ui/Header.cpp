@@ -108,8 +108,6 @@ void Header::refreshBpm()
 
 void Header::setOutputLevel (float db) { meter.setLevelDb (db < -120.0f ? -120.0f : std::min (db, meterTopDb)); }
 
-void Header::setPresetPosition (int index, int count) { setPresetPlace ({}, std::max (1, index), count); }
-
 void Header::setPresetPlace (const juce::String& list, int index, int count, bool canStep)
 {
     navigator.setPlace (list, index, std::max (1, count));

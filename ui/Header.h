@@ -47,7 +47,6 @@ public:
 
     void refreshBpm();
     void setOutputLevel (float db);
-    void setPresetPosition (int index, int count);
     // The place in a named list ("USER"); an index of 0 there shows the list alone. The arrows
     // are enabled only while there is a list to step through.
     void setPresetPlace (const juce::String& list, int index, int count, bool canStep = true);

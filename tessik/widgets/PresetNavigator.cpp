@@ -147,11 +147,6 @@ void PresetNavigator::setPresetName (juce::String name)
     repaint();
 }
 
-void PresetNavigator::setPosition (int newPosition, int newCount)
-{
-    setPlace ({}, newPosition, newCount);
-}
-
 void PresetNavigator::setPlace (juce::String newList, int newPosition, int newCount)
 {
     list = std::move (newList);

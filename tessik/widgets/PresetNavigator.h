@@ -36,7 +36,6 @@ public:
     std::function<void (juce::String)> onRename;
 
     void setPresetName (juce::String name);
-    void setPosition (int position, int count);
     // The list the preset belongs to, named before its number ("USER 03 / 07"); empty for the
     // unnamed main list. With a list, a position of 0 shows the list's name alone: the preset
     // has no place in it.

@@ -20,7 +20,7 @@ TEST (PresetNavigator, CounterText)
     PresetNavigator navigator;
     for (const auto& row : rows)
     {
-        navigator.setPosition (row.position, row.count);
+        navigator.setPlace ({}, row.position, row.count);
         EXPECT_EQ (navigator.counterText(), row.text);
     }
 }
@@ -170,7 +170,7 @@ TEST (PresetNavigator, TheEditedMarkStaysInViewWhenTheNameIsCut)
         SCOPED_TRACE (c.name);
         PresetNavigator navigator;
         navigator.setBounds (0, 0, 552, 32);
-        navigator.setPosition (128, 128);
+        navigator.setPlace ({}, 128, 128);
         const auto nameArea = navigator.nameArea();
         auto paintName = [&] (const juce::String& name)
         {

@@ -82,9 +82,9 @@ TEST (Header, ReadoutsKeepToTheirLimits)
     EXPECT_EQ (header.getMeter().getTargetLevel(), -120.0f);
     header.setOutputLevel (40.0f);
     EXPECT_EQ (header.getMeter().getTargetLevel(), 6.0f);
-    header.setPresetPosition (0, 0);
+    header.setPresetPlace ({}, 0, 0);
     EXPECT_EQ (header.getNavigator().counterText(), "01 / 01");
-    header.setPresetPosition (3, 12);
+    header.setPresetPlace ({}, 3, 12);
     EXPECT_EQ (header.getNavigator().counterText(), "03 / 12");
 
     int menus = 0, previous = 0;
