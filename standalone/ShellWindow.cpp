@@ -37,13 +37,12 @@ void ShellWindow::buttonClicked (juce::Button* options)
 
 void ShellWindow::chooseOption (int item)
 {
+    // The items that replace the sound ask first; the framework's own handling takes the rest.
     switch (item)
     {
-        case audioSettings: pluginHolder->showAudioSettingsDialog(); break;
-        case saveState: pluginHolder->askUserToSaveState(); break;
         case loadState: replaceSoundAfterCheck ([] (ShellWindow& window) { window.pluginHolder->askUserToLoadState(); }); break;
         case resetState: replaceSoundAfterCheck ([] (ShellWindow& window) { window.resetToDefaultState(); }); break;
-        default: break;
+        default: handleMenuResult (item); break;
     }
 }
 
