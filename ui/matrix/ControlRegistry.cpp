@@ -94,9 +94,10 @@ void ControlRegistry::setOnSelectedSlotChanged (std::function<void (int)> handle
         slotChangedHandler (selectedSlot);
 }
 
-void ControlRegistry::add (std::vector<Entry>& entries, juce::Component& control, int destination, const juce::String& parameterId)
+void ControlRegistry::add (std::vector<Entry>& entries, juce::Component& control, int destination, const juce::String& parameterId,
+                           bool routedOnly)
 {
-    prune (entries);
+    prune (entries, routedOnly);
     for (auto& entry : entries)
         if (entry.component.getComponent() == &control)
         {
@@ -117,10 +118,10 @@ void ControlRegistry::registerScrubField (tessik::widgets::ScrubField& field, in
     add (scrubFields, field, destination, parameterId);
 }
 
-void ControlRegistry::prune (std::vector<Entry>& entries)
+void ControlRegistry::prune (std::vector<Entry>& entries, bool routedOnly)
 {
     entries.erase (std::remove_if (entries.begin(), entries.end(),
-                                   [] (const Entry& e) { return e.component == nullptr || e.destination <= 0; }),
+                                   [routedOnly] (const Entry& e) { return e.component == nullptr || (routedOnly && e.destination <= 0); }),
                    entries.end());
 }
 
@@ -129,14 +130,7 @@ void ControlRegistry::pruneScrubFields() { prune (scrubFields); }
 
 void ControlRegistry::registerLearnOnly (juce::Component& control, const juce::String& parameterId)
 {
-    pruneLearnOnly();
-    for (auto& entry : learnOnly)
-        if (entry.component.getComponent() == &control)
-        {
-            entry.parameterId = parameterId;
-            return;
-        }
-    learnOnly.push_back ({ &control, 0, parameterId, 0 });
+    add (learnOnly, control, 0, parameterId, false);
 }
 
 void ControlRegistry::forgetLearnOnly (const juce::Component& control)
@@ -146,11 +140,7 @@ void ControlRegistry::forgetLearnOnly (const juce::Component& control)
                      learnOnly.end());
 }
 
-void ControlRegistry::pruneLearnOnly()
-{
-    learnOnly.erase (std::remove_if (learnOnly.begin(), learnOnly.end(), [] (const Entry& e) { return e.component == nullptr; }),
-                     learnOnly.end());
-}
+void ControlRegistry::pruneLearnOnly() { prune (learnOnly, false); }
 
 void ControlRegistry::openRoutingGesture (juce::AudioProcessorParameter& parameter)
 {

@@ -106,8 +106,10 @@ public:
     std::vector<Entry> learnOnly; // destination 0
 
 private:
-    static void prune (std::vector<Entry>& entries);
-    static void add (std::vector<Entry>& entries, juce::Component& control, int destination, const juce::String& parameterId);
+    // Drops the entries whose control is gone, and with routedOnly those without a destination.
+    static void prune (std::vector<Entry>& entries, bool routedOnly = true);
+    static void add (std::vector<Entry>& entries, juce::Component& control, int destination, const juce::String& parameterId,
+                     bool routedOnly = true);
 
     juce::AudioProcessorParameter* routingGesture = nullptr;
     std::function<void (int)> slotChangedHandler;

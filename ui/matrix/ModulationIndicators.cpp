@@ -132,24 +132,20 @@ void syncMidiLearnIndicators (const QuarlowAudioProcessor& processor, ControlReg
 {
     registry.pruneKnobs();
     registry.pruneScrubFields();
-    const auto armed = processor.getMidiLearnArmedParameterId();
-    const auto shows = [&armed] (const ControlRegistry::Entry& entry) { return armed.isNotEmpty() && entry.parameterId == armed; };
-    for (auto& entry : registry.knobs)
-        if (auto* knob = dynamic_cast<tessik::widgets::Knob*> (entry.component.getComponent()))
-            knob->setMidiLearnActive (shows (entry));
-    for (auto& entry : registry.scrubFields)
-        if (auto* field = dynamic_cast<tessik::widgets::ScrubField*> (entry.component.getComponent());
-            field != nullptr && field->isMidiLearnActive() != shows (entry))
-            field->setMidiLearnActive (shows (entry));
     registry.pruneLearnOnly();
-    for (auto& entry : registry.learnOnly)
+    const auto armed = processor.getMidiLearnArmedParameterId();
+    const auto show = [&armed] (const ControlRegistry::Entry& entry)
     {
+        const bool shows = armed.isNotEmpty() && entry.parameterId == armed;
         auto* control = entry.component.getComponent();
-        if (auto* knob = dynamic_cast<tessik::widgets::Knob*> (control); knob != nullptr && knob->isMidiLearnActive() != shows (entry))
-            knob->setMidiLearnActive (shows (entry));
-        else if (auto* field = dynamic_cast<tessik::widgets::ScrubField*> (control); field != nullptr && field->isMidiLearnActive() != shows (entry))
-            field->setMidiLearnActive (shows (entry));
-    }
+        if (auto* knob = dynamic_cast<tessik::widgets::Knob*> (control); knob != nullptr && knob->isMidiLearnActive() != shows)
+            knob->setMidiLearnActive (shows);
+        else if (auto* field = dynamic_cast<tessik::widgets::ScrubField*> (control); field != nullptr && field->isMidiLearnActive() != shows)
+            field->setMidiLearnActive (shows);
+    };
+    for (const auto* entries : { &registry.knobs, &registry.scrubFields, &registry.learnOnly })
+        for (const auto& entry : *entries)
+            show (entry);
 }
 
 void refreshModulationIndicators (QuarlowAudioProcessor& processor, const RouteParameters& parameters, ControlRegistry& registry)
