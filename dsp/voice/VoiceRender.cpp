@@ -52,12 +52,12 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
     for (std::size_t r = 0; r < latchedRamps.size(); ++r)
         latchedRamps[r].follow (smoothers[latchedSmoothers[r]]);
 
+    const auto bit = [] (int source) noexcept { return std::uint32_t { 1 } << source; };
     if (! tail)
     {
         updateMatrixSnapshot();
         // The sources that hold still over the chunk: note values, block-latched macros, and
         // the controllers while their smoothers rest.
-        const auto bit = [] (int source) noexcept { return std::uint32_t { 1 } << source; };
         flags.heldModSources = bit (sourceOff) | bit (sourceVelocity) | bit (sourceKey) | bit (sourceNoteRandom)
                          | bit (sourceMacro1) | bit (sourceMacro2) | bit (sourceMacro3) | bit (sourceMacro4);
         if (! smoothers[S::modWheel].isSmoothing())
@@ -82,7 +82,6 @@ QUARLOW_ENGINE_CLONES int Voice::renderChunk (juce::AudioBuffer<float>& buffer, 
     const bool timesFollowNote = std::exchange (envelopeTimesFollowNote, false);
     if (! tail && std::exchange (noteStartedSinceChunk, false))
     {
-        const auto bit = [] (int source) noexcept { return std::uint32_t { 1 } << source; };
         const std::uint32_t noteSources = bit (sourceVelocity) | bit (sourceKey) | bit (sourceNoteRandom);
         if ((matrix.movingDestinations (flags.heldModSources & ~noteSources) & envelopeTimeDestinations) != 0)
         {
