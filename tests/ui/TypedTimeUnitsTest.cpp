@@ -148,6 +148,19 @@ float plainAfter (const Row& row)
     return 0.0f;
 }
 
+// Plays each row and expects the plain value it leaves, within a relative tolerance.
+template <size_t n>
+void expectEach (const Row (&rows)[n])
+{
+    for (const auto& row : rows)
+    {
+        const auto tolerance = std::abs (row.expected) * 1.0e-4f + 1.0e-5f;
+        EXPECT_NEAR (plainAfter (row), row.expected, tolerance)
+            << nameOf (row.control) << " on " << row.parameterId << ", '" << row.text << "' over '"
+            << (row.shows != nullptr ? row.shows (row.start) : juce::String ("its parameter's text")) << "' from " << row.start;
+    }
+}
+
 TEST (TypedTimeUnits, TimesAreReadInTheUnitTheBoundParameterHoldsThemIn)
 {
     constexpr auto knob = Control::knob;
@@ -195,12 +208,7 @@ TEST (TypedTimeUnits, TimesAreReadInTheUnitTheBoundParameterHoldsThemIn)
         { chip, "ampAttack", unchanged, "250 ms", 0.2504, 0.2504f, secondsAsWholeMilliseconds },
     };
 
-    for (const auto& row : rows)
-    {
-        const auto tolerance = std::abs (row.expected) * 1.0e-4f + 1.0e-5f;
-        EXPECT_NEAR (plainAfter (row), row.expected, tolerance)
-            << nameOf (row.control) << " on " << row.parameterId << ", '" << row.text << "' from " << row.start;
-    }
+    expectEach (rows);
 }
 
 // The controls as the editor makes them, with the texts they show: a bare number is read in the
@@ -256,12 +264,7 @@ TEST (TypedTimeUnits, ABareNumberMeansTheUnitTheControlShows)
         { field, "ampSustain", typed, "25%", 0.7, 0.25f, percent },
     };
 
-    for (const auto& row : rows)
-    {
-        const auto tolerance = std::abs (row.expected) * 1.0e-4f + 1.0e-5f;
-        EXPECT_NEAR (plainAfter (row), row.expected, tolerance)
-            << nameOf (row.control) << " on " << row.parameterId << " showing " << row.shows (row.start) << ", '" << row.text << "'";
-    }
+    expectEach (rows);
 }
 
 // A text parser the owner installs still replaces the value parser on a bound millisecond control.
