@@ -1,6 +1,7 @@
 #include "BipolarBar.h"
 #include "BipolarBarColours.h"
 #include "WheelInScrollingPanel.h"
+#include "TypedValueText.h"
 #include "ValueTextReader.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/type/TypeScale.h"
@@ -95,7 +96,7 @@ void BipolarBar::mouseMove (const juce::MouseEvent& e)
 {
     if (! editable)
         return;
-    setMouseCursor (readoutAvailable() && readoutArea.contains (e.getPosition()) ? juce::MouseCursor::IBeamCursor
+    setMouseCursor (isOnReadout (e.getPosition()) ? juce::MouseCursor::IBeamCursor
                                                                                    : juce::MouseCursor::LeftRightResizeCursor);
 }
 
@@ -122,7 +123,9 @@ void BipolarBar::mouseExit (const juce::MouseEvent&)
 
 void BipolarBar::mouseDown (const juce::MouseEvent& e)
 {
-    if (! editable)
+    // The readout lies right of the bar, where the pointer means +100%: a press on it (the first
+    // of a double-click that opens typing there) must leave the amount as it is.
+    if (! editable || isOnReadout (e.getPosition()))
         return;
     dragging = true;
     if (onGestureStart)
@@ -190,7 +193,7 @@ void BipolarBar::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (! editable)
         return;
-    if (readoutAvailable() && readoutArea.contains (e.getPosition()))
+    if (isOnReadout (e.getPosition()))
         openReadoutEditor();
     else
         setAsGesture (0.0f);
@@ -207,10 +210,10 @@ void BipolarBar::openReadoutEditor()
     const int ticket = inlineEditor.nextTicket();
     juce::Component::SafePointer<BipolarBar> safe (this);
     config.unchangedTextCancels = true;
-    config.commit = [safe, ticket] (const juce::String& text)
+    config.commit = [safe, ticket, shown = readoutText (value)] (const juce::String& text)
     {
         if (auto* bar = safe.getComponent())
-            bar->commitTypedText (ticket, text);
+            bar->commitTypedText (ticket, typedTextInShownUnit (text, shown));
     };
     config.cancel = [safe, ticket]
     {

@@ -10,7 +10,8 @@ namespace tessik::widgets
 {
 // A signed amount from -1 to 1 as a bar filled from its centre, with an optional percentage
 // readout. When editable the user drags, scrolls, steps with the arrow keys, types into the
-// readout or resets it; every change is reported inside onGestureStart / onGestureEnd.
+// readout or resets it; every change is reported inside onGestureStart / onGestureEnd. A press
+// on the readout moves nothing: it only leads to the double-click that types there.
 class BipolarBar : public juce::Component, public juce::SettableTooltipClient
 {
 public:
@@ -61,7 +62,10 @@ private:
     void setAsGesture (float newValue);
     void openReadoutEditor();
     void commitTypedText (int ticket, const juce::String& text);
-    bool readoutAvailable() const noexcept { return showValueReadout && ! readoutArea.isEmpty(); }
+    bool isOnReadout (juce::Point<int> position) const noexcept
+    {
+        return showValueReadout && ! readoutArea.isEmpty() && readoutArea.contains (position);
+    }
 
     float value = 0.0f;
     int barWidth = 272;

@@ -3,6 +3,15 @@
 
 namespace tessik::widgets
 {
+namespace
+{
+// The depth text has its own room right of the track. Over the track's end, a press on the text
+// would set nearly +100%; beside it, a press there sets nothing.
+constexpr float readoutRoom = 44.0f;
+
+float halfTrack (float width) { return juce::jmax (width - 16.0f - readoutRoom, 0.0f) / 2.0f; }
+} // namespace
+
 DepthSliderItem::DepthSliderItem (juce::Colour c, float d, std::function<void()> begin, std::function<void (float)> change,
                                   std::function<void()> end)
     : juce::PopupMenu::CustomComponent (false),
@@ -33,9 +42,15 @@ juce::String DepthSliderItem::depthText (float d)
     return (n < 0 ? juce::String (n) : "+" + juce::String (n)) + "%";
 }
 
+juce::Rectangle<int> DepthSliderItem::getReadoutArea() const
+{
+    const float trackRight = 8.0f + 2.0f * halfTrack ((float) getWidth());
+    return getLocalBounds().withLeft (juce::roundToInt (trackRight + 4.0f));
+}
+
 void DepthSliderItem::updateFromX (float x)
 {
-    const float half = (float) juce::jmax (getWidth() - 16, 0) / 2.0f;
+    const float half = halfTrack ((float) getWidth());
     const float cx = 8.0f + half;
     depth = juce::jlimit (-1.0f, 1.0f, (x - cx) / juce::jmax (half, 1.0f));
     if (onChange)
@@ -45,6 +60,8 @@ void DepthSliderItem::updateFromX (float x)
 
 void DepthSliderItem::mouseDown (const juce::MouseEvent& e)
 {
+    if (getReadoutArea().contains (e.getPosition()))
+        return;
     dragging = true;
     if (onBegin)
         onBegin();
@@ -53,7 +70,8 @@ void DepthSliderItem::mouseDown (const juce::MouseEvent& e)
 
 void DepthSliderItem::mouseDrag (const juce::MouseEvent& e)
 {
-    updateFromX (e.position.x);
+    if (dragging)
+        updateFromX (e.position.x);
 }
 
 void DepthSliderItem::mouseUp (const juce::MouseEvent&)
@@ -67,12 +85,12 @@ void DepthSliderItem::mouseUp (const juce::MouseEvent&)
 void DepthSliderItem::paint (juce::Graphics& g)
 {
     const auto b = getLocalBounds().toFloat();
-    const float half = juce::jmax (b.getWidth() - 16.0f, 0.0f) / 2.0f;
+    const float half = halfTrack (b.getWidth());
     const float cx = b.getX() + 8.0f + half;
     const float cy = b.getY() + 8.0f + juce::jmax (b.getHeight() - 16.0f, 0.0f) / 2.0f;
 
     g.setColour (juce::Colours::white.withAlpha (0.18f));
-    g.fillRoundedRectangle ({ b.getX() + 8.0f, cy - 1.0f, juce::jmax (b.getWidth() - 16.0f, 0.0f), 2.0f }, 1.0f);
+    g.fillRoundedRectangle ({ b.getX() + 8.0f, cy - 1.0f, 2.0f * half, 2.0f }, 1.0f);
     g.setColour (juce::Colours::white.withAlpha (0.35f));
     g.fillRect (juce::Rectangle<float> (1.0f, 8.0f).withCentre ({ cx, cy }));
 
@@ -84,6 +102,6 @@ void DepthSliderItem::paint (juce::Graphics& g)
 
     g.setColour (juce::Colours::white.withAlpha (0.8f));
     g.setFont (tessik::type::font (tessik::type::style::value));
-    g.drawText (depthText (depth), getLocalBounds(), juce::Justification::centredRight, true);
+    g.drawText (depthText (depth), getReadoutArea(), juce::Justification::centredRight, true);
 }
 } // namespace tessik::widgets

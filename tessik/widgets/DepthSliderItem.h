@@ -7,7 +7,8 @@
 namespace tessik::widgets
 {
 // The depth slider inside a value control's context menu: drag across it to set a modulation
-// depth from -1 to 1; releasing closes the menu with this item's id.
+// depth from -1 to 1; releasing closes the menu with this item's id. The depth's text lies beside
+// the track, and a press on it moves nothing.
 class DepthSliderItem : public juce::PopupMenu::CustomComponent
 {
 public:
@@ -25,6 +26,9 @@ public:
 
     float getDepth() const noexcept { return depth; }
     bool isDragging() const noexcept { return dragging; }
+
+    // Where the depth text shows, right of the track; a press there changes nothing.
+    juce::Rectangle<int> getReadoutArea() const;
 
     // "+n%" or "-n%" with n = depth * 100 rounded.
     static juce::String depthText (float depth);

@@ -2,6 +2,7 @@
 #include "WheelInScrollingPanel.h"
 #include "ValueText.h"
 #include "SliderGestureWrite.h"
+#include "TypedValueText.h"
 #include "ValueTextReader.h"
 
 namespace tessik::widgets
@@ -185,10 +186,10 @@ void InlineChipSlider::mouseDoubleClick (const juce::MouseEvent& e)
     const int ticket = inlineEditor.nextTicket();
     juce::Component::SafePointer<InlineChipSlider> safe (this);
     config.unchangedTextCancels = true;
-    config.commit = [safe, ticket] (const juce::String& text)
+    config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
     {
         if (auto* chip = safe.getComponent())
-            chip->commitTypedText (ticket, text);
+            chip->commitTypedText (ticket, typedTextInShownUnit (text, shown));
     };
     config.cancel = [safe, ticket]
     {

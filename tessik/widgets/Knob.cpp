@@ -3,6 +3,7 @@
 #include "ValueText.h"
 #include "SliderGestureWrite.h"
 #include "SourceDragDescription.h"
+#include "TypedValueText.h"
 #include "ValueTextReader.h"
 #include "tessik/type/TypeScale.h"
 
@@ -273,10 +274,10 @@ void Knob::beginInlineEdit()
     const int ticket = inlineEditor.nextTicket();
     juce::Component::SafePointer<Knob> safe (this);
     config.unchangedTextCancels = true;
-    config.commit = [safe, ticket] (const juce::String& text)
+    config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
     {
         if (auto* knob = safe.getComponent())
-            knob->commitTypedText (ticket, text);
+            knob->commitTypedText (ticket, typedTextInShownUnit (text, shown));
     };
     config.cancel = [safe, ticket]
     {

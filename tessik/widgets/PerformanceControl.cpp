@@ -85,9 +85,20 @@ void PerformanceControl::mouseExit (const juce::MouseEvent&)
     repaint();
 }
 
+juce::Rectangle<int> PerformanceControl::getValueTextArea() const
+{
+    if (getHeight() <= 2 * stripHeight)
+        return {};
+    return getLocalBounds().withHeight (stripHeight);
+}
+
 void PerformanceControl::mouseDown (const juce::MouseEvent& event)
 {
     grabKeyboardFocus();
+    // The value text sits above the track, where a press would mean the maximum: reading it
+    // must not move the value (nor bend a note that springs back).
+    if (getValueTextArea().contains (event.getPosition()))
+        return;
     dragging = true;
     if (onGestureStart)
         onGestureStart();

@@ -30,6 +30,9 @@ public:
     float valueAtY (int y) const;
     // The text of the top strip.
     juce::String valueText() const;
+    // Where that text shows; a press there moves nothing. Empty when the control is too short
+    // to leave room for a press below it.
+    juce::Rectangle<int> getValueTextArea() const;
 
     void mouseEnter (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;

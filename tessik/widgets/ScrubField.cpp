@@ -3,6 +3,7 @@
 #include "ValueText.h"
 #include "SliderGestureWrite.h"
 #include "SourceDragDescription.h"
+#include "TypedValueText.h"
 #include "ValueTextReader.h"
 #include "tessik/type/TypeScale.h"
 
@@ -355,10 +356,10 @@ void ScrubField::enterEditMode()
     const int ticket = inlineEditor.nextTicket();
     juce::Component::SafePointer<ScrubField> safe (this);
     config.unchangedTextCancels = true;
-    config.commit = [safe, ticket] (const juce::String& text)
+    config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
     {
         if (auto* field = safe.getComponent())
-            field->commitTypedText (ticket, text);
+            field->commitTypedText (ticket, typedTextInShownUnit (text, shown));
     };
     config.cancel = [safe, ticket]
     {

@@ -230,16 +230,20 @@ TEST (PerformanceControls, WheelAndPadSpringBackWhileTheSliderHolds)
     struct Row
     {
         int which; // 0 slider, 1 wheel, 2 pad
-        float releaseY;
+        float pressY, releaseY;
         juce::StringArray expected;
     };
     // Heights of 101 pixels give round values: the press at y 50 is 0 on the wheel and 0.5 on the
-    // slider and the pad; y 30 is 0.4 on the wheel and 0.7 on the others.
+    // slider and the pad; y 30 is 0.4 on the wheel and 0.7 on the others. A press at y 10 lies on
+    // the value text above the track, where it would mean the maximum: it moves nothing.
     const Row rows[] = {
-        { 1, 30.0f, { "start", "0.400", "0.000", "end" } },
-        { 1, 50.0f, { "start", "end" } },
-        { 0, 30.0f, { "start", "0.500", "0.700", "end" } },
-        { 2, 30.0f, { "start", "0.500", "0.700", "0.000", "end" } },
+        { 1, 50.0f, 30.0f, { "start", "0.400", "0.000", "end" } },
+        { 1, 50.0f, 50.0f, { "start", "end" } },
+        { 0, 50.0f, 30.0f, { "start", "0.500", "0.700", "end" } },
+        { 2, 50.0f, 30.0f, { "start", "0.500", "0.700", "0.000", "end" } },
+        { 0, 10.0f, 30.0f, {} },
+        { 1, 10.0f, 30.0f, {} },
+        { 2, 10.0f, 30.0f, {} },
     };
     for (const auto& row : rows)
     {
@@ -251,13 +255,13 @@ TEST (PerformanceControls, WheelAndPadSpringBackWhileTheSliderHolds)
         control.setSize (44, 101);
         ControlLog log (control);
         MouseDriver mouse { control };
-        mouse.down ({ 20.0f, 50.0f });
-        mouse.drag ({ 20.0f, 50.0f });
+        mouse.down ({ 20.0f, row.pressY });
+        mouse.drag ({ 20.0f, row.pressY });
         mouse.drag ({ 20.0f, row.releaseY });
         mouse.up ({ 20.0f, row.releaseY });
 
         const auto& expected = row.expected;
-        EXPECT_EQ (log.events, expected) << row.which << " " << row.releaseY;
+        EXPECT_EQ (log.events, expected) << row.which << " " << row.pressY << " " << row.releaseY;
         EXPECT_FALSE (control.isDragging());
     }
 }

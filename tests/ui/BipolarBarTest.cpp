@@ -92,6 +92,21 @@ TEST (BipolarBar, EveryEditIsOneGesture)
         { "typed 50", 0.0f, typeText ("50"), "start|0.50|end" },
         { "typed -150", 0.0f, typeText ("-150"), "start|-1.00|end" },
         { "typed letters", 0.0f, typeText ("lots"), "" },
+        { "typed with a decimal comma", 0.0f, typeText ("33,3"), "start|0.33|end" },
+        // The readout lies where the pointer means +100%: pressing it, as the first click of the
+        // double-click that types there does, moves nothing, nor does dragging on from it.
+        { "click on the readout", 0.25f, [] (BipolarBar& b, Pointer& p)
+          {
+              quarlow::test::paintComponent (b);
+              p.click (b.getReadoutArea().getCentre().toFloat());
+          }, "" },
+        { "drag from the readout onto the bar", 0.25f, [] (BipolarBar& b, Pointer& p)
+          {
+              quarlow::test::paintComponent (b);
+              p.down (b.getReadoutArea().getCentre().toFloat());
+              p.drag ({ 204, 22 });
+              p.up ({ 204, 22 });
+          }, "" },
         { "returned unchanged between two shown steps", 0.333f, typeText (nullptr), "" }, // shows "+33"
     };
     for (const auto& row : rows)

@@ -189,13 +189,13 @@ TEST (EffectCards, AValueTypedBackShowsAsItDidAtTheSwitchOfUnits)
     const Row rows[] = {
         { delay.getKnobs()[0], "delayTimeMs", 100.4f, "0.1 s", "0.10 s" },
         { delay.getKnobs()[0], "delayTimeMs", 100.4f, "100 ms", "0.10 s" },
-        { delay.getKnobs()[0], "delayTimeMs", 100.4f, "100", "0.10 s" },
+        { delay.getKnobs()[0], "delayTimeMs", 100.4f, "0.1", "0.10 s" }, // a bare number in the unit shown
         { delay.getKnobs()[0], "delayTimeMs", 250.0f, "99.6 ms", "100 ms" },
         { delay.getKnobs()[0], "delayTimeMs", 250.0f, "99 ms", "99 ms" },
         { limiter.getKnobs()[1], "limiterReleaseMs", 100.4f, "0.1 s", "0.10 s" },
         { limiter.getKnobs()[1], "limiterReleaseMs", 100.4f, "100 ms", "0.10 s" },
         { delay.getKnobs()[2], "delayTone", 1000.4f, "1 kHz", "1.0 kHz" },
-        { delay.getKnobs()[2], "delayTone", 1000.4f, "1000", "1.0 kHz" },
+        { delay.getKnobs()[2], "delayTone", 1000.4f, "1", "1.0 kHz" },
         { delay.getKnobs()[2], "delayTone", 3000.0f, "999.6 Hz", "1000 Hz" },
         { crush.getKnobs()[1], "crushRateHz", 1000.4f, "1 kHz", "1.0 kHz" },
     };

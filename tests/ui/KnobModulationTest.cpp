@@ -156,8 +156,8 @@ TEST (KnobMenu, DepthSliderMapsTheItemAndEndsEveryEditItBegins)
     EXPECT_FALSE (item->isTriggeredAutomatically());
 
     Pointer pointer (*item);
-    pointer.down ({ 146, 12 }); // half = 92, centre 100
-    pointer.drag ({ 54, 12 });
+    pointer.down ({ 113, 12 }); // the track from 8 to 148 (the text's room right of it): half = 70, centre 78
+    pointer.drag ({ 43, 12 });
     pointer.drag ({ 500, 12 });
     EXPECT_EQ (begins, 1);
     ASSERT_EQ (depths.size(), 3u);
@@ -174,6 +174,21 @@ TEST (KnobMenu, DepthSliderMapsTheItemAndEndsEveryEditItBegins)
     other.down ({ 100, 12 });
     other.up ({ 100, 12 });
     EXPECT_EQ (ends, 2);
+
+    // A press on the depth text, right of the track where the pointer would mean +100%, and a drag
+    // on from it, move nothing and begin no edit.
+    depths.clear();
+    DepthSliderItem reading (juce::Colours::red, 0.25f, [&] { ++begins; }, [&] (float d) { depths.push_back (d); },
+                             [&] { ++ends; });
+    EXPECT_EQ (reading.getReadoutArea(), juce::Rectangle<int> (152, 0, 48, 24));
+    Pointer onText (reading);
+    onText.down (reading.getReadoutArea().getCentre().toFloat());
+    onText.drag ({ 60, 12 });
+    onText.up ({ 60, 12 });
+    EXPECT_EQ (begins, 2);
+    EXPECT_EQ (ends, 2);
+    EXPECT_TRUE (depths.empty());
+    EXPECT_FLOAT_EQ (reading.getDepth(), 0.25f);
 }
 
 TEST (KnobDrop, PayloadsAcceptedBySourceKeyOrInteger)

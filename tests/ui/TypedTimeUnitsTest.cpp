@@ -1,11 +1,16 @@
 // Typed and pasted times on value controls bound to parameters held in milliseconds or in seconds:
 // a text means what the parameter's own text-to-value makes of it, and committing the shown text
-// unchanged keeps the value.
+// unchanged keeps the value. A number typed without a unit means the unit the control showed.
 #include "ValueControlTestSupport.h"
 #include "tessik/widgets/InlineChipSlider.h"
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/KnobContextMenu.h"
 #include "tessik/widgets/ScrubField.h"
+#include "ui/views/PerformValueText.h"
+#include "ui/widgets/CardKnobs.h"
+#include "ui/widgets/EffectValueFormats.h"
+#include "ui/widgets/EnvelopeCard.h"
+#include "ui/widgets/VoiceFilterPanel.h"
 
 namespace
 {
@@ -143,6 +148,19 @@ float plainAfter (const Row& row)
     return 0.0f;
 }
 
+// Plays each row and expects the plain value it leaves, within a relative tolerance.
+template <size_t n>
+void expectEach (const Row (&rows)[n])
+{
+    for (const auto& row : rows)
+    {
+        const auto tolerance = std::abs (row.expected) * 1.0e-4f + 1.0e-5f;
+        EXPECT_NEAR (plainAfter (row), row.expected, tolerance)
+            << nameOf (row.control) << " on " << row.parameterId << ", '" << row.text << "' over '"
+            << (row.shows != nullptr ? row.shows (row.start) : juce::String ("its parameter's text")) << "' from " << row.start;
+    }
+}
+
 TEST (TypedTimeUnits, TimesAreReadInTheUnitTheBoundParameterHoldsThemIn)
 {
     constexpr auto knob = Control::knob;
@@ -190,12 +208,63 @@ TEST (TypedTimeUnits, TimesAreReadInTheUnitTheBoundParameterHoldsThemIn)
         { chip, "ampAttack", unchanged, "250 ms", 0.2504, 0.2504f, secondsAsWholeMilliseconds },
     };
 
-    for (const auto& row : rows)
-    {
-        const auto tolerance = std::abs (row.expected) * 1.0e-4f + 1.0e-5f;
-        EXPECT_NEAR (plainAfter (row), row.expected, tolerance)
-            << nameOf (row.control) << " on " << row.parameterId << ", '" << row.text << "' from " << row.start;
-    }
+    expectEach (rows);
+}
+
+// The controls as the editor makes them, with the texts they show: a bare number is read in the
+// shown unit ("20" over "300ms" is 20 ms, never 20 s), a comma stands for the decimal point, and
+// a text with a unit of its own still means that unit.
+TEST (TypedTimeUnits, ABareNumberMeansTheUnitTheControlShows)
+{
+    namespace w = quarlow::ui::widgets;
+    constexpr auto knob = Control::knob;
+    constexpr auto field = Control::scrubField;
+    constexpr auto chip = Control::chip;
+    constexpr auto typed = Entry::typed;
+    const auto envelope = w::envelopeTimeText;                    // "300ms", "1.5s"
+    const auto glide = w::glideTimeText;                          // "100 ms", "1.50 s"
+    const auto effect = w::effect_formats::millisecondsOrSeconds; // "80 ms", "0.20 s"
+    const auto cutoff = w::cutoffText;                            // "500 Hz", "2.5 kHz"
+    const auto percent = w::formatPercent;                        // "70%"
+
+    const Row rows[] = {
+        // Bare numbers, in the unit shown.
+        { field, "ampAttack", typed, "20", 0.3, 0.02f, envelope },
+        { field, "ampAttack", typed, "0.4", 1.5, 0.4f, envelope },
+        { field, "osc1DcwRelease", typed, "2", 0.3, 0.002f, envelope },
+        { chip, "glideTime", typed, "80", 0.1, 0.08f, glide },
+        { chip, "glideTime", typed, "0.5", 1.5, 0.5f, glide },
+        { knob, "delayTimeMs", typed, "0.4", 1500.0, 400.0f, effect },
+        { knob, "delayTimeMs", typed, "20", 80.0, 20.0f, effect },
+        { knob, "delayTimeMs", typed, "1", 250.0, 1000.0f, effect }, // "0.25 s": past 100 ms the knob shows seconds
+        { knob, "limiterReleaseMs", typed, "0.3", 200.0, 300.0f, effect },
+        { knob, "filterCutoff", typed, "3", 2500.0, 3000.0f, cutoff },
+        { knob, "filterCutoff", typed, "700", 500.0, 700.0f, cutoff },
+        { field, "ampSustain", typed, "50", 0.7, 0.5f, percent },
+        { field, "ampSustain", typed, "0.5", 0.7, 0.005f, percent },
+        { field, "ampSustain", typed, "-5", 0.7, 0.0f, percent },
+
+        // A decimal comma, with and without a unit.
+        { knob, "limiterReleaseMs", typed, "0,3s", 200.0, 300.0f, effect },
+        { knob, "limiterReleaseMs", typed, "0,3", 200.0, 300.0f, effect },
+        { field, "ampAttack", typed, "2,5", 1.5, 2.5f, envelope },
+        { knob, "filterCutoff", typed, "1,5", 2500.0, 1500.0f, cutoff },
+        { field, "ampSustain", typed, "12,5", 0.7, 0.125f, percent },
+
+        // A unit typed wins over the shown one.
+        { field, "ampAttack", typed, "300ms", 1.5, 0.3f, envelope },
+        { field, "ampAttack", typed, "1.5s", 0.3, 1.5f, envelope },
+        { field, "osc1DcwRelease", typed, "300 ms", 2.0, 0.3f, envelope },
+        { chip, "glideTime", typed, "300 ms", 1.5, 0.3f, glide },
+        { chip, "glideTime", typed, "1.5s", 0.1, 1.5f, glide },
+        { knob, "delayTimeMs", typed, "1.5s", 250.0, 1500.0f, effect },
+        { knob, "limiterReleaseMs", typed, "30 ms", 200.0, 30.0f, effect },
+        { knob, "filterCutoff", typed, "2.5k", 500.0, 2500.0f, cutoff },
+        { knob, "filterCutoff", typed, "800 Hz", 2500.0, 800.0f, cutoff },
+        { field, "ampSustain", typed, "25%", 0.7, 0.25f, percent },
+    };
+
+    expectEach (rows);
 }
 
 // A text parser the owner installs still replaces the value parser on a bound millisecond control.

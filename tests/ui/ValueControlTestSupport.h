@@ -26,11 +26,16 @@ public:
         layout.add (plainParameter ("amount", "Amount", { 0.0f, 1.0f }, 0.25f));
         layout.add (plainParameter ("depth", "Depth", { -1.0f, 1.0f }, 0.0f));
         layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "legato", 1 }, "Legato", false));
-        // Times as the synthesiser's own parameters hold them: three in milliseconds, one in seconds.
-        layout.add (timeParameter ("delayTimeMs", "delay time", quarlow::skewedRange (1.0f, 1500.0f), 250.0f));
-        layout.add (timeParameter ("reverbPredelayMs", "reverb predelay", { 0.0f, 200.0f }, 10.0f));
-        layout.add (timeParameter ("limiterReleaseMs", "limiter release", { 10.0f, 500.0f }, 80.0f));
-        layout.add (timeParameter ("ampAttack", "amp attack", quarlow::skewedRange (0.001f, 8.0f), 0.005f));
+        // The synthesiser's own parameters, each shown and read by its row of the table: times held in
+        // milliseconds and in seconds, a frequency and a percentage.
+        layout.add (tableParameter ("delayTimeMs", "delay time", quarlow::skewedRange (1.0f, 1500.0f), 250.0f));
+        layout.add (tableParameter ("reverbPredelayMs", "reverb predelay", { 0.0f, 200.0f }, 10.0f));
+        layout.add (tableParameter ("limiterReleaseMs", "limiter release", { 10.0f, 500.0f }, 80.0f));
+        layout.add (tableParameter ("ampAttack", "amp attack", quarlow::skewedRange (0.001f, 8.0f), 0.005f));
+        layout.add (tableParameter ("osc1DcwRelease", "osc 1 dcw release", quarlow::skewedRange (0.001f, 8.0f), 0.3f));
+        layout.add (tableParameter ("glideTime", "glide", { 0.0f, 2.0f }, 0.0f));
+        layout.add (tableParameter ("filterCutoff", "cutoff", quarlow::skewedRange (20.0f, 20000.0f), 20000.0f));
+        layout.add (tableParameter ("ampSustain", "amp sustain", { 0.0f, 1.0f }, 1.0f));
         return layout;
     }
 
@@ -45,8 +50,8 @@ public:
                                                             juce::AudioParameterFloatAttributes().withValueFromStringFunction (readsUnits));
     }
 
-    static std::unique_ptr<juce::AudioParameterFloat> timeParameter (const juce::String& id, const juce::String& name,
-                                                                     juce::NormalisableRange<float> range, float defaultValue)
+    static std::unique_ptr<juce::AudioParameterFloat> tableParameter (const juce::String& id, const juce::String& name,
+                                                                      juce::NormalisableRange<float> range, float defaultValue)
     {
         return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue,
                                                             quarlow::paramtext::floatAttrsFor (id, name, range));

@@ -6,6 +6,7 @@
 #include "processor/parameters/ParameterText.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/widgets/InlineValueEditor.h"
+#include "tessik/widgets/TypedValueText.h"
 #include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 
@@ -109,10 +110,10 @@ void DriveThumbnail::mouseDoubleClick (const juce::MouseEvent&)
     const int ticket = textField.nextTicket();
     juce::Component::SafePointer<DriveThumbnail> safe (this);
     config.unchangedTextCancels = true;
-    config.commit = [safe, ticket] (const juce::String& text)
+    config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
     {
         if (safe != nullptr && safe->textField.isCurrent (ticket))
-            safe->commitText (text);
+            safe->commitText (tessik::widgets::typedTextInShownUnit (text, shown));
     };
     config.cancel = [safe, ticket]
     {

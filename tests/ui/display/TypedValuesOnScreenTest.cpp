@@ -76,8 +76,8 @@ protected:
     }
 };
 
-// The reported case: a click types 1.5 into the amp attack; a double-click on the 1.5 s it then
-// shows and 300ms typed over it make 300 ms.
+// A click types 1.5s into the amp attack; a double-click on the 1.5 s it then shows and 300ms
+// typed over it make 300 ms; 20 typed over the 300ms it then shows is 20 ms, in the unit shown.
 TEST_F (TypedValues, AClickTypesAnAttackAndADoubleClickOnItsTextTypesOverAllOfIt)
 {
     auto attack = fieldText ("ampAttack");
@@ -85,7 +85,7 @@ TEST_F (TypedValues, AClickTypesAnAttackAndADoubleClickOnItsTextTypesOverAllOfIt
     ASSERT_TRUE (pumpMessagesUntil ([&] { return attack.where() != juce::Point<int>(); }, 1000));
     input.click (DisplayServerInput::onScreen (*attack.control, attack.where()));
     ASSERT_NE (attack.typing(), nullptr) << "a click on an envelope value opens typing";
-    input.type ("1.5");
+    input.type ("1.5s");
     input.key (juce::KeyPress::returnKey);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return attack.typing() == nullptr; }, 1000));
     EXPECT_NEAR (plain ("ampAttack"), 1.5f, 1.0e-4f);
@@ -94,6 +94,10 @@ TEST_F (TypedValues, AClickTypesAnAttackAndADoubleClickOnItsTextTypesOverAllOfIt
     pumpMessagesFor (2 * juce::MouseEvent::getDoubleClickTimeout() + 50);
     typeOver (attack, "300ms");
     EXPECT_NEAR (plain ("ampAttack"), 0.3f, 1.0e-4f);
+
+    pumpMessagesFor (2 * juce::MouseEvent::getDoubleClickTimeout() + 50);
+    typeOver (attack, "20");
+    EXPECT_NEAR (plain ("ampAttack"), 0.02f, 1.0e-5f);
 }
 
 // Every envelope time field (the attack, decay and release of the four envelopes) reads 300ms as
@@ -145,6 +149,11 @@ TEST_F (TypedValues, EveryKindOfValueTextTypesOverTheWholeValueInItsUnit)
         const char* id;
         float expected, tolerance;
     };
+    const auto glideChip = [this]
+    {
+        auto controls = quarlow::test::findAll<quarlow::ui::widgets::PerformControls> (*editor);
+        return controls.empty() ? ValueText {} : chipText (controls.front()->getGlideChip());
+    };
     const Case cases[] = {
         { "cutoff knob", quarlow::ui::pageSound, [this] { return knobText ("filterCutoff"); }, "2.5k", "filterCutoff", 2500.0f, 1.0f },
         { "drive knob", quarlow::ui::pageSound, [this] { return knobText ("drive"); }, "6dB", "drive", 6.0f, 1.0e-3f },
@@ -154,13 +163,8 @@ TEST_F (TypedValues, EveryKindOfValueTextTypesOverTheWholeValueInItsUnit)
         { "filter envelope amount field", quarlow::ui::pageSound, [this] { return fieldText ("filterEnvAmount"); }, "-12", "filterEnvAmount", -12.0f, 1.0e-3f },
         { "master chip", quarlow::ui::pageSound, [this] { return chipText (editor->getHeader().getMasterChip()); }, "-6dB", "outputGain", -6.0f, 1.0e-3f },
         { "tempo chip", quarlow::ui::pageSound, [this] { return chipText (editor->getHeader().getBpmChip()); }, "140", "lfoSyncBpm", 140.0f, 1.0e-3f },
-        { "glide chip", quarlow::ui::pagePerform,
-          [this]
-          {
-              auto controls = quarlow::test::findAll<quarlow::ui::widgets::PerformControls> (*editor);
-              return controls.empty() ? ValueText {} : chipText (controls.front()->getGlideChip());
-          },
-          "300ms", "glideTime", 0.3f, 1.0e-4f },
+        { "glide chip", quarlow::ui::pagePerform, glideChip, "300ms", "glideTime", 0.3f, 1.0e-4f },
+        { "glide chip, a bare number over the 300 ms it shows", quarlow::ui::pagePerform, glideChip, "80", "glideTime", 0.08f, 1.0e-5f },
     };
     for (const auto& c : cases)
     {
