@@ -51,6 +51,7 @@ bool matrixHasRoomForLfo1 (QuarlowAudioProcessor& processor)
     }
     return false;
 }
+
 // LFO 1 switched off (at depth 0, as every sound that leaves it alone has it) moves nothing
 // through its routes. It comes on as its own power switch brings it on when nothing was heard
 // from it before.
