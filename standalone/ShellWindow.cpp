@@ -1,12 +1,18 @@
 #include "ShellWindow.h"
 
 #include "ui/Editor.h"
+#include "WindowPlacement.h"
 
 namespace quarlow::standalone
 {
 ShellWindow::ShellWindow (const juce::String& title, juce::Colour background, juce::PropertySet* settings)
     : juce::StandaloneFilterWindow (title, background, settings, false)
 {
+    // The framework placed the window for its own size before this window could fit it; the
+    // position it was given to keep is the stored one, which may lie on a display gone since.
+    if (settings != nullptr && settings->containsKey ("windowX") && settings->containsKey ("windowY"))
+        placedAt = juce::Point<int> (settings->getIntValue ("windowX"), settings->getIntValue ("windowY"));
+    fitToDisplay();
 }
 
 ShellWindow::~ShellWindow() = default;
@@ -44,6 +50,60 @@ void ShellWindow::chooseOption (int item)
         case resetState: replaceSoundAfterCheck ([] (ShellWindow& window) { window.resetToDefaultState(); }); break;
         default: handleMenuResult (item); break;
     }
+}
+
+void ShellWindow::childBoundsChanged (juce::Component* child)
+{
+    if (fitting || child == nullptr || child != getContentComponent())
+        juce::StandaloneFilterWindow::childBoundsChanged (child);
+    else
+        fitToDisplay();
+}
+
+void ShellWindow::moved()
+{
+    juce::StandaloneFilterWindow::moved();
+    if (! fitting)
+        placedAt = getPosition();
+}
+
+void ShellWindow::fitToDisplay()
+{
+    auto* content = getContentComponent();
+    auto* processor = getAudioProcessor();
+    auto* editor = dynamic_cast<ui::Editor*> (processor != nullptr ? processor->getActiveEditor() : nullptr);
+    if (content == nullptr || editor == nullptr || editor->getParentComponent() != content)
+    {
+        if (content != nullptr)
+            juce::StandaloneFilterWindow::childBoundsChanged (content);
+        return;
+    }
+
+    const juce::ScopedValueSetter<bool> ownMoves (fitting, true);
+    // What the window adds around the editor: its borders and title bar, the window manager's
+    // frame and the notice the framework shows above the editor while the input is muted.
+    juce::BorderSize<int> frame;
+    if (auto* peer = getPeer())
+        if (const auto size = peer->getFrameSizeIfPresent())
+            frame = *size;
+    const auto around = frame.addedTo (getContentComponentBorder())
+                            .addedTo (juce::BorderSize<int> (content->getHeight() - editor->getHeight(), 0, 0,
+                                                             content->getWidth() - editor->getWidth()));
+
+    juce::Array<juce::Rectangle<int>> areas;
+    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+    {
+        if (display.isMain)
+            areas.insert (0, display.userArea);
+        else
+            areas.add (display.userArea);
+    }
+
+    const auto placed = placeWindow (editor->getDisplayScale(), around, placedAt, areas);
+    // The editor's new scale resizes the content, which (within this scope) sizes the window.
+    if (! juce::approximatelyEqual (placed.scale, editor->getDisplayScale()))
+        editor->setDisplayScale (placed.scale);
+    setBounds (frame.subtractedFrom (placed.bounds));
 }
 
 void ShellWindow::replaceSoundAfterCheck (std::function<void (ShellWindow&)> replace)

@@ -8,13 +8,16 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include <functional>
+#include <optional>
 
 namespace quarlow::standalone
 {
 // The framework's standalone window with its own Options menu, whose items do what the
 // framework's do, except that "Load a saved state..." and "Reset to default state" replace the
 // sound being played only after the editor's unsaved-changes question (the one every load from
-// the editor asks, with its "Don't show again"), when there is anything unsaved to lose.
+// the editor asks, with its "Don't show again"), when there is anything unsaved to lose. The
+// window never opens or grows past the usable area of its display (see placeWindow): a scale
+// too large for it gives way to the largest that fits.
 class ShellWindow : public juce::StandaloneFilterWindow
 {
 public:
@@ -39,8 +42,21 @@ public:
     // editor whose dialog asked.
     void replaceSoundAfterCheck (std::function<void (ShellWindow&)> replace);
 
+    // Sizes and places the window for the editor's scale on the display it is on (see
+    // placeWindow), scaling the editor down where its scale does not fit there.
+    void fitToDisplay();
+
 private:
     void buttonClicked (juce::Button*) override;
+    // The editor changed size (its scale, or a drag of its corner): the window follows it, fitted.
+    void childBoundsChanged (juce::Component* child) override;
+    // A move that was not the window's own fitting is where the window was put.
+    void moved() override;
+
+    // Where the window was last put: the stored position at the start, then each move not its
+    // own (the person's, the window manager's). Nowhere yet: the window is centred.
+    std::optional<juce::Point<int>> placedAt;
+    bool fitting = false;
 
     JUCE_DECLARE_NON_COPYABLE (ShellWindow)
 };

@@ -131,6 +131,7 @@ Editor::~Editor()
     // registered and becomes current.
     controlRegistry.onReveal = nullptr;
     controlRegistry.onDestinationHover = nullptr;
+    controlRegistry.onRouteDropped = nullptr;
     exitRoutingMode();
     matrix::ControlRegistry::withdraw (controlRegistry);
 }

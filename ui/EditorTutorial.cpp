@@ -1,13 +1,18 @@
 #include "Editor.h"
 #include "parameters/ParameterTable.h"
 
+#include "dsp/modulation/ModMatrixTypes.h"
 #include "ParameterAccess.h"
 #include "matrix/ModulationIndicators.h"
 #include "matrix/RouteOperations.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "processor/undo/ScopedUndoStep.h"
 #include "tessik/widgets/Toast.h"
+#include "widgets/AudibleSetting.h"
 #include "views/MatrixPage.h"
 #include "views/WorkspaceHost.h"
+
+#include <cmath>
 
 // The guided tutorial: LFO 1 to Filter Cutoff, pointed out in two steps by the coach.
 namespace quarlow::ui
@@ -46,6 +51,46 @@ bool matrixHasRoomForLfo1 (QuarlowAudioProcessor& processor)
     }
     return false;
 }
+
+// LFO 1 switched off (at depth 0, as every sound that leaves it alone has it) moves nothing
+// through its routes. It comes on as its own power switch brings it on when nothing was heard
+// from it before.
+void switchOnLfo1IfOff (QuarlowAudioProcessor& processor)
+{
+    if (rawParameterValue (processor.apvts, params::lfo1Depth.id) > 0.0f)
+        return;
+    const auto on = widgets::AudibleSetting::fallbackFor (processor.apvts.getParameter (params::lfo1Depth.id),
+                                                          widgets::audibleLfoDepth, 1.0f);
+    setParameterValue (processor.apvts, params::lfo1Depth.id, on);
+}
+
+// A new route sweeps the cutoff up from where the knob stands (the slot's "up" mode, a positive
+// depth). From a cutoff near the top of its range, where every init sound leaves it, more than
+// half of that sweep lies past the range's end and little or nothing of it is heard: the new
+// route sweeps down by as much instead.
+void pointNewRouteWhereItIsHeard (QuarlowAudioProcessor& processor)
+{
+    auto& tree = processor.apvts;
+    const int destination = cutoffDestination();
+    const int slot = matrix::findRouteSlot (processor, lfo1Source, destination);
+    const int target = slot > 0 ? matrix::findTargetInSlot (processor, slot, destination) : 0;
+    if (target == 0 || choiceIndex (tree, "matrix" + juce::String (slot) + "Mode") != 0)
+        return;
+    const auto depthId = matrix::targetDepthId (slot, target);
+    const float depth = getParameterValue (tree, depthId);
+    const float top = tree.getParameterRange (params::filterCutoff.id).end;
+    const float halfSweepSemitones = 0.5f * depth * dsp::destinationUnit (dsp::destCutoff);
+    if (depth > 0.0f && rawParameterValue (tree, params::filterCutoff.id) * std::exp2 (halfSweepSemitones / 12.0f) > top)
+        setParameterValue (tree, depthId, -depth);
+}
+
+// What the tutorial adds to the route it asks for, so that the sound moves as it promises.
+void makeTutorialRouteHeard (QuarlowAudioProcessor& processor, bool routeIsNew)
+{
+    switchOnLfo1IfOff (processor);
+    if (routeIsNew)
+        pointNewRouteWhereItIsHeard (processor);
+}
 } // namespace
 
 void Editor::wireTutorial()
@@ -54,6 +99,12 @@ void Editor::wireTutorial()
     helpPanel->onGuideMe = [this] (const juce::String& id) { startGuidedTutorial (id); };
     coach->onCancel = [this] { dismissCoach (true); };
     coach->onAssign = [this] { assignTutorialRoute(); };
+    // The tutorial's route dropped on the cutoff is made to be heard, in the drop's own undo step.
+    controlRegistry.onRouteDropped = [this] (int source, int destination, bool isNew)
+    {
+        if (activeTutorialId.isNotEmpty() && source == lfo1Source && destination == cutoffDestination())
+            makeTutorialRouteHeard (processor, isNew);
+    };
     if (auto* matrixPage = dynamic_cast<widgets::MatrixPage*> (workspace->getPage (pageMatrix)))
         matrixPage->onShowMe = [this] { startGuidedTutorial (learning::guidedTutorialId); };
 }
@@ -144,7 +195,20 @@ void Editor::dismissCoach (bool restoreFocus)
 void Editor::assignTutorialRoute()
 {
     const int destination = cutoffDestination();
-    if (destination <= 0 || ! matrix::assignRoute (processor, lfo1Source, destination))
+    bool assigned = false;
+    if (destination > 0)
+    {
+        // The route and what makes it heard are one edit: one undo takes all of it back.
+        ScopedUndoStep step (processor.undoSteps);
+        const bool isNew = matrix::findRouteSlot (processor, lfo1Source, destination) == 0;
+        assigned = matrix::assignRoute (processor, lfo1Source, destination);
+        if (assigned)
+        {
+            step.recordSoFar();
+            makeTutorialRouteHeard (processor, isNew);
+        }
+    }
+    if (! assigned)
     {
         showMatrixFullToast (*this);
         dismissCoach (true);

@@ -6,6 +6,7 @@
 #include "ModulationIndicators.h"
 #include "ModulationReadout.h"
 #include "processor/QuarlowAudioProcessor.h"
+#include "processor/undo/ScopedUndoStep.h"
 #include "RouteOperations.h"
 
 #include <memory>
@@ -20,6 +21,19 @@ juce::StringArray sourceLabels()
     for (int source = 1; source <= 16; ++source)
         labels.add (modSources[(size_t) source].label);
     return labels;
+}
+
+// A source dropped on a control: its route, and what the control's editor adds to it, one edit.
+bool assignDroppedRoute (QuarlowAudioProcessor& processor, const juce::Component& control, int source, int destination)
+{
+    ScopedUndoStep step (processor.undoSteps);
+    const bool isNew = findRouteSlot (processor, source, destination) == 0;
+    if (! assignRoute (processor, source, destination))
+        return false;
+    step.recordSoFar();
+    if (auto& registry = ControlRegistry::forComponent (&control); registry.onRouteDropped)
+        registry.onRouteDropped (source, destination, isNew);
+    return true;
 }
 
 float plainValue (const juce::RangedAudioParameter& parameter)
@@ -171,7 +185,7 @@ void wireKnob (tessik::widgets::Knob& knob, QuarlowAudioProcessor& processor, co
 
     auto* p = &processor;
     knob.setModulated (findSlotForDestination (processor, destination) > 0);
-    knob.setOnSourceDropped ([p, destination] (int source) { return assignRoute (*p, source, destination); });
+    knob.setOnSourceDropped ([p, destination, control = &knob] (int source) { return assignDroppedRoute (*p, *control, source, destination); });
     installSharedHooks (knob, processor, parameterId, destination);
     knob.setModulationOverlayProvider ([p, destination] { return modulationOverlays (*p, destination); });
     knob.setSourceDotProvider ([p, destination] { return sourceDots (*p, destination); });
@@ -193,7 +207,7 @@ void wireScrubField (tessik::widgets::ScrubField& field, QuarlowAudioProcessor& 
     registry.registerScrubField (field, destination, parameterId);
 
     auto* p = &processor;
-    field.setOnSourceDropped ([p, destination] (int source) { assignRoute (*p, source, destination); });
+    field.setOnSourceDropped ([p, destination, control = &field] (int source) { assignDroppedRoute (*p, *control, source, destination); });
     installSharedHooks (field, processor, parameterId, destination);
     field.setSourceDotProvider (
         [p, destination]

@@ -1,6 +1,8 @@
 // The guided tutorial in an open editor: when it starts, where its coach points, and every way
 // it ends. Skipped without $DISPLAY.
 #include "ui/ValueControlTestSupport.h"
+#include "processor/presets/FactoryPresetFiles.h"
+#include "support/UndoHistory.h"
 #include "ui/ComponentSearch.h"
 #include "ui/FocusedWindow.h"
 #include "ui/MatrixTestSupport.h"
@@ -13,7 +15,9 @@
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/Toast.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace
 {
@@ -224,7 +228,8 @@ TEST_F (GuidedTutorial, AssignForMeMakesTheRouteAndEnds)
 
     EXPECT_EQ (quarlow::test::plainValue (processor, slotSourceId (1)), (float) lfo1);
     EXPECT_EQ (quarlow::test::plainValue (processor, targetDestId (1, 1)), (float) m.cutoff);
-    EXPECT_NEAR (quarlow::test::plainValue (processor, targetDepthId (1, 1)), 0.35f, 1.0e-4f);
+    // Downward from the default sound's wide-open filter, where no upward sweep is heard.
+    EXPECT_NEAR (quarlow::test::plainValue (processor, targetDepthId (1, 1)), -0.35f, 1.0e-4f);
     EXPECT_EQ (toasts(), juce::StringArray (routeMade));
     EXPECT_FALSE (running());
     EXPECT_FALSE (editor->getCoach().isVisible());
@@ -233,6 +238,81 @@ TEST_F (GuidedTutorial, AssignForMeMakesTheRouteAndEnds)
     // The completion check afterwards finds nothing left to end.
     editor->checkTutorialCompletion();
     EXPECT_EQ (toasts().size(), 1);
+}
+
+// The init sounds leave LFO 1 at depth 0: the route the tutorial makes, by "Assign for me" or by
+// the drop the coach asks for, must still be heard, and one undo takes back all it changed.
+TEST_F (GuidedTutorial, TheRouteMadeOnAnInitSoundMovesTheCutoffAndOneUndoTakesItBack)
+{
+    struct Row
+    {
+        const char* preset;
+        bool byDrop;
+    };
+    const Row rows[] = { { "init_clean.xml", false }, { "reese_classic.xml", false }, { "init_clean.xml", true }, { "reese_classic.xml", true } };
+
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 256;
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.preset) + (row.byDrop ? ", dropped" : ", assigned"));
+        const auto preset = quarlow::presets::loadFactoryPresetXml (row.preset);
+        ASSERT_NE (preset, nullptr);
+        ASSERT_TRUE (processor.applyPresetXml (*preset, false));
+        ASSERT_EQ (quarlow::test::plainValue (processor, "lfo1Depth"), 0.0f) << "the sound this is about";
+        quarlow::test::recordEdits (processor);
+        const auto before = processor.apvts.copyState().createXml();
+
+        editor->startGuidedTutorial (guided);
+        editor->resized(); // the second step, with "Assign for me"
+        if (row.byDrop)
+            cutoffKnob->itemDropped (quarlow::test::dropPayload ("lfo1"));
+        else
+            editor->getCoach().getAssignButton().onClick();
+        editor->checkTutorialCompletion();
+        EXPECT_FALSE (running());
+
+        const int slot = quarlow::ui::matrix::findRouteSlot (processor, lfo1, m.cutoff);
+        ASSERT_GT (slot, 0);
+        EXPECT_GT (quarlow::test::plainValue (processor, "lfo1Depth"), 0.0f);
+
+        // A second of a held note. The cutoff the filter gets is the knob's, moved by what the
+        // route adds (in the voice's units), within the cutoff's range.
+        const auto range = processor.apvts.getParameterRange ("filterCutoff");
+        const float knob = quarlow::test::plainValue (processor, "filterCutoff");
+        const auto cutoffSemitones = [&] (float added)
+        {
+            const float hz = juce::jlimit (range.start, range.end, knob * std::exp2 (added * quarlow::dsp::destinationUnit (quarlow::dsp::destCutoff) / 12.0f));
+            return 12.0f * std::log2 (hz);
+        };
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 36, 0.8f), 0);
+        float lowest = std::numeric_limits<float>::max(), highest = std::numeric_limits<float>::lowest();
+        for (int done = 0; done < (int) sampleRate; done += blockSize)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            midi.clear();
+            const float added = processor.engine.getLiveModulationValues()->get (quarlow::dsp::LiveModulationValues::firstSlot + slot - 1);
+            lowest = std::min (lowest, cutoffSemitones (added));
+            highest = std::max (highest, cutoffSemitones (added));
+        }
+        midi.addEvent (juce::MidiMessage::noteOff (1, 36), 0);
+        processor.processBlock (buffer, midi);
+        EXPECT_GT (highest - lowest, 12.0f) << "an octave or more: the cutoff from " << knob << " Hz swung between "
+                                            << std::exp2 (lowest / 12.0f) << " and " << std::exp2 (highest / 12.0f) << " Hz";
+
+        ASSERT_TRUE (quarlow::test::undoRecorded (processor));
+        const auto undone = processor.apvts.copyState().createXml();
+        EXPECT_EQ (quarlow::test::plainValue (processor, "lfo1Depth"), 0.0f);
+        EXPECT_EQ (quarlow::ui::matrix::findRouteSlot (processor, lfo1, m.cutoff), 0);
+        EXPECT_TRUE (undone->isEquivalentTo (before.get(), false)) << "one undo gives the sound back as it was";
+    }
+    processor.releaseResources();
 }
 
 TEST_F (GuidedTutorial, EscapeEndsItAndGivesTheFocusBack)
