@@ -3,6 +3,7 @@
 #include "Deadline.h"
 #include "ForeignReadOnlyFile.h"
 #include "ScopedEnvironment.h"
+#include "SettingsWriteFailureCases.h"
 #include "processor/CatalogueTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/widgets/Toast.h"
@@ -110,6 +111,46 @@ TEST (EditorSettingsFile, AnotherUsersReadOnlyFileStaysAsItIsAndTheUserIsToldOnc
     EXPECT_TRUE (S_ISREG (after.st_mode));
     EXPECT_EQ (after.st_ino, original.st_ino) << "replaced by another file";
     EXPECT_TRUE (bytesOf (folder.getFile()) == before);
+}
+
+// However the file cannot be written, the editor tells why once and its choices hold for the
+// session: a second editor opened meanwhile starts with them.
+TEST (EditorSettingsFile, AFailedWriteIsToldOnceWithItsReasonAndTheChoicesHold)
+{
+    ScopedSettingsFolder folder;
+    const auto home = folder.getFolder().getChildFile ("config/Quarlow");
+    const quarlow::test::ScopedEnvironment settingsHome ("TESSIK_SETTINGS_HOME", home.getFullPathName());
+    for (const auto& c : quarlow::test::settingsWriteFailureCases())
+    {
+        SCOPED_TRACE (c.what);
+        quarlow::test::clearSettingsWriteFailureCase (home);
+        ASSERT_TRUE (home.getParentDirectory().createDirectory());
+        catalogue_test::CapturedLog log;
+        const auto standing = c.arrange (home);
+        if (standing == nullptr)
+        {
+            if (::geteuid() == 0)
+                ADD_FAILURE() << "the case could not be made here";
+            continue;
+        }
+        {
+            const quarlow::test::Deadline deadline (openLimit, std::string ("two editors while ") + c.what);
+            QuarlowAudioProcessor processor, otherProcessor;
+            auto editor = std::make_unique<Editor> (processor);
+            editor->setTooltipsEnabled (false);
+            for (auto page : { quarlow::ui::pageEffects, quarlow::ui::pagePattern, quarlow::ui::pageMatrix })
+                editor->showPage (page);
+            EXPECT_EQ (toastsSaying (*editor, c.notice), 1);
+
+            auto other = std::make_unique<Editor> (otherProcessor);
+            EXPECT_FALSE (other->areTooltipsEnabled());
+            EXPECT_EQ (toastsSaying (*other, c.notice), 0) << "told once, in the editor that saved first";
+        }
+        int logged = 0;
+        for (const auto& line : log.lines)
+            logged += line.contains ("could not be written") ? 1 : 0;
+        EXPECT_EQ (logged, 1) << log.lines.joinIntoString ("\n");
+    }
 }
 
 TEST (EditorSettingsFile, ADamagedFileCostsNoOtherSettingAndIsKeptBesideIt)
