@@ -37,11 +37,13 @@ struct stat linkStatus (const juce::File& file)
     return info;
 }
 
+// Only toasts that lie within the editor: one placed before the editor had its size is never seen.
 int toastsSaying (Editor& editor, const juce::String& text)
 {
     int count = 0;
     for (auto* child : editor.getChildren())
-        if (auto* toast = dynamic_cast<tessik::widgets::Toast*> (child); toast != nullptr && toast->getText() == text)
+        if (auto* toast = dynamic_cast<tessik::widgets::Toast*> (child);
+            toast != nullptr && toast->getText() == text && editor.getLocalBounds().contains (toast->getBounds()))
             ++count;
     return count;
 }
