@@ -122,19 +122,9 @@ TEST (EditorSettingsFile, AFailedWriteIsToldOnceWithItsReasonAndTheChoicesHold)
     ScopedSettingsFolder folder;
     const auto home = folder.getFolder().getChildFile ("config/Quarlow");
     const quarlow::test::ScopedEnvironment settingsHome ("TESSIK_SETTINGS_HOME", home.getFullPathName());
-    for (const auto& c : quarlow::test::settingsWriteFailureCases())
+    quarlow::test::forEachSettingsWriteFailure (home, [] (const quarlow::test::SettingsWriteFailureCase& c)
     {
-        SCOPED_TRACE (c.what);
-        quarlow::test::clearSettingsWriteFailureCase (home);
-        ASSERT_TRUE (home.getParentDirectory().createDirectory());
         catalogue_test::CapturedLog log;
-        const auto standing = c.arrange (home);
-        if (standing == nullptr)
-        {
-            if (::geteuid() == 0)
-                ADD_FAILURE() << "the case could not be made here";
-            continue;
-        }
         {
             const quarlow::test::Deadline deadline (openLimit, std::string ("two editors while ") + c.what);
             QuarlowAudioProcessor processor, otherProcessor;
@@ -152,7 +142,7 @@ TEST (EditorSettingsFile, AFailedWriteIsToldOnceWithItsReasonAndTheChoicesHold)
         for (const auto& line : log.lines)
             logged += line.contains ("could not be written") ? 1 : 0;
         EXPECT_EQ (logged, 1) << log.lines.joinIntoString ("\n");
-    }
+    });
 }
 
 TEST (EditorSettingsFile, ADamagedFileCostsNoOtherSettingAndIsKeptBesideIt)

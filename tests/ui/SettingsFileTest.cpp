@@ -502,20 +502,10 @@ TEST_F (SettingsFileTest, EachWriteFailureIsToldOnceWithItsReasonLoggedOnceAndTh
 {
     const auto home = folder.getChildFile ("config/Quarlow");
     const auto file = home.getChildFile ("Quarlow.settings");
-    for (const auto& c : quarlow::test::settingsWriteFailureCases())
+    quarlow::test::forEachSettingsWriteFailure (home, [&] (const quarlow::test::SettingsWriteFailureCase& c)
     {
-        SCOPED_TRACE (c.what);
-        quarlow::test::clearSettingsWriteFailureCase (home);
-        ASSERT_TRUE (home.getParentDirectory().createDirectory());
         catalogue_test::CapturedLog log;
         {
-            const auto standing = c.arrange (home);
-            if (standing == nullptr)
-            {
-                if (::geteuid() == 0)
-                    ADD_FAILURE() << "the case could not be made here";
-                continue;
-            }
             SettingsStore store (file);
             store.setValue ("themeName", "light");
             EXPECT_FALSE (store.saveIfNeeded());
@@ -535,7 +525,7 @@ TEST_F (SettingsFileTest, EachWriteFailureIsToldOnceWithItsReasonLoggedOnceAndTh
         } // the store's last save, at its end, fails the same way
         ASSERT_EQ (log.lines.size(), 1) << log.lines.joinIntoString ("\n");
         EXPECT_TRUE (log.lines[0].contains (file.getFullPathName() + " could not be written")) << log.lines[0];
-    }
+    });
 }
 
 TEST_F (SettingsFileTest, AFailureIsToldAgainAfterASaveThatLandedOrForAnotherReason)

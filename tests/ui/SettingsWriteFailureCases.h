@@ -4,6 +4,7 @@
 #include "SmallDisk.h"
 
 #include <juce_core/juce_core.h>
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <functional>
@@ -71,12 +72,27 @@ inline std::vector<SettingsWriteFailureCase> settingsWriteFailureCases()
     };
 }
 
-// Clears what a case left, so that the next one starts from a missing home again.
-inline void clearSettingsWriteFailureCase (const juce::File& home)
+// Runs body while each case stands for the settings home, named in the test's trace; each starts
+// from a missing home in a folder that is there. A case that cannot be made here (no right to
+// mount) is passed over, which only a run without root may do.
+inline void forEachSettingsWriteFailure (const juce::File& home, const std::function<void (const SettingsWriteFailureCase&)>& body)
 {
-    ::chmod (home.getParentDirectory().getFullPathName().toRawUTF8(), 0755);
-    ::chmod (home.getFullPathName().toRawUTF8(), 0755);
-    home.deleteRecursively();
-    home.deleteFile();
+    for (const auto& c : settingsWriteFailureCases())
+    {
+        SCOPED_TRACE (c.what);
+        ::chmod (home.getParentDirectory().getFullPathName().toRawUTF8(), 0755);
+        ::chmod (home.getFullPathName().toRawUTF8(), 0755);
+        home.deleteRecursively();
+        home.deleteFile();
+        ASSERT_TRUE (home.getParentDirectory().createDirectory());
+        const auto standing = c.arrange (home);
+        if (standing == nullptr)
+        {
+            if (::geteuid() == 0)
+                ADD_FAILURE() << "the case could not be made here";
+            continue;
+        }
+        body (c);
+    }
 }
 } // namespace quarlow::test
