@@ -26,7 +26,8 @@ enum class OldSettingsMove
 
 // Moves the shell's keys of the old file into the store and saves it; the old file goes once
 // they are safely written. Its keys only fill keys the store lacks; when the store holds any of
-// its shell keys already, the move was made before and the file is left alone. The old path is never waited on: a pipe or a device there is left as it
-// is. A link there is followed to read it, and the link itself removed.
+// its shell keys already, the move was made before and the file is left alone. The old path is
+// never waited on: a pipe or a device there is left as it is. A link there is followed to read
+// it, and the link itself removed.
 OldSettingsMove moveOldShellSettings (const juce::File& oldFile, ui::SettingsStore& store);
 } // namespace quarlow::standalone

@@ -219,9 +219,9 @@ void Editor::storeValue (const juce::String& key, const juce::var& value)
 void Editor::reportSettingsWriteFailure()
 {
     // Once for each failure of the file, whichever part of the program saved: the choices made
-    // now stay in effect, but the next start will not have them.
-    // Not before the editor has its size: a toast is placed by it, and one shown while the
-    // constructor's first saves run would sit outside the window, told and never seen.
+    // now stay in effect, but the next start will not have them. Not before the editor has its
+    // size: a toast is placed by it, and one shown while the constructor's first saves run would
+    // sit outside the window, told and never seen.
     if (settings == nullptr || getLocalBounds().isEmpty())
         return;
     if (const auto failure = settings->takeUnreportedWriteFailure())

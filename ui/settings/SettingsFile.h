@@ -69,6 +69,8 @@ private:
     bool writeValues (const juce::File& target, const SettingsValues& toWrite, const juce::MemoryBlock* damagedBytes);
     struct Reading;
     Reading readFile();
+    // Logs a failure and keeps it to be told, unless it is the one that already stands.
+    void noteWriteFailure (const SettingsWriteFailure& failure);
 
     juce::File file;
     SettingsValues values;
@@ -76,8 +78,6 @@ private:
     // The file as this store last read it whole or wrote it: while it stands so, nobody else has
     // written since, and a save need not read it again.
     std::optional<FileIdentity> knownFile;
-    void noteWriteFailure (const SettingsWriteFailure& failure);
-
     bool leftAloneLogged = false;
     // The failure that stands since the last save that landed, and whether the user was told.
     std::optional<SettingsWriteFailure> writeFailure;
