@@ -53,8 +53,22 @@ OldSettingsMove moveOldShellSettings (const juce::File& oldFile, ui::SettingsSto
     }
 
     const auto document = ui::parseSettingsDocument (read.bytes.getData(), read.bytes.getSize());
+    // The shell writes its keys into the settings file from the first start on: one of them there
+    // already means the move was made, and this file came back later (an earlier version run
+    // again, a restored backup). The settings file holds the user's current set-up; the stray
+    // file is neither taken nor removed.
+    for (const auto& entry : document.values.entries())
+    {
+        if (isShellKey (entry.first) && store.containsKey (entry.first))
+        {
+            log (oldFile, "is left as it is: its settings were moved into " + store.getFile().getFullPathName()
+                              + " before, and the settings there stand");
+            return OldSettingsMove::alreadyMoved;
+        }
+    }
+
     for (const auto& [key, value] : document.values.entries())
-        if (isShellKey (key) || ! store.containsKey (key))
+        if (! store.containsKey (key))
             store.setValue (key, value);
 
     if (! store.saveIfNeeded())

@@ -219,11 +219,14 @@ void Editor::storeValue (const juce::String& key, const juce::var& value)
 
 void Editor::reportSettingsWriteFailure()
 {
-    // Once for the file, whichever part of the editor saved: a read-only file stays as the user
-    // made it, and the choices made now last only while the program runs.
-    if (settings != nullptr && settings->takeUnreportedWriteFailure())
-        tessik::widgets::Toast::show (*this, "Settings file is read-only: changes are not saved",
-                                      tessik::widgets::Toast::Tone::warning, 4000);
+    // Once for each failure of the file, whichever part of the program saved: the choices made
+    // now stay in effect, but the next start will not have them. Not before the editor has its
+    // size: a toast is placed by it, and one shown while the constructor's first saves run would
+    // sit outside the window, told and never seen.
+    if (settings == nullptr || getLocalBounds().isEmpty())
+        return;
+    if (const auto failure = settings->takeUnreportedWriteFailure())
+        tessik::widgets::Toast::show (*this, settingsWriteFailureNotice (*failure), tessik::widgets::Toast::Tone::warning, 4000);
 }
 
 void Editor::applyContentTransform()

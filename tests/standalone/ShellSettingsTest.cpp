@@ -219,7 +219,6 @@ TEST_F (ShellSettingsTest, TheOldFileIsMovedInOnceOrLeftAsItIs)
         {
             SettingsStore editorWrites (settingsFile);
             editorWrites.setValue ("themeName", "light");
-            editorWrites.setValue ("windowX", "5"); // a shell key of a later start of an earlier version
             ASSERT_TRUE (editorWrites.saveIfNeeded());
         }
 
@@ -234,7 +233,7 @@ TEST_F (ShellSettingsTest, TheOldFileIsMovedInOnceOrLeftAsItIs)
 
         EXPECT_TRUE (row.oldPathAfterwards());
         EXPECT_EQ (stored (settingsFile, "themeName"), "light");
-        EXPECT_EQ (stored (settingsFile, "windowX"), row.keysMoved ? "300" : "5");
+        EXPECT_EQ (stored (settingsFile, "windowX"), row.keysMoved || row.expected == OldSettingsMove::isTheSettingsFile ? "300" : "<absent>");
         if (row.expected == OldSettingsMove::moved || row.expected == OldSettingsMove::isTheSettingsFile)
         {
             EXPECT_EQ (stored (settingsFile, "filterState"), "4.CAAAAA");
@@ -248,6 +247,54 @@ TEST_F (ShellSettingsTest, TheOldFileIsMovedInOnceOrLeftAsItIs)
             EXPECT_EQ (stored (dotfile, "windowX"), "300") << "the linked file itself is the user's and stays";
         }
     }
+}
+
+// The old file back after the move (an earlier version run again, a backup restored): the device
+// set-up and everything else the user has now stay, and the stray file is neither taken nor removed.
+TEST_F (ShellSettingsTest, TheOldFileBackAfterTheMoveChangesNoCurrentSettingAndStays)
+{
+    const auto userHome = folder.getChildFile ("home");
+    const ScopedEnvironment homeFolder ("HOME", userHome.getFullPathName());
+    const ScopedEnvironment defaultSettingsHome ("TESSIK_SETTINGS_HOME");
+    const auto oldFile = quarlow::standalone::oldShellSettingsFile();
+    const auto newFile = userHome.getChildFile (".config/Quarlow/Quarlow.settings");
+    ASSERT_TRUE (oldFile.getParentDirectory().createDirectory());
+
+    juce::XmlElement oldDevices ("DEVICESETUP");
+    oldDevices.setAttribute ("deviceType", "JACK");
+    juce::XmlElement currentDevices ("DEVICESETUP");
+    currentDevices.setAttribute ("deviceType", "ALSA");
+    juce::StringPairArray oldKeys;
+    oldKeys.set ("windowX", "300");
+    writeAsTheFrameworkDid (oldFile, oldKeys, &oldDevices);
+    {
+        const auto firstStart = quarlow::standalone::openShellSettings();
+        EXPECT_EQ (firstStart->getIntValue ("windowX"), 300) << "the first move takes the old keys";
+        firstStart->setValue ("audioSetup", &currentDevices);
+        firstStart->setValue ("windowX", 40);
+    }
+    ASSERT_FALSE (oldFile.exists());
+    const auto current = newFile.loadFileAsString();
+
+    oldKeys.set ("lastStateFile", "/home/me/old.state"); // a key the settings file lacks: not taken either
+    oldKeys.set ("themeName", "ocean");
+    writeAsTheFrameworkDid (oldFile, oldKeys, &oldDevices);
+    const auto stray = oldFile.loadFileAsString();
+    {
+        quarlow::test::CapturedLog log;
+        const auto laterStart = quarlow::standalone::openShellSettings();
+        EXPECT_EQ (laterStart->getIntValue ("windowX"), 40);
+        const auto devices = laterStart->getXmlValue ("audioSetup");
+        ASSERT_NE (devices, nullptr);
+        EXPECT_TRUE (devices->isEquivalentTo (&currentDevices, false));
+        EXPECT_FALSE (laterStart->containsKey ("lastStateFile"));
+        EXPECT_EQ (laterStart->getStore().getValue ("themeName", "<absent>"), "<absent>");
+        ASSERT_EQ (log.lines.size(), 1) << log.lines.joinIntoString ("\n");
+        EXPECT_TRUE (log.lines[0].contains (oldFile.getFullPathName())) << log.lines[0];
+        EXPECT_TRUE (log.lines[0].contains ("left as it is")) << log.lines[0];
+    }
+    EXPECT_EQ (newFile.loadFileAsString(), current);
+    EXPECT_EQ (oldFile.loadFileAsString(), stray);
 }
 
 // The program's settings file cannot take the keys (a pipe stands there): the old file stays for

@@ -3,6 +3,7 @@
 #include "Deadline.h"
 #include "ForeignReadOnlyFile.h"
 #include "ScopedEnvironment.h"
+#include "SettingsWriteFailureCases.h"
 #include "processor/CatalogueTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/widgets/Toast.h"
@@ -36,11 +37,13 @@ struct stat linkStatus (const juce::File& file)
     return info;
 }
 
+// Only toasts that lie within the editor: one placed before the editor had its size is never seen.
 int toastsSaying (Editor& editor, const juce::String& text)
 {
     int count = 0;
     for (auto* child : editor.getChildren())
-        if (auto* toast = dynamic_cast<tessik::widgets::Toast*> (child); toast != nullptr && toast->getText() == text)
+        if (auto* toast = dynamic_cast<tessik::widgets::Toast*> (child);
+            toast != nullptr && toast->getText() == text && editor.getLocalBounds().contains (toast->getBounds()))
             ++count;
     return count;
 }
@@ -110,6 +113,36 @@ TEST (EditorSettingsFile, AnotherUsersReadOnlyFileStaysAsItIsAndTheUserIsToldOnc
     EXPECT_TRUE (S_ISREG (after.st_mode));
     EXPECT_EQ (after.st_ino, original.st_ino) << "replaced by another file";
     EXPECT_TRUE (bytesOf (folder.getFile()) == before);
+}
+
+// However the file cannot be written, the editor tells why once and its choices hold for the
+// session: a second editor opened meanwhile starts with them.
+TEST (EditorSettingsFile, AFailedWriteIsToldOnceWithItsReasonAndTheChoicesHold)
+{
+    ScopedSettingsFolder folder;
+    const auto home = folder.getFolder().getChildFile ("config/Quarlow");
+    const quarlow::test::ScopedEnvironment settingsHome ("TESSIK_SETTINGS_HOME", home.getFullPathName());
+    quarlow::test::forEachSettingsWriteFailure (home, [] (const quarlow::test::SettingsWriteFailureCase& c)
+    {
+        catalogue_test::CapturedLog log;
+        {
+            const quarlow::test::Deadline deadline (openLimit, std::string ("two editors while ") + c.what);
+            QuarlowAudioProcessor processor, otherProcessor;
+            auto editor = std::make_unique<Editor> (processor);
+            editor->setTooltipsEnabled (false);
+            for (auto page : { quarlow::ui::pageEffects, quarlow::ui::pagePattern, quarlow::ui::pageMatrix })
+                editor->showPage (page);
+            EXPECT_EQ (toastsSaying (*editor, c.notice), 1);
+
+            auto other = std::make_unique<Editor> (otherProcessor);
+            EXPECT_FALSE (other->areTooltipsEnabled());
+            EXPECT_EQ (toastsSaying (*other, c.notice), 0) << "told once, in the editor that saved first";
+        }
+        int logged = 0;
+        for (const auto& line : log.lines)
+            logged += line.contains ("could not be written") ? 1 : 0;
+        EXPECT_EQ (logged, 1) << log.lines.joinIntoString ("\n");
+    });
 }
 
 TEST (EditorSettingsFile, ADamagedFileCostsNoOtherSettingAndIsKeptBesideIt)

@@ -4,6 +4,7 @@
 #include "processor/CatalogueTestSupport.h"
 #include "processor/state/GuardedXmlParser.h"
 #include "ScopedEnvironment.h"
+#include "SettingsWriteFailureCases.h"
 #include "ui/settings/PlainSettingsReader.h"
 #include "ui/settings/SettingsDocument.h"
 #include "ui/settings/SettingsFile.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <iostream>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 
 namespace
@@ -492,6 +494,73 @@ TEST_F (SettingsFileTest, AFileThatCannotBeWrittenStaysAsItIsAndIsReportedOnce)
     ASSERT_TRUE (settingsFile().loadFileAsData (now));
     EXPECT_TRUE (now == before);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+// Each way a save can fail: the user is told the reason once, however often the change and the
+// delayed save try again, one line is logged, and the change holds while the program runs.
+TEST_F (SettingsFileTest, EachWriteFailureIsToldOnceWithItsReasonLoggedOnceAndTheChangeKept)
+{
+    const auto home = folder.getChildFile ("config/Quarlow");
+    const auto file = home.getChildFile ("Quarlow.settings");
+    quarlow::test::forEachSettingsWriteFailure (home, [&] (const quarlow::test::SettingsWriteFailureCase& c)
+    {
+        catalogue_test::CapturedLog log;
+        {
+            SettingsStore store (file);
+            store.setValue ("themeName", "light");
+            EXPECT_FALSE (store.saveIfNeeded());
+            const auto told = store.takeUnreportedWriteFailure();
+            ASSERT_TRUE (told.has_value());
+            EXPECT_EQ (quarlow::ui::settingsWriteFailureNotice (*told), c.notice);
+
+            // "ocean" twice: the second is the delayed save trying again without a new change.
+            for (const char* theme : { "ocean", "ocean", "dark" })
+            {
+                store.setValue ("themeName", theme);
+                EXPECT_FALSE (store.saveIfNeeded());
+                EXPECT_FALSE (store.takeUnreportedWriteFailure()) << "told once";
+            }
+            EXPECT_EQ (store.getValue ("themeName"), "dark");
+            EXPECT_TRUE (store.needsToBeSaved());
+        } // the store's last save, at its end, fails the same way
+        ASSERT_EQ (log.lines.size(), 1) << log.lines.joinIntoString ("\n");
+        EXPECT_TRUE (log.lines[0].contains (file.getFullPathName() + " could not be written")) << log.lines[0];
+    });
+}
+
+TEST_F (SettingsFileTest, AFailureIsToldAgainAfterASaveThatLandedOrForAnotherReason)
+{
+    const auto home = folder.getChildFile ("config/Quarlow");
+    ASSERT_TRUE (home.getParentDirectory().createDirectory());
+    catalogue_test::CapturedLog log;
+    SettingsStore store (home.getChildFile ("Quarlow.settings"));
+    const auto toldAfterSaving = [&store] (const char* theme) -> juce::String
+    {
+        store.setValue ("themeName", theme);
+        store.saveIfNeeded();
+        const auto told = store.takeUnreportedWriteFailure();
+        return told.has_value() ? quarlow::ui::settingsWriteFailureNotice (*told) : juce::String ("<nothing>");
+    };
+    const juce::String homeIsAFile ("Settings folder is a file: changes are not saved");
+
+    ASSERT_TRUE (home.replaceWithText ("not a folder"));
+    EXPECT_EQ (toldAfterSaving ("light"), homeIsAFile);
+    ASSERT_TRUE (home.deleteFile());
+    EXPECT_EQ (toldAfterSaving ("ocean"), "<nothing>");
+    EXPECT_FALSE (store.needsToBeSaved());
+
+    ASSERT_TRUE (home.deleteRecursively());
+    ASSERT_TRUE (home.replaceWithText ("not a folder"));
+    EXPECT_EQ (toldAfterSaving ("dark"), homeIsAFile) << "told again: the save before landed";
+
+    ASSERT_TRUE (home.deleteFile());
+    ASSERT_TRUE (home.createDirectory());
+    {
+        const quarlow::test::ForeignReadOnlyFile readOnly (home, 0555);
+        EXPECT_EQ (toldAfterSaving ("candy"), "Settings folder is read-only: changes are not saved") << "another reason";
+        EXPECT_EQ (toldAfterSaving ("candy 2"), "<nothing>");
+    }
+    EXPECT_EQ (log.lines.size(), 3) << log.lines.joinIntoString ("\n");
 }
 
 TEST_F (SettingsFileTest, ASaveKeepsTheFilesOwnerAndPermissions)

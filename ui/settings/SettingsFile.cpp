@@ -4,6 +4,7 @@
 #include "SettingsDocument.h"
 #include "SettingsFileAccess.h"
 
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -140,12 +141,20 @@ bool SettingsStore::saveIfNeeded()
     return true;
 }
 
-bool SettingsStore::takeUnreportedWriteFailure() noexcept
+std::optional<SettingsWriteFailure> SettingsStore::takeUnreportedWriteFailure()
 {
-    if (! writeRefused || writeRefusalReported)
-        return false;
-    writeRefusalReported = true;
-    return true;
+    if (! writeFailure.has_value() || std::exchange (writeFailureReported, true))
+        return std::nullopt;
+    return writeFailure;
+}
+
+void SettingsStore::noteWriteFailure (const SettingsWriteFailure& failure)
+{
+    if (writeFailure == failure)
+        return;
+    writeFailure = failure;
+    writeFailureReported = false;
+    juce::Logger::writeToLog (settingsWriteFailureLogLine (file, failure));
 }
 
 bool SettingsStore::writeMerged()
@@ -195,16 +204,22 @@ bool SettingsStore::writeMerged()
 bool SettingsStore::writeValues (const juce::File& target, const SettingsValues& toWrite, const juce::MemoryBlock* damagedBytes)
 {
     FileIdentity written;
-    switch (settings_file::writeFile (target, settingsDocumentBytes (toWrite), damagedBytes, &written))
+    errno = 0;
+    const auto result = settings_file::writeFile (target, settingsDocumentBytes (toWrite), damagedBytes, &written);
+    const int systemError = errno;
+    switch (result)
     {
         case settings_file::WriteResult::written:
             knownFile = written;
+            writeFailure.reset();
             return true;
         case settings_file::WriteResult::notWritable:
-            writeRefused = true;
+            noteWriteFailure ({ SettingsWriteFailure::Reason::fileReadOnly, systemError });
+            return false;
+        case settings_file::WriteResult::failed:
+            noteWriteFailure (settingsWriteFailureFor (systemError, target.getParentDirectory().isDirectory()));
             return false;
         case settings_file::WriteResult::leftAlone:
-        case settings_file::WriteResult::failed:
             break;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include "RegularFileBytes.h"
 #include "SettingsValues.h"
+#include "SettingsWriteFailure.h"
 
 #include <juce_events/juce_events.h>
 
@@ -50,9 +51,12 @@ public:
     // changes then stay pending and in effect, and the next save (or the delayed one) tries again.
     bool saveIfNeeded();
 
-    // True once, the first time it is asked after a save found the file not writable: the user
-    // is told once, not at every change that cannot be kept.
-    bool takeUnreportedWriteFailure() noexcept;
+    // Why the last save failed, the first time it is asked after that failure: the user is told
+    // once, not at each change or delayed save that fails the same way. A failure of another
+    // reason, or one after a save that landed, is told again. Each such failure also writes one
+    // log line when it happens. A path left alone (no regular file there) is logged as it is
+    // read, not told: it is the user's way of keeping no settings (a link to /dev/null).
+    std::optional<SettingsWriteFailure> takeUnreportedWriteFailure();
 
     // Milliseconds after the last unsaved change at which the store saves by itself.
     static constexpr int autoSaveDelayMs = 3000;
@@ -65,6 +69,8 @@ private:
     bool writeValues (const juce::File& target, const SettingsValues& toWrite, const juce::MemoryBlock* damagedBytes);
     struct Reading;
     Reading readFile();
+    // Logs a failure and keeps it to be told, unless it is the one that already stands.
+    void noteWriteFailure (const SettingsWriteFailure& failure);
 
     juce::File file;
     SettingsValues values;
@@ -73,8 +79,9 @@ private:
     // written since, and a save need not read it again.
     std::optional<FileIdentity> knownFile;
     bool leftAloneLogged = false;
-    bool writeRefused = false;
-    bool writeRefusalReported = false;
+    // The failure that stands since the last save that landed, and whether the user was told.
+    std::optional<SettingsWriteFailure> writeFailure;
+    bool writeFailureReported = false;
 
     JUCE_DECLARE_NON_COPYABLE (SettingsStore)
 };

@@ -104,6 +104,26 @@ juce::File realFolderOf (const juce::File& path)
     return juce::File (juce::String::fromUTF8 (resolved));
 }
 
+// Makes the folder and those missing on its way; errno holds the system's reason when it fails
+// (the framework's own folder making may lose it).
+bool makeFolders (const juce::File& folder)
+{
+    const auto path = folder.getFullPathName();
+    if (::mkdir (path.toRawUTF8(), 0777) == 0)
+        return true;
+    if (errno == EEXIST)
+    {
+        struct stat info {};
+        if (::stat (path.toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode))
+            return true;
+        errno = ENOTDIR; // a file, or a link to nothing, holds the folder's name
+        return false;
+    }
+    if (errno != ENOENT || folder.getParentDirectory() == folder)
+        return false;
+    return makeFolders (folder.getParentDirectory()) && (::mkdir (path.toRawUTF8(), 0777) == 0 || errno == EEXIST);
+}
+
 bool keepDamagedCopy (const juce::File& target, const juce::MemoryBlock& bytes, mode_t mode)
 {
     return replaceWhole (target.getSiblingFile (target.getFileName() + ".damaged"), bytes, mode & 0666) == Replacement::done;
@@ -144,7 +164,7 @@ WriteResult writeFile (const juce::File& target, const juce::MemoryBlock& bytes,
     {
         if (errno != ENOENT)
             return errno == ELOOP ? WriteResult::leftAlone : WriteResult::failed;
-        if (! target.getParentDirectory().createDirectory())
+        if (! makeFolders (target.getParentDirectory()))
             return WriteResult::failed;
         return replaceWhole (target, bytes, std::nullopt, written) == Replacement::done ? WriteResult::written : WriteResult::failed;
     }
