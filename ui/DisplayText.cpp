@@ -33,21 +33,23 @@ juce::String displayableName (const juce::String& name)
     if (clean)
         return name;
 
+    // A run of separators becomes its space only between what is drawn: one at either end would
+    // leave a name of nothing but line ends looking blank instead of empty.
     juce::String shown;
-    bool afterSeparator = false;
+    bool separatorPending = false;
     for (auto p = name.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
         if (separates (c))
         {
-            if (! afterSeparator)
-                shown += ' ';
-            afterSeparator = true;
+            separatorPending = true;
             continue;
         }
         if (isControl (c))
             continue;
-        afterSeparator = false;
+        if (separatorPending && shown.isNotEmpty())
+            shown += ' ';
+        separatorPending = false;
         shown += c;
     }
     return shown;

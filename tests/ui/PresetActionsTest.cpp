@@ -682,6 +682,9 @@ TEST (PresetActions, ANamesControlCharactersAreNotShown)
           "Sub 2" },
         { "Line" + juce::String::charToString (0x2028) + "Two", "Line Two" },
         { juce::String::charToString (0x07), "" },
+        // Line ends at either end leave no space behind: a name of nothing else is empty.
+        { "\tWarm Bass\r\n", "Warm Bass" },
+        { "\r\n\t", "" },
         // Bidirectional overrides, isolates and marks reorder or box what follows them.
         { "Acid" + juce::String::charToString (0x202e) + "Bass" + juce::String::charToString (0x202c), "AcidBass" },
         { juce::String::charToString (0x2067) + "Dub" + juce::String::charToString (0x2069) + juce::String::charToString (0x200f)
