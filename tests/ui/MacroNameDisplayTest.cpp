@@ -2,6 +2,7 @@
 // draws it (the Perform page's card, the macro row, the Sound page's strip, the browser's
 // snapshot of a preset file) it shows on one line without boxes; the sound and a preset saved
 // from it keep the name byte for byte.
+#include "DrawnText.h"
 #include "UiTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/views/MacroPerformanceCard.h"
@@ -13,6 +14,8 @@
 
 namespace
 {
+using quarlow::test::drawsOnOneLine;
+
 juce::String ch (juce::juce_wchar c)
 {
     return juce::String::charToString (c);
@@ -30,19 +33,6 @@ const HostileName hostileNames[4] = {
     { "\r\n" + ch (0x1b), "" },
     { "Air" + ch (0x85) + ch (0x2028) + "Top" + ch (0x9b), "Air Top" },
 };
-
-// True when the text has no character drawn as a box or breaking the line.
-bool drawsOnOneLine (const juce::String& text)
-{
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if (c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || (c >= 0x202a && c <= 0x202e)
-            || (c >= 0x2066 && c <= 0x2069) || c == 0x200e || c == 0x200f || c == 0x061c)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 TEST (MacroNameDisplay, HostileNamesAreDrawnOnOneLineAndKeptByteForByte)

@@ -558,6 +558,8 @@ TEST (PresetActions, ARefusedSaveSaysWhyAndInWhichFolder)
         const quarlow::test::TempHome home;
         EXPECT_EQ (quarlow::ui::pathForReading (juce::File ("~/Presets")), "~/Presets");
         EXPECT_EQ (quarlow::ui::pathForReading (home.folder.getSiblingFile ("elsewhere")), home.folder.getSiblingFile ("elsewhere").getFullPathName());
+        // A folder named with a line end and a control character reads on one line.
+        EXPECT_EQ (quarlow::ui::pathForReading (juce::File ("~/My\nPresets" + juce::String::charToString (0x01))), "~/My Presets");
     }
     for (const auto& c : cases)
     {

@@ -5,6 +5,7 @@
 // person to look at.
 #include "EditorOnDesktop.h"
 #include "tessik/widgets/Toast.h"
+#include "ui/DrawnText.h"
 #include "ui/ComponentSearch.h"
 #include "ui/views/BrowseViewImpl.h"
 #include "ui/views/MacroPerformanceCard.h"
@@ -12,24 +13,12 @@
 
 namespace
 {
+using quarlow::test::drawsOnOneLine;
 using quarlow::test::pumpMessagesUntil;
 
 juce::String ch (juce::juce_wchar c)
 {
     return juce::String::charToString (c);
-}
-
-// No character that draws as a box, breaks the line or turns the text around.
-bool drawsOnOneLine (const juce::String& text)
-{
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if (c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || (c >= 0x202a && c <= 0x202e)
-            || (c >= 0x2066 && c <= 0x2069) || c == 0x200e || c == 0x200f)
-            return false;
-    }
-    return true;
 }
 
 class HostileNamesOnScreen : public quarlow::test::EditorOnDesktop
