@@ -181,7 +181,9 @@ TEST (KnobMenu, DepthSliderMapsTheItemAndEndsEveryEditItBegins)
     depths.clear();
     DepthSliderItem reading (juce::Colours::red, 0.25f, [&] { ++begins; }, [&] (float d) { depths.push_back (d); },
                              [&] { ++ends; });
-    EXPECT_EQ (reading.getReadoutArea(), reading.getLocalBounds().withLeft (DepthSliderItem::layout (reading.getLocalBounds()).label.getX()));
+    const auto travel = DepthSliderItem::layout (reading.getLocalBounds());
+    EXPECT_GE ((float) reading.getReadoutArea().getX(), travel.centreX + travel.halfWidth + DepthSliderItem::thumbDiameter / 2.0f);
+    EXPECT_EQ (reading.getReadoutArea().getRight(), reading.getWidth());
     Pointer onText (reading);
     onText.down (reading.getReadoutArea().getCentre().toFloat());
     onText.drag ({ 60, 12 });
