@@ -98,10 +98,11 @@ juce::Rectangle<int> CoachOverlay::bubbleBounds() const
     return placeBubble (getLocalBounds(), targetBounds);
 }
 
-void CoachOverlay::setStep (juce::String text, juce::Rectangle<int> target, bool withAssign)
+void CoachOverlay::setStep (juce::String text, juce::Rectangle<int> target, bool withAssign, juce::Rectangle<int> dragSource)
 {
     stepText = std::move (text);
     targetBounds = target;
+    dragSourceBounds = dragSource;
     showAssign = withAssign;
     assignButton.setVisible (showAssign);
     layoutButtons();
@@ -141,21 +142,30 @@ juce::Rectangle<float> CoachOverlay::spotlight (juce::Rectangle<int> target)
         .toFloat();
 }
 
+std::vector<juce::Rectangle<int>> CoachOverlay::getOpenings() const
+{
+    std::vector<juce::Rectangle<int>> openings;
+    for (const auto& r : { targetBounds, dragSourceBounds })
+        if (r.getWidth() > 0 && r.getHeight() > 0)
+            openings.push_back (r);
+    return openings;
+}
+
 void CoachOverlay::paint (juce::Graphics& g)
 {
-    const auto& t = targetBounds;
-    const bool hasTarget = t.getWidth() > 0 && t.getHeight() > 0;
+    const auto openings = getOpenings();
 
-    // The veil leaves the spotlight open: the control to use shows as it is, at its own contrast.
+    // The veil leaves the spotlights open: the controls to use show as they are, at their own
+    // contrast. (Each opening is a hole of its own; the step's controls lie apart.)
     juce::Path veil;
     veil.addRectangle (getLocalBounds().toFloat());
-    if (hasTarget)
+    for (const auto& t : openings)
         veil.addRoundedRectangle (spotlight (t), 8.0f);
     veil.setUsingNonZeroWinding (false);
     g.setColour (token (Token::bgGround).withAlpha (0.48f));
     g.fillPath (veil);
 
-    if (hasTarget)
+    for (const auto& t : openings)
     {
         // The accent halo lies around the control, not over it, and faint enough that the ring
         // keeps 3 : 1 against it in every look.

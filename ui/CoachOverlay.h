@@ -5,12 +5,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 namespace quarlow::ui
 {
-// The guided tutorial's layer over the whole editor: it dims everything, rings the control to use
-// and shows a bubble with the step's text and its buttons. Only the bubble takes the mouse, so
-// the controls under the dimmed area stay usable.
+// The guided tutorial's layer over the whole editor: it dims everything but the controls the step
+// uses (the one it points at and, for a drag, the one to drag from), rings them and shows a
+// bubble with the step's text and its buttons. Only the bubble takes the mouse, so the controls
+// under the dimmed area stay usable.
 class CoachOverlay : public juce::Component
 {
 public:
@@ -23,7 +25,9 @@ public:
     std::function<void()> onCancel;
     std::function<void()> onAssign;
 
-    void setStep (juce::String text, juce::Rectangle<int> target, bool showAssign);
+    // The bubble goes beside the target; a drag's source, when the step has one, is left clear
+    // and ringed as the target is.
+    void setStep (juce::String text, juce::Rectangle<int> target, bool showAssign, juce::Rectangle<int> dragSource = {});
     juce::Rectangle<int> bubbleBounds() const;
 
     // The bubble beside a target in an area: below a target in the upper half, above one in the
@@ -43,6 +47,8 @@ public:
 
     const juce::String& getStepText() const noexcept { return stepText; }
     juce::Rectangle<int> getTargetBounds() const noexcept { return targetBounds; }
+    // What the veil leaves open: the target, then the drag's source; the empty ones left out.
+    std::vector<juce::Rectangle<int>> getOpenings() const;
     juce::Button& getCancelButton() noexcept { return cancelButton; }
     juce::Button& getAssignButton() noexcept { return assignButton; }
 
@@ -58,6 +64,7 @@ private:
     tessik::widgets::CommandButton assignButton { "Assign for me", 1 };
     juce::String stepText;
     juce::Rectangle<int> targetBounds;
+    juce::Rectangle<int> dragSourceBounds;
     bool showAssign = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CoachOverlay)

@@ -9,9 +9,16 @@ bool separates (juce::juce_wchar c) noexcept
     return (c >= 0x09 && c <= 0x0d) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
+// The invisible marks and overrides that reorder text: an override left in a name turns what
+// follows it around, and a face without them draws each as a box.
+bool isBidirectionalFormat (juce::juce_wchar c) noexcept
+{
+    return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
 bool isControl (juce::juce_wchar c) noexcept
 {
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || isBidirectionalFormat (c);
 }
 } // namespace
 
@@ -26,21 +33,23 @@ juce::String displayableName (const juce::String& name)
     if (clean)
         return name;
 
+    // A run of separators becomes its space only between what is drawn: one at either end would
+    // leave a name of nothing but line ends looking blank instead of empty.
     juce::String shown;
-    bool afterSeparator = false;
+    bool separatorPending = false;
     for (auto p = name.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
         if (separates (c))
         {
-            if (! afterSeparator)
-                shown += ' ';
-            afterSeparator = true;
+            separatorPending = true;
             continue;
         }
         if (isControl (c))
             continue;
-        afterSeparator = false;
+        if (separatorPending && shown.isNotEmpty())
+            shown += ' ';
+        separatorPending = false;
         shown += c;
     }
     return shown;

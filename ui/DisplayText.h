@@ -4,8 +4,10 @@
 
 namespace quarlow::ui
 {
-// A name as it is drawn: control characters have no glyph and show as boxes. Each run of line
-// and tab controls (a name pasted with its line end) becomes one space; any other control
-// character is left out. The stored name is not touched.
+// A name as it is drawn: control characters have no glyph and show as boxes, and the
+// bidirectional marks and overrides reorder what follows them. Each run of line and tab controls
+// between drawn characters becomes one space (at either end of the name, none: a name pasted with
+// its line end); any other control or bidirectional format character is left out. Every name that comes from a file, a sound or the user passes through
+// here where it is drawn; the stored name is not touched.
 juce::String displayableName (const juce::String& name);
 } // namespace quarlow::ui

@@ -144,16 +144,17 @@ void Editor::refreshTutorialCoachBounds()
     if (tutorial == nullptr || tutorial->steps.size() < 2)
         return;
 
+    const auto chip = content.getLocalArea (footer.get(), footer->getLfoChipBounds());
     if (tutorialStep > 0)
     {
         juce::Rectangle<int> target;
         if (workspace != nullptr)
             target = content.getLocalArea (workspace.get(), workspace->getCutoffKnobBounds());
-        coach->setStep (tutorial->steps[1], target, true);
+        // The step asks for a drag from the chip onto the knob: both stay in the light.
+        coach->setStep (tutorial->steps[1], target, true, chip);
         return;
     }
 
-    const auto chip = content.getLocalArea (footer.get(), footer->getLfoChipBounds());
     coach->setStep (tutorial->steps[0], chip, false);
     tutorialStep = 1;
     juce::Timer::callAfterDelay (secondStepDelayMs,

@@ -1,4 +1,5 @@
 #include "PresetSaveFailure.h"
+#include "DisplayText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,9 +8,10 @@ namespace quarlow::ui
 {
 namespace
 {
+// A name from the user or the file system, as the message draws it.
 juce::String quoted (const juce::String& text)
 {
-    return "\"" + text + "\"";
+    return "\"" + displayableName (text) + "\"";
 }
 } // namespace
 
@@ -41,8 +43,8 @@ juce::String pathForReading (const juce::File& path)
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName();
     const auto full = path.getFullPathName();
     if (home.length() > 1 && (full == home || full.startsWith (home + "/")))
-        return "~" + full.substring (home.length());
-    return full;
+        return displayableName ("~" + full.substring (home.length()));
+    return displayableName (full);
 }
 
 juce::String describePresetSaveFailure (const PresetSaveFailure& f)

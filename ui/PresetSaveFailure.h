@@ -37,7 +37,7 @@ PresetSaveFailure::Reason presetSaveReasonFor (int systemError);
 juce::String presetSaveFailureTitle();
 juce::String describePresetSaveFailure (const PresetSaveFailure& failure);
 
-// A path as the user reads it: the home folder as "~".
+// A path as the user reads it: the home folder as "~", drawn without control characters.
 juce::String pathForReading (const juce::File& path);
 
 // What saving a preset came to: nothing when it landed, else why not.

@@ -1,17 +1,11 @@
 #include "DepthSliderItem.h"
+#include "tessik/theme/ThemeContrast.h"
 #include "tessik/type/TypeScale.h"
+
+#include <cmath>
 
 namespace tessik::widgets
 {
-namespace
-{
-// The depth text has its own room right of the track. Over the track's end, a press on the text
-// would set nearly +100%; beside it, a press there sets nothing.
-constexpr float readoutRoom = 44.0f;
-
-float halfTrack (float width) { return juce::jmax (width - 16.0f - readoutRoom, 0.0f) / 2.0f; }
-} // namespace
-
 DepthSliderItem::DepthSliderItem (juce::Colour c, float d, std::function<void()> begin, std::function<void (float)> change,
                                   std::function<void()> end)
     : juce::PopupMenu::CustomComponent (false),
@@ -42,17 +36,59 @@ juce::String DepthSliderItem::depthText (float d)
     return (n < 0 ? juce::String (n) : "+" + juce::String (n)) + "%";
 }
 
+DepthSliderItem::Layout DepthSliderItem::layout (juce::Rectangle<int> bounds)
+{
+    constexpr int edge = 8, gap = 8;
+    const auto font = tessik::type::font (tessik::type::style::value);
+    const int labelWidth = juce::jmin (bounds.getWidth(), (int) std::ceil (font.getStringWidthFloat (depthText (-1.0f))) + 2);
+
+    Layout l;
+    const int labelRight = bounds.getRight() - juce::jmin (edge, bounds.getWidth() - labelWidth);
+    l.label = { labelRight - labelWidth, bounds.getY(), labelWidth, bounds.getHeight() };
+    const float left = (float) (bounds.getX() + edge);
+    const float right = juce::jmax (left, (float) (l.label.getX() - gap) - thumbDiameter / 2.0f);
+    const float cy = (float) bounds.getY() + (float) bounds.getHeight() / 2.0f;
+    l.track = { left, cy - 1.0f, right - left, 2.0f };
+    l.halfWidth = l.track.getWidth() / 2.0f;
+    l.centreX = l.track.getCentreX();
+    return l;
+}
+
+DepthSliderItem::Colours DepthSliderItem::colours (juce::Colour source, juce::Colour background, juce::Colour text)
+{
+    using tessik::theme::contrastRatio;
+    constexpr float floor = 3.0f;
+    const auto bg = background.withAlpha (1.0f);
+    const auto ink = contrastRatio (juce::Colours::black, bg) >= contrastRatio (juce::Colours::white, bg) ? juce::Colours::black
+                                                                                                          : juce::Colours::white;
+    // The least step towards the ink that reaches the floor; the ink itself always does.
+    const auto towardsInk = [&] (juce::Colour from)
+    {
+        for (int step = 0; step <= 20; ++step)
+        {
+            const auto c = from.interpolatedWith (ink, (float) step / 20.0f);
+            if (contrastRatio (c, bg) >= floor)
+                return c;
+        }
+        return ink;
+    };
+
+    Colours c;
+    c.fill = towardsInk (bg.overlaidWith (source));
+    c.track = towardsInk (bg);
+    c.label = contrastRatio (bg.overlaidWith (text), bg) >= 4.5f ? bg.overlaidWith (text) : ink;
+    return c;
+}
+
 juce::Rectangle<int> DepthSliderItem::getReadoutArea() const
 {
-    const float trackRight = 8.0f + 2.0f * halfTrack ((float) getWidth());
-    return getLocalBounds().withLeft (juce::roundToInt (trackRight + 4.0f));
+    return getLocalBounds().withLeft (layout (getLocalBounds()).label.getX());
 }
 
 void DepthSliderItem::updateFromX (float x)
 {
-    const float half = halfTrack ((float) getWidth());
-    const float cx = 8.0f + half;
-    depth = juce::jlimit (-1.0f, 1.0f, (x - cx) / juce::jmax (half, 1.0f));
+    const auto l = layout (getLocalBounds());
+    depth = juce::jlimit (-1.0f, 1.0f, (x - l.centreX) / juce::jmax (l.halfWidth, 1.0f));
     if (onChange)
         onChange (depth);
     repaint();
@@ -60,6 +96,7 @@ void DepthSliderItem::updateFromX (float x)
 
 void DepthSliderItem::mouseDown (const juce::MouseEvent& e)
 {
+    // Over the text the pointer would mean +100%: a press there moves nothing.
     if (getReadoutArea().contains (e.getPosition()))
         return;
     dragging = true;
@@ -84,24 +121,22 @@ void DepthSliderItem::mouseUp (const juce::MouseEvent&)
 
 void DepthSliderItem::paint (juce::Graphics& g)
 {
-    const auto b = getLocalBounds().toFloat();
-    const float half = halfTrack (b.getWidth());
-    const float cx = b.getX() + 8.0f + half;
-    const float cy = b.getY() + 8.0f + juce::jmax (b.getHeight() - 16.0f, 0.0f) / 2.0f;
+    // The menu's own colours, whichever look paints it: the slider stands out from its background.
+    const auto l = layout (getLocalBounds());
+    const auto c = colours (colour, findColour (juce::PopupMenu::backgroundColourId), findColour (juce::PopupMenu::textColourId));
+    const float cy = l.track.getCentreY();
 
-    g.setColour (juce::Colours::white.withAlpha (0.18f));
-    g.fillRoundedRectangle ({ b.getX() + 8.0f, cy - 1.0f, 2.0f * half, 2.0f }, 1.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.35f));
-    g.fillRect (juce::Rectangle<float> (1.0f, 8.0f).withCentre ({ cx, cy }));
+    g.setColour (c.track);
+    g.fillRoundedRectangle (l.track, 1.0f);
+    g.fillRect (juce::Rectangle<float> (1.0f, 8.0f).withCentre ({ l.centreX, cy }));
 
-    const float p = cx + half * depth;
-    const auto barColour = colour.withAlpha (dragging ? 1.0f : 0.85f);
-    g.setColour (barColour);
-    g.fillRoundedRectangle ({ juce::jmin (cx, p), cy - 2.0f, std::abs (p - cx), 4.0f }, 2.0f);
-    g.fillEllipse (juce::Rectangle<float> (10.0f, 10.0f).withCentre ({ p, cy }));
+    const float p = l.centreX + l.halfWidth * depth;
+    g.setColour (c.fill);
+    g.fillRoundedRectangle ({ juce::jmin (l.centreX, p), cy - 2.0f, std::abs (p - l.centreX), 4.0f }, 2.0f);
+    g.fillEllipse (juce::Rectangle<float> (thumbDiameter, thumbDiameter).withCentre ({ p, cy }));
 
-    g.setColour (juce::Colours::white.withAlpha (0.8f));
+    g.setColour (c.label);
     g.setFont (tessik::type::font (tessik::type::style::value));
-    g.drawText (depthText (depth), getReadoutArea(), juce::Justification::centredRight, true);
+    g.drawText (depthText (depth), l.label, juce::Justification::centredRight, true);
 }
 } // namespace tessik::widgets

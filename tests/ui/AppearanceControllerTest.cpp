@@ -88,6 +88,35 @@ TEST_F (AppearanceControllerTest, ImportedFileIsAppliedStoredVerbatimAndComesBac
     EXPECT_EQ (currentTokenSet(), tokens);
 }
 
+// A theme file's name may hold any character a file name can: its toast shows it on one line,
+// without boxes, the line and tab controls as one space each.
+TEST_F (AppearanceControllerTest, AThemeFilesNameIsToastedWithoutControlCharacters)
+{
+    struct Case
+    {
+        juce::String stem, shown;
+    };
+    const Case cases[] = {
+        { "a\tb\nc" + juce::String::charToString (0x01) + "d" + juce::String::charToString (0x01) + "e", "a b cde" },
+        { "Night" + juce::String::charToString (0x202e) + "Owl" + juce::String::charToString (0x7f), "NightOwl" },
+        { "\r\n", "" },
+    };
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quarlow-theme-names");
+    ASSERT_TRUE (folder.createDirectory());
+    EditorRig rig (settingsFile.getFile());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stem.quoted());
+        const auto file = folder.getChildFile (c.stem + ".json");
+        ASSERT_TRUE (file.replaceWithText (validTheme, false, false, nullptr));
+        ASSERT_EQ (file.getFileNameWithoutExtension(), c.stem);
+        rig.controller.importThemeFile (file);
+        EXPECT_EQ (rig.lastToast(), c.shown.isEmpty() ? juce::String ("Custom theme applied") : "Theme applied: " + c.shown);
+        file.deleteFile();
+    }
+    folder.deleteRecursively();
+}
+
 TEST_F (AppearanceControllerTest, AThemeFileInAnotherEncodingCostsNoOtherSetting)
 {
     // The bytes ED A0 80 (an encoded lone surrogate, as some tools write) in a name the reader

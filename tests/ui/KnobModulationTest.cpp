@@ -155,10 +155,11 @@ TEST (KnobMenu, DepthSliderMapsTheItemAndEndsEveryEditItBegins)
     EXPECT_EQ (item->getHeight(), 24);
     EXPECT_FALSE (item->isTriggeredAutomatically());
 
+    const auto l = DepthSliderItem::layout (item->getLocalBounds());
     Pointer pointer (*item);
-    pointer.down ({ 113, 12 }); // the track from 8 to 148 (the text's room right of it): half = 70, centre 78
-    pointer.drag ({ 43, 12 });
-    pointer.drag ({ 500, 12 });
+    pointer.down ({ l.centreX + l.halfWidth / 2.0f, 12.0f });
+    pointer.drag ({ l.centreX - l.halfWidth / 2.0f, 12.0f });
+    pointer.drag ({ 500.0f, 12.0f });
     EXPECT_EQ (begins, 1);
     ASSERT_EQ (depths.size(), 3u);
     EXPECT_FLOAT_EQ (depths[0], 0.5f);
@@ -180,7 +181,9 @@ TEST (KnobMenu, DepthSliderMapsTheItemAndEndsEveryEditItBegins)
     depths.clear();
     DepthSliderItem reading (juce::Colours::red, 0.25f, [&] { ++begins; }, [&] (float d) { depths.push_back (d); },
                              [&] { ++ends; });
-    EXPECT_EQ (reading.getReadoutArea(), juce::Rectangle<int> (152, 0, 48, 24));
+    const auto travel = DepthSliderItem::layout (reading.getLocalBounds());
+    EXPECT_GE ((float) reading.getReadoutArea().getX(), travel.centreX + travel.halfWidth + DepthSliderItem::thumbDiameter / 2.0f);
+    EXPECT_EQ (reading.getReadoutArea().getRight(), reading.getWidth());
     Pointer onText (reading);
     onText.down (reading.getReadoutArea().getCentre().toFloat());
     onText.drag ({ 60, 12 });
@@ -189,6 +192,29 @@ TEST (KnobMenu, DepthSliderMapsTheItemAndEndsEveryEditItBegins)
     EXPECT_EQ (ends, 2);
     EXPECT_TRUE (depths.empty());
     EXPECT_FLOAT_EQ (reading.getDepth(), 0.25f);
+}
+
+// The readout sits right of the whole travel: neither the track nor the thumb at either end
+// reaches under it, and the widest readout fits its place.
+TEST (KnobMenu, DepthSliderReadoutClearsTheTrackAndTheThumb)
+{
+    const auto font = tessik::type::font (tessik::type::style::value);
+    for (const int width : { 200, 240, 320 })
+    {
+        SCOPED_TRACE (width);
+        const auto l = DepthSliderItem::layout ({ 0, 0, width, 24 });
+        EXPECT_FLOAT_EQ (l.centreX, l.track.getCentreX());
+        EXPECT_FLOAT_EQ (l.halfWidth * 2.0f, l.track.getWidth());
+        EXPECT_GE (l.track.getX() - DepthSliderItem::thumbDiameter / 2.0f, 0.0f) << "thumb at -100%";
+        const float thumbRight = l.centreX + l.halfWidth + DepthSliderItem::thumbDiameter / 2.0f;
+        EXPECT_LE (thumbRight, (float) l.label.getX()) << "thumb at +100%";
+        EXPECT_LE (l.track.getRight(), (float) l.label.getX());
+        EXPECT_LE (l.label.getRight(), width);
+        EXPECT_GE (l.halfWidth, 48.0f) << "travel";
+        for (const float depth : { -1.0f, 1.0f, -0.35f })
+            EXPECT_LE (font.getStringWidthFloat (DepthSliderItem::depthText (depth)), (float) l.label.getWidth())
+                << DepthSliderItem::depthText (depth);
+    }
 }
 
 TEST (KnobDrop, PayloadsAcceptedBySourceKeyOrInteger)

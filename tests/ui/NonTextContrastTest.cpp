@@ -2,9 +2,11 @@
 // twelve built-in looks: the keyboard's keys against each other, slider tracks and their fills
 // against the card, a route's depth fill against its track, the focus ring, the colour of every
 // modulation source (its dots on modulated controls, their rings, the chips) against the
-// surfaces they are drawn on, and the guided tour's ring; what the tour points at shows as it
-// is, and the empty pattern's text stands on a plate of its own at 4.5 : 1.
+// surfaces they are drawn on, the depth slider in a modulated control's menu, and the guided
+// tour's ring; what the tour points at shows as it is, and the empty pattern's text stands on a
+// plate of its own at 4.5 : 1.
 #include "tessik/theme/ThemeContrast.h"
+#include "tessik/widgets/DepthSliderItem.h"
 #include "tessik/widgets/PerformanceControl.h"
 #include "tessik/widgets/PianoKeyboard.h"
 #include "tessik/widgets/PianoKeyColours.h"
@@ -15,6 +17,7 @@
 #include "tessik/widgets/ParameterChangePump.h"
 #include "ThemeTokenFixture.h"
 #include "ui/Editor.h"
+#include "ui/LookAndFeel.h"
 #include "ui/views/PlayOverlay.h"
 #include "ui/widgets/RoutingRow.h"
 #include "ui/widgets/SettingsPanel.h"
@@ -152,8 +155,9 @@ TEST_F (NonTextContrast, ARouteDepthFillStandsOutFromItsTrack)
     });
 }
 
-// The tour veils the editor around what it points at: the control shows exactly as without the
-// tour, and the ring around it stands out from the veil outside and the halo inside.
+// The tour veils the editor around the controls its step uses: each shows exactly as without the
+// tour, and the ring around it stands out from the veil outside and the halo inside. The second
+// step asks for a drag from the LFO 1 chip onto the cutoff knob, so both stay in the light.
 TEST_F (NonTextContrast, TheTourShowsItsTargetUnveiledAndItsRingStandsOut)
 {
     quarlow::test::ScopedSettingsFolder folder;
@@ -162,6 +166,7 @@ TEST_F (NonTextContrast, TheTourShowsItsTargetUnveiledAndItsRingStandsOut)
     editor.setDisplayScale (1.0f);
     auto& coach = editor.getCoach();
     auto& panel = editor.getSettingsPanel();
+    auto& footer = editor.getFooter();
 
     for (const auto& theme : builtInThemes)
         for (const char* mode : { "dark", "light" })
@@ -172,38 +177,83 @@ TEST_F (NonTextContrast, TheTourShowsItsTargetUnveiledAndItsRingStandsOut)
             editor.startGuidedTutorial ("modulate-filter-cutoff");
             for (int step : { 1, 2 })
             {
-                SCOPED_TRACE (step == 1 ? "LFO 1 chip" : "cutoff knob");
+                SCOPED_TRACE (step == 1 ? "step 1: LFO 1 chip" : "step 2: cutoff knob and LFO 1 chip");
                 if (step == 2)
                     editor.showSecondTutorialStep (editor.getTutorialRun());
                 ASSERT_EQ (editor.getTutorialStep(), step);
-                const auto target = editor.getLocalArea (&coach, coach.getTargetBounds());
-                ASSERT_FALSE (target.isEmpty());
+                const auto chip = editor.getLocalArea (&footer, footer.getLfoChipBounds());
+                ASSERT_FALSE (chip.isEmpty());
+                std::vector<juce::Rectangle<int>> openings;
+                for (const auto& opening : coach.getOpenings())
+                    openings.push_back (editor.getLocalArea (&coach, opening));
+                ASSERT_EQ (openings.size(), (size_t) step);
+                EXPECT_EQ (openings.front(), editor.getLocalArea (&coach, coach.getTargetBounds()));
+                EXPECT_EQ (openings.back(), chip) << "the chip to drag from";
 
                 const auto toured = quarlow::test::paintComponent (editor);
                 coach.setVisible (false);
                 const auto plain = quarlow::test::paintComponent (editor);
                 coach.setVisible (true);
-                int changed = 0;
-                for (int y = target.getY(); y < target.getBottom(); ++y)
-                    for (int x = target.getX(); x < target.getRight(); ++x)
-                        changed += toured.getPixelAt (x, y) != plain.getPixelAt (x, y) ? 1 : 0;
-                EXPECT_EQ (changed, 0) << "pixels of the target changed by the tour";
-
-                // The ring's 2 px band runs 6 to 8 px outside the target; the veil lies past it,
-                // the halo between it and the target.
-                for (const auto& [ring, outside, inside] :
-                     { std::tuple { juce::Point<int> (target.getCentreX(), target.getY() - 7), juce::Point<int> (target.getCentreX(), target.getY() - 11),
-                                    juce::Point<int> (target.getCentreX(), target.getY() - 3) },
-                       std::tuple { juce::Point<int> (target.getX() - 7, target.getCentreY()), juce::Point<int> (target.getX() - 11, target.getCentreY()),
-                                    juce::Point<int> (target.getX() - 3, target.getCentreY()) } })
+                for (const auto& target : openings)
                 {
-                    const auto ringColour = toured.getPixelAt (ring.x, ring.y);
-                    EXPECT_GE (contrastRatio (ringColour, toured.getPixelAt (outside.x, outside.y)), nonTextFloor) << "ring on the veil at " << ring.toString();
-                    EXPECT_GE (contrastRatio (ringColour, toured.getPixelAt (inside.x, inside.y)), nonTextFloor) << "ring on the halo at " << ring.toString();
+                    SCOPED_TRACE (target.toString());
+                    int changed = 0;
+                    for (int y = target.getY(); y < target.getBottom(); ++y)
+                        for (int x = target.getX(); x < target.getRight(); ++x)
+                            changed += toured.getPixelAt (x, y) != plain.getPixelAt (x, y) ? 1 : 0;
+                    EXPECT_EQ (changed, 0) << "pixels of the control changed by the tour";
+
+                    // The ring's 2 px band runs 6 to 8 px outside the control; the veil lies past
+                    // it, the halo between it and the control.
+                    for (const auto& [ring, outside, inside] :
+                         { std::tuple { juce::Point<int> (target.getCentreX(), target.getY() - 7), juce::Point<int> (target.getCentreX(), target.getY() - 11),
+                                        juce::Point<int> (target.getCentreX(), target.getY() - 3) },
+                           std::tuple { juce::Point<int> (target.getX() - 7, target.getCentreY()), juce::Point<int> (target.getX() - 11, target.getCentreY()),
+                                        juce::Point<int> (target.getX() - 3, target.getCentreY()) } })
+                    {
+                        const auto ringColour = toured.getPixelAt (ring.x, ring.y);
+                        EXPECT_GE (contrastRatio (ringColour, toured.getPixelAt (outside.x, outside.y)), nonTextFloor) << "ring on the veil at " << ring.toString();
+                        EXPECT_GE (contrastRatio (ringColour, toured.getPixelAt (inside.x, inside.y)), nonTextFloor) << "ring on the halo at " << ring.toString();
+                    }
                 }
             }
             editor.dismissCoach (false);
         }
+}
+
+// A modulated control's menu holds a depth slider: its fill, thumb and groove stand out from the
+// menu at 3 : 1 and its readout reads at 4.5 : 1, for every source's colour, on the menu the
+// controls open (the framework's own) and on the editor's themed one alike.
+TEST_F (NonTextContrast, TheMenusDepthSliderStandsOutFromTheMenu)
+{
+    inEveryLook ([]
+    {
+        quarlow::ui::LookAndFeel themed;
+        for (auto* look : { &juce::LookAndFeel::getDefaultLookAndFeel(), static_cast<juce::LookAndFeel*> (&themed) })
+            for (int source = 1; source <= 16; ++source)
+            {
+                SCOPED_TRACE ((look == &themed ? "themed menu, source " : "framework menu, source ") + juce::String (source));
+                tessik::widgets::DepthSliderItem item (matrix::sourceColour (source), 0.35f, nullptr, nullptr, nullptr);
+                item.setLookAndFeel (look);
+                const auto menu = item.findColour (juce::PopupMenu::backgroundColourId);
+                const auto image = quarlow::test::paintImage (item.getWidth(), item.getHeight(), [&] (juce::Graphics& g)
+                {
+                    g.fillAll (menu);
+                    item.paintEntireComponent (g, true);
+                });
+                item.setLookAndFeel (nullptr);
+
+                const auto l = tessik::widgets::DepthSliderItem::layout (item.getLocalBounds());
+                const int y = (int) l.track.getY();
+                const auto at = [&] (float depth) { return image.getPixelAt ((int) (l.centreX + l.halfWidth * depth), y); };
+                EXPECT_GE (contrastRatio (at (0.15f), menu), nonTextFloor) << "fill";
+                EXPECT_GE (contrastRatio (at (0.35f), menu), nonTextFloor) << "thumb";
+                EXPECT_GE (contrastRatio (at (-0.5f), menu), nonTextFloor) << "track";
+                const auto colours = tessik::widgets::DepthSliderItem::colours (matrix::sourceColour (source), menu,
+                                                                                look->findColour (juce::PopupMenu::textColourId));
+                EXPECT_GE (contrastRatio (colours.label, menu), 4.5f) << "readout";
+            }
+    });
 }
 
 // An empty pattern's placeholder stands on a plate over the grid: where its text goes, no bar

@@ -558,6 +558,8 @@ TEST (PresetActions, ARefusedSaveSaysWhyAndInWhichFolder)
         const quarlow::test::TempHome home;
         EXPECT_EQ (quarlow::ui::pathForReading (juce::File ("~/Presets")), "~/Presets");
         EXPECT_EQ (quarlow::ui::pathForReading (home.folder.getSiblingFile ("elsewhere")), home.folder.getSiblingFile ("elsewhere").getFullPathName());
+        // A folder named with a line end and a control character reads on one line.
+        EXPECT_EQ (quarlow::ui::pathForReading (juce::File ("~/My\nPresets" + juce::String::charToString (0x01))), "~/My Presets");
     }
     for (const auto& c : cases)
     {
@@ -664,8 +666,8 @@ TEST (PresetActions, ASaveKeepsALinkedPresetLinkedAndLeavesAReadOnlyOneAlone)
     }
 }
 
-// The header and the questions show a name without its control characters (line and tab
-// controls as one space); the sound keeps the name as it came.
+// The header and the questions show a name without its control and bidirectional format
+// characters (line and tab controls as one space); the sound keeps the name as it came.
 TEST (PresetActions, ANamesControlCharactersAreNotShown)
 {
     struct Case
@@ -682,6 +684,17 @@ TEST (PresetActions, ANamesControlCharactersAreNotShown)
           "Sub 2" },
         { "Line" + juce::String::charToString (0x2028) + "Two", "Line Two" },
         { juce::String::charToString (0x07), "" },
+        // Line ends at either end leave no space behind: a name of nothing else is empty.
+        { "\tWarm Bass\r\n", "Warm Bass" },
+        { "\r\n\t", "" },
+        // Bidirectional overrides, isolates and marks reorder or box what follows them.
+        { "Acid" + juce::String::charToString (0x202e) + "Bass" + juce::String::charToString (0x202c), "AcidBass" },
+        { juce::String::charToString (0x2067) + "Dub" + juce::String::charToString (0x2069) + juce::String::charToString (0x200f)
+              + juce::String::charToString (0x061c),
+          "Dub" },
+        // What merely lies near those ranges is drawn: a no-break space, an em dash, a middle dot, per mille.
+        { juce::String (juce::CharPointer_UTF8 ("A\xc2\xa0\xe2\x80\x94 B\xc2\xb7""C\xe2\x80\xb0")),
+          juce::String (juce::CharPointer_UTF8 ("A\xc2\xa0\xe2\x80\x94 B\xc2\xb7""C\xe2\x80\xb0")) },
     };
     for (const auto& c : cases)
     {

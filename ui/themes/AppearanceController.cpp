@@ -8,6 +8,7 @@
 #include "ThemePublishing.h"
 #include "ThemeRefresh.h"
 #include "ThemeText.h"
+#include "ui/DisplayText.h"
 #include "ui/LookAndFeel.h"
 #include "ui/widgets/SettingsPanel.h"
 
@@ -126,7 +127,9 @@ void AppearanceController::applyThemeJson (const juce::String& jsonText, const j
     if (panel != nullptr)
         panel->showThemeName ("custom");
     refreshAfterApplication();
-    toast (displayName.isEmpty() ? juce::String ("Custom theme applied") : "Theme applied: " + displayName,
+    // The name is the file's: it may hold any character a file name can.
+    const auto shownName = displayableName (displayName);
+    toast (shownName.isEmpty() ? juce::String ("Custom theme applied") : "Theme applied: " + shownName,
            (int) tessik::widgets::Toast::Tone::success);
 }
 

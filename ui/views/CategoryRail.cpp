@@ -3,6 +3,7 @@
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
 #include "ui/ControlSurface.h"
+#include "ui/DisplayText.h"
 #include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 
@@ -58,7 +59,7 @@ void CategoryRail::paint (juce::Graphics& g)
             f -= shift;
         }
         const auto& item = items[static_cast<size_t> (i)];
-        type::drawText (g, type::style::body, item.label, { start, y, juce::jmax (0, f - 42), rowHeight },
+        type::drawText (g, type::style::body, displayableName (item.label), { start, y, juce::jmax (0, f - 42), rowHeight },
                         token (isSelected ? Token::textPrimary : Token::textSecondary), juce::Justification::centredLeft);
         const int countWidth = juce::jmin (42, f);
         type::drawText (g, type::style::bodySmall, juce::String (item.count), { start + f - countWidth, y, countWidth, rowHeight },

@@ -5,6 +5,7 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/theme/FocusRing.h"
 #include "tessik/type/TypeScale.h"
+#include "ui/DisplayText.h"
 #include "ui/Icons.h"
 #include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
@@ -89,7 +90,8 @@ bool MacroPerformanceCard::refresh()
     const auto newName = processor.getMacroName (macroIndex);
     const auto newValue = processor.getMacroValue (macroIndex);
     const auto newTargets = processor.getMacroTargets (macroIndex);
-    const auto shownName = newName.isEmpty() ? "M" + juce::String (macroIndex + 1) : newName;
+    const auto cleanName = displayableName (newName);
+    const auto shownName = cleanName.isEmpty() ? "M" + juce::String (macroIndex + 1) : cleanName;
     // The label is compared too: a refresh while it was being typed over left it alone, and an
     // edit abandoned or committed without changing the name leaves it holding other text.
     bool same = newName == name && juce::approximatelyEqual (newValue, value)

@@ -2,6 +2,7 @@
 #include "parameters/ParameterTable.h"
 
 #include "PresetXmlSource.h"
+#include "ui/DisplayText.h"
 #include "processor/state/StateMigration.h"
 #include "ui/matrix/ModSources.h"
 
@@ -199,8 +200,8 @@ void readMacros (PresetDetail& detail, const juce::XmlElement& root, const Param
             continue;
 
         auto& macro = detail.macros[static_cast<size_t> (k)];
-        macro.name = element->getStringAttribute ("name", macro.name).toUpperCase();
-        const auto dest = element->getStringAttribute ("dest").trim();
+        macro.name = displayableName (element->getStringAttribute ("name", macro.name)).toUpperCase();
+        const auto dest = displayableName (element->getStringAttribute ("dest")).trim();
         const auto label = dest.isEmpty() ? firstTargetLabel (p, k) : splitIdIntoWords (dest);
         macro.targetLabel = label.isEmpty() ? juce::String ("UNASSIGNED") : label;
         macro.depth = static_cast<float> (element->getDoubleAttribute ("depth", 0.0));
@@ -220,7 +221,7 @@ PresetDetail::PresetDetail()
 
 void PresetDetail::addChip (const juce::String& text)
 {
-    const auto chip = text.trim().toUpperCase();
+    const auto chip = displayableName (text).trim().toUpperCase();
     if (chip.isNotEmpty() && std::find (chips.begin(), chips.end(), chip) == chips.end())
         chips.push_back (chip);
 }
@@ -264,6 +265,8 @@ PresetDetail parsePresetDetail (const presets::PresetEntry& entry, const juce::X
     if (detail.date.isEmpty())
         detail.date = trimmedChildText (*root, "created");
     detail.pack = root->getStringAttribute ("pack", trimmedChildText (*root, "pack"));
+    for (auto* text : { &detail.author, &detail.date, &detail.pack })
+        *text = displayableName (*text);
 
     const ParameterIndex parameters (*root);
     readFlow (detail, parameters);

@@ -25,7 +25,7 @@ struct PresetDetailMacro
 };
 
 // What the browser shows of a preset without applying it: chips, signal flow, routes, macros and
-// metadata, all read from the preset's own XML.
+// metadata, all read from the preset's own XML, each text as it is drawn (displayableName).
 struct PresetDetail
 {
     PresetDetail();

@@ -201,7 +201,7 @@ void PresetDetailPanel::paint (juce::Graphics& g)
         auto area = paintSection (g, takeBlock (content, 64, 24), "DESCRIPTION");
         g.setFont (type::font (type::style::body));
         g.setColour (token (Token::textSecondary));
-        g.drawFittedText (entry->description.isNotEmpty() ? entry->description : entry->xml, area, juce::Justification::topLeft, 3);
+        g.drawFittedText (displayableName (entry->description.isNotEmpty() ? entry->description : entry->xml), area, juce::Justification::topLeft, 3);
     }
 
     if (! entry->tryThis.isEmpty() && content.getHeight() >= 76)
@@ -212,7 +212,7 @@ void PresetDetailPanel::paint (juce::Graphics& g)
             auto row = area.removeFromTop (juce::jmin (28, area.getHeight()));
             type::drawText (g, type::style::bodySmall, juce::String (i + 1) + ".", row.removeFromLeft (24), token (Token::accentPrimaryText),
                             juce::Justification::centredLeft);
-            type::drawText (g, type::style::bodySmall, entry->tryThis[i], row, token (Token::textSecondary), juce::Justification::centredLeft);
+            type::drawText (g, type::style::bodySmall, displayableName (entry->tryThis[i]), row, token (Token::textSecondary), juce::Justification::centredLeft);
         }
     }
 
@@ -228,7 +228,7 @@ void PresetDetailPanel::paint (juce::Graphics& g)
         type::drawText (g, type::style::bodySmall, (detail.author.isNotEmpty() ? detail.author : juce::String ("Factory")) + " / "
                                   + (detail.date.isNotEmpty() ? detail.date : juce::String ("DATE -")),
                         area.removeFromTop (juce::jmin (24, area.getHeight())), token (Token::textSecondary), juce::Justification::centredLeft);
-        type::drawText (g, type::style::bodySmall, detail.pack.isNotEmpty() ? detail.pack : categoryLabel, area.removeFromTop (juce::jmin (24, area.getHeight())),
+        type::drawText (g, type::style::bodySmall, detail.pack.isNotEmpty() ? detail.pack : displayableName (categoryLabel), area.removeFromTop (juce::jmin (24, area.getHeight())),
                         token (Token::textTertiary), juce::Justification::centredLeft);
     }
 }

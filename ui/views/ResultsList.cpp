@@ -66,7 +66,7 @@ void ResultsList::paint (juce::Graphics& g)
 {
     tessik::theme::paintSurface (g, getLocalBounds().toFloat(), tessik::theme::SurfaceRole::card);
     // Between the search field (which covers the top band) and the first row.
-    type::drawText (g, type::style::label, headerText, { 24, 72, getWidth() - 48, 16 }, token (Token::textTertiary), juce::Justification::centredLeft);
+    type::drawText (g, type::style::label, displayableName (headerText), { 24, 72, getWidth() - 48, 16 }, token (Token::textTertiary), juce::Justification::centredLeft);
 
     const auto list = listArea();
     juce::Graphics::ScopedSaveState saved (g);

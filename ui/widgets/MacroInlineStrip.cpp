@@ -4,6 +4,7 @@
 #include "FlexLayout.h"
 
 #include "processor/QuarlowAudioProcessor.h"
+#include "ui/DisplayText.h"
 #include "ui/HierarchyTier.h"
 
 namespace quarlow::ui::widgets
@@ -38,7 +39,7 @@ void MacroInlineStrip::refreshNames()
 {
     for (size_t i = 0; i < knobs.size(); ++i)
     {
-        const auto name = processor.getMacroName ((int) i);
+        const auto name = displayableName (processor.getMacroName ((int) i));
         knobs[i]->setLabel (name.isNotEmpty() ? name : "M" + juce::String ((int) i + 1));
         knobs[i]->repaint();
     }

@@ -6,6 +6,7 @@
 #include "MacroRowColumns.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "processor/undo/ScopedUndoStep.h"
+#include "ui/DisplayText.h"
 #include "ui/Icons.h"
 #include "ui/ParameterAccess.h"
 #include "ui/themes/ThemeTokens.h"
@@ -86,7 +87,7 @@ MacroRow::~MacroRow()
 
 void MacroRow::refresh()
 {
-    bool changed = showLabelText (nameLabel, processor.getMacroName (macroIndex));
+    bool changed = showLabelText (nameLabel, displayableName (processor.getMacroName (macroIndex)));
 
     for (int k = 0; k < shownTargets; ++k)
     {
