@@ -17,9 +17,10 @@ constexpr const char* initPresetKey = "init_clean.xml";
 } // namespace
 
 PresetActions::PresetActions (QuarlowAudioProcessor& p, WorkflowActions& w, const presets::Catalogue& c, PresetDialogs& d,
-                              presets::ResourceLookup r)
+                              presets::ResourceLookup r, tessik::widgets::FrameClock& clock)
     : processor (p), workflow (w), catalogue (c), dialogs (d), resources (std::move (r)),
-      userPresets (WorkflowActions::userPresetFolder())
+      userPresets (WorkflowActions::userPresetFolder()),
+      userScan ([this] (double budgetMs) { return userPresets.continueScan (budgetMs); }, [this] { showFinishedUserScan(); }, clock)
 {
 }
 

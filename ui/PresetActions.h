@@ -24,8 +24,10 @@ class WorkflowActions;
 class PresetActions
 {
 public:
+    // The user list's scan takes its slices on the clock's frames.
     PresetActions (QuarlowAudioProcessor& processor, WorkflowActions& workflow, const presets::Catalogue& catalogue,
-                   PresetDialogs& dialogs, presets::ResourceLookup resources);
+                   PresetDialogs& dialogs, presets::ResourceLookup resources,
+                   tessik::widgets::FrameClock& clock = tessik::widgets::FrameClock::shared());
     ~PresetActions();
 
     // Installed by the editor.
@@ -93,8 +95,7 @@ private:
     presets::ResourceLookup resources;
     int navigatorIndex = 1;
     views::UserPresetLibrary userPresets;
-    views::SlicedWork userScan { [this] (double budgetMs) { return userPresets.continueScan (budgetMs); },
-                                 [this] { showFinishedUserScan(); } };
+    views::SlicedWork userScan;
     bool showingFinishedScan = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetActions)

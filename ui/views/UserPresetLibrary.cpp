@@ -6,9 +6,20 @@
 #include <limits>
 #include <numeric>
 #include <set>
+#include <sys/stat.h>
 
 namespace quarlow::ui::views
 {
+namespace
+{
+// The folder still has an entry of that name: a file, or a link, even one to nowhere.
+bool isInFolder (const juce::File& file)
+{
+    struct stat info {};
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
+}
+} // namespace
+
 UserPresetLibrary::UserPresetLibrary (juce::File userFolder) : folder (std::move (userFolder)) {}
 
 void UserPresetLibrary::rescan()
@@ -41,6 +52,9 @@ void UserPresetLibrary::takeFile (Scan& running, const ListedPresetFile& found)
     const auto* preset = cache.find (found.file->getFullPathName(), found.stamp);
     if (preset == nullptr)
     {
+        // Gone since the listing: not listed, as a scan started now would not list it.
+        if (! isInFolder (*found.file))
+            return;
         ++running.filesRead;
         preset = &cache.read (*found.file, found.stamp);
     }
