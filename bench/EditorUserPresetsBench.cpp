@@ -2,7 +2,8 @@
 // own: opening it (createEditor to its first full paint, the current sound a user preset from the
 // middle of the folder, as a standalone start or a host's editor open finds it), both with every
 // file new to the process (first_open) and as a host opens it again (reopen); the time until the
-// header's place has filled in (place_ms, a counter); and one key typed in the browser's search.
+// header's place has filled in (place_ms, a counter, with the frames of the clock's own driver,
+// as without a display); and one key typed in the browser's search.
 #include "processor/presets/PresetCatalogue.h"
 #include "tessik/widgets/PresetNavigator.h"
 #include "ui/Editor.h"
@@ -95,7 +96,8 @@ void openEditor (benchmark::State& state, bool firstOpen)
         benchmark::DoNotOptimize (image);
 
         state.PauseTiming();
-        if (auto* quarlowEditor = dynamic_cast<quarlow::ui::Editor*> (editor.get()))
+        // Without presets the sound has no place to fill in.
+        if (auto* quarlowEditor = dynamic_cast<quarlow::ui::Editor*> (editor.get()); quarlowEditor != nullptr && home.presetCount > 0)
             pumpUntilPlaceShown (*quarlowEditor);
         placeMs = juce::Time::getMillisecondCounterHiRes() - start;
         editor.reset();
