@@ -26,10 +26,12 @@ public:
     bool run();
     bool isRunning() const noexcept { return isTimerRunning(); }
 
-    // A slice's share of a 60 Hz frame: the rest is the window's.
+    // The slices' share of a 60 Hz frame, for all the process's sliced work together: the rest is
+    // the window's. (The work itself decides how little a slice may do; see the library's.)
     static constexpr double sliceMs = 8.0;
 
 private:
+    bool runSlice();
     void timerCallback() override;
 
     Slice slice;
