@@ -324,8 +324,8 @@ TEST (Editor, TheHeaderCountsTheUserPresetsTheOpenedBrowserLists)
 }
 
 // A user folder far too large to read while the window opens: the editor opens having read only
-// a slice of it, the header's place and the opened browser's USER list fill in as the frames go
-// by, and the browser reads none of the files again.
+// a slice of it, and the header's place and the browser's USER list, opened at once, fill in as
+// the frames go by, each file read once for both; the browser then stands on the loaded sound.
 TEST (Editor, OpensOverALargeUserFolderAndFillsInThePlaceAndTheBrowserListAfterwards)
 {
     quarlow::test::TempHome home;
@@ -344,22 +344,22 @@ TEST (Editor, OpensOverALargeUserFolderAndFillsInThePlaceAndTheBrowserListAfterw
     EXPECT_EQ (navigator.counterText(), "USER"); // no place yet
     EXPECT_FALSE (navigator.getNextButton().isEnabled());
 
-    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return navigator.counterText() != "USER"; }, 60000));
-    EXPECT_EQ (navigator.counterText(), "USER 151 / 300");
-    EXPECT_TRUE (navigator.getNextButton().isEnabled());
-    EXPECT_EQ (files.filesReadSoFar() - readBeforeOpening, count);
-
     editor.showOverlay (Editor::overlayBrowser);
     auto* browser = dynamic_cast<quarlow::ui::views::BrowseView*> (editor.getOverlayComponent (Editor::overlayBrowser));
     ASSERT_NE (browser, nullptr);
     auto& model = browser->getImpl().getModel();
-    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return model.userPresets().size() == (size_t) count; }, 60000));
+    EXPECT_TRUE (model.userPresets().empty());
+    EXPECT_LT (files.filesReadSoFar() - readBeforeOpening, count / 2);
+
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil (
+        [&] { return navigator.counterText() != "USER" && model.userPresets().size() == (size_t) count; }, 60000));
+    EXPECT_EQ (navigator.counterText(), "USER 151 / 300");
+    EXPECT_TRUE (navigator.getNextButton().isEnabled());
     EXPECT_EQ (files.filesReadSoFar() - readBeforeOpening, count);
     EXPECT_EQ (model.userPresets().front().displayName, "Preset 0");
     EXPECT_EQ (model.userPresets().back().displayName, "Preset 299");
     ASSERT_NE (model.candidate(), nullptr);
-    EXPECT_EQ (model.candidate()->xml, middle.getFullPathName()); // it stands on the loaded sound
-    EXPECT_EQ (navigator.counterText(), "USER 151 / 300");
+    EXPECT_EQ (model.candidate()->xml, middle.getFullPathName());
 }
 
 // For looking at it: QUARLOW_SNAPSHOT_DIR=folder writes the header with a user preset loaded and
