@@ -6,7 +6,6 @@ namespace quarlow::ui::views
 {
 UserPresetFileCache& UserPresetFileCache::shared()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
     static UserPresetFileCache cache;
     return cache;
 }
