@@ -1,9 +1,8 @@
 // The preset browser's model over the factory catalogue and a thousand user presets written as
 // the editor writes them: the first scan, a rescan of unchanged files, a search and a tag filter.
-#include "parameters/ParameterTable.h"
 #include "processor/presets/PresetCatalogue.h"
-#include "processor/QuarlowAudioProcessor.h"
 #include "ui/views/PresetBrowserModel.h"
+#include "UserPresetFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,36 +10,11 @@ namespace
 {
 constexpr int userPresetCount = 1000;
 
-// A folder of user presets, made once per run and removed at exit.
-class UserPresetFolder
-{
-public:
-    UserPresetFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quarlow_bench_presets", {}, false))
-    {
-        folder.createDirectory();
-        QuarlowAudioProcessor processor;
-        juce::Random rng (7);
-        const char* tags[] = { "Bass", "Lead", "Pluck", "Pad", "Sub Bass", "Dark", "Wide", "Acid" };
-        for (int i = 0; i < userPresetCount; ++i)
-        {
-            for (const char* id : { quarlow::params::filterCutoff.id, quarlow::params::drive.id, quarlow::params::osc2Level.id, quarlow::params::modSource (1).id, quarlow::params::modTargetDest (1, 1).id, quarlow::params::modTargetDepth (1, 1).id })
-                if (auto* parameter = processor.apvts.getParameter (id))
-                    parameter->setValueNotifyingHost (rng.nextFloat());
-            auto xml = processor.createPresetXml();
-            xml->setAttribute ("displayName", "My preset " + juce::String (i));
-            xml->setAttribute ("tags", juce::String (tags[i % 8]) + ", " + tags[(i / 8) % 8]);
-            xml->writeTo (folder.getChildFile ("my_preset_" + juce::String (i) + ".xml"));
-        }
-    }
-    ~UserPresetFolder() { folder.deleteRecursively(); }
-
-    juce::File folder;
-};
-
 const UserPresetFolder& userPresets()
 {
-    static const UserPresetFolder presets;
+    static const UserPresetFolder presets (
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quarlow_bench_presets", {}, false),
+        userPresetCount);
     return presets;
 }
 
@@ -55,6 +29,9 @@ void PresetBrowser_FirstScan (benchmark::State& state)
     const auto& folder = userPresets().folder;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        userPresets().restamp(); // none read before, by this case or another
+        state.ResumeTiming();
         quarlow::ui::views::PresetBrowserModel model (catalogue(), nullptr, folder);
         model.refreshPresets();
         benchmark::DoNotOptimize (model.results().size());

@@ -17,9 +17,10 @@ constexpr const char* initPresetKey = "init_clean.xml";
 } // namespace
 
 PresetActions::PresetActions (QuarlowAudioProcessor& p, WorkflowActions& w, const presets::Catalogue& c, PresetDialogs& d,
-                              presets::ResourceLookup r)
+                              presets::ResourceLookup r, tessik::widgets::FrameClock& clock)
     : processor (p), workflow (w), catalogue (c), dialogs (d), resources (std::move (r)),
-      userPresets (WorkflowActions::userPresetFolder())
+      userPresets (WorkflowActions::userPresetFolder()),
+      userScan ([this] (double budgetMs) { return userPresets.continueScan (budgetMs); }, [this] { showFinishedUserScan(); }, clock)
 {
 }
 
@@ -91,6 +92,11 @@ void PresetActions::stepPreset (int delta)
         loadPresetByIndex (navigatorIndex + delta);
         return;
     }
+    // Until the first scan of a large folder has finished the arrows are off: a key does nothing
+    // rather than read the whole folder at once.
+    if (userPresets.isScanning() && ! userPresets.hasScanned())
+        return;
+    userPresets.rescan();
     const int here = userListIndexOf (source.fromFirstOccurrenceOf ("user:", false, false));
     if (here < 0 || delta == 0)
         return;
@@ -112,9 +118,8 @@ void PresetActions::stepPreset (int delta)
                               });
 }
 
-int PresetActions::userListIndexOf (const juce::String& path)
+int PresetActions::userListIndexOf (const juce::String& path) const
 {
-    userPresets.rescan();
     const auto& entries = userPresets.entries();
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i].xml == path)
@@ -395,8 +400,16 @@ PresetActions::Display PresetActions::presetDisplay()
     {
         // Not the factory place the navigator last had: the user list's, or none.
         display.list = "USER";
-        display.position = userListIndexOf (source.fromFirstOccurrenceOf ("user:", false, false)) + 1;
-        display.count = (int) userPresets.entries().size();
+        rescanUserListInSlices();
+        if (userPresets.hasScanned())
+        {
+            display.position = userListIndexOf (source.fromFirstOccurrenceOf ("user:", false, false)) + 1;
+            display.count = (int) userPresets.entries().size();
+        }
+        else
+        {
+            display.position = 0; // filled in when the scan has finished
+        }
         display.canStep = display.position > 0;
     }
     // Drawn in the header: a name written elsewhere may hold control characters.
@@ -410,6 +423,21 @@ PresetActions::Display PresetActions::presetDisplay()
     if (processor.presetDirty.load() && display.name.isNotEmpty())
         display.name << " *";
     return display;
+}
+
+void PresetActions::rescanUserListInSlices()
+{
+    // The display that a finished scan asks for shows that scan: starting another would never end.
+    if (showingFinishedScan)
+        return;
+    userPresets.beginScan();
+    userScan.run();
+}
+
+void PresetActions::showFinishedUserScan()
+{
+    const juce::ScopedValueSetter<bool> finished (showingFinishedScan, true);
+    refreshPresetDisplay();
 }
 
 void PresetActions::refreshPresetDisplay()

@@ -4,6 +4,7 @@
 #include "processor/presets/PresetCatalogue.h"
 #include "processor/presets/ResourceLookup.h"
 #include "ui/settings/RegularFileBytes.h"
+#include "ui/views/SlicedWork.h"
 #include "ui/views/UserPresetLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,8 +24,10 @@ class WorkflowActions;
 class PresetActions
 {
 public:
+    // The user list's scan takes its slices on the clock's frames.
     PresetActions (QuarlowAudioProcessor& processor, WorkflowActions& workflow, const presets::Catalogue& catalogue,
-                   PresetDialogs& dialogs, presets::ResourceLookup resources);
+                   PresetDialogs& dialogs, presets::ResourceLookup resources,
+                   tessik::widgets::FrameClock& clock = tessik::widgets::FrameClock::shared());
     ~PresetActions();
 
     // Installed by the editor.
@@ -55,6 +58,9 @@ public:
     // What the header shows: the name and the sound's place in its list. The factory list has no
     // label; a user preset counts in the user list ("USER"), and has no number there when its
     // file lies elsewhere (position 0). canStep: the arrows have a list to step through.
+    // The user list is scanned again for it in slices: until the first scan has finished, a user
+    // preset shows no number and cannot step, and the scan's end shows the display again
+    // (onDisplayChanged) with the place filled in.
     struct Display
     {
         int position = 1;
@@ -73,8 +79,10 @@ public:
 
 private:
     void loadPresetAtPosition (int position);
-    // The place of the user preset file in the rescanned user list, from 0; -1 when not listed.
-    int userListIndexOf (const juce::String& path);
+    // The place of the user preset file in the user list as last scanned, from 0; -1 when not listed.
+    int userListIndexOf (const juce::String& path) const;
+    void rescanUserListInSlices();
+    void showFinishedUserScan();
     void saveAfterCheck (const juce::String& name, std::function<void()> onSaved);
     void runIfResult (bool result);
     void rememberPresetFile (const juce::File& file, std::optional<FileIdentity> identity);
@@ -87,6 +95,8 @@ private:
     presets::ResourceLookup resources;
     int navigatorIndex = 1;
     views::UserPresetLibrary userPresets;
+    views::SlicedWork userScan;
+    bool showingFinishedScan = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetActions)
     JUCE_DECLARE_NON_COPYABLE (PresetActions)

@@ -1,6 +1,8 @@
 #include "ComponentSearch.h"
 #include "MatrixTestSupport.h"
 #include "MouseSimulation.h"
+#include "PresetBrowserTestSupport.h"
+#include "support/MessagePump.h"
 #include "processor/presets/PresetCatalogue.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ScopedEnvironment.h"
@@ -11,6 +13,7 @@
 #include "ui/PresetActions.h"
 #include "ui/SnapScaleConstrainer.h"
 #include "ui/views/BrowseViewImpl.h"
+#include "ui/views/UserPresetFileCache.h"
 #include "ui/views/WorkspaceHost.h"
 #include "ui/widgets/DriveCard.h"
 #include "ui/WorkflowActions.h"
@@ -318,6 +321,45 @@ TEST (Editor, TheHeaderCountsTheUserPresetsTheOpenedBrowserLists)
     ASSERT_NE (browser, nullptr);
     EXPECT_EQ (browser->getImpl().getModel().results().size(), processor.getNumPrograms() + 5u);
     EXPECT_EQ (navigator.counterText(), "USER 03 / 05");
+}
+
+// A user folder far too large to read while the window opens: the editor opens having read only
+// a slice of it, and the header's place and the browser's USER list, opened at once, fill in as
+// the frames go by, each file read once for both; the browser then stands on the loaded sound.
+TEST (Editor, OpensOverALargeUserFolderAndFillsInThePlaceAndTheBrowserListAfterwards)
+{
+    quarlow::test::TempHome home;
+    QuarlowAudioProcessor processor;
+    constexpr int count = 300;
+    const auto folder = quarlow::test::writeSoundPresets (quarlow::ui::WorkflowActions::userPresetFolder(),
+                                                          *processor.createPresetXml(), count);
+    const auto middle = folder.getChildFile ("p150.xml");
+    processor.setPresetNameAndSource ("Preset 150", "user:" + middle.getFullPathName());
+    auto& files = quarlow::ui::views::UserPresetFileCache::shared();
+
+    const auto readBeforeOpening = files.filesReadSoFar();
+    Editor editor (processor);
+    EXPECT_LT (files.filesReadSoFar() - readBeforeOpening, count / 2);
+    auto& navigator = editor.getHeader().getNavigator();
+    EXPECT_EQ (navigator.counterText(), "USER"); // no place yet
+    EXPECT_FALSE (navigator.getNextButton().isEnabled());
+
+    editor.showOverlay (Editor::overlayBrowser);
+    auto* browser = dynamic_cast<quarlow::ui::views::BrowseView*> (editor.getOverlayComponent (Editor::overlayBrowser));
+    ASSERT_NE (browser, nullptr);
+    auto& model = browser->getImpl().getModel();
+    EXPECT_TRUE (model.userPresets().empty());
+    EXPECT_LT (files.filesReadSoFar() - readBeforeOpening, count / 2);
+
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil (
+        [&] { return navigator.counterText() != "USER" && model.userPresets().size() == (size_t) count; }, 60000));
+    EXPECT_EQ (navigator.counterText(), "USER 151 / 300");
+    EXPECT_TRUE (navigator.getNextButton().isEnabled());
+    EXPECT_EQ (files.filesReadSoFar() - readBeforeOpening, count);
+    EXPECT_EQ (model.userPresets().front().displayName, "Preset 0");
+    EXPECT_EQ (model.userPresets().back().displayName, "Preset 299");
+    ASSERT_NE (model.candidate(), nullptr);
+    EXPECT_EQ (model.candidate()->xml, middle.getFullPathName());
 }
 
 // For looking at it: QUARLOW_SNAPSHOT_DIR=folder writes the header with a user preset loaded and

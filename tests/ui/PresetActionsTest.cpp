@@ -8,7 +8,9 @@
 #include "TempHome.h"
 #include "ui/DisplayText.h"
 #include "ui/PresetActions.h"
+#include "tessik/widgets/FrameClock.h"
 #include "ui/views/PresetXmlSource.h"
+#include "ui/views/UserPresetFileCache.h"
 #include "ui/views/UserPresetFiles.h"
 #include "ui/WorkflowActions.h"
 
@@ -1043,4 +1045,56 @@ TEST (PresetActions, AUserPresetsPlaceAndStepsAreThoseOfTheUserList)
     EXPECT_EQ (display.count, 3);
     f.actions->stepPreset (-1); // "Gone" is not embedded: the name goes, the place stays
     EXPECT_EQ (f.actions->presetDisplay().position, 2);
+}
+
+// The header's place of a user preset in a folder too large for one slice: no number and no
+// arrows at first, then, on the frames the test gives, the place of the browser's order, shown
+// through onDisplayChanged; each file is read once.
+TEST (PresetActions, AUserPresetsPlaceInALargeFolderFillsInWhenTheSlicedScanEnds)
+{
+    PresetFixture f;
+    double now = 0.0;
+    tessik::widgets::FrameClock clock ([&now] { return now; });
+    f.actions = std::make_unique<PresetActions> (f.processor, f.workflow, *f.catalogue, f.dialogs, f.resources.lookup(), clock);
+    std::vector<PresetActions::Display> shown;
+    f.actions->onDisplayChanged = [&] { shown.push_back (f.actions->presetDisplay()); };
+    constexpr int count = 300;
+    const auto folder = quarlow::test::writeSoundPresets (WorkflowActions::userPresetFolder(), *f.processor.createPresetXml(), count);
+    auto& files = quarlow::ui::views::UserPresetFileCache::shared();
+    const auto readBefore = files.filesReadSoFar();
+
+    f.actions->readPresetFile (folder.getChildFile ("p150.xml"));
+    ASSERT_EQ (shown.size(), 1u);
+    EXPECT_EQ (shown[0].list, "USER");
+    EXPECT_EQ (shown[0].position, 0);
+    EXPECT_FALSE (shown[0].canStep);
+    EXPECT_LT (files.filesReadSoFar() - readBefore, count / 2);
+    f.actions->stepPreset (1); // no list to step through yet
+    EXPECT_EQ (f.processor.getPresetName(), "Preset 150");
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+    while (shown.size() == 1 && juce::Time::getMillisecondCounter() < deadline)
+    {
+        now += 1000.0 / 60.0;
+        clock.frame();
+    }
+    ASSERT_EQ (shown.size(), 2u);
+    EXPECT_EQ (shown[1].list, "USER");
+    EXPECT_EQ (shown[1].position, 151); // natural order: Preset 0, 1, 2, ... 10, ... 150
+    EXPECT_EQ (shown[1].count, count);
+    EXPECT_TRUE (shown[1].canStep);
+    EXPECT_EQ (files.filesReadSoFar() - readBefore, count);
+
+    // The list's end does not start another scan; the next frames show nothing more.
+    for (int i = 0; i < 5; ++i)
+    {
+        now += 1000.0 / 60.0;
+        clock.frame();
+    }
+    EXPECT_EQ (shown.size(), 2u);
+
+    f.actions->stepPreset (1);
+    EXPECT_EQ (f.processor.getPresetName(), "Preset 151");
+    EXPECT_EQ (shown.back().position, 152);
+    EXPECT_EQ (files.filesReadSoFar() - readBefore, count);
 }

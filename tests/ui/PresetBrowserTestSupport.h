@@ -41,6 +41,20 @@ private:
     juce::File folder;
 };
 
+// count user presets of a whole sound (as large as the editor saves them, so that reading them
+// takes time), "Preset 0" to "Preset <count - 1>" in files "p0.xml" and on; returns the folder.
+inline juce::File writeSoundPresets (const juce::File& folder, const juce::XmlElement& sound, int count)
+{
+    folder.createDirectory();
+    auto xml = std::make_unique<juce::XmlElement> (sound);
+    for (int i = 0; i < count; ++i)
+    {
+        xml->setAttribute ("displayName", "Preset " + juce::String (i));
+        xml->writeTo (folder.getChildFile ("p" + juce::String (i) + ".xml"));
+    }
+    return folder;
+}
+
 // Favourites held in memory, as a settings store would hold them.
 class MemoryFavourites final : public ui::views::FavouritesStore
 {

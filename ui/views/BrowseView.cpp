@@ -184,13 +184,28 @@ BrowseView::Impl::~Impl()
 
 void BrowseView::Impl::refreshPresets()
 {
-    model.refreshPresets();
+    // A large folder keeps the list it had (at first none of the user's) until the scan is done.
+    model.beginUserScan();
+    if (userScan.run())
+        showRescannedPresets (loadedPresetKey());
+}
+
+juce::String BrowseView::Impl::keyToStandOnAfterRescan() const
+{
+    // The first result is where a refresh leaves the selection, not a choice of the user's.
+    if (const auto* entry = model.candidate(); entry != nullptr && model.getSelectedResult() > 0)
+        return entry->xml;
+    return loadedPresetKey();
+}
+
+void BrowseView::Impl::showRescannedPresets (const juce::String& keyToStandOn)
+{
     showModel();
     // Opened (or rescanned after a save), the browser stands on the sound that is loaded when the
     // results hold it, scrolled into view, rather than on the first result.
-    if (const auto key = loadedPresetKey(); key.isNotEmpty())
-        if (const int loaded = indexOfResult (key); loaded > 0)
-            results.select (loaded);
+    if (keyToStandOn.isNotEmpty())
+        if (const int index = indexOfResult (keyToStandOn); index > 0)
+            results.select (index);
 }
 
 juce::String BrowseView::Impl::loadedPresetKey() const { return loadedPresetKeyFromSource (processor.getPresetSource()); }

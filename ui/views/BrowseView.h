@@ -36,7 +36,9 @@ public:
     std::function<void (std::function<void()> proceed)> confirmReplace;
 
     // Rescans the user folder keeping the category, and starts the results at the loaded preset
-    // when they hold it, else at the first one.
+    // when they hold it, else at the first one. A folder too large for one slice keeps the list
+    // it had until the scan, on the following frames, has finished; the results then stand on
+    // the one the user moved to meanwhile, else on the loaded preset.
     void refreshPresets();
     // The loaded preset changed outside the browser (the header, a file, the host): the CURRENT
     // marks and the load button follow.

@@ -6,6 +6,7 @@
 #include "PresetBrowserModel.h"
 #include "PresetDetailPanel.h"
 #include "ResultsList.h"
+#include "SlicedWork.h"
 
 namespace quarlow::ui::views
 {
@@ -39,6 +40,9 @@ public:
     void resized() override;
 
 private:
+    // The result to select once the list is rebuilt: the one the user moved to, else the loaded one.
+    juce::String keyToStandOnAfterRescan() const;
+    void showRescannedPresets (const juce::String& keyToStandOn);
     void showModel();
     void updateCandidate();
     bool isLoadable (int index) const;
@@ -55,6 +59,15 @@ private:
     PresetDetailPanel detail;
     std::shared_ptr<FavouritesStore> favourites;
     PresetBrowserModel model;
+    // The user folder's rescan, in slices so that a large folder never holds the window. Before
+    // each slice, the result the user stands on: the last slice replaces the entries it points at.
+    juce::String keyBeforeSlice;
+    SlicedWork userScan { [this] (double budgetMs)
+                          {
+                              keyBeforeSlice = keyToStandOnAfterRescan();
+                              return model.continueUserScan (budgetMs);
+                          },
+                          [this] { showRescannedPresets (keyBeforeSlice); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Impl)
 };

@@ -25,10 +25,27 @@ PresetBrowserModel::PresetBrowserModel (const presets::Catalogue& c, FavouritesS
 
 void PresetBrowserModel::refreshPresets()
 {
+    library.rescan();
+    showScannedPresets();
+}
+
+void PresetBrowserModel::beginUserScan() { library.beginScan(); }
+
+bool PresetBrowserModel::continueUserScan (double budgetMs)
+{
+    if (! library.isScanning())
+        return true;
+    if (! library.continueScan (budgetMs))
+        return false;
+    showScannedPresets();
+    return true;
+}
+
+void PresetBrowserModel::showScannedPresets()
+{
     const auto rememberedId = juce::isPositiveAndBelow (selectedCategory, static_cast<int> (rail.size()))
                                   ? rail[static_cast<size_t> (selectedCategory)].id
                                   : allCategoryId;
-    library.rescan();
     indexUserRecords();
     rebuildCategories();
     for (size_t i = 0; i < rail.size(); ++i)

@@ -29,6 +29,12 @@ public:
     // Rescans the user folder, rebuilds the rail keeping the selected category by id, and starts
     // the results again at the first one.
     void refreshPresets();
+    // The same rescan in slices (see UserPresetLibrary): the model keeps the list it has until
+    // continueUserScan returns true, and has then rebuilt as refreshPresets does.
+    void beginUserScan();
+    bool continueUserScan (double budgetMs);
+    // A user folder scan has finished since construction.
+    bool hasScannedUserFolder() const noexcept { return library.hasScanned(); }
 
     const std::vector<BrowseCategory>& categories() const noexcept { return rail; }
     int getSelectedCategory() const noexcept { return selectedCategory; }
@@ -67,6 +73,7 @@ public:
     const PresetSearchRecord& searchRecordFor (const Entry* entry);
 
 private:
+    void showScannedPresets();
     void rebuildCategories();
     void refreshResults();
     void ensureFactoryRecords();

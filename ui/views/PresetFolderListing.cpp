@@ -115,9 +115,15 @@ std::vector<ListedPresetFile> listPresetFiles (const juce::File& folder)
             continue;
         // Links are followed; a link to nowhere counts as a file, which then reads as unavailable.
         struct stat info {};
-        if (::stat ((folderPath + "/" + name).c_str(), &info) == 0 && S_ISDIR (info.st_mode))
+        const bool looked = ::stat ((folderPath + "/" + name).c_str(), &info) == 0;
+        if (looked && S_ISDIR (info.st_mode))
             continue;
-        ListedPresetFile listed { name, std::nullopt };
+        ListedPresetFile listed { name, std::nullopt, {} };
+        if (looked)
+            listed.stamp = { static_cast<juce::int64> (info.st_size),
+                             static_cast<juce::int64> (info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                             static_cast<juce::int64> (info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec,
+                             static_cast<juce::uint64> (info.st_ino) };
         if (isUtf8Text (name))
             listed.file = folder.getChildFile (juce::String::fromUTF8 (name.data(), static_cast<int> (name.size())));
         files.push_back (std::move (listed));

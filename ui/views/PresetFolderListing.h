@@ -10,6 +10,22 @@
 
 namespace quarlow::ui::views
 {
+// What tells one version of a file from another without reading it: a rewrite changes the
+// change time (to the nanosecond) even when the size and the modification time come out equal.
+struct PresetFileStamp
+{
+    juce::int64 size = 0;
+    juce::int64 modifiedNs = 0;
+    juce::int64 changedNs = 0;
+    juce::uint64 inode = 0;
+
+    bool operator== (const PresetFileStamp& other) const noexcept
+    {
+        return size == other.size && modifiedNs == other.modifiedNs && changedNs == other.changedNs && inode == other.inode;
+    }
+    bool operator!= (const PresetFileStamp& other) const noexcept { return ! operator== (other); }
+};
+
 // One preset file of a folder as the system names it. A name that is no UTF-8 text has no
 // framework file: the framework's paths are text and would name another file (or, read from the
 // folder by the framework's own listing, overrun its buffer).
@@ -17,13 +33,15 @@ struct ListedPresetFile
 {
     std::string rawName;            // the name's bytes
     std::optional<juce::File> file; // the file, when the name is UTF-8 text
+    PresetFileStamp stamp;          // all zero when the file could not be looked at
 };
 
 // True for a file name the browser lists: it ends in ".xml" in any case.
 bool namesPresetFile (const std::string& rawName);
 
 // The files of the folder (not its folders; links followed) whose names end in ".xml" in any
-// case, in the system's order. Nothing when the folder cannot be read.
+// case, in the system's order, each with its stamp. Nothing when the folder cannot be read.
+// Reads no file.
 std::vector<ListedPresetFile> listPresetFiles (const juce::File& folder);
 
 // True when the bytes are UTF-8 text: no stray or missing continuation bytes, no overlong forms,

@@ -1,84 +1,113 @@
 #include "UserPresetLibrary.h"
 
-#include "PresetFolderListing.h"
-#include "UserPresetFiles.h"
+#include "UserPresetFileCache.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <set>
+#include <sys/stat.h>
 
 namespace quarlow::ui::views
 {
-UserPresetLibrary::UserPresetLibrary (juce::File userFolder) : folder (std::move (userFolder)) {}
-
-UserPresetLibrary::CachedFile UserPresetLibrary::readFile (const juce::File& file, juce::int64 size, juce::int64 modified)
+namespace
 {
-    ++filesRead;
-    CachedFile cached;
-    cached.size = size;
-    cached.modified = modified;
-    const auto root = readListableUserPreset (file);
-    auto entry = std::make_shared<presets::PresetEntry> (root != nullptr ? userPresetEntryFromXml (file, *root)
-                                                                         : unavailableUserPresetEntry (file));
-    // Without a document the record carries the "UNAVAILABLE" chip.
-    cached.record = std::make_shared<const PresetSearchRecord> (makeSearchRecord (*entry, root.get()));
-    cached.entry = std::move (entry);
-    return cached;
+// The folder still has an entry of that name: a file, or a link, even one to nowhere.
+bool isInFolder (const juce::File& file)
+{
+    struct stat info {};
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
 }
+} // namespace
+
+UserPresetLibrary::UserPresetLibrary (juce::File userFolder) : folder (std::move (userFolder)) {}
 
 void UserPresetLibrary::rescan()
 {
-    userPresets.clear();
-    records.clear();
-    unavailable = 0;
-    filesRead = 0;
+    beginScan();
+    continueScan (std::numeric_limits<double>::infinity());
+}
 
-    std::map<juce::String, CachedFile> seen;
-    std::vector<std::shared_ptr<const presets::PresetEntry>> shown;
+void UserPresetLibrary::beginScan()
+{
+    scan.emplace();
     if (folder.isDirectory())
+        scan->listed = listPresetFiles (folder);
+    scan->shown.reserve (scan->listed.size());
+    scan->records.reserve (scan->listed.size());
+}
+
+void UserPresetLibrary::takeFile (Scan& running, const ListedPresetFile& found)
+{
+    if (! found.file.has_value())
     {
-        for (const auto& found : listPresetFiles (folder))
-        {
-            if (! found.file.has_value())
-            {
-                // Listed, so the user sees it and learns why it does not open.
-                const auto entry = std::make_shared<const presets::PresetEntry> (undecodableUserPresetEntry (folder, found.rawName));
-                ++unavailable;
-                shown.push_back (entry);
-                records.push_back (std::make_shared<const PresetSearchRecord> (makeSearchRecord (*entry, nullptr)));
-                continue;
-            }
-            const auto& file = *found.file;
-            const auto path = file.getFullPathName();
-            const auto size = file.getSize();
-            const auto modified = file.getLastModificationTime().toMilliseconds();
-
-            auto cachedAt = cache.find (path);
-            auto cached = cachedAt != cache.end() && cachedAt->second.size == size && cachedAt->second.modified == modified
-                              ? cachedAt->second
-                              : readFile (file, size, modified);
-            if (! cached.entry->available)
-                ++unavailable;
-            shown.push_back (cached.entry);
-            records.push_back (cached.record);
-            seen.emplace (path, std::move (cached));
-        }
+        // Listed, so the user sees it and learns why it does not open.
+        const auto entry = std::make_shared<const presets::PresetEntry> (undecodableUserPresetEntry (folder, found.rawName));
+        ++running.unavailable;
+        running.shown.push_back (entry);
+        running.records.push_back (std::make_shared<const PresetSearchRecord> (makeSearchRecord (*entry, nullptr)));
+        return;
     }
-    cache = std::move (seen);
+    auto& cache = UserPresetFileCache::shared();
+    const auto* preset = cache.find (found.file->getFullPathName(), found.stamp);
+    if (preset == nullptr)
+    {
+        // Gone since the listing: not listed, as a scan started now would not list it.
+        if (! isInFolder (*found.file))
+            return;
+        ++running.filesRead;
+        preset = &cache.read (*found.file, found.stamp);
+    }
+    if (! preset->entry->available)
+        ++running.unavailable;
+    running.shown.push_back (preset->entry);
+    running.records.push_back (preset->record);
+}
 
+bool UserPresetLibrary::continueScan (double budgetMs)
+{
+    if (! scan.has_value())
+        return true;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto& running = *scan;
+    for (size_t taken = 0; running.next < running.listed.size(); ++taken)
+    {
+        if (taken >= minimumFilesPerSlice && juce::Time::getMillisecondCounterHiRes() - start >= budgetMs)
+            return false;
+        takeFile (running, running.listed[running.next++]);
+    }
+    auto finished = std::move (running);
+    scan.reset();
+    publish (finished);
+    return true;
+}
+
+void UserPresetLibrary::publish (Scan& finished)
+{
+    std::set<juce::String> listedPaths;
+    for (const auto& found : finished.listed)
+        if (found.file.has_value())
+            listedPaths.insert (found.file->getFullPathName());
+    UserPresetFileCache::shared().keepOnly (folder, listedPaths);
+
+    const auto& shown = finished.shown;
     std::vector<size_t> order (shown.size());
     std::iota (order.begin(), order.end(), size_t { 0 });
     std::stable_sort (order.begin(), order.end(), [&] (size_t a, size_t b) {
         return shown[a]->displayName.compareNatural (shown[b]->displayName, false) < 0;
     });
 
-    auto unsortedRecords = std::move (records);
+    userPresets.clear();
     records.clear();
     userPresets.reserve (order.size());
     records.reserve (order.size());
     for (const auto i : order)
     {
         userPresets.push_back (*shown[i]);
-        records.push_back (unsortedRecords[i]);
+        records.push_back (finished.records[i]);
     }
+    unavailable = finished.unavailable;
+    filesRead = finished.filesRead;
+    scanned = true;
 }
 } // namespace quarlow::ui::views

@@ -1,0 +1,157 @@
+// The user preset list scanned in slices: the same list as a whole scan, the old list kept until
+// the end, and files that change while it runs or after it.
+#include "PresetBrowserTestSupport.h"
+#include "ui/views/PresetFolderListing.h"
+#include "ui/views/UserPresetFileCache.h"
+#include "ui/views/UserPresetLibrary.h"
+
+#include <gtest/gtest.h>
+
+using namespace quarlow::ui::views;
+using quarlow::test::TemporaryFolder;
+
+namespace
+{
+// What a list shows of each entry, in its order.
+std::vector<juce::String> shownList (const UserPresetLibrary& library)
+{
+    std::vector<juce::String> shown;
+    for (size_t i = 0; i < library.entries().size(); ++i)
+    {
+        const auto& entry = library.entries()[i];
+        shown.push_back (entry.displayName + "|" + entry.xml + "|" + (entry.available ? "available" : "unavailable") + "|"
+                         + library.recordAt (i).haystack);
+    }
+    return shown;
+}
+
+// Runs a begun scan to its end a slice at a time, the smallest slices there are; returns the
+// number of slices.
+int finishInSmallestSlices (UserPresetLibrary& library)
+{
+    int slices = 1;
+    while (! library.continueScan (0.0))
+        ++slices;
+    return slices;
+}
+
+juce::int64 filesReadSoFar() { return UserPresetFileCache::shared().filesReadSoFar(); }
+} // namespace
+
+TEST (UserPresetLibrary, ASlicedScanListsWhatAWholeScanListsAndShowsTheOldListUntilItEnds)
+{
+    TemporaryFolder folder;
+    for (int i = 0; i < 20; ++i)
+        folder.writePreset ("f" + juce::String ((i * 7) % 20) + ".xml", "displayName=\"Bass " + juce::String (i) + "\" tags=\"dark\"");
+    folder.writePreset ("same a.xml", "displayName=\"Same\"");
+    folder.writePreset ("same b.xml", "displayName=\"Same\"");
+    folder.child ("broken.xml").replaceWithText ("not a sound");
+    folder.child (juce::String::fromUTF8 ("caf\xc3\xa9.XML")).replaceWithText ("<PARAMS displayName=\"Caf\"/>");
+    constexpr int fileCount = 24;
+
+    UserPresetLibrary sliced (folder.get());
+    sliced.rescan();
+    const auto before = shownList (sliced);
+    ASSERT_EQ (before.size(), (size_t) fileCount);
+    EXPECT_EQ (sliced.unavailableFileCount(), 1);
+
+    // One more file, and one gone: the old list stands while the new scan runs.
+    folder.writePreset ("new.xml", "displayName=\"Bass 100\"");
+    ASSERT_TRUE (folder.child ("f3.xml").deleteFile());
+    sliced.beginScan();
+    EXPECT_TRUE (sliced.isScanning());
+    EXPECT_FALSE (sliced.continueScan (0.0));
+    EXPECT_EQ (shownList (sliced), before);
+    EXPECT_EQ (finishInSmallestSlices (sliced), 2); // 8 files a slice at the least: 24 in three
+    EXPECT_FALSE (sliced.isScanning());
+
+    UserPresetLibrary whole (folder.get());
+    EXPECT_FALSE (whole.hasScanned());
+    whole.rescan();
+    EXPECT_TRUE (whole.hasScanned());
+    EXPECT_EQ (shownList (sliced), shownList (whole));
+    EXPECT_EQ (sliced.unavailableFileCount(), whole.unavailableFileCount());
+    ASSERT_EQ (whole.entries().size(), (size_t) fileCount);
+    EXPECT_EQ (whole.entries().front().displayName, "Bass 0");
+    EXPECT_EQ (whole.entries()[19].displayName, "Bass 100"); // natural order: after 19 (9 is gone)
+    EXPECT_EQ (whole.entries().back().displayName, "Same");
+}
+
+// A file written, rewritten or removed while a scan runs shows as a scan begun at the same moment
+// as this one shows it; the next scan shows every change, reading only the files that changed.
+TEST (UserPresetLibrary, FilesChangedDuringOrAfterASlicedScanShowAsAScanOfThatMomentShowsThem)
+{
+    TemporaryFolder folder;
+    for (int i = 0; i < 24; ++i)
+        folder.writePreset ("f" + juce::String (i) + ".xml", "displayName=\"Lead " + juce::String (i) + "\"");
+    const auto listing = listPresetFiles (folder.get()); // the order the scan takes them in
+    const auto taken = *listing.front().file;
+    const auto untaken = *listing.back().file;
+
+    UserPresetLibrary library (folder.get());
+    library.beginScan();
+    ASSERT_FALSE (library.continueScan (0.0));
+    TemporaryFolder::writePresetIn (folder.get(), taken.getFileName(), "displayName=\"Renamed\"");
+    ASSERT_TRUE (untaken.deleteFile());
+    folder.writePreset ("added.xml", "displayName=\"Added\"");
+    finishInSmallestSlices (library);
+
+    const auto names = [&library]
+    {
+        juce::StringArray shown;
+        for (const auto& entry : library.entries())
+            shown.add (entry.displayName);
+        return shown;
+    };
+    EXPECT_EQ (names().size(), 23);
+    EXPECT_FALSE (names().contains (untaken.getFileNameWithoutExtension().replace ("f", "Lead ")));
+    EXPECT_FALSE (names().contains ("Added"));  // written after the folder was listed
+    EXPECT_FALSE (names().contains ("Renamed")); // read before it was rewritten
+    for (const auto& entry : library.entries())
+        EXPECT_TRUE (entry.available) << entry.displayName;
+
+    library.rescan();
+    EXPECT_EQ (names().size(), 24);
+    EXPECT_TRUE (names().contains ("Added"));
+    EXPECT_TRUE (names().contains ("Renamed"));
+    EXPECT_EQ (library.filesReadByLastScan(), 2);
+
+    // A scan begun again while one runs starts from a new listing and reads nothing twice.
+    const auto readBefore = filesReadSoFar();
+    folder.writePreset ("late.xml", "displayName=\"Late\"");
+    library.beginScan();
+    ASSERT_FALSE (library.continueScan (0.0));
+    ASSERT_TRUE (folder.child ("added.xml").deleteFile());
+    library.beginScan();
+    finishInSmallestSlices (library);
+    EXPECT_TRUE (names().contains ("Late"));
+    EXPECT_FALSE (names().contains ("Added"));
+    EXPECT_EQ (names().size(), 24);
+    EXPECT_EQ (filesReadSoFar() - readBefore, 1);
+}
+
+// The process keeps one read of each file for every library (each editor's header and browser,
+// every plug-in instance): a second library reads nothing, and a rewrite of the same size in the
+// same millisecond is still read again.
+TEST (UserPresetLibrary, EveryLibraryOfTheProcessSharesOneReadOfEachUnchangedFile)
+{
+    TemporaryFolder folder;
+    for (int i = 0; i < 10; ++i)
+        folder.writePreset ("f" + juce::String (i) + ".xml", "displayName=\"Pad " + juce::String (i) + "\"");
+    UserPresetLibrary first (folder.get());
+    first.rescan();
+    EXPECT_EQ (first.filesReadByLastScan(), 10);
+
+    UserPresetLibrary second (folder.get());
+    second.rescan();
+    EXPECT_EQ (second.filesReadByLastScan(), 0);
+    EXPECT_EQ (shownList (second), shownList (first));
+
+    const auto file = folder.child ("f4.xml");
+    const auto modified = file.getLastModificationTime();
+    TemporaryFolder::writePresetIn (folder.get(), "f4.xml", "displayName=\"Pad X\""); // as long as "Pad 4"
+    file.setLastModificationTime (modified);
+    second.rescan();
+    EXPECT_EQ (second.filesReadByLastScan(), 1);
+    EXPECT_EQ (second.entries().back().displayName, "Pad X");
+}
