@@ -29,8 +29,33 @@ void EmbeddedKeyboardFocus::componentPeerChanged()
 {
     holdingSystemFocus = false;
     embedded = isEmbeddedWindow (windowHandle());
-    if (embedded)
-        stopFocusNotices (windowHandle());
+    if (! embedded)
+        return;
+    stopFocusNotices (windowHandle());
+    focusOutside = systemFocus();
+}
+
+void EmbeddedKeyboardFocus::mouseEnter (const juce::MouseEvent&)
+{
+    if (embedded && ! holdingSystemFocus && ! holdsSystemFocus (windowHandle()))
+        focusOutside = systemFocus();
+}
+
+void EmbeddedKeyboardFocus::holdSystemFocus()
+{
+    if (holdsSystemFocus (windowHandle()))
+    {
+        // Taken already by the click that opened the field: it goes back to where it was before.
+        if (! holdingSystemFocus)
+            focusBeforeField = focusOutside;
+    }
+    else
+    {
+        const auto previous = takeSystemFocus (windowHandle());
+        if (! holdingSystemFocus)
+            focusBeforeField = previous;
+    }
+    holdingSystemFocus = true;
 }
 
 bool EmbeddedKeyboardFocus::isOwnField (juce::Component* candidate) const
@@ -60,15 +85,7 @@ void EmbeddedKeyboardFocus::giveClickedFieldTheKeyboard (const juce::MouseEvent&
         return;
     // The framework gives the keyboard only to a window that has the system's focus: the window
     // takes it first, so the field's request is met even when the host has taken the focus back.
-    if (! holdingSystemFocus && ! holdsSystemFocus (windowHandle()))
-    {
-        focusBeforeField = takeSystemFocus (windowHandle());
-        holdingSystemFocus = true;
-    }
-    else if (! holdsSystemFocus (windowHandle()))
-    {
-        takeSystemFocus (windowHandle());
-    }
+    holdSystemFocus();
     field->grabKeyboardFocus();
 }
 
@@ -80,13 +97,7 @@ void EmbeddedKeyboardFocus::globalFocusChanged (juce::Component* focused)
     {
         // A field opened or entered any way (a click, a dialog's name field, the browser's search)
         // has the keys: the host's shortcuts must not take them meanwhile.
-        if (! holdsSystemFocus (windowHandle()))
-        {
-            const auto previous = takeSystemFocus (windowHandle());
-            if (! holdingSystemFocus)
-                focusBeforeField = previous;
-            holdingSystemFocus = true;
-        }
+        holdSystemFocus();
         return;
     }
     if (holdingSystemFocus)

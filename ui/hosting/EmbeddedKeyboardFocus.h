@@ -15,8 +15,9 @@ namespace quarlow::ui::hosting
 //   user put it;
 // - a click that enters or opens a text field gives that field the keyboard;
 // - while a field has it, the system's focus is on the editor's window, so keys reach the field
-//   and not the host's shortcuts; once no field has it, the focus goes back to where it was,
-//   and keys the editor does not use reach the host again.
+//   and not the host's shortcuts; once no field has it, the focus goes back to where it was
+//   before the click that opened the field, and keys the editor does not use reach the host
+//   again.
 class EmbeddedKeyboardFocus : private juce::ComponentMovementWatcher,
                               private juce::MouseListener,
                               private juce::FocusChangeListener
@@ -30,6 +31,7 @@ private:
     void componentMovedOrResized (bool, bool) override {}
     void componentVisibilityChanged() override {}
 
+    void mouseEnter (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent& e) override { giveClickedFieldTheKeyboard (e); }
     void mouseUp (const juce::MouseEvent& e) override { giveClickedFieldTheKeyboard (e); }
     void mouseDoubleClick (const juce::MouseEvent& e) override { giveClickedFieldTheKeyboard (e); }
@@ -38,6 +40,8 @@ private:
     // The text field under the pointer (one that a click there entered or opened) takes the
     // keyboard when the framework's own attempt did not give it.
     void giveClickedFieldTheKeyboard (const juce::MouseEvent& e);
+    // The system's focus on the window for as long as a field has the keyboard.
+    void holdSystemFocus();
     juce::TextEditor* fieldAt (juce::Point<int> screenPosition) const;
     bool isOwnField (juce::Component* candidate) const;
     void* windowHandle() const;
@@ -45,6 +49,8 @@ private:
     juce::Component& editor;
     bool embedded = false;
     bool holdingSystemFocus = false;
-    unsigned long focusBeforeField = 0;
+    // Where the system's focus was before a field took it; and where it was outside the window
+    // when the pointer last came in (the framework takes it on the click that opens a field).
+    unsigned long focusBeforeField = 0, focusOutside = 0;
 };
 } // namespace quarlow::ui::hosting

@@ -107,6 +107,15 @@ bool holdsSystemFocus (void* window)
     return isInside (display, asWindow (window), focusWindow (display));
 }
 
+unsigned long systemFocus()
+{
+    auto* display = frameworkDisplay();
+    if (display == nullptr)
+        return None;
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    return focusWindow (display);
+}
+
 unsigned long takeSystemFocus (void* window)
 {
     auto* display = frameworkDisplay();
@@ -123,7 +132,8 @@ unsigned long takeSystemFocus (void* window)
 void giveSystemFocusBack (void* window, unsigned long previous)
 {
     auto* display = frameworkDisplay();
-    if (display == nullptr || window == nullptr)
+    // Nowhere to go back to: the focus stays rather than leaving every window without keys.
+    if (display == nullptr || window == nullptr || previous == None)
         return;
     auto& x = *juce::X11Symbols::getInstance();
     const juce::XWindowSystemUtilities::ScopedXLock lock;

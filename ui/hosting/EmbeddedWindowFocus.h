@@ -16,6 +16,9 @@ void stopFocusNotices (void* window);
 // Whether the system's keyboard focus is on the window or inside it.
 bool holdsSystemFocus (void* window);
 
+// Where the system's keyboard focus is now (a window, or the system's "none" or "pointer root").
+unsigned long systemFocus();
+
 // Moves the system's keyboard focus to the window; answers where it was (a window, or the
 // system's "none" or "pointer root"), for giveSystemFocusBack.
 unsigned long takeSystemFocus (void* window);

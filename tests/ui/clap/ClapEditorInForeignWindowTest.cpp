@@ -192,6 +192,15 @@ TEST_P (EditorInForeignWindow, AValueTypedIntoAKnobSetsItAndEscapeLeavesIt)
     reference.pluginWindow()->createComponentSnapshot (reference.pluginWindow()->getLocalBounds());
     ASSERT_FALSE (knob->getValueTextBounds().isEmpty());
     const auto valueText = knob->getValueTextBounds().getCentre();
+    // So does the host's: a double-click before its first painting finds no value there to type.
+    const auto [textX, textY] = onScreen (*knob, knob->getValueTextBounds().getTopLeft());
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (! input.showsDetailIn (textX, textY, knob->getValueTextBounds().getWidth(), knob->getValueTextBounds().getHeight()))
+    {
+        ASSERT_LT (std::chrono::steady_clock::now(), end) << "the host's editor never painted the knob's value";
+        ASSERT_TRUE (host->sync());
+    }
+    ASSERT_TRUE (host->sync());
 
     doubleClick (*knob, valueText);
     type ("1000");

@@ -92,6 +92,22 @@ void ServerInput::key (const char* keyName, bool withControl)
     keyByName (XStringToKeysym (keyName), false, withControl);
 }
 
+bool ServerInput::showsDetailIn (int x, int y, int width, int height) const
+{
+    auto* d = asDisplay (display);
+    auto* image = XGetImage (d, DefaultRootWindow (d), x, y, static_cast<unsigned int> (width), static_cast<unsigned int> (height),
+                             AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+    const auto first = XGetPixel (image, 0, 0);
+    bool detail = false;
+    for (int row = 0; row < height && ! detail; ++row)
+        for (int column = 0; column < width && ! detail; ++column)
+            detail = XGetPixel (image, column, row) != first;
+    XDestroyImage (image);
+    return detail;
+}
+
 std::pair<int, int> ServerInput::screenOrigin (unsigned long window) const
 {
     auto* d = asDisplay (display);

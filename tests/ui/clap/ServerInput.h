@@ -25,6 +25,10 @@ public:
     // A key by its X name ("Return", "Escape", "BackSpace", "Left"...), with Ctrl held or not.
     void key (const char* keyName, bool withControl = false);
 
+    // Whether the screen shows anything in that area yet (more than one colour): a window's first
+    // painting has reached it.
+    bool showsDetailIn (int x, int y, int width, int height) const;
+
     // Where a window's top-left corner lies on the screen.
     std::pair<int, int> screenOrigin (unsigned long window) const;
 
