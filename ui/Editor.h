@@ -3,6 +3,7 @@
 #include "DisplayScale.h"
 #include "EditorParts.h"
 #include "FirstShowingWatcher.h"
+#include "hosting/EmbeddedKeyboardFocus.h"
 #include "LearningCatalogue.h"
 #include "LookAndFeel.h"
 #include "MainPage.h"
@@ -229,6 +230,9 @@ private:
     tessik::widgets::WindowFrameSource frameSource { *this };
     ProcessorFrameTick processorTick { processor };
     QueuedWindowEventsTick queuedWindowEvents;
+    // Inside a host's window, a click in a text field gives it the keyboard whatever the host
+    // does with the system's focus.
+    hosting::EmbeddedKeyboardFocus embeddedKeyboardFocus { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };
