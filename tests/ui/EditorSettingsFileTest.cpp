@@ -8,6 +8,7 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/widgets/Toast.h"
 #include "ui/Editor.h"
+#include "ui/settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -116,13 +117,14 @@ TEST (EditorSettingsFile, AnotherUsersReadOnlyFileStaysAsItIsAndTheUserIsToldOnc
 }
 
 // However the file cannot be written, the editor tells why once and its choices hold for the
-// session: a second editor opened meanwhile starts with them.
-TEST (EditorSettingsFile, AFailedWriteIsToldOnceWithItsReasonAndTheChoicesHold)
+// rest of the process: a second editor opened meanwhile starts with them, and so does one opened
+// after every editor was closed (a plug-in's window closed and opened again in its host). They
+// reach the file with the first save that can be made.
+TEST (EditorSettingsFile, AFailedWriteIsToldOnceWithItsReasonAndTheChoicesHoldUntilTheyLand)
 {
     ScopedSettingsFolder folder;
-    const auto home = folder.getFolder().getChildFile ("config/Quarlow");
-    const quarlow::test::ScopedEnvironment settingsHome ("TESSIK_SETTINGS_HOME", home.getFullPathName());
-    quarlow::test::forEachSettingsWriteFailure (home, [] (const quarlow::test::SettingsWriteFailureCase& c)
+    quarlow::test::forEachSettingsWriteFailure (folder.getFolder(), [] (const quarlow::test::SettingsWriteFailureCase& c,
+                                                                        const juce::File& home, const std::function<void()>& mend)
     {
         catalogue_test::CapturedLog log;
         {
@@ -130,6 +132,7 @@ TEST (EditorSettingsFile, AFailedWriteIsToldOnceWithItsReasonAndTheChoicesHold)
             QuarlowAudioProcessor processor, otherProcessor;
             auto editor = std::make_unique<Editor> (processor);
             editor->setTooltipsEnabled (false);
+            editor->setDisplayScale (1.25f);
             for (auto page : { quarlow::ui::pageEffects, quarlow::ui::pagePattern, quarlow::ui::pageMatrix })
                 editor->showPage (page);
             EXPECT_EQ (toastsSaying (*editor, c.notice), 1);
@@ -138,6 +141,21 @@ TEST (EditorSettingsFile, AFailedWriteIsToldOnceWithItsReasonAndTheChoicesHold)
             EXPECT_FALSE (other->areTooltipsEnabled());
             EXPECT_EQ (toastsSaying (*other, c.notice), 0) << "told once, in the editor that saved first";
         }
+        {
+            const quarlow::test::Deadline deadline (openLimit, std::string ("an editor opened after the others closed while ") + c.what);
+            QuarlowAudioProcessor processor;
+            Editor editor (processor);
+            EXPECT_FALSE (editor.areTooltipsEnabled());
+            EXPECT_FLOAT_EQ (editor.getDisplayScale(), 1.25f);
+            editor.showPage (quarlow::ui::pageSound);
+            EXPECT_EQ (toastsSaying (editor, c.notice), 0) << "told once";
+
+            mend();
+            editor.showPage (quarlow::ui::pageEffects);
+        }
+        const quarlow::ui::SettingsStore written (home.getChildFile ("Quarlow.settings"));
+        for (auto [key, value] : { std::pair<const char*, const char*> { "showTooltips", "0" }, { "displayScale", "1.25" }, { "activePage", "3" } })
+            EXPECT_EQ (written.getValue (key, "<absent>"), value) << key;
         int logged = 0;
         for (const auto& line : log.lines)
             logged += line.contains ("could not be written") ? 1 : 0;

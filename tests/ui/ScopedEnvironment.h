@@ -82,8 +82,10 @@ public:
     }
 
 private:
+    // A name no earlier test used: changes whose write failed stay in effect for the process on
+    // their path, and one test's must not reach the next.
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("quarlow-settings-test", {}, false);
+                            .getChildFile ("quarlow-settings-test-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
     ScopedEnvironment environment { "TESSIK_SETTINGS_HOME", folder.getFullPathName() };
 };
 } // namespace quarlow::test

@@ -359,9 +359,12 @@ TEST_F (SettingsFileTest, WhatIsNoRegularFileIsReadAsEmptyLeftAloneAndLoggedOnce
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what);
-        folder.deleteRecursively();
-        ASSERT_TRUE (folder.createDirectory());
-        row.make (settingsFile());
+        // A home of its own: what one row's store could not save stays in effect on its path.
+        const auto home = folder.getChildFile (row.what);
+        const ScopedEnvironment settingsHome ("TESSIK_SETTINGS_HOME", home.getFullPathName());
+        const auto settingsFile = home.getChildFile ("Quarlow.settings");
+        ASSERT_TRUE (home.createDirectory());
+        row.make (settingsFile);
         {
             const quarlow::test::Deadline deadline (std::chrono::seconds (30), std::string ("a store on ") + row.what);
             catalogue_test::CapturedLog log;
@@ -375,12 +378,12 @@ TEST_F (SettingsFileTest, WhatIsNoRegularFileIsReadAsEmptyLeftAloneAndLoggedOnce
             }
             EXPECT_FALSE (store->takeUnreportedWriteFailure()) << "not the user's file to warn about";
             EXPECT_EQ (log.lines.size(), 1) << log.lines.joinIntoString ("\n");
-            EXPECT_TRUE (log.lines[0].contains (settingsFile().getFullPathName()));
+            EXPECT_TRUE (log.lines[0].contains (settingsFile.getFullPathName()));
         }
         struct stat info {};
-        ASSERT_EQ (::lstat (settingsFile().getFullPathName().toRawUTF8(), &info), 0);
+        ASSERT_EQ (::lstat (settingsFile.getFullPathName().toRawUTF8(), &info), 0);
         EXPECT_TRUE (row.isStillThere (info));
-        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+        EXPECT_EQ (home.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
     }
 }
 
@@ -500,10 +503,9 @@ TEST_F (SettingsFileTest, AFileThatCannotBeWrittenStaysAsItIsAndIsReportedOnce)
 // delayed save try again, one line is logged, and the change holds while the program runs.
 TEST_F (SettingsFileTest, EachWriteFailureIsToldOnceWithItsReasonLoggedOnceAndTheChangeKept)
 {
-    const auto home = folder.getChildFile ("config/Quarlow");
-    const auto file = home.getChildFile ("Quarlow.settings");
-    quarlow::test::forEachSettingsWriteFailure (home, [&] (const quarlow::test::SettingsWriteFailureCase& c)
+    quarlow::test::forEachSettingsWriteFailure (folder, [] (const quarlow::test::SettingsWriteFailureCase& c, const juce::File& home, auto&)
     {
+        const auto file = home.getChildFile ("Quarlow.settings");
         catalogue_test::CapturedLog log;
         {
             SettingsStore store (file);
@@ -526,6 +528,67 @@ TEST_F (SettingsFileTest, EachWriteFailureIsToldOnceWithItsReasonLoggedOnceAndTh
         ASSERT_EQ (log.lines.size(), 1) << log.lines.joinIntoString ("\n");
         EXPECT_TRUE (log.lines[0].contains (file.getFullPathName() + " could not be written")) << log.lines[0];
     });
+}
+
+// Every editor of a plug-in closed after a failed write: the change stays in effect for the rest
+// of the process, is told once, and lands with the first save that can be made. Once landed,
+// nothing of it lingers over what the file holds.
+TEST_F (SettingsFileTest, AChangeThatCouldNotBeWrittenOutlivesEveryHandleUntilASaveLandsIt)
+{
+    quarlow::test::forEachSettingsWriteFailure (folder, [] (const auto&, const juce::File& home, const std::function<void()>& mend)
+    {
+        const auto file = home.getChildFile ("Quarlow.settings");
+        catalogue_test::CapturedLog log;
+        {
+            auto store = openSettingsFile ("Quarlow", "settings");
+            store->setValue ("themeName", "light");
+            EXPECT_FALSE (store->saveIfNeeded());
+            EXPECT_TRUE (store->takeUnreportedWriteFailure());
+        }
+        {
+            auto store = openSettingsFile ("Quarlow", "settings");
+            EXPECT_EQ (store->getValue ("themeName"), "light");
+            EXPECT_TRUE (store->needsToBeSaved());
+            EXPECT_FALSE (store->takeUnreportedWriteFailure()) << "told once";
+            store->setValue ("showTooltips", false); // left to the last handle's save, which fails the same way
+        }
+        {
+            auto store = openSettingsFile ("Quarlow", "settings");
+            EXPECT_EQ (store->getValue ("themeName"), "light");
+            EXPECT_FALSE (store->getBoolValue ("showTooltips", true));
+            mend();
+            store->setValue ("activePage", 3);
+            ASSERT_TRUE (store->saveIfNeeded());
+        }
+        const SettingsStore written (file);
+        for (auto [key, value] : { std::pair<const char*, const char*> { "themeName", "light" }, { "showTooltips", "0" }, { "activePage", "3" } })
+            EXPECT_EQ (written.getValue (key, "<absent>"), value) << key;
+        EXPECT_EQ (log.lines.size(), 1) << log.lines.joinIntoString ("\n");
+
+        // Another writer's value now stands: the landed change is not put over it again.
+        {
+            SettingsStore other (file);
+            other.setValue ("themeName", "ocean");
+            ASSERT_TRUE (other.saveIfNeeded());
+        }
+        auto store = openSettingsFile ("Quarlow", "settings");
+        EXPECT_EQ (store->getValue ("themeName"), "ocean");
+        EXPECT_FALSE (store->needsToBeSaved());
+    });
+}
+
+// The last handle's own save meets the failure first (the delayed save had not run): the next
+// store on the file tells it.
+TEST_F (SettingsFileTest, AFailureFirstMetAsTheLastHandleGoesIsToldByTheNextStore)
+{
+    ASSERT_TRUE (folder.replaceWithText ("a plain file where the folder should be"));
+    openSettingsFile ("Quarlow", "settings")->setValue ("themeName", "light");
+
+    auto store = openSettingsFile ("Quarlow", "settings");
+    EXPECT_EQ (store->getValue ("themeName"), "light");
+    const auto told = store->takeUnreportedWriteFailure();
+    ASSERT_TRUE (told.has_value());
+    EXPECT_EQ (quarlow::ui::settingsWriteFailureNotice (*told), "Settings folder is a file: changes are not saved");
 }
 
 TEST_F (SettingsFileTest, AFailureIsToldAgainAfterASaveThatLandedOrForAnotherReason)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ForeignReadOnlyFile.h"
+#include "ScopedEnvironment.h"
 #include "SmallDisk.h"
 
 #include <juce_core/juce_core.h>
@@ -72,27 +73,39 @@ inline std::vector<SettingsWriteFailureCase> settingsWriteFailureCases()
     };
 }
 
-// Runs body while each case stands for the settings home, named in the test's trace; each starts
-// from a missing home in a folder that is there. A case that cannot be made here (no right to
-// mount) is passed over, which only a run without root may do.
-inline void forEachSettingsWriteFailure (const juce::File& home, const std::function<void (const SettingsWriteFailureCase&)>& body)
+// Runs body while each case stands for a settings home of its own in folder, which
+// TESSIK_SETTINGS_HOME names meanwhile: changes whose write failed stay in effect for the process
+// on their path, and must not reach the next case. Each starts from a missing home in a folder
+// that is there. mend takes the case away, so that the home can be written from then on. A case
+// that cannot be made here (no right to mount) is passed over, which only a run without root may do.
+inline void forEachSettingsWriteFailure (
+    const juce::File& folder,
+    const std::function<void (const SettingsWriteFailureCase&, const juce::File& home, const std::function<void()>& mend)>& body)
 {
+    int number = 0;
     for (const auto& c : settingsWriteFailureCases())
     {
         SCOPED_TRACE (c.what);
-        ::chmod (home.getParentDirectory().getFullPathName().toRawUTF8(), 0755);
-        ::chmod (home.getFullPathName().toRawUTF8(), 0755);
-        home.deleteRecursively();
-        home.deleteFile();
+        const auto home = folder.getChildFile ("config " + juce::String (++number)).getChildFile ("Quarlow");
         ASSERT_TRUE (home.getParentDirectory().createDirectory());
-        const auto standing = c.arrange (home);
+        const ScopedEnvironment settingsHome ("TESSIK_SETTINGS_HOME", home.getFullPathName());
+        auto standing = c.arrange (home);
+        const auto mend = [&standing, home]
+        {
+            standing.reset();
+            for (const auto& f : { home.getParentDirectory(), home, home.getChildFile ("Quarlow.settings") })
+                ::chmod (f.getFullPathName().toRawUTF8(), f.isDirectory() ? 0755 : 0644);
+            if (home.existsAsFile())
+                home.deleteFile();
+        };
         if (standing == nullptr)
         {
             if (::geteuid() == 0)
                 ADD_FAILURE() << "the case could not be made here";
             continue;
         }
-        body (c);
+        body (c, home, mend);
+        mend();
     }
 }
 } // namespace quarlow::test

@@ -148,6 +148,37 @@ std::optional<SettingsWriteFailure> SettingsStore::takeUnreportedWriteFailure()
     return writeFailure;
 }
 
+SettingsStore::Unsaved SettingsStore::handOverUnsaved()
+{
+    Unsaved unsaved;
+    for (const auto& key : changedKeys)
+    {
+        const auto* value = values.find (key);
+        unsaved.changes.emplace_back (key, value != nullptr ? std::optional<juce::String> (*value) : std::nullopt);
+    }
+    unsaved.writeFailure = writeFailure;
+    unsaved.writeFailureReported = writeFailureReported;
+    changedKeys.clear();
+    stopTimer();
+    return unsaved;
+}
+
+void SettingsStore::takeOverUnsaved (Unsaved unsaved)
+{
+    for (auto& [key, value] : unsaved.changes)
+    {
+        if (value.has_value())
+            values.set (key, *value);
+        else
+            values.erase (key);
+        changedKeys.insert (key);
+    }
+    writeFailure = unsaved.writeFailure;
+    writeFailureReported = unsaved.writeFailureReported;
+    if (! changedKeys.empty())
+        startTimer (autoSaveDelayMs);
+}
+
 void SettingsStore::noteWriteFailure (const SettingsWriteFailure& failure)
 {
     if (writeFailure == failure)
@@ -248,19 +279,50 @@ juce::File defaultSettingsFileLocation (const juce::String& applicationName, con
         .getChildFile (applicationName + "." + suffix);
 }
 
+namespace
+{
+struct SharedStores
+{
+    // Recursive: a handle made here whose making fails releases its store under this lock.
+    std::recursive_mutex lock;
+    std::map<juce::String, std::weak_ptr<SettingsStore>> open;
+    // Of stores whose last handle went with changes the file could not take.
+    std::map<juce::String, SettingsStore::Unsaved> unsaved;
+};
+
+// Never destroyed: a handle may go while the program's statics are being destroyed.
+SharedStores& sharedStores()
+{
+    static auto* stores = new SharedStores();
+    return *stores;
+}
+
+void releaseSharedStore (SettingsStore* store)
+{
+    const std::unique_ptr<SettingsStore> owned (store);
+    if (owned->saveIfNeeded())
+        return;
+    auto unsaved = owned->handOverUnsaved();
+    auto& stores = sharedStores();
+    const std::lock_guard<std::recursive_mutex> guard (stores.lock);
+    stores.unsaved[owned->getFile().getFullPathName()] = std::move (unsaved);
+}
+} // namespace
+
 SettingsHandle openSettingsFile (const juce::String& applicationName, const juce::String& suffix)
 {
-    static std::mutex openLock;
-    static std::map<juce::String, std::weak_ptr<SettingsStore>> openStores;
-
     const auto file = settingsFileLocation (applicationName, suffix);
-    const std::lock_guard<std::mutex> guard (openLock);
+    const auto path = file.getFullPathName();
+    auto& stores = sharedStores();
+    const std::lock_guard<std::recursive_mutex> guard (stores.lock);
 
-    auto& slot = openStores[file.getFullPathName()];
+    auto& slot = stores.open[path];
     if (auto existing = slot.lock())
         return existing;
 
-    auto store = std::make_shared<SettingsStore> (file);
+    SettingsHandle store (new SettingsStore (file), releaseSharedStore);
+    if (auto kept = stores.unsaved.extract (path))
+        store->takeOverUnsaved (std::move (kept.mapped()));
     slot = store;
     return store;
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace quarlow::ui
 {
@@ -58,6 +60,22 @@ public:
     // read, not told: it is the user's way of keeping no settings (a link to /dev/null).
     std::optional<SettingsWriteFailure> takeUnreportedWriteFailure();
 
+    // What this store holds that the file does not: its unsaved changes, and the failure that
+    // stands with whether the user was told. The process's shared store hands them on when its
+    // last handle goes, so that a change whose write failed stays in effect for the whole process
+    // (a plug-in host's session), not only while some editor is open.
+    struct Unsaved
+    {
+        std::vector<std::pair<juce::String, std::optional<juce::String>>> changes; // no value: taken out
+        std::optional<SettingsWriteFailure> writeFailure;
+        bool writeFailureReported = false;
+    };
+    // Takes them out of the store, which has nothing left to save then.
+    Unsaved handOverUnsaved();
+    // Puts them over what the store read, as changes of its own: they stay pending, and the
+    // delayed save tries them. A failure the user was told of is not told again.
+    void takeOverUnsaved (Unsaved unsaved);
+
     // Milliseconds after the last unsaved change at which the store saves by itself.
     static constexpr int autoSaveDelayMs = 3000;
     // Far past any real settings file; a larger one is not read into memory.
@@ -98,6 +116,8 @@ juce::File settingsFileLocation (const juce::String& applicationName, const juce
 juce::File defaultSettingsFileLocation (const juce::String& applicationName, const juce::String& suffix);
 
 // The process's one store for that file, shared by every caller while any handle lives; the
-// location is resolved at each call. Never fails: an unreadable file starts empty.
+// location is resolved at each call. Never fails: an unreadable file starts empty. Changes that
+// the last handle's store could not write are kept, by path, for the rest of the process and
+// taken over by the next store opened on that path, until a save lands them.
 SettingsHandle openSettingsFile (const juce::String& applicationName, const juce::String& suffix);
 } // namespace quarlow::ui
