@@ -77,8 +77,8 @@ struct OldSound
     BassLineMeasure before;
 };
 
-// Rendered by that engine (this tree built with the diode's output scale back at 0.9 and its make-up at 0.55
-// of the drive), with this file's measure.
+// Rendered with this file's measure by the build before the levelling, and the same to 0.01 dB by
+// this tree built with the diode's output scale back at 0.9 and its make-up at 0.55 of the drive.
 const OldSound oldSounds[] = {
     { "diode 6 dB", { { "driveMode", 1 }, { "drive", 6 } }, { -36.52, -75.63 } },
     { "diode 12 dB", { { "driveMode", 1 }, { "drive", 12 } }, { -39.87, -78.09 } },
