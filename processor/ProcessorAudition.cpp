@@ -15,6 +15,7 @@ void QuarlowAudioProcessor::swapParameterTree (const juce::ValueTree& tree)
     const quarlow::ScopedAtomicFlag restoring (restoringState);
     const quarlow::StoredParameterValues stored (tree, parameterIds, rawParameterValues);
     stored.storeRawValues();
+    takeDiodeLevelOf (tree);
     apvts.state = tree;
     pushRawValuesToParameters();
     stored.restore (apvts);

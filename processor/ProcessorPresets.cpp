@@ -55,6 +55,7 @@ bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
     {
         const quarlow::ScopedAtomicFlag restoring (restoringState);
         const quarlow::StoredParameterValues stored (tree, parameterIds, rawParameterValues);
+        takeDiodeLevelOf (tree);
         apvts.replaceState (tree);
         pushRawValuesToParameters();
         stored.restore (apvts);

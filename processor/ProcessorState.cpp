@@ -4,6 +4,7 @@
 #include "processor/parameters/ParameterWrite.h"
 #include "processor/realtime/ScopedAtomicFlag.h"
 #include "processor/state/BinaryStateXml.h"
+#include "processor/state/SoundDiodeLevel.h"
 #include "processor/state/StateChildren.h"
 #include "processor/state/StateIdentifiers.h"
 #include "processor/state/StateMigration.h"
@@ -243,7 +244,8 @@ bool QuarlowAudioProcessor::recallSound (const juce::ValueTree& sound)
     // sound an audition lends the parameters.
     const auto userSound = createUserSoundTree();
     const bool changesBesideParameters = ! tree.getChildWithName ("MACROS").isEquivalentTo (userSound.getChildWithName ("MACROS"))
-                                         || ! tree.getChildWithName ("PATTERN").isEquivalentTo (userSound.getChildWithName ("PATTERN"));
+                                         || ! tree.getChildWithName ("PATTERN").isEquivalentTo (userSound.getChildWithName ("PATTERN"))
+                                         || quarlow::presets::diodeLevelOf (tree) != quarlow::presets::diodeLevelOf (userSound);
     bool changesUserSound = changesBesideParameters;
 
     // A sound recalled while an audition runs replaces the lent one; giving the user's sound back
@@ -348,9 +350,15 @@ void QuarlowAudioProcessor::replaceParameterTree (const juce::ValueTree& tree)
     midiLearn.discardPending();
     const quarlow::ScopedAtomicFlag restoring (restoringState);
     const quarlow::StoredParameterValues stored (tree, parameterIds, rawParameterValues);
+    takeDiodeLevelOf (tree);
     apvts.replaceState (tree);
     pushRawValuesToParameters();
     stored.restore (apvts);
+}
+
+void QuarlowAudioProcessor::takeDiodeLevelOf (const juce::ValueTree& tree)
+{
+    soundDiodeLevel.store (quarlow::presets::diodeLevelOf (tree), std::memory_order_relaxed);
 }
 
 void QuarlowAudioProcessor::pushRawValuesToParameters()

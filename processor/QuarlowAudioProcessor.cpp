@@ -155,6 +155,7 @@ void QuarlowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     static_assert (std::atomic<double>::is_always_lock_free);
     hostTempoBpm.store (tempo.hostBpm, std::memory_order_relaxed);
     engine.setHostBpm (static_cast<float> (tempo.bpm));
+    engine.setDiodeLevel (soundDiodeLevel.load (std::memory_order_relaxed));
     quarlow::setPerformTransport (performState, std::max (tempo.bpm, 20.0), tempo.ppq, tempo.playing);
     quarlow::updatePerformParameters (performState, performParameters.read());
 

@@ -260,6 +260,9 @@ public:
     int activeView = 0;
     int canvasDisclosure = 0;
     std::atomic<bool> resetPending { false };
+    // The level the sound in place plays its diode curves at (a sound saved before the diode was
+    // levelled keeps its original one); set with the parameter tree, read by the audio thread.
+    quarlow::dsp::DiodeLevel getDiodeLevel() const noexcept { return soundDiodeLevel.load (std::memory_order_relaxed); }
 
     // Parallel to getParameters(): entry i is parameter i and the address of its raw value.
     const std::vector<juce::RangedAudioParameter*>& getRangedParameters() const noexcept { return rangedParameters; }
@@ -328,6 +331,8 @@ private:
     void replaceParameterTree (const juce::ValueTree& tree);
     void takeMacroValuesFromParameters();
     void swapParameterTree (const juce::ValueTree& tree);
+    // Takes the diode level of a tree about to become the parameter tree.
+    void takeDiodeLevelOf (const juce::ValueTree& tree);
     void restoreAuditionedSound();
     void dropAudition();
     void writeMacroParameter (int macro, float value, int phase);
@@ -374,6 +379,8 @@ private:
     std::atomic<std::uint32_t> engineClears { 0 };
     // The latest preparation succeeded: the engine's buffers fit the rate and the block size.
     std::atomic<bool> readyToPlay { false };
+    std::atomic<quarlow::dsp::DiodeLevel> soundDiodeLevel { quarlow::dsp::DiodeLevel::matched };
+    static_assert (std::atomic<quarlow::dsp::DiodeLevel>::is_always_lock_free);
     // A refused preparation was reported; the next success allows the next report.
     bool refusalReported = false;
 

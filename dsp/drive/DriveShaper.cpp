@@ -167,6 +167,10 @@ __attribute__ ((always_inline)) inline double foldOfStep (double middle, double 
 // is logarithmic, softer than the soft curve's limit, so its loudness falls less as the drive
 // rises: it takes back less than soft, which keeps the two about as loud from light to full drive.
 constexpr float modeMakeupExponents[DriveShaper::numModes] = { 0.5f, 0.45f, 0.4f };
+// The diode at its original level, for sounds made with it: the output scale's 0.9 on the
+// solution itself (17.4 dB below the matched level), and a make-up of 0.55 of the drive in dB.
+constexpr double originalDiodeOutputGain = 0.9;
+constexpr float originalDiodeMakeupExponent = 0.55f;
 } // namespace
 
 bool DriveShaper::hasSameStateAs (const DriveShaper& o) const noexcept
@@ -175,7 +179,19 @@ bool DriveShaper::hasSameStateAs (const DriveShaper& o) const noexcept
            && sameBits (modeWeights[2], o.modeWeights[2]) && sameBits (drive, o.drive) && sameBits (driveGain, o.driveGain)
            && sameBits (lastInput, o.lastInput) && sameBits (lastOutput, o.lastOutput) && crossfadeLength == o.crossfadeLength
            && crossfadeRemaining == o.crossfadeRemaining && pendingMode == o.pendingMode && pending == o.pending
-           && sameBits (softCache.argument, o.softCache.argument) && sameBits (softCache.value, o.softCache.value);
+           && sameBits (softCache.argument, o.softCache.argument) && sameBits (softCache.value, o.softCache.value)
+           && diodeLevel == o.diodeLevel;
+}
+
+double DriveShaper::diodeGainFor (DiodeLevel level) noexcept
+{
+    return level == DiodeLevel::original ? originalDiodeOutputGain : diodeOutputGain;
+}
+
+void DriveShaper::setDiodeLevel (DiodeLevel level) noexcept
+{
+    diodeLevel = level == DiodeLevel::original ? DiodeLevel::original : DiodeLevel::matched;
+    diodeLevelGain = diodeGainFor (diodeLevel);
 }
 
 void DriveShaper::prepare (double sampleRate) noexcept
@@ -268,12 +284,15 @@ float DriveShaper::shape (int curveMode, float x) const noexcept
     }
 }
 
-float DriveShaper::diodeCurve (double a, float x) const noexcept { return diodeCurveAtPoint (a, 2.0 / std::max (a, 1.0), x); }
+float DriveShaper::diodeCurve (double a, float x) const noexcept
+{
+    return diodeCurveAtPoint (a, 2.0 / std::max (a, 1.0), diodeLevelGain, x);
+}
 
-inline float DriveShaper::diodeCurveAtPoint (double a, double scale, float x) noexcept
+inline float DriveShaper::diodeCurveAtPoint (double a, double scale, double levelGain, float x) noexcept
 {
     const double v = 0.5 * a * x;
-    return static_cast<float> (scale * (solveDiode (v) - diodeRestingLevel) * diodeOutputGain);
+    return static_cast<float> (scale * (solveDiode (v) - diodeRestingLevel) * levelGain);
 }
 
 float DriveShaper::curveAtPoint (int curveMode, float x, double gain) noexcept
@@ -284,7 +303,7 @@ float DriveShaper::curveAtPoint (int curveMode, float x, double gain) noexcept
     switch (curveMode)
     {
         case static_cast<int> (DriveMode::soft):  return softCurveAtPoint (gain, gain * static_cast<double> (x));
-        case static_cast<int> (DriveMode::diode): return diodeCurveAtPoint (gain, 2.0 / std::max (gain, 1.0), x);
+        case static_cast<int> (DriveMode::diode): return diodeCurveAtPoint (gain, 2.0 / std::max (gain, 1.0), diodeOutputGain, x);
         case static_cast<int> (DriveMode::fold):  return static_cast<float> (0.7 * fastSin ((6.0 * (gain - 1.0) + 1.0) * static_cast<double> (x)));
         default: return x;
     }
@@ -356,7 +375,7 @@ QUARLOW_ENGINE_CLONES float DriveShaper::processOther (float x) noexcept
         const auto [root, delta] = firstDiodeStepWithinTable (v);
         if (! (std::abs (delta) < convergedStep))
             return processSteadyInFull (x);
-        y = static_cast<float> (diodeScale * ((root - delta) - diodeRestingLevel) * diodeOutputGain);
+        y = static_cast<float> (diodeScale * ((root - delta) - diodeRestingLevel) * diodeLevelGain);
     }
     lastOutput = y;
     lastInput = x;
@@ -366,7 +385,7 @@ QUARLOW_ENGINE_CLONES float DriveShaper::processOther (float x) noexcept
 // The steady fold or diode curve whole, for the cases the path above leaves to it.
 QUARLOW_ENGINE_CLONES __attribute__ ((noinline)) float DriveShaper::processSteadyInFull (float x) noexcept
 {
-    const float y = mode == DriveMode::fold ? foldCurveAtGain (foldGain, x) : diodeCurveAtPoint (driveGain, diodeScale, x);
+    const float y = mode == DriveMode::fold ? foldCurveAtGain (foldGain, x) : diodeCurveAtPoint (driveGain, diodeScale, diodeLevelGain, x);
     lastOutput = y;
     lastInput = x;
     return y;
@@ -403,12 +422,13 @@ __attribute__ ((noinline)) float DriveShaper::processCrossfade (float x) noexcep
     return y;
 }
 
-float DriveShaper::autoMakeupGain (DriveMode curveMode, float driveDb) noexcept
+float DriveShaper::autoMakeupGain (DriveMode curveMode, float driveDb, DiodeLevel level) noexcept
 {
     if (! (driveDb > 0.01f))
         return 1.0f;
     const int index = std::clamp (static_cast<int> (curveMode), 0, numModes - 1);
-    return std::pow (10.0f, modeMakeupExponents[index] * driveDb / 20.0f);
+    const bool originalDiode = curveMode == DriveMode::diode && level == DiodeLevel::original;
+    return std::pow (10.0f, (originalDiode ? originalDiodeMakeupExponent : modeMakeupExponents[index]) * driveDb / 20.0f);
 }
 
 void DriveShaper::makeWeightsOneHot() noexcept

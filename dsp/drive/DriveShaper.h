@@ -115,8 +115,13 @@ public:
     // shaper bypasses there. An unknown mode passes x.
     static float curveAtPoint (int curveMode, float x, double gain) noexcept;
 
-    // The automatic make-up gain for a mode at a drive, 1 at 0.01 dB and below.
-    static float autoMakeupGain (DriveMode curveMode, float driveDb) noexcept;
+    // The automatic make-up gain for a mode at a drive, 1 at 0.01 dB and below; the diode's
+    // share of the drive depends on its level.
+    static float autoMakeupGain (DriveMode curveMode, float driveDb, DiodeLevel level = DiodeLevel::matched) noexcept;
+
+    // The level of the diode curve (matched unless set); the other curves do not depend on it.
+    void setDiodeLevel (DiodeLevel level) noexcept;
+    DiodeLevel getDiodeLevel() const noexcept { return diodeLevel; }
 
     // Whether this is in exactly the state of another, so that the same inputs give both the
     // same outputs from here on (the voice renders one side for both while they agree).
@@ -195,8 +200,9 @@ private:
     float processCrossfade (float x) noexcept;
     float processSteadyInFull (float x) noexcept;
     float diodeCurve (double a, float x) const noexcept;
-    // The diode curve with its output scale 2 / max (a, 1) worked out by the caller.
-    [[gnu::always_inline]] static float diodeCurveAtPoint (double a, double scale, float x) noexcept;
+    // The diode curve with its output scale 2 / max (a, 1) and its level's gain worked out by the
+    // caller.
+    [[gnu::always_inline]] static float diodeCurveAtPoint (double a, double scale, double levelGain, float x) noexcept;
     [[gnu::always_inline]] float foldCurve (double a, float x) const noexcept { return foldCurveAtGain (6.0 * (a - 1.0) + 1.0, x); }
     // The fold curve for its gain g = 6 (a - 1) + 1.
     [[gnu::always_inline]] float foldCurveAtGain (double g, float x) const noexcept;
@@ -206,7 +212,9 @@ private:
         const double a = gain;
         diodeScale = 2.0 / std::max (a, 1.0);
         foldGain = 6.0 * (a - 1.0) + 1.0;
+        diodeLevelGain = diodeGainFor (diodeLevel);
     }
+    static double diodeGainFor (DiodeLevel level) noexcept;
     float foldCurveOutOfLine (float x) const noexcept;
     void makeWeightsOneHot() noexcept;
 
@@ -218,6 +226,10 @@ private:
     // per sample: the diode curve's output scale and the fold curve's gain.
     double diodeScale = 2.0;
     double foldGain = 1.0;
+    // The diode curve's gain for its level, set with the level. Read only above the bypass, where
+    // setDrive has run, which sets it too (the default's value lives in the source file).
+    DiodeLevel diodeLevel = DiodeLevel::matched;
+    double diodeLevelGain = 0.0;
     float lastInput = 0.0f;
     float lastOutput = 0.0f;
     std::int32_t crossfadeLength = 1;

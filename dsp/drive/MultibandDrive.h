@@ -66,6 +66,13 @@ public:
     // A drive mode index; applied through the band shaper's mode selection on any change.
     void setBandMode (int band, int mode) noexcept;
 
+    // The level of each band's diode curve.
+    void setDiodeLevel (DiodeLevel level) noexcept
+    {
+        for (auto& shaper : shapers)
+            shaper.setDiodeLevel (level);
+    }
+
     // The drive mode of a band-mode choice: 1, 2, 3 give soft, diode, fold; anything else
     // ("follow") gives the main drive's mode.
     static DriveMode resolveBandMode (int bandModeChoice, DriveMode mainMode) noexcept;

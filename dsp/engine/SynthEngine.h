@@ -38,6 +38,8 @@ public:
     void setModWheel (float value) noexcept;
     void setChannelPressure (float value) noexcept;
     void setHostBpm (float bpm) noexcept { voice.setTempo (bpm); }
+    // The level of the voice's diode curves, a per-sound setting (see DiodeLevel).
+    void setDiodeLevel (DiodeLevel level) noexcept { voice.setDiodeLevel (level); }
     // Once per block, before rendering: the macro values the voice's matrix reads, each 0..1.
     void setMacroValues (const std::array<float, 4>& values) noexcept { voice.setMacroValues (values); }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quarlow::dsp
 {
@@ -360,6 +361,20 @@ void Voice::updateDiscreteSettings() noexcept
 
     subRouting.change (parameters.choice (P::subRouting));
     feedbackPosition.change (parameters.on (P::feedbackPosition) ? 1 : 0);
+}
+
+void Voice::setDiodeLevel (DiodeLevel level) noexcept
+{
+    if (level == diodeLevel)
+        return;
+    diodeLevel = level;
+    for (auto& set : sets)
+        for (auto& shaper : set.drives)
+            shaper.setDiodeLevel (level);
+    for (auto& mbd : multibandDrives)
+        mbd.setDiodeLevel (level);
+    // The make-up was worked out for the other level: the next sample works it out again.
+    caches.makeupDrive = std::numeric_limits<float>::quiet_NaN();
 }
 
 void Voice::exchangeSetsAndClearNext() noexcept

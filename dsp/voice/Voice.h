@@ -73,6 +73,10 @@ public:
     void setModWheel (float value) noexcept { modWheel.exchange (value); }
     void setChannelPressure (float value) noexcept { channelPressure.exchange (value); }
     void setTempo (float bpm) noexcept { tempo = bpm; }
+    // The level of every diode curve of the voice (main drive and multiband bands) and of the
+    // diode's automatic make-up: a per-sound setting, applied from the next sample on.
+    void setDiodeLevel (DiodeLevel level) noexcept;
+    DiodeLevel getDiodeLevel() const noexcept { return diodeLevel; }
     // The four macro values (0..1) as latched for the coming block.
     void setMacroValues (const std::array<float, 4>& values) noexcept { macroValues = values; }
     float getPitchBend() const noexcept { return pitchBendSemitones; }
@@ -486,6 +490,7 @@ private:
     std::array<float, 2> feedbackSignals {};
 
     // Per-chunk and per-sample values.
+    DiodeLevel diodeLevel = DiodeLevel::matched;
     bool ringMode = false, detuneInHertz = false, clone = false, autoMakeup = false;
     bool modFxOn = false, postEqOn = false, multibandOn = false;
     int modFxModeChoice = 0;

@@ -665,7 +665,7 @@ inline void Voice::setDriveControls (int i) noexcept
         if (autoMakeup && current.drives[left].getMode() != caches.makeupMode)
         {
             caches.makeupMode = current.drives[left].getMode();
-            caches.makeupGain = DriveShaper::autoMakeupGain (caches.makeupMode, held.drive);
+            caches.makeupGain = DriveShaper::autoMakeupGain (caches.makeupMode, held.drive, diodeLevel);
             controls.driveOutputGain = caches.makeupGain * held.driveGain;
         }
         return;
@@ -674,7 +674,7 @@ inline void Voice::setDriveControls (int i) noexcept
     {
         caches.makeupDrive = held.drive; // a power per sample only while the drive moves
         caches.makeupMode = current.drives[left].getMode();
-        caches.makeupGain = DriveShaper::autoMakeupGain (caches.makeupMode, held.drive);
+        caches.makeupGain = DriveShaper::autoMakeupGain (caches.makeupMode, held.drive, diodeLevel);
     }
     const float makeup = autoMakeup ? caches.makeupGain : 1.0f;
     controls.driveOutputGain = makeup * held.driveGain;

@@ -1,4 +1,5 @@
 #include "StateMigration.h"
+#include "SoundDiodeLevel.h"
 #include "StateIdentifiers.h"
 #include "parameters/ParameterTable.h"
 
@@ -80,6 +81,11 @@ void migrateState (juce::ValueTree& tree)
     // Sounds from before the character stage keep their sound: it starts off for them.
     if (version <= 2 && ! findStateParam (tree, params::character.id).isValid())
         addStateParam (tree, params::character.id, 0.0);
+
+    // Sounds from before the diode was levelled with soft keep their loudness, and the drive of
+    // every stage after the diode: it plays there at its original level.
+    if (version <= 3 && storesDiodeDrive (tree))
+        keepOriginalDiodeLevel (tree);
 
     stampStateVersion (tree);
 }

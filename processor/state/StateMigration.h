@@ -5,7 +5,7 @@
 // The saved-sound tree's format version and the upgrades from every older version.
 namespace quarlow::presets
 {
-inline constexpr int currentStateVersion = 3;
+inline constexpr int currentStateVersion = 4;
 inline const juce::Identifier stateVersionId { "quarlowStateVersion" };
 
 void migrateState (juce::ValueTree& tree);

@@ -183,6 +183,35 @@ TEST (DriveShaperCurve, DiodeKeepsTheScalesGainForSmallSignalsAndCompressesLoudO
         }
 }
 
+// A sound made before the diode was levelled plays it at its original level: the solution itself
+// times the output scale and 0.9, 17.4 dB below the levelled curve, on every path of the shaper
+// (the steady one, the whole solve of loud inputs, the curve a crossfade mixes), whether the level
+// is set before the drive or after it.
+TEST (DriveShaperCurve, DiodeAtItsOriginalLevelPlaysTheCurveSoundsWereMadeWith)
+{
+    static const long double resting = solveDiodeByBisection (0.0L);
+    for (const bool levelFirst : { true, false })
+        for (float db : { 6.0f, 12.0f, 24.0f })
+            for (float x : { 1.0e-3f, -0.02f, 0.3f, -0.9f, 3.0f, -40.0f })
+            {
+                qd::DriveShaper shaper;
+                shaper.selectMode (diode);
+                shaper.snapToCurrentMode();
+                if (levelFirst)
+                    shaper.setDiodeLevel (qd::DiodeLevel::original);
+                shaper.setDrive (db);
+                if (! levelFirst)
+                    shaper.setDiodeLevel (qd::DiodeLevel::original);
+
+                const long double a = gainOf (db);
+                const auto expected = static_cast<double> (2.0L / a * 0.9L * (solveDiodeByBisection (0.5L * a * x) - resting));
+                const double tolerance = 1.0e-6 * std::abs (expected) + 1.0e-12;
+                shaper.process (x);
+                EXPECT_NEAR (shaper.process (x), expected, tolerance) << db << " dB, x = " << x << (levelFirst ? ", level first" : "");
+                EXPECT_NEAR (shaper.shape (diode, x), expected, tolerance) << db << " dB, x = " << x << ", mixed curve";
+            }
+}
+
 // The solver reaches the root to double precision whatever its start, so its float output is the
 // exact curve's rounded value but for a unit in rare ties: a sweep over both signs, from tiny
 // inputs to ones far past full scale, at a light, a middle and the full drive, and at a gain of 4
@@ -337,6 +366,11 @@ TEST (DriveShaperDrive, AutomaticMakeupFollowsTheMode)
     EXPECT_NEAR (qd::DriveShaper::autoMakeupGain (qd::DriveMode::soft, 12.0f), std::pow (10.0, 0.5 * 12.0 / 20.0), 1.0e-5);
     EXPECT_NEAR (qd::DriveShaper::autoMakeupGain (qd::DriveMode::diode, 12.0f), std::pow (10.0, 0.45 * 12.0 / 20.0), 1.0e-5);
     EXPECT_NEAR (qd::DriveShaper::autoMakeupGain (qd::DriveMode::fold, 24.0f), std::pow (10.0, 0.4 * 24.0 / 20.0), 1.0e-5);
+    // At its original level the diode gives back more, as sounds made then were balanced with.
+    constexpr auto original = qd::DiodeLevel::original;
+    EXPECT_NEAR (qd::DriveShaper::autoMakeupGain (qd::DriveMode::diode, 12.0f, original), std::pow (10.0, 0.55 * 12.0 / 20.0), 1.0e-5);
+    EXPECT_NEAR (qd::DriveShaper::autoMakeupGain (qd::DriveMode::soft, 12.0f, original), std::pow (10.0, 0.5 * 12.0 / 20.0), 1.0e-5);
+    EXPECT_EQ (qd::DriveShaper::autoMakeupGain (qd::DriveMode::diode, 0.01f, original), 1.0f);
     EXPECT_EQ (qd::DriveShaper::autoMakeupGain (qd::DriveMode::soft, 0.01f), 1.0f);
     EXPECT_EQ (qd::DriveShaper::autoMakeupGain (qd::DriveMode::fold, 0.0f), 1.0f);
 }

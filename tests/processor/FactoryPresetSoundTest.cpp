@@ -1,6 +1,7 @@
 #include "FactoryPresetRender.h"
 #include "processor/presets/FactoryPresetFiles.h"
 #include "processor/presets/PresetCatalogue.h"
+#include "processor/state/StateMigration.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -72,8 +73,8 @@ TEST (FactoryPresetSound, EveryPresetLoadsAsWrittenWithEveryValueInItsRange)
         SCOPED_TRACE (preset.file.toStdString());
         ASSERT_NE (preset.xml, nullptr);
         EXPECT_EQ (preset.xml->getTagName(), "PARAMS");
-        // Factory files are migrated as the oldest version, so they must not claim another one.
-        EXPECT_FALSE (preset.xml->hasAttribute ("quarlowStateVersion"));
+        // Factory files are made for the present format: no upgrade for older sounds may touch them.
+        EXPECT_EQ (preset.xml->getIntAttribute ("quarlowStateVersion"), quarlow::presets::currentStateVersion);
 
         std::map<juce::String, double> stored;
         for (auto* param : preset.xml->getChildWithTagNameIterator ("PARAM"))

@@ -6,6 +6,7 @@
 #include "support/CapturedLog.h"
 #include "support/StateBytes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -68,7 +69,7 @@ TEST (StateMigration, UpgradesEveryOlderVersion)
         { "v2 character off", treeWith ({}, 2), "character", 0.0 },
         { "v0 character off", treeWith ({}), "character", 0.0 },
         { "v3 keeps default", treeWith ({}, 3), "character", absent },
-        { "v4 untouched", treeWith ({ { "stereoMode", 1.0 } }, 4), "stereoWidth", absent },
+        { "newer untouched", treeWith ({ { "stereoMode", 1.0 } }, presets::currentStateVersion + 1), "stereoWidth", absent },
     };
     for (auto row : rows)
     {
@@ -79,7 +80,7 @@ TEST (StateMigration, UpgradesEveryOlderVersion)
             EXPECT_TRUE (std::isnan (got)) << row.name;
         else
             EXPECT_DOUBLE_EQ (got, row.expected) << row.name;
-        EXPECT_EQ (static_cast<int> (row.tree.getProperty (presets::stateVersionId)), before > 3 ? before : 3) << row.name;
+        EXPECT_EQ (static_cast<int> (row.tree.getProperty (presets::stateVersionId)), std::max (before, presets::currentStateVersion)) << row.name;
     }
 }
 

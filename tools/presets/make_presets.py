@@ -24,10 +24,13 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 PRESET_DIR = os.path.join(ROOT, "resources", "presets")
 MANIFEST = os.path.join(ROOT, "resources", "manifest.xml")
 
-# Factory files carry no version, so loading migrates them as version 0: "character" comes in at 0
-# when a file leaves it out. Values equal to these baselines are left out of the files.
+# Factory files carry the state version they were made for (currentStateVersion in
+# processor/state/StateMigration.h), so that no upgrade meant for older sounds touches them; a
+# parameter a file leaves out loads at its default. Values equal to the defaults are left out.
+STATE_VERSION = 4
 BASELINE = {p.id: p.default for p in layout.PARAMETERS}
-BASELINE["character"] = 0
+# The factory sounds were made with the character stages off unless a sound names an amount.
+SOUND_DEFAULTS = {"character": 0}
 
 MATRIX_SLOTS = 8
 TARGETS = 8
@@ -85,7 +88,8 @@ def macro_values(sound):
 
 
 def stored_values(sound, forced_ids):
-    wanted = dict(sound["params"])
+    wanted = dict(SOUND_DEFAULTS)
+    wanted.update(sound["params"])
     wanted.update(matrix_values(sound))
     wanted.update(macro_values(sound))
     if sound["name"] in OUTPUT_GAIN:
@@ -133,7 +137,7 @@ def pattern_steps(text):
 
 
 def preset_xml(sound, forced_ids):
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<PARAMS>"]
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<PARAMS quarlowStateVersion="%d">' % STATE_VERSION]
     for pid, value in stored_values(sound, forced_ids):
         lines.append('  <PARAM id="%s" value="%s"/>' % (pid, number_text(value)))
     macros = sound.get("macros")
