@@ -11,6 +11,7 @@
 #include "ui/Editor.h"
 #include "ui/views/MatrixPage.h"
 #include "ui/views/WorkspaceHost.h"
+#include "ui/widgets/LfoCard.h"
 #include "ui/widgets/VoiceFilterPanel.h"
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/Toast.h"
@@ -313,6 +314,51 @@ TEST_F (GuidedTutorial, TheRouteMadeOnAnInitSoundMovesTheCutoffAndOneUndoTakesIt
         EXPECT_TRUE (undone->isEquivalentTo (before.get(), false)) << "one undo gives the sound back as it was";
     }
     processor.releaseResources();
+}
+
+// The tutorial's route brings LFO 1 on as the LFO card's power switch would: from a depth too
+// shallow to be heard as well as from 0, back to the last depth heard, or with none the switch's
+// own full depth. A depth that is heard stays.
+TEST_F (GuidedTutorial, LfoOneComesOnAsItsPowerSwitchWouldBringItOn)
+{
+    const auto cards = quarlow::test::findAll<quarlow::ui::widgets::LfoCard> (*editor);
+    ASSERT_EQ (cards.size(), 1u);
+    auto& card = *cards.front();
+
+    struct Row
+    {
+        const char* what;
+        std::optional<float> heardBefore; // a depth heard, and seen by the card, before the start
+        float start, expected;
+    };
+    // The card keeps what it heard: rows without one come first.
+    const Row rows[] = {
+        { "too shallow to hear, nothing heard yet", std::nullopt, 0.02f, 1.0f },
+        { "heard: left as it is", std::nullopt, 0.3f, 0.3f },
+        { "switched off after 60 %", 0.6f, 0.0f, 0.6f },
+        { "turned down to 3 % after 60 %", 0.6f, 0.03f, 0.6f },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        if (row.heardBefore.has_value())
+        {
+            quarlow::test::setPlain (processor, "lfo1Depth", *row.heardBefore);
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return juce::approximatelyEqual (card.getRememberedDepth(), *row.heardBefore); }, 15000));
+        }
+        quarlow::test::setPlain (processor, "lfo1Depth", row.start);
+        quarlow::test::recordEdits (processor);
+
+        editor->startGuidedTutorial (guided);
+        editor->resized();
+        editor->getCoach().getAssignButton().onClick();
+        ASSERT_GT (quarlow::ui::matrix::findRouteSlot (processor, lfo1, m.cutoff), 0);
+        EXPECT_NEAR (quarlow::test::plainValue (processor, "lfo1Depth"), row.expected, 1.0e-4f);
+
+        ASSERT_TRUE (quarlow::test::undoRecorded (processor));
+        EXPECT_EQ (quarlow::ui::matrix::findRouteSlot (processor, lfo1, m.cutoff), 0);
+        EXPECT_NEAR (quarlow::test::plainValue (processor, "lfo1Depth"), row.start, 1.0e-4f);
+    }
 }
 
 TEST_F (GuidedTutorial, EscapeEndsItAndGivesTheFocusBack)
