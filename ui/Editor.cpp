@@ -131,7 +131,7 @@ Editor::~Editor()
     // registered and becomes current.
     controlRegistry.onReveal = nullptr;
     controlRegistry.onDestinationHover = nullptr;
-    controlRegistry.onRouteDropped = nullptr;
+    controlRegistry.onRouteMadeByHand = nullptr;
     exitRoutingMode();
     matrix::ControlRegistry::withdraw (controlRegistry);
 }

@@ -108,8 +108,9 @@ void Editor::wireTutorial()
     helpPanel->onGuideMe = [this] (const juce::String& id) { startGuidedTutorial (id); };
     coach->onCancel = [this] { dismissCoach (true); };
     coach->onAssign = [this] { assignTutorialRoute(); };
-    // The tutorial's route dropped on the cutoff is made to be heard, in the drop's own undo step.
-    controlRegistry.onRouteDropped = [this] (int source, int destination, bool isNew)
+    // The tutorial's route made by hand on the cutoff (dropped there or chosen from a menu) is made
+    // to be heard, in that edit's own undo step.
+    controlRegistry.onRouteMadeByHand = [this] (int source, int destination, bool isNew)
     {
         if (activeTutorialId.isNotEmpty() && source == lfo1Source && destination == cutoffDestination())
             makeTutorialRouteHeard (processor, workspace.get(), isNew);
