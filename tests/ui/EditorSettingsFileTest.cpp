@@ -90,7 +90,7 @@ TEST (EditorSettingsFile, ALinkedFileStaysLinkedAndItsTargetTakesTheChanges)
     EXPECT_TRUE (text.contains ("name=\"fav_x\" val=\"1\"")) << text;
 }
 
-TEST (EditorSettingsFile, AnotherUsersReadOnlyFileStaysAsItIsAndTheUserIsToldOnce)
+TEST (EditorSettingsFile, AnotherUsersReadOnlyFileStaysAsItIs)
 {
     ScopedSettingsFolder folder;
     folder.write ({ { "showTooltips", "0" }, { "themeName", "light" } });
@@ -105,7 +105,8 @@ TEST (EditorSettingsFile, AnotherUsersReadOnlyFileStaysAsItIsAndTheUserIsToldOnc
             EXPECT_FALSE (editor.areTooltipsEnabled()) << "read as usual";
             for (auto page : { quarlow::ui::pageMatrix, quarlow::ui::pageSound })
                 editor.showPage (page);
-            EXPECT_EQ (toastsSaying (editor, "Settings file is read-only: changes are not saved"), 1);
+            // In no window: the notice waits for an editor on screen (SettingsNoticeOnScreen).
+            EXPECT_EQ (toastsSaying (editor, "Settings file is read-only: changes are not saved"), 0);
         });
         EXPECT_EQ (linkStatus (folder.getFile()).st_uid, ownerBefore);
     }
@@ -115,9 +116,10 @@ TEST (EditorSettingsFile, AnotherUsersReadOnlyFileStaysAsItIsAndTheUserIsToldOnc
     EXPECT_TRUE (bytesOf (folder.getFile()) == before);
 }
 
-// However the file cannot be written, the editor tells why once and its choices hold for the
-// session: a second editor opened meanwhile starts with them.
-TEST (EditorSettingsFile, AFailedWriteIsToldOnceWithItsReasonAndTheChoicesHold)
+// However the file cannot be written, its choices hold for the session: a second editor opened
+// meanwhile starts with them, and the failure is logged once. Neither editor is on screen, so
+// neither tells it: SettingsNoticeOnScreen shows who does.
+TEST (EditorSettingsFile, AFailedWriteKeepsTheChoicesAndIsLoggedOnce)
 {
     ScopedSettingsFolder folder;
     const auto home = folder.getFolder().getChildFile ("config/Quarlow");
@@ -132,11 +134,11 @@ TEST (EditorSettingsFile, AFailedWriteIsToldOnceWithItsReasonAndTheChoicesHold)
             editor->setTooltipsEnabled (false);
             for (auto page : { quarlow::ui::pageEffects, quarlow::ui::pagePattern, quarlow::ui::pageMatrix })
                 editor->showPage (page);
-            EXPECT_EQ (toastsSaying (*editor, c.notice), 1);
+            EXPECT_EQ (toastsSaying (*editor, c.notice), 0);
 
             auto other = std::make_unique<Editor> (otherProcessor);
             EXPECT_FALSE (other->areTooltipsEnabled());
-            EXPECT_EQ (toastsSaying (*other, c.notice), 0) << "told once, in the editor that saved first";
+            EXPECT_EQ (toastsSaying (*other, c.notice), 0);
         }
         int logged = 0;
         for (const auto& line : log.lines)
