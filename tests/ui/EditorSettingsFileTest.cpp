@@ -1,12 +1,12 @@
 // The editor opens whatever stands at the settings path, within a time limit, and leaves what the
 // user owns there as it was: a pipe, a linked file, another user's read-only file, a damaged file.
 #include "Deadline.h"
+#include "EditorToasts.h"
 #include "ForeignReadOnlyFile.h"
 #include "ScopedEnvironment.h"
 #include "SettingsWriteFailureCases.h"
 #include "processor/CatalogueTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "tessik/widgets/Toast.h"
 #include "ui/Editor.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 namespace
 {
 using quarlow::test::ScopedSettingsFolder;
+using quarlow::test::toastsSaying;
 using quarlow::ui::Editor;
 
 constexpr auto openLimit = std::chrono::seconds (30);
@@ -35,17 +36,6 @@ struct stat linkStatus (const juce::File& file)
     struct stat info {};
     ::lstat (file.getFullPathName().toRawUTF8(), &info);
     return info;
-}
-
-// Only toasts that lie within the editor: one placed before the editor had its size is never seen.
-int toastsSaying (Editor& editor, const juce::String& text)
-{
-    int count = 0;
-    for (auto* child : editor.getChildren())
-        if (auto* toast = dynamic_cast<tessik::widgets::Toast*> (child);
-            toast != nullptr && toast->getText() == text && editor.getLocalBounds().contains (toast->getBounds()))
-            ++count;
-    return count;
 }
 
 // Opens an editor on the settings as they stand, changes the page twice (each change saves) and

@@ -1,12 +1,12 @@
 // A settings file that cannot be written is told once, by an editor the user sees: a hidden editor
 // (another instance's, a window not showing) that saves first leaves the notice to the next
 // editor on screen. Skipped without $DISPLAY.
+#include "ui/EditorToasts.h"
 #include "ui/FocusedWindow.h"
 #include "ui/ScopedEnvironment.h"
 #include "ui/SettingsWriteFailureCases.h"
 #include "ui/UiTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "tessik/widgets/Toast.h"
 #include "ui/Editor.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +16,8 @@
 namespace
 {
 using quarlow::test::pumpMessagesUntil;
+using quarlow::test::toastsSaying;
 using quarlow::ui::Editor;
-
-// Toasts within the editor that say the text.
-int toastsSaying (Editor& editor, const juce::String& text)
-{
-    int count = 0;
-    for (auto* child : editor.getChildren())
-        if (auto* toast = dynamic_cast<tessik::widgets::Toast*> (child);
-            toast != nullptr && toast->getText() == text && editor.getLocalBounds().contains (toast->getBounds()))
-            ++count;
-    return count;
-}
 
 TEST (SettingsNoticeOnScreen, AHiddenEditorThatSavesFirstLeavesTheNoticeToOneOnScreen)
 {
