@@ -80,15 +80,15 @@ void ShellWindow::fitToDisplay()
     }
 
     const juce::ScopedValueSetter<bool> ownMoves (fitting, true);
-    // What the window adds around the editor: its borders and title bar, the window manager's
-    // frame and the notice the framework shows above the editor while the input is muted.
+    // What the window adds around the editor: the window manager's frame, outside the window's
+    // own bounds and position, and inside them its borders and title bar and the notice the
+    // framework shows above the editor while the input is muted.
     juce::BorderSize<int> frame;
     if (auto* peer = getPeer())
         if (const auto size = peer->getFrameSizeIfPresent())
             frame = *size;
-    const auto around = frame.addedTo (getContentComponentBorder())
-                            .addedTo (juce::BorderSize<int> (content->getHeight() - editor->getHeight(), 0, 0,
-                                                             content->getWidth() - editor->getWidth()));
+    const auto around = getContentComponentBorder().addedTo (
+        juce::BorderSize<int> (content->getHeight() - editor->getHeight(), 0, 0, content->getWidth() - editor->getWidth()));
 
     juce::Array<juce::Rectangle<int>> areas;
     for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
@@ -99,11 +99,11 @@ void ShellWindow::fitToDisplay()
             areas.add (display.userArea);
     }
 
-    const auto placed = placeWindow (editor->getDisplayScale(), around, placedAt, areas);
+    const auto placed = placeWindowInsideFrame (editor->getDisplayScale(), around, frame, placedAt, areas);
     // The editor's new scale resizes the content, which (within this scope) sizes the window.
     if (! juce::approximatelyEqual (placed.scale, editor->getDisplayScale()))
         editor->setDisplayScale (placed.scale);
-    setBounds (frame.subtractedFrom (placed.bounds));
+    setBounds (placed.bounds);
 }
 
 void ShellWindow::replaceSoundAfterCheck (std::function<void (ShellWindow&)> replace)

@@ -69,4 +69,15 @@ WindowPlacement placeWindow (float wantedScale, juce::BorderSize<int> around, st
                                   keepInside (wantedTopLeft.y, window.getHeight(), target.getY(), target.getBottom())),
              scale };
 }
+
+WindowPlacement placeWindowInsideFrame (float wantedScale, juce::BorderSize<int> around, juce::BorderSize<int> frame,
+                                        std::optional<juce::Point<int>> placedAt,
+                                        const juce::Array<juce::Rectangle<int>>& userAreas)
+{
+    if (placedAt.has_value())
+        *placedAt -= juce::Point<int> (frame.getLeft(), frame.getTop());
+    auto placed = placeWindow (wantedScale, frame.addedTo (around), placedAt, userAreas);
+    placed.bounds = frame.subtractedFrom (placed.bounds);
+    return placed;
+}
 } // namespace quarlow::standalone

@@ -30,4 +30,12 @@ struct WindowPlacement
 // window is centred on the main display. With no display known nothing is fitted.
 WindowPlacement placeWindow (float wantedScale, juce::BorderSize<int> around, std::optional<juce::Point<int>> placedAt,
                              const juce::Array<juce::Rectangle<int>>& userAreas);
+
+// The same for a window whose position is that of the area inside the window manager's frame, as
+// the window reports, keeps and stores it: placedAt and the bounds returned are that inner area's,
+// `around` is what the window adds inside the frame, and the frame with it must fit the display.
+// Placing the window again where it was placed leaves it there.
+WindowPlacement placeWindowInsideFrame (float wantedScale, juce::BorderSize<int> around, juce::BorderSize<int> frame,
+                                        std::optional<juce::Point<int>> placedAt,
+                                        const juce::Array<juce::Rectangle<int>>& userAreas);
 } // namespace quarlow::standalone

@@ -131,7 +131,7 @@ Editor::~Editor()
     // registered and becomes current.
     controlRegistry.onReveal = nullptr;
     controlRegistry.onDestinationHover = nullptr;
-    controlRegistry.onRouteDropped = nullptr;
+    controlRegistry.onRouteMadeByHand = nullptr;
     exitRoutingMode();
     matrix::ControlRegistry::withdraw (controlRegistry);
 }
@@ -220,10 +220,11 @@ void Editor::storeValue (const juce::String& key, const juce::var& value)
 void Editor::reportSettingsWriteFailure()
 {
     // Once for each failure of the file, whichever part of the program saved: the choices made
-    // now stay in effect, but the next start will not have them. Not before the editor has its
-    // size: a toast is placed by it, and one shown while the constructor's first saves run would
-    // sit outside the window, told and never seen.
-    if (settings == nullptr || getLocalBounds().isEmpty())
+    // now stay in effect, but the next start will not have them. Only by an editor on screen: a
+    // toast is placed by the editor's size, and one shown while the constructor's first saves
+    // run, or in a hidden editor (another instance's, a closed window's), would be told and never
+    // seen. The failure stays untold until a shown editor's save or timer tells it.
+    if (settings == nullptr || getLocalBounds().isEmpty() || ! isShowing())
         return;
     if (const auto failure = settings->takeUnreportedWriteFailure())
         tessik::widgets::Toast::show (*this, settingsWriteFailureNotice (*failure), tessik::widgets::Toast::Tone::warning, 4000);

@@ -10,6 +10,8 @@
 #include "tessik/widgets/Toast.h"
 #include "widgets/AudibleSetting.h"
 #include "views/MatrixPage.h"
+#include "views/SingleCanvasView.h"
+#include "widgets/LfoCard.h"
 #include "views/WorkspaceHost.h"
 
 #include <cmath>
@@ -52,16 +54,23 @@ bool matrixHasRoomForLfo1 (QuarlowAudioProcessor& processor)
     return false;
 }
 
-// LFO 1 switched off (at depth 0, as every sound that leaves it alone has it) moves nothing
-// through its routes. It comes on as its own power switch brings it on when nothing was heard
-// from it before.
-void switchOnLfo1IfOff (QuarlowAudioProcessor& processor)
+// The depth LFO 1's power switch would bring back: the card's last audible one, or with no card
+// (or nothing heard yet) the switch's own fallback.
+float lfo1DepthToRestore (QuarlowAudioProcessor& processor, const views::WorkspaceHost* workspace)
 {
-    if (rawParameterValue (processor.apvts, params::lfo1Depth.id) > 0.0f)
+    const auto* sound = workspace != nullptr ? dynamic_cast<const views::SingleCanvasView*> (workspace->getPage (pageSound)) : nullptr;
+    if (const auto* card = sound != nullptr ? dynamic_cast<const widgets::LfoCard*> (sound->getCard (views::SoundCanvasSlot::lfo)) : nullptr)
+        return card->getRememberedDepth();
+    return widgets::AudibleSetting::fallbackFor (processor.apvts.getParameter (params::lfo1Depth.id), widgets::audibleLfoDepth, 1.0f);
+}
+
+// LFO 1 switched off (at depth 0, as every sound that leaves it alone has it), or too shallow to
+// be heard, moves nothing audible through its routes. It comes on as its own power switch would.
+void switchOnLfo1IfOff (QuarlowAudioProcessor& processor, const views::WorkspaceHost* workspace)
+{
+    if (rawParameterValue (processor.apvts, params::lfo1Depth.id) >= widgets::audibleLfoDepth)
         return;
-    const auto on = widgets::AudibleSetting::fallbackFor (processor.apvts.getParameter (params::lfo1Depth.id),
-                                                          widgets::audibleLfoDepth, 1.0f);
-    setParameterValue (processor.apvts, params::lfo1Depth.id, on);
+    setParameterValue (processor.apvts, params::lfo1Depth.id, lfo1DepthToRestore (processor, workspace));
 }
 
 // A new route sweeps the cutoff up from where the knob stands (the slot's "up" mode, a positive
@@ -74,7 +83,7 @@ void pointNewRouteWhereItIsHeard (QuarlowAudioProcessor& processor)
     const int destination = cutoffDestination();
     const int slot = matrix::findRouteSlot (processor, lfo1Source, destination);
     const int target = slot > 0 ? matrix::findTargetInSlot (processor, slot, destination) : 0;
-    if (target == 0 || choiceIndex (tree, "matrix" + juce::String (slot) + "Mode") != 0)
+    if (target == 0 || choiceIndex (tree, params::matrixMode (slot).id) != 0)
         return;
     const auto depthId = matrix::targetDepthId (slot, target);
     const float depth = getParameterValue (tree, depthId);
@@ -85,9 +94,9 @@ void pointNewRouteWhereItIsHeard (QuarlowAudioProcessor& processor)
 }
 
 // What the tutorial adds to the route it asks for, so that the sound moves as it promises.
-void makeTutorialRouteHeard (QuarlowAudioProcessor& processor, bool routeIsNew)
+void makeTutorialRouteHeard (QuarlowAudioProcessor& processor, const views::WorkspaceHost* workspace, bool routeIsNew)
 {
-    switchOnLfo1IfOff (processor);
+    switchOnLfo1IfOff (processor, workspace);
     if (routeIsNew)
         pointNewRouteWhereItIsHeard (processor);
 }
@@ -99,11 +108,12 @@ void Editor::wireTutorial()
     helpPanel->onGuideMe = [this] (const juce::String& id) { startGuidedTutorial (id); };
     coach->onCancel = [this] { dismissCoach (true); };
     coach->onAssign = [this] { assignTutorialRoute(); };
-    // The tutorial's route dropped on the cutoff is made to be heard, in the drop's own undo step.
-    controlRegistry.onRouteDropped = [this] (int source, int destination, bool isNew)
+    // The tutorial's route made by hand on the cutoff (dropped there or chosen from a menu) is made
+    // to be heard, in that edit's own undo step.
+    controlRegistry.onRouteMadeByHand = [this] (int source, int destination, bool isNew)
     {
         if (activeTutorialId.isNotEmpty() && source == lfo1Source && destination == cutoffDestination())
-            makeTutorialRouteHeard (processor, isNew);
+            makeTutorialRouteHeard (processor, workspace.get(), isNew);
     };
     if (auto* matrixPage = dynamic_cast<widgets::MatrixPage*> (workspace->getPage (pageMatrix)))
         matrixPage->onShowMe = [this] { startGuidedTutorial (learning::guidedTutorialId); };
@@ -206,7 +216,7 @@ void Editor::assignTutorialRoute()
         if (assigned)
         {
             step.recordSoFar();
-            makeTutorialRouteHeard (processor, isNew);
+            makeTutorialRouteHeard (processor, workspace.get(), isNew);
         }
     }
     if (! assigned)

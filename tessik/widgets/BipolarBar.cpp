@@ -49,12 +49,14 @@ void BipolarBar::setEditable (bool shouldBeEditable)
 void BipolarBar::setShowValueReadout (bool shouldShow)
 {
     showValueReadout = shouldShow;
+    layOutReadout();
     repaint();
 }
 
 void BipolarBar::setBarWidth (int width)
 {
     barWidth = width < 2 ? 1 : width;
+    layOutReadout();
     repaint();
 }
 
@@ -270,20 +272,33 @@ void BipolarBar::paint (juce::Graphics& g)
     g.setColour (theme.colour (ColourRole::textMuted));
     g.fillRect (juce::Rectangle<float> (1.0f, 22.0f).withCentre ({ c, midY }));
 
+    if (! showValueReadout || readoutBox.isEmpty())
+        return;
+
+    tessik::type::drawText (g, tessik::type::style::value, readoutText (value), readoutBox,
+                            theme.colour (ColourRole::textPrimary), juce::Justification::centredLeft);
+}
+
+void BipolarBar::resized()
+{
+    layOutReadout();
+}
+
+// The press guard reads the readout's place, so it is laid out with the bar, not when painted: a
+// press may come before the first paint or between a resize and the repaint.
+void BipolarBar::layOutReadout()
+{
     if (! showValueReadout)
     {
-        readoutArea = {};
+        readoutBox = readoutArea = {};
         return;
     }
 
+    const float w = (float) juce::jmin (getWidth(), barWidth);
     const float r = (float) getWidth() - w;
     const float gap = juce::jmin (r, 8.0f);
-    const juce::Rectangle<int> box (juce::roundToInt (left + w + gap), juce::roundToInt (bounds.getY()),
-                                    juce::jmax (0, juce::roundToInt (juce::jmin (r - gap, 48.0f))), getHeight());
+    readoutBox = { juce::roundToInt (w + gap), 0, juce::jmax (0, juce::roundToInt (juce::jmin (r - gap, 48.0f))), getHeight() };
     // No room beside the bar: no readout to type into.
-    readoutArea = box.isEmpty() ? juce::Rectangle<int>()
-                                : juce::Rectangle<int> (box.getX() - 2, box.getY() - 2, box.getWidth() + 4, box.getHeight() + 4);
-    tessik::type::drawText (g, tessik::type::style::value, readoutText (value), box, theme.colour (ColourRole::textPrimary),
-                            juce::Justification::centredLeft);
+    readoutArea = readoutBox.isEmpty() ? juce::Rectangle<int>() : readoutBox.expanded (2);
 }
 } // namespace tessik::widgets

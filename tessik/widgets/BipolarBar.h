@@ -55,8 +55,10 @@ public:
     void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;
     void paint (juce::Graphics& g) override;
+    void resized() override;
 
 private:
+    void layOutReadout();
     void userSet (float newValue);
     // One complete edit: start, the change, end.
     void setAsGesture (float newValue);
@@ -73,7 +75,8 @@ private:
     bool editable = false;
     bool dragging = false;
     bool hovered = false;
-    juce::Rectangle<int> readoutArea;
+    juce::Rectangle<int> readoutBox;  // where the readout's text is drawn
+    juce::Rectangle<int> readoutArea; // that box and a margin: a press there types, never moves
     InlineValueEditorSlot inlineEditor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BipolarBar)

@@ -189,7 +189,7 @@ void InlineChipSlider::mouseDoubleClick (const juce::MouseEvent& e)
     config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
     {
         if (auto* chip = safe.getComponent())
-            chip->commitTypedText (ticket, typedTextInShownUnit (text, shown));
+            chip->commitTypedText (ticket, text, shown);
     };
     config.cancel = [safe, ticket]
     {
@@ -202,14 +202,15 @@ void InlineChipSlider::mouseDoubleClick (const juce::MouseEvent& e)
     inlineEditor.open (inline_value_editor::begin (*this, getLocalBounds(), std::move (config)));
 }
 
-void InlineChipSlider::commitTypedText (int ticket, const juce::String& text)
+void InlineChipSlider::commitTypedText (int ticket, const juce::String& typed, const juce::String& shown)
 {
     if (! inlineEditor.isCurrent (ticket))
         return;
 
     inlineEditor.close();
-    const auto value = textParser ? textParser (text)
-                                  : readValueText (boundParameter, text, getMinimum(), getMaximum());
+    const auto read = [this] (const juce::String& text)
+    { return textParser ? textParser (text) : readValueText (boundParameter, text, getMinimum(), getMaximum()); };
+    const auto value = readTypedText (typed, shown, read, getMinimum(), getMaximum());
     if (value && std::isfinite (*value))
         setValueAsGesture (*this, *value, sliderDragRunning);
     repaint();

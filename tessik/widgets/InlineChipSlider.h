@@ -53,7 +53,7 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    void commitTypedText (int ticket, const juce::String& text);
+    void commitTypedText (int ticket, const juce::String& typed, const juce::String& shown);
 
     juce::String label;
     std::function<juce::String (double)> valueFormatter;

@@ -277,7 +277,7 @@ void Knob::beginInlineEdit()
     config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
     {
         if (auto* knob = safe.getComponent())
-            knob->commitTypedText (ticket, typedTextInShownUnit (text, shown));
+            knob->commitTypedText (ticket, text, shown);
     };
     config.cancel = [safe, ticket]
     {
@@ -290,14 +290,15 @@ void Knob::beginInlineEdit()
     inlineEditor.open (inline_value_editor::begin (*this, valueTextBounds, std::move (config)));
 }
 
-void Knob::commitTypedText (int ticket, const juce::String& text)
+void Knob::commitTypedText (int ticket, const juce::String& typed, const juce::String& shown)
 {
     if (! inlineEditor.isCurrent (ticket))
         return;
 
     // The editor goes first, so nothing that setting the value triggers can reach it again.
     inlineEditor.close();
-    if (auto value = readValueText (boundParameter, text, getMinimum(), getMaximum()))
+    const auto read = [this] (const juce::String& text) { return readValueText (boundParameter, text, getMinimum(), getMaximum()); };
+    if (auto value = readTypedText (typed, shown, read, getMinimum(), getMaximum()))
         setValueAsGesture (*this, *value, valueDragging);
     repaint();
 }

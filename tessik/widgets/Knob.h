@@ -140,7 +140,7 @@ private:
     void updateTooltip();
     juce::String composeTooltip();
     void beginInlineEdit();
-    void commitTypedText (int ticket, const juce::String& text);
+    void commitTypedText (int ticket, const juce::String& typed, const juce::String& shown);
     void markModulated (bool shouldBeModulated);
     void startFlash();
     void beginDepthDrag (const juce::MouseEvent& e);

@@ -359,7 +359,7 @@ void ScrubField::enterEditMode()
     config.commit = [safe, ticket, shown = config.text] (const juce::String& text)
     {
         if (auto* field = safe.getComponent())
-            field->commitTypedText (ticket, typedTextInShownUnit (text, shown));
+            field->commitTypedText (ticket, text, shown);
     };
     config.cancel = [safe, ticket]
     {
@@ -379,13 +379,14 @@ void ScrubField::closeEditor()
     repaint();
 }
 
-void ScrubField::commitTypedText (int ticket, const juce::String& text)
+void ScrubField::commitTypedText (int ticket, const juce::String& typed, const juce::String& shown)
 {
     if (! inlineEditor.isCurrent (ticket))
         return;
 
     closeEditor();
-    if (auto value = parse (text); value && std::isfinite (*value))
+    const auto read = [this] (const juce::String& text) { return parse (text); };
+    if (auto value = readTypedText (typed, shown, read, getMinimum(), getMaximum()); value && std::isfinite (*value))
         setValueAsGesture (*this, *value, sliderDragRunning);
 }
 

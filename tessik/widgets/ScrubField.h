@@ -115,7 +115,7 @@ private:
     void updateTooltip();
     juce::String composeTooltip();
     void enterEditMode();
-    void commitTypedText (int ticket, const juce::String& text);
+    void commitTypedText (int ticket, const juce::String& typed, const juce::String& shown);
     void closeEditor();
     std::optional<double> parse (const juce::String& text) const;
 

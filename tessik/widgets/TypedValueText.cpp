@@ -41,6 +41,40 @@ juce::String shownUnit (const juce::String& shown)
     return {};
 }
 
+// The unit a scaled one counts thousands of; empty for any other.
+juce::String baseUnitOf (const juce::String& unit)
+{
+    if (unit.equalsIgnoreCase ("kHz"))
+        return "Hz";
+    if (unit.equalsIgnoreCase ("s"))
+        return "ms";
+    return {};
+}
+
+bool isBareNumber (const juce::String& text)
+{
+    return text.isNotEmpty() && leadingNumberLength (text) == text.length();
+}
+
+// Whether the number read in the unit lands in [minimum, maximum]. The reading clamps, so a value
+// on an edge cannot be told from one past it; a value a hair nearer the middle can: an edge typed
+// exactly ("20" over kHz for a 20 kHz maximum) counts as inside, as do the parameter's own
+// roundings of one.
+bool landsInside (const juce::String& number, const juce::String& unit, const TextReading& read, double minimum,
+                  double maximum)
+{
+    const auto value = number.replace (juce::String::charToString (static_cast<juce::juce_wchar> (0x2212)), "-")
+                           .getDoubleValue();
+    const double margin = (maximum - minimum) * 1.0e-9;
+    for (const double nudge : { 1.0, 1.0 - 1.0e-3, 1.0 + 1.0e-3 })
+    {
+        const auto reading = read (juce::String (value * nudge, 9) + " " + unit);
+        if (reading && *reading > minimum + margin && *reading < maximum - margin)
+            return true;
+    }
+    return false;
+}
+
 // One comma in a text without a point is a decimal comma; several are left alone (a list or a
 // grouping, which no reading would turn into the number meant).
 juce::String withDecimalPoint (const juce::String& text)
@@ -55,9 +89,20 @@ juce::String withDecimalPoint (const juce::String& text)
 juce::String typedTextInShownUnit (const juce::String& typed, const juce::String& shown)
 {
     const auto text = withDecimalPoint (typed.trim());
-    if (text.isEmpty() || leadingNumberLength (text) != text.length())
+    if (! isBareNumber (text))
         return text;
     const auto unit = shownUnit (shown);
     return unit.isEmpty() ? text : text + " " + unit;
+}
+
+std::optional<double> readTypedText (const juce::String& typed, const juce::String& shown, const TextReading& read,
+                                     double minimum, double maximum)
+{
+    const auto text = withDecimalPoint (typed.trim());
+    const auto unit = shownUnit (shown);
+    const auto base = baseUnitOf (unit);
+    if (base.isEmpty() || ! isBareNumber (text) || landsInside (text, unit, read, minimum, maximum))
+        return read (typedTextInShownUnit (typed, shown));
+    return read (text + " " + base);
 }
 } // namespace tessik::widgets

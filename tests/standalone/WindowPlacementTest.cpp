@@ -72,3 +72,37 @@ TEST (WindowPlacement, TheWindowLiesInAUsableAreaAtTheLargestScaleThatFitsThere)
     }
 }
 } // namespace
+
+// The window reports, keeps and stores the position of what lies inside the window manager's
+// frame; placed again from there, as every refit and launch does, it stays put, wholly on the
+// display with its frame.
+TEST (WindowPlacement, PlacedAgainFromWhereItWasPutInsideAFrameItStaysThere)
+{
+    struct Row
+    {
+        const char* what;
+        juce::BorderSize<int> frame;
+        std::optional<juce::Point<int>> placedAt;
+        juce::Point<int> expected; // inside the frame, every time
+    };
+    const Area fullHd (0, 0, 1920, 1200);
+    const Row rows[] = {
+        { "no frame", {}, juce::Point (100, 50), { 100, 50 } },
+        { "a title bar and thin borders", { 28, 2, 2, 2 }, juce::Point (100, 50), { 100, 50 } },
+        { "put where the frame would leave the display: moved in once", { 28, 2, 2, 2 }, juce::Point (0, 0), { 2, 28 } },
+        { "put nowhere yet: centred with the frame", { 28, 2, 2, 2 }, std::nullopt, { 272, 144 } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        auto placedAt = row.placedAt;
+        for (int refit = 0; refit < 4; ++refit)
+        {
+            const auto placed = quarlow::standalone::placeWindowInsideFrame (1.0f, titleAndBorders, row.frame, placedAt, { fullHd });
+            EXPECT_EQ (placed.bounds.getPosition(), row.expected) << "refit " << refit;
+            EXPECT_TRUE (fullHd.contains (row.frame.addedTo (placed.bounds))) << "refit " << refit;
+            placedAt = placed.bounds.getPosition(); // what the window reports and stores
+        }
+    }
+}

@@ -50,3 +50,52 @@ TEST (TypedValueText, ABareNumberTakesTheShownUnitAndACommaIsADecimalPoint)
                    juce::String::fromUTF8 (row.handedOn))
             << "'" << row.typed << "' over '" << row.shown << "'";
 }
+
+// The reading a control makes of a typed text with its own clamping reader: over a scaled unit a
+// bare number that would land outside the range is read in the base unit instead; anything else
+// is read as handed on above.
+TEST (TypedValueText, ABareNumberPastTheRangeInAScaledUnitIsReadInTheBaseUnit)
+{
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+        double minimum, maximum;
+        std::optional<double> read;
+    } rows[] = {
+        // Hertz held, kHz shown from 1 kHz on.
+        { "800", "1.2 kHz", 20.0, 20000.0, 800.0 },
+        { "2", "1.2 kHz", 20.0, 20000.0, 2000.0 },
+        { "20", "1.2 kHz", 20.0, 20000.0, 20000.0 }, // the maximum itself is inside
+        { "20,5", "1.2 kHz", 20.0, 20000.0, 20.5 },
+        { "800", "500 Hz", 20.0, 20000.0, 800.0 },
+        { "80000", "500 Hz", 20.0, 20000.0, 20000.0 }, // the base unit shown: clamped as typed
+        { "3 kHz", "1.2 kHz", 20.0, 20000.0, 3000.0 },
+        { "30 kHz", "1.2 kHz", 20.0, 20000.0, 20000.0 }, // a unit typed is kept
+        // Seconds held, s shown from 1 s on.
+        { "500", "1.50 s", 0.001, 8.0, 0.5 },
+        { "0.4", "1.50 s", 0.001, 8.0, 0.4 },
+        { "8", "1.50 s", 0.001, 8.0, 8.0 },
+        { "-2", "1.50 s", 0.001, 8.0, 0.001 },
+        { "abc", "1.50 s", 0.001, 8.0, std::nullopt },
+    };
+
+    for (const auto& row : rows)
+    {
+        // A clamping reader of "number unit" in hertz or seconds.
+        const auto read = [&row] (const juce::String& text) -> std::optional<double>
+        {
+            const auto trimmed = text.trim();
+            if (! (trimmed[0] == '-' || juce::CharacterFunctions::isDigit (trimmed[0]) || trimmed[0] == '.'))
+                return std::nullopt;
+            const double scale = trimmed.endsWithIgnoreCase ("kHz") ? 1000.0 : trimmed.endsWithIgnoreCase ("ms") ? 0.001 : 1.0;
+            return juce::jlimit (row.minimum, row.maximum, trimmed.getDoubleValue() * scale);
+        };
+        const auto value = tessik::widgets::readTypedText (row.typed, row.shown, read, row.minimum, row.maximum);
+        ASSERT_EQ (value.has_value(), row.read.has_value()) << "'" << row.typed << "' over '" << row.shown << "'";
+        if (value)
+        {
+            EXPECT_NEAR (*value, *row.read, 1.0e-9) << "'" << row.typed << "' over '" << row.shown << "'";
+        }
+    }
+}

@@ -107,6 +107,16 @@ TEST (BipolarBar, EveryEditIsOneGesture)
               p.drag ({ 204, 22 });
               p.up ({ 204, 22 });
           }, "" },
+        // Nor before the bar was ever painted, or after a resize gave it a readout that no
+        // paint has drawn yet: the readout at (280, 0, 48, 44).
+        { "click on the readout never painted", 0.25f, [] (BipolarBar&, Pointer& p) { p.click ({ 304, 22 }); }, "" },
+        { "click on the readout of a resized bar", 0.25f, [] (BipolarBar& b, Pointer& p)
+          {
+              b.setSize (200, 44);
+              quarlow::test::paintComponent (b);
+              b.setSize (328, 44);
+              p.click ({ 304, 22 });
+          }, "" },
         { "returned unchanged between two shown steps", 0.333f, typeText (nullptr), "" }, // shows "+33"
     };
     for (const auto& row : rows)

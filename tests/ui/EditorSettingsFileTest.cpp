@@ -1,12 +1,12 @@
 // The editor opens whatever stands at the settings path, within a time limit, and leaves what the
 // user owns there as it was: a pipe, a linked file, another user's read-only file, a damaged file.
 #include "Deadline.h"
+#include "EditorToasts.h"
 #include "ForeignReadOnlyFile.h"
 #include "ScopedEnvironment.h"
 #include "SettingsWriteFailureCases.h"
 #include "processor/CatalogueTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "tessik/widgets/Toast.h"
 #include "ui/Editor.h"
 #include "ui/settings/SettingsFile.h"
 
@@ -20,6 +20,7 @@
 namespace
 {
 using quarlow::test::ScopedSettingsFolder;
+using quarlow::test::toastsSaying;
 using quarlow::ui::Editor;
 
 constexpr auto openLimit = std::chrono::seconds (30);
@@ -36,17 +37,6 @@ struct stat linkStatus (const juce::File& file)
     struct stat info {};
     ::lstat (file.getFullPathName().toRawUTF8(), &info);
     return info;
-}
-
-// Only toasts that lie within the editor: one placed before the editor had its size is never seen.
-int toastsSaying (Editor& editor, const juce::String& text)
-{
-    int count = 0;
-    for (auto* child : editor.getChildren())
-        if (auto* toast = dynamic_cast<tessik::widgets::Toast*> (child);
-            toast != nullptr && toast->getText() == text && editor.getLocalBounds().contains (toast->getBounds()))
-            ++count;
-    return count;
 }
 
 // Opens an editor on the settings as they stand, changes the page twice (each change saves) and
@@ -91,7 +81,7 @@ TEST (EditorSettingsFile, ALinkedFileStaysLinkedAndItsTargetTakesTheChanges)
     EXPECT_TRUE (text.contains ("name=\"fav_x\" val=\"1\"")) << text;
 }
 
-TEST (EditorSettingsFile, AnotherUsersReadOnlyFileStaysAsItIsAndTheUserIsToldOnce)
+TEST (EditorSettingsFile, AnotherUsersReadOnlyFileStaysAsItIs)
 {
     ScopedSettingsFolder folder;
     folder.write ({ { "showTooltips", "0" }, { "themeName", "light" } });
@@ -106,7 +96,8 @@ TEST (EditorSettingsFile, AnotherUsersReadOnlyFileStaysAsItIsAndTheUserIsToldOnc
             EXPECT_FALSE (editor.areTooltipsEnabled()) << "read as usual";
             for (auto page : { quarlow::ui::pageMatrix, quarlow::ui::pageSound })
                 editor.showPage (page);
-            EXPECT_EQ (toastsSaying (editor, "Settings file is read-only: changes are not saved"), 1);
+            // In no window: the notice waits for an editor on screen (SettingsNoticeOnScreen).
+            EXPECT_EQ (toastsSaying (editor, "Settings file is read-only: changes are not saved"), 0);
         });
         EXPECT_EQ (linkStatus (folder.getFile()).st_uid, ownerBefore);
     }
@@ -116,11 +107,12 @@ TEST (EditorSettingsFile, AnotherUsersReadOnlyFileStaysAsItIsAndTheUserIsToldOnc
     EXPECT_TRUE (bytesOf (folder.getFile()) == before);
 }
 
-// However the file cannot be written, the editor tells why once and its choices hold for the
-// rest of the process: a second editor opened meanwhile starts with them, and so does one opened
-// after every editor was closed (a plug-in's window closed and opened again in its host). They
-// reach the file with the first save that can be made.
-TEST (EditorSettingsFile, AFailedWriteIsToldOnceWithItsReasonAndTheChoicesHoldUntilTheyLand)
+// However the file cannot be written, its choices hold for the rest of the process: a second
+// editor opened meanwhile starts with them, and so does one opened after every editor was closed
+// (a plug-in's window closed and opened again in its host). They reach the file with the first
+// save that can be made, and the failure is logged once. No editor here is on screen, so none
+// tells it: SettingsNoticeOnScreen shows who does.
+TEST (EditorSettingsFile, AFailedWriteKeepsTheChoicesUntilTheyLandAndIsLoggedOnce)
 {
     ScopedSettingsFolder folder;
     quarlow::test::forEachSettingsWriteFailure (folder.getFolder(), [] (const quarlow::test::SettingsWriteFailureCase& c,
@@ -135,11 +127,11 @@ TEST (EditorSettingsFile, AFailedWriteIsToldOnceWithItsReasonAndTheChoicesHoldUn
             editor->setDisplayScale (1.25f);
             for (auto page : { quarlow::ui::pageEffects, quarlow::ui::pagePattern, quarlow::ui::pageMatrix })
                 editor->showPage (page);
-            EXPECT_EQ (toastsSaying (*editor, c.notice), 1);
+            EXPECT_EQ (toastsSaying (*editor, c.notice), 0);
 
             auto other = std::make_unique<Editor> (otherProcessor);
             EXPECT_FALSE (other->areTooltipsEnabled());
-            EXPECT_EQ (toastsSaying (*other, c.notice), 0) << "told once, in the editor that saved first";
+            EXPECT_EQ (toastsSaying (*other, c.notice), 0);
         }
         {
             const quarlow::test::Deadline deadline (openLimit, std::string ("an editor opened after the others closed while ") + c.what);
@@ -148,7 +140,7 @@ TEST (EditorSettingsFile, AFailedWriteIsToldOnceWithItsReasonAndTheChoicesHoldUn
             EXPECT_FALSE (editor.areTooltipsEnabled());
             EXPECT_FLOAT_EQ (editor.getDisplayScale(), 1.25f);
             editor.showPage (quarlow::ui::pageSound);
-            EXPECT_EQ (toastsSaying (editor, c.notice), 0) << "told once";
+            EXPECT_EQ (toastsSaying (editor, c.notice), 0) << "not on screen";
 
             mend();
             editor.showPage (quarlow::ui::pageEffects);

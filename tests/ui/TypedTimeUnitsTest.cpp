@@ -244,6 +244,22 @@ TEST (TypedTimeUnits, ABareNumberMeansTheUnitTheControlShows)
         { field, "ampSustain", typed, "0.5", 0.7, 0.005f, percent },
         { field, "ampSustain", typed, "-5", 0.7, 0.0f, percent },
 
+        // Over a scaled unit (kHz, s) a bare number that lands outside the range there was meant
+        // in the base unit (Hz, ms); one that lands inside, an edge included, keeps the shown unit.
+        { knob, "filterCutoff", typed, "800", 1200.0, 800.0f, cutoff },
+        { knob, "filterCutoff", typed, "25", 1200.0, 25.0f, cutoff },
+        { knob, "filterCutoff", typed, "2", 1200.0, 2000.0f, cutoff },
+        { knob, "filterCutoff", typed, "20", 1200.0, 20000.0f, cutoff },
+        { knob, "filterCutoff", typed, "0.02", 1200.0, 20.0f, cutoff },
+        { field, "ampAttack", typed, "500", 1.5, 0.5f, envelope },
+        { field, "ampAttack", typed, "0.4", 1.5, 0.4f, envelope },
+        { field, "ampAttack", typed, "8", 1.5, 8.0f, envelope },
+        { field, "ampAttack", typed, "9000", 0.3, 8.0f, envelope }, // shown in ms already: clamped
+        { chip, "glideTime", typed, "500", 1.5, 0.5f, glide },
+        { chip, "glideTime", typed, "2", 1.5, 2.0f, glide },
+        { knob, "delayTimeMs", typed, "800", 250.0, 800.0f, effect },
+        { knob, "delayTimeMs", typed, "1.5", 250.0, 1500.0f, effect },
+
         // A decimal comma, with and without a unit.
         { knob, "limiterReleaseMs", typed, "0,3s", 200.0, 300.0f, effect },
         { knob, "limiterReleaseMs", typed, "0,3", 200.0, 300.0f, effect },

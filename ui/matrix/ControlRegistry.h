@@ -100,10 +100,10 @@ public:
     // Set by the editor.
     std::function<void (int destination)> onReveal;
     std::function<void (int destination)> onDestinationHover;
-    // Runs after a source dropped on one of the registry's controls made its route (isNew: the
-    // source reached no such destination before), inside that edit's undo step: what it writes
-    // is undone with the route.
-    std::function<void (int source, int destination, bool isNew)> onRouteDropped;
+    // Runs after a route made by hand on one of the registry's controls (see assignRouteByHand;
+    // isNew: the source reached no such destination before), inside that edit's undo step: what
+    // it writes is undone with the route.
+    std::function<void (int source, int destination, bool isNew)> onRouteMadeByHand;
 
     std::vector<Entry> knobs;
     std::vector<Entry> scrubFields;

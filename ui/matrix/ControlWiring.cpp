@@ -1,12 +1,12 @@
 #include "ControlWiring.h"
 
 #include "ControlRegistry.h"
+#include "HandMadeRoute.h"
 #include "dsp/modulation/ModDestinationTable.h"
 #include "ModSources.h"
 #include "ModulationIndicators.h"
 #include "ModulationReadout.h"
 #include "processor/QuarlowAudioProcessor.h"
-#include "processor/undo/ScopedUndoStep.h"
 #include "RouteOperations.h"
 
 #include <memory>
@@ -23,17 +23,11 @@ juce::StringArray sourceLabels()
     return labels;
 }
 
-// A source dropped on a control: its route, and what the control's editor adds to it, one edit.
-bool assignDroppedRoute (QuarlowAudioProcessor& processor, const juce::Component& control, int source, int destination)
+// A source dropped on a control or chosen from its menu: its route, and what the control's editor
+// adds to it, one edit.
+bool assignRouteOnControl (QuarlowAudioProcessor& processor, const juce::Component& control, int source, int destination)
 {
-    ScopedUndoStep step (processor.undoSteps);
-    const bool isNew = findRouteSlot (processor, source, destination) == 0;
-    if (! assignRoute (processor, source, destination))
-        return false;
-    step.recordSoFar();
-    if (auto& registry = ControlRegistry::forComponent (&control); registry.onRouteDropped)
-        registry.onRouteDropped (source, destination, isNew);
-    return true;
+    return assignRouteByHand (processor, ControlRegistry::forComponent (&control), source, destination);
 }
 
 float plainValue (const juce::RangedAudioParameter& parameter)
@@ -137,7 +131,7 @@ void installSharedHooks (Control& control, QuarlowAudioProcessor& processor, con
 {
     auto* p = &processor;
     control.setAcceptsModulationDrops (true);
-    control.setModulationSources (sourceLabels(), [p, destination] (int source) { assignRoute (*p, source, destination); });
+    control.setModulationSources (sourceLabels(), [p, destination, c = &control] (int source) { assignRouteOnControl (*p, *c, source, destination); });
     control.setModulationInfoCallbacks ([p, destination] { return describeModulation (*p, destination); },
                                         [p, destination] { removeRoutesTo (*p, destination); });
     installDepthCallbacks (control, processor, destination);
@@ -185,7 +179,7 @@ void wireKnob (tessik::widgets::Knob& knob, QuarlowAudioProcessor& processor, co
 
     auto* p = &processor;
     knob.setModulated (findSlotForDestination (processor, destination) > 0);
-    knob.setOnSourceDropped ([p, destination, control = &knob] (int source) { return assignDroppedRoute (*p, *control, source, destination); });
+    knob.setOnSourceDropped ([p, destination, control = &knob] (int source) { return assignRouteOnControl (*p, *control, source, destination); });
     installSharedHooks (knob, processor, parameterId, destination);
     knob.setModulationOverlayProvider ([p, destination] { return modulationOverlays (*p, destination); });
     knob.setSourceDotProvider ([p, destination] { return sourceDots (*p, destination); });
@@ -207,7 +201,7 @@ void wireScrubField (tessik::widgets::ScrubField& field, QuarlowAudioProcessor& 
     registry.registerScrubField (field, destination, parameterId);
 
     auto* p = &processor;
-    field.setOnSourceDropped ([p, destination, control = &field] (int source) { assignDroppedRoute (*p, *control, source, destination); });
+    field.setOnSourceDropped ([p, destination, control = &field] (int source) { assignRouteOnControl (*p, *control, source, destination); });
     installSharedHooks (field, processor, parameterId, destination);
     field.setSourceDotProvider (
         [p, destination]

@@ -1,6 +1,7 @@
 #include "SourceAssignmentMenu.h"
 
 #include "ControlRegistry.h"
+#include "HandMadeRoute.h"
 #include "ModSources.h"
 #include "RouteOperations.h"
 #include "RoutingMode.h"
@@ -69,7 +70,7 @@ void applySourceAssignment (juce::AudioProcessorValueTreeState& tree, ControlReg
     }
     const int k = result - firstDestinationItem;
     if (k >= 0 && k < (int) destinations.size())
-        assignRoute (*processor, source, destinations[(size_t) k].destination);
+        assignRouteByHand (*processor, registry, source, destinations[(size_t) k].destination);
 }
 
 void showSourceAssignmentMenu (juce::Component& anchor, juce::AudioProcessorValueTreeState& tree, const juce::String& sourceId,

@@ -11,7 +11,11 @@
 #include "ui/Editor.h"
 #include "ui/views/MatrixPage.h"
 #include "ui/views/WorkspaceHost.h"
+#include "ui/matrix/ControlRegistry.h"
+#include "ui/matrix/SourceAssignmentMenu.h"
+#include "ui/widgets/LfoCard.h"
 #include "ui/widgets/VoiceFilterPanel.h"
+#include "tessik/widgets/KnobContextMenu.h"
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/Toast.h"
 
@@ -240,16 +244,26 @@ TEST_F (GuidedTutorial, AssignForMeMakesTheRouteAndEnds)
     EXPECT_EQ (toasts().size(), 1);
 }
 
-// The init sounds leave LFO 1 at depth 0: the route the tutorial makes, by "Assign for me" or by
-// the drop the coach asks for, must still be heard, and one undo takes back all it changed.
+// The init sounds leave LFO 1 at depth 0: the route the tutorial makes, by "Assign for me", by
+// the drop the coach asks for or by either menu that offers it (the knob's "Modulate from", the
+// LFO 1 chip's destinations), must still be heard, and one undo takes back all it changed.
 TEST_F (GuidedTutorial, TheRouteMadeOnAnInitSoundMovesTheCutoffAndOneUndoTakesItBack)
 {
+    enum class Way
+    {
+        assigned,
+        dropped,
+        knobMenu,
+        chipMenu
+    };
     struct Row
     {
         const char* preset;
-        bool byDrop;
+        Way way;
     };
-    const Row rows[] = { { "init_clean.xml", false }, { "reese_classic.xml", false }, { "init_clean.xml", true }, { "reese_classic.xml", true } };
+    const Row rows[] = { { "init_clean.xml", Way::assigned }, { "reese_classic.xml", Way::assigned }, { "init_clean.xml", Way::dropped },
+                         { "reese_classic.xml", Way::dropped }, { "init_clean.xml", Way::knobMenu }, { "init_clean.xml", Way::chipMenu } };
+    const char* const wayNames[] = { ", assigned", ", dropped", ", from the knob's menu", ", from the chip's menu" };
 
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 256;
@@ -259,7 +273,7 @@ TEST_F (GuidedTutorial, TheRouteMadeOnAnInitSoundMovesTheCutoffAndOneUndoTakesIt
 
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (juce::String (row.preset) + (row.byDrop ? ", dropped" : ", assigned"));
+        SCOPED_TRACE (juce::String (row.preset) + wayNames[(int) row.way]);
         const auto preset = quarlow::presets::loadFactoryPresetXml (row.preset);
         ASSERT_NE (preset, nullptr);
         ASSERT_TRUE (processor.applyPresetXml (*preset, false));
@@ -269,10 +283,23 @@ TEST_F (GuidedTutorial, TheRouteMadeOnAnInitSoundMovesTheCutoffAndOneUndoTakesIt
 
         editor->startGuidedTutorial (guided);
         editor->resized(); // the second step, with "Assign for me"
-        if (row.byDrop)
-            cutoffKnob->itemDropped (quarlow::test::dropPayload ("lfo1"));
-        else
-            editor->getCoach().getAssignButton().onClick();
+        switch (row.way)
+        {
+            case Way::assigned: editor->getCoach().getAssignButton().onClick(); break;
+            case Way::dropped: cutoffKnob->itemDropped (quarlow::test::dropPayload ("lfo1")); break;
+            case Way::knobMenu: cutoffKnob->handleContextMenuResult (tessik::widgets::knob_menu::ids::firstSource + lfo1 - 1); break;
+            case Way::chipMenu:
+            {
+                // The menu's item for the cutoff, chosen as the chip's menu hands it on.
+                auto& registry = quarlow::ui::matrix::ControlRegistry::forComponent (cutoffKnob);
+                const auto destinations = quarlow::ui::matrix::wiredDestinations (registry);
+                const auto cutoff = std::find_if (destinations.begin(), destinations.end(), [&] (const auto& d) { return d.destination == m.cutoff; });
+                ASSERT_NE (cutoff, destinations.end());
+                quarlow::ui::matrix::applySourceAssignment (processor.apvts, registry, lfo1, destinations,
+                                                            quarlow::ui::matrix::firstDestinationItem + (int) (cutoff - destinations.begin()));
+                break;
+            }
+        }
         editor->checkTutorialCompletion();
         EXPECT_FALSE (running());
 
@@ -313,6 +340,51 @@ TEST_F (GuidedTutorial, TheRouteMadeOnAnInitSoundMovesTheCutoffAndOneUndoTakesIt
         EXPECT_TRUE (undone->isEquivalentTo (before.get(), false)) << "one undo gives the sound back as it was";
     }
     processor.releaseResources();
+}
+
+// The tutorial's route brings LFO 1 on as the LFO card's power switch would: from a depth too
+// shallow to be heard as well as from 0, back to the last depth heard, or with none the switch's
+// own full depth. A depth that is heard stays.
+TEST_F (GuidedTutorial, LfoOneComesOnAsItsPowerSwitchWouldBringItOn)
+{
+    const auto cards = quarlow::test::findAll<quarlow::ui::widgets::LfoCard> (*editor);
+    ASSERT_EQ (cards.size(), 1u);
+    auto& card = *cards.front();
+
+    struct Row
+    {
+        const char* what;
+        std::optional<float> heardBefore; // a depth heard, and seen by the card, before the start
+        float start, expected;
+    };
+    // The card keeps what it heard: rows without one come first.
+    const Row rows[] = {
+        { "too shallow to hear, nothing heard yet", std::nullopt, 0.02f, 1.0f },
+        { "heard: left as it is", std::nullopt, 0.3f, 0.3f },
+        { "switched off after 60 %", 0.6f, 0.0f, 0.6f },
+        { "turned down to 3 % after 60 %", 0.6f, 0.03f, 0.6f },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        if (row.heardBefore.has_value())
+        {
+            quarlow::test::setPlain (processor, "lfo1Depth", *row.heardBefore);
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return juce::approximatelyEqual (card.getRememberedDepth(), *row.heardBefore); }, 15000));
+        }
+        quarlow::test::setPlain (processor, "lfo1Depth", row.start);
+        quarlow::test::recordEdits (processor);
+
+        editor->startGuidedTutorial (guided);
+        editor->resized();
+        editor->getCoach().getAssignButton().onClick();
+        ASSERT_GT (quarlow::ui::matrix::findRouteSlot (processor, lfo1, m.cutoff), 0);
+        EXPECT_NEAR (quarlow::test::plainValue (processor, "lfo1Depth"), row.expected, 1.0e-4f);
+
+        ASSERT_TRUE (quarlow::test::undoRecorded (processor));
+        EXPECT_EQ (quarlow::ui::matrix::findRouteSlot (processor, lfo1, m.cutoff), 0);
+        EXPECT_NEAR (quarlow::test::plainValue (processor, "lfo1Depth"), row.start, 1.0e-4f);
+    }
 }
 
 TEST_F (GuidedTutorial, EscapeEndsItAndGivesTheFocusBack)
