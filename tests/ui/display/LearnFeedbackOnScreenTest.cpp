@@ -3,6 +3,7 @@
 // from the "MIDI learn" item until Escape, which cancels the learning. Skipped without a display.
 // With QUARLOW_SNAPSHOT_DIR set, the armed controls are also written there to look at.
 #include "ui/display/EditorUnderInput.h"
+#include "ui/PaintCounter.h"
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/ScrubField.h"
 
@@ -36,37 +37,40 @@ protected:
 
     juce::Image grab (juce::Component& control) { return input.grab (control.localAreaToGlobal (control.getLocalBounds())); }
 
-    // Frames of the control a tenth of a second apart.
-    std::vector<juce::Image> frames (juce::Component& control, int count)
+    // Whether the control's learning pulse runs.
+    static bool pulses (juce::Component& control)
     {
-        std::vector<juce::Image> taken;
-        for (int i = 0; i < count; ++i)
-        {
-            pumpMessagesFor (100);
-            taken.push_back (grab (control));
-        }
-        return taken;
+        if (auto* knob = dynamic_cast<Knob*> (&control))
+            return knob->isTimerRunning();
+        if (auto* field = dynamic_cast<ScrubField*> (&control))
+            return field->isPulsing();
+        return false;
     }
 
-    // Waits, up to 3 s, until two frames a tenth of a second apart agree: a loaded machine (the
-    // checking builds on two cores) may take longer than a frame to put a change on screen.
-    void waitForAStillFrame (juce::Component& control)
+    // The next frame of the control the screen shows that differs from the one given; a null
+    // image when none comes.
+    juce::Image nextFrame (juce::Component& control, const juce::Image& than)
     {
-        for (int i = 0; i < 30; ++i)
-        {
-            const auto before = grab (control);
-            pumpMessagesFor (100);
-            if (quarlow::test::imagesEqual (before, grab (control)))
-                return;
-        }
+        juce::Image frame;
+        if (! pumpMessagesUntil ([&] { return ! quarlow::test::imagesEqual (frame = grab (control), than); }))
+            return {};
+        return frame;
     }
 
-    static bool allEqual (const std::vector<juce::Image>& images)
+    // Waits until the pulse has stopped and the screen shows the control at rest: a frame read
+    // once the program has caught up with everything equals the one read before. True when it
+    // came to rest.
+    bool comesToRest (juce::Component& control)
     {
-        for (const auto& image : images)
-            if (! quarlow::test::imagesEqual (image, images.front()))
-                return false;
-        return true;
+        return pumpMessagesUntil (
+            [&]
+            {
+                if (pulses (control))
+                    return false;
+                const auto before = grab (control);
+                DisplayServerInput::settle();
+                return quarlow::test::imagesEqual (before, grab (control));
+            });
     }
 };
 
@@ -94,24 +98,27 @@ TEST_F (LearnFeedback, AnArmedControlShowsItAtEitherEndOfItsRangeUntilEscapeCanc
         ASSERT_NE (control, nullptr);
 
         input.click (DisplayServerInput::centreOf (*control), 3);
-        ASSERT_TRUE (input.chooseMenuItem ("MIDI learn", 10000));
+        ASSERT_TRUE (input.chooseMenuItem ("MIDI learn"));
 
-        pumpMessagesUntil ([] { return ! DisplayServerInput::anyMenuOpen(); }, 1000);
+        pumpMessagesUntil ([] { return ! DisplayServerInput::anyMenuOpen(); });
         ASSERT_TRUE (processor.isMidiLearnArmedFor (c.id));
         restPointer();
 
         EXPECT_TRUE (showsLearning (*control));
-        const auto armed = frames (*control, 6);
-        EXPECT_FALSE (allEqual (armed)) << "nothing pulses over 0.6 s";
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return pulses (*control); })) << "nothing pulses";
+        std::vector<juce::Image> armed { grab (*control) };
+        for (int frame = 0; frame < 3 && armed.back().isValid(); ++frame)
+            armed.push_back (nextFrame (*control, armed.back()));
+        ASSERT_TRUE (armed.back().isValid()) << "the screen shows nothing pulse";
+        armed.erase (armed.begin()); // read before the screen may have shown the learning
 
         input.key (juce::KeyPress::escapeKey);
         EXPECT_FALSE (processor.isMidiLearnArmedFor (c.id)) << "Escape left the learning armed";
         EXPECT_FALSE (showsLearning (*control));
-        waitForAStillFrame (*control);
-        const auto disarmed = frames (*control, 3);
-        EXPECT_TRUE (allEqual (disarmed)) << "the control pulses on";
+        EXPECT_TRUE (comesToRest (*control)) << "the control pulses on";
+        const auto disarmed = grab (*control);
         for (size_t i = 0; i < armed.size(); ++i)
-            EXPECT_FALSE (quarlow::test::imagesEqual (armed[i], disarmed.front())) << "armed frame " << i << " shows no learning";
+            EXPECT_FALSE (quarlow::test::imagesEqual (armed[i], disarmed)) << "armed frame " << i << " shows no learning";
     }
 }
 
@@ -123,13 +130,13 @@ TEST_F (LearnFeedback, EscapeInOpenTypingClosesTheTypingFirst)
     ASSERT_NE (control, nullptr);
     auto& knob = dynamic_cast<Knob&> (*control);
     processor.beginMidiLearn ("filterCutoff");
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return dynamic_cast<Knob&> (*controlFor ("filterCutoff")).isMidiLearnActive(); }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return dynamic_cast<Knob&> (*controlFor ("filterCutoff")).isMidiLearnActive(); }));
 
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! knob.getValueTextBounds().isEmpty(); }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! knob.getValueTextBounds().isEmpty(); }));
     input.doubleClick (DisplayServerInput::onScreen (knob, knob.getValueTextBounds().getCentre()));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return knob.getInlineEditor() != nullptr; }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return knob.getInlineEditor() != nullptr; }));
     input.key (juce::KeyPress::escapeKey);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return knob.getInlineEditor() == nullptr; }, 1000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return knob.getInlineEditor() == nullptr; }));
     EXPECT_TRUE (processor.isMidiLearnArmedFor ("filterCutoff")) << "the typing's Escape cancelled the learning";
 
     input.key (juce::KeyPress::escapeKey);
@@ -165,8 +172,8 @@ TEST_F (LearnFeedback, SnapshotsOfArmedControlsAtTheirEndsInEachLookAndScale)
                 processor.beginMidiLearn (shot.id);
                 auto* control = controlFor (shot.id);
                 ASSERT_NE (control, nullptr);
-                ASSERT_TRUE (pumpMessagesUntil ([&] { return showsLearning (*control); }, 1000));
-                pumpMessagesFor (300);
+                ASSERT_TRUE (pumpMessagesUntil ([&] { return showsLearning (*control); }));
+                pumpMessagesFor (300); // the pulse runs on a while: the picture shows it part way, not a check
                 const auto area = editor->getLocalArea (control, control->getLocalBounds()).expanded (juce::roundToInt (40 * scale));
                 const auto image = editor->createComponentSnapshot (area.getIntersection (editor->getLocalBounds()), true, 1.0f);
                 auto file = dir.getChildFile (juce::String ("learn-") + shot.name + "-" + look + "-" + juce::String (scale, 2) + ".png");
