@@ -20,6 +20,10 @@ namespace quarlow::test
 namespace
 {
 constexpr int holdMs = 60;
+// A move is not waited for as long as a press: the framework may report a move within a drag at
+// a point of its own (a scaled component's), and the press or release after it is waited for
+// in full anyway. No check rests on a move having arrived.
+constexpr int moveArrivalMs = 200;
 constexpr int extendedKeyFlag = 0x10000000; // the framework's mark on keys outside Latin-1 (X11 build)
 
 // The framework's key code of a key symbol, as its X11 key table makes it.
@@ -108,14 +112,13 @@ struct DisplayServerInput::Connection
     // trip to the server is all it is given. The messages the program posts in answer run when
     // the gesture ends (finished): a hand's double-click does not wait for them between its
     // presses either.
-    void deliver (const std::function<bool()>& arrived, bool reachesTheProgram) const
+    void deliver (const std::function<bool()>& arrived, bool reachesTheProgram, int deadlineMs = stateDeadlineMs) const
     {
         sent();
-        if (arrived())
-            return;
-        handlePendingDisplayEvents();
         if (reachesTheProgram)
-            pumpMessagesUntil (arrived);
+            pumpMessagesUntil (arrived, deadlineMs);
+        else if (! arrived())
+            handlePendingDisplayEvents();
     }
 
     // Whether the server sends pointer events there to a window of the program: the virtual
@@ -173,7 +176,7 @@ void DisplayServerInput::motion (juce::Point<int> p)
     if (already)
         connection->sent();
     else
-        connection->deliver ([this, p] { return connection->watch.seen == p; }, connection->programWindowAt (p));
+        connection->deliver ([this, p] { return connection->watch.seen == p; }, connection->programWindowAt (p), moveArrivalMs);
 }
 
 void DisplayServerInput::buttonEvent (int button, bool down)

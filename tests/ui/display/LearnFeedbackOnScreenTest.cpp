@@ -3,7 +3,6 @@
 // from the "MIDI learn" item until Escape, which cancels the learning. Skipped without a display.
 // With QUARLOW_SNAPSHOT_DIR set, the armed controls are also written there to look at.
 #include "ui/display/EditorUnderInput.h"
-#include "ui/PaintCounter.h"
 #include "tessik/widgets/Knob.h"
 #include "tessik/widgets/ScrubField.h"
 
@@ -37,40 +36,37 @@ protected:
 
     juce::Image grab (juce::Component& control) { return input.grab (control.localAreaToGlobal (control.getLocalBounds())); }
 
-    // Whether the control's learning pulse runs.
-    static bool pulses (juce::Component& control)
+    // Frames of the control a tenth of a second apart.
+    std::vector<juce::Image> frames (juce::Component& control, int count)
     {
-        if (auto* knob = dynamic_cast<Knob*> (&control))
-            return knob->isTimerRunning();
-        if (auto* field = dynamic_cast<ScrubField*> (&control))
-            return field->isPulsing();
-        return false;
+        std::vector<juce::Image> taken;
+        for (int i = 0; i < count; ++i)
+        {
+            pumpMessagesFor (100); // the animation's clock runs between the frames taken
+            taken.push_back (grab (control));
+        }
+        return taken;
     }
 
-    // The next frame of the control the screen shows that differs from the one given; a null
-    // image when none comes.
-    juce::Image nextFrame (juce::Component& control, const juce::Image& than)
+    // Waits, up to 3 s, until two frames a tenth of a second apart agree: a loaded machine (the
+    // checking builds on two cores) may take longer than a frame to put a change on screen.
+    void waitForAStillFrame (juce::Component& control)
     {
-        juce::Image frame;
-        if (! pumpMessagesUntil ([&] { return ! quarlow::test::imagesEqual (frame = grab (control), than); }))
-            return {};
-        return frame;
+        for (int i = 0; i < 30; ++i)
+        {
+            const auto before = grab (control);
+            pumpMessagesFor (100);
+            if (quarlow::test::imagesEqual (before, grab (control)))
+                return;
+        }
     }
 
-    // Waits until the pulse has stopped and the screen shows the control at rest: a frame read
-    // once the program has caught up with everything equals the one read before. True when it
-    // came to rest.
-    bool comesToRest (juce::Component& control)
+    static bool allEqual (const std::vector<juce::Image>& images)
     {
-        return pumpMessagesUntil (
-            [&]
-            {
-                if (pulses (control))
-                    return false;
-                const auto before = grab (control);
-                DisplayServerInput::settle();
-                return quarlow::test::imagesEqual (before, grab (control));
-            });
+        for (const auto& image : images)
+            if (! quarlow::test::imagesEqual (image, images.front()))
+                return false;
+        return true;
     }
 };
 
@@ -105,20 +101,17 @@ TEST_F (LearnFeedback, AnArmedControlShowsItAtEitherEndOfItsRangeUntilEscapeCanc
         restPointer();
 
         EXPECT_TRUE (showsLearning (*control));
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return pulses (*control); })) << "nothing pulses";
-        std::vector<juce::Image> armed { grab (*control) };
-        for (int frame = 0; frame < 3 && armed.back().isValid(); ++frame)
-            armed.push_back (nextFrame (*control, armed.back()));
-        ASSERT_TRUE (armed.back().isValid()) << "the screen shows nothing pulse";
-        armed.erase (armed.begin()); // read before the screen may have shown the learning
+        const auto armed = frames (*control, 6);
+        EXPECT_FALSE (allEqual (armed)) << "nothing pulses over 0.6 s";
 
         input.key (juce::KeyPress::escapeKey);
         EXPECT_FALSE (processor.isMidiLearnArmedFor (c.id)) << "Escape left the learning armed";
         EXPECT_FALSE (showsLearning (*control));
-        EXPECT_TRUE (comesToRest (*control)) << "the control pulses on";
-        const auto disarmed = grab (*control);
+        waitForAStillFrame (*control);
+        const auto disarmed = frames (*control, 3);
+        EXPECT_TRUE (allEqual (disarmed)) << "the control pulses on";
         for (size_t i = 0; i < armed.size(); ++i)
-            EXPECT_FALSE (quarlow::test::imagesEqual (armed[i], disarmed)) << "armed frame " << i << " shows no learning";
+            EXPECT_FALSE (quarlow::test::imagesEqual (armed[i], disarmed.front())) << "armed frame " << i << " shows no learning";
     }
 }
 
