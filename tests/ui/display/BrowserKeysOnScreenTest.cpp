@@ -69,8 +69,8 @@ TEST_F (BrowserKeysOnScreen, AClickedResultKeepsTheKeysSpaceClosesNothingReturnL
     EXPECT_EQ (impl().getModel().getSelectedResult(), n);
 
     user.key (juce::KeyPress::returnKey);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->getOverlay() == Editor::overlayNone; }));
     EXPECT_EQ (impl().loadedPresetKey(), key);
-    EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
     EXPECT_FALSE (browser->isVisible());
 }
 
@@ -117,8 +117,8 @@ TEST_F (BrowserKeysOnScreen, AClickedCategoryKeepsTheKeysForTheResults)
     if (key == impl().loadedPresetKey())
         GTEST_SKIP() << "the category's second result is the sound loaded";
     user.key (juce::KeyPress::returnKey);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->getOverlay() == Editor::overlayNone; }));
     EXPECT_EQ (impl().loadedPresetKey(), key);
-    EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
 }
 // BROWSE opens the browser with the keys in its search field: letters typed at once search, Up
 // and Down step through what they found, Return loads it.

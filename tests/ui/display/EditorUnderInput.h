@@ -3,6 +3,7 @@
 // The editor in a host window on the virtual display, driven by the display server's own input
 // (DisplayServerInput): clicks, drags and keys reach it as a person's do, focus changes included.
 #include "ui/display/DisplayServerInput.h"
+#include "ui/display/PendingDisplayEvents.h"
 #include "ui/ComponentSearch.h"
 #include "ui/FocusedWindow.h"
 #include "ui/ScopedEnvironment.h"
@@ -84,17 +85,26 @@ protected:
     // A point away from every control, where the pointer rests between gestures.
     void restPointer() { input.moveTo (DisplayServerInput::onScreen (*editor, { editor->getWidth() - 4, editor->getHeight() - 40 })); }
 
-    // Waits until a text field has the keyboard focus in a window that has the system's: keys
-    // typed then reach it (a window that just took the focus back from a closed menu may not have
-    // it yet). False when that never comes.
+    // Waits until a text field has the keyboard focus in a window that has the system's, and the
+    // window has heard of it: keys typed then reach the field. (A window that just took the focus
+    // back from a closed menu may not have it yet; one that hears of it late gives the field the
+    // focus again, which selects its text, and the next key replaces what was typed.) False when
+    // that never comes.
     static bool readyToType()
     {
+        const auto focusedField = []
+        {
+            auto* field = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+            auto* peer = field != nullptr ? field->getPeer() : nullptr;
+            return peer != nullptr && peer->isFocused();
+        };
         return pumpMessagesUntil (
-            []
+            [&]
             {
-                auto* field = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
-                auto* peer = field != nullptr ? field->getPeer() : nullptr;
-                return peer != nullptr && peer->isFocused();
+                if (! focusedField())
+                    return false;
+                handlePendingDisplayEvents();
+                return focusedField();
             });
     }
 

@@ -276,6 +276,13 @@ TEST_F (ModalPanelInput, KeysPressedInAnyDialogChangeNothingBehindIt)
             quarlow::test::DisplayServerInput::settle();
             dialog.open();
             ASSERT_TRUE (pumpMessagesUntil ([] { return openDialogs() == 1; })) << "the dialog never opened";
+            ASSERT_TRUE (pumpMessagesUntil (
+                [this]
+                {
+                    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                    return focused != nullptr && focused != &menuButton();
+                }))
+                << "the dialog never took the focus";
             quarlow::test::DisplayServerInput::settle();
             const auto before = Behind::of (processor, *editor);
 
