@@ -330,7 +330,7 @@ bool DisplayServerInput::chooseMenuItem (const juce::String& text)
     // A menu takes no release in its first quarter second (the one of the press that opened it):
     // the hand is never that quick. A pause of the gesture, not a wait for a state.
     pumpMessagesFor (300);
-    if ((item = findMenuItem (text)) == nullptr)
+    if (! pumpMessagesUntil ([&] { return (item = findMenuItem (text)) != nullptr; }))
         return false;
     moveTo (centreOf (*item));
     // The menu lights the item under the pointer (on the move, or on its timer), and takes the
