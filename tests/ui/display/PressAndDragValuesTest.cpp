@@ -53,12 +53,12 @@ TEST_F (PressAndDrag, AClickOnAnEnvelopeValueMovesNothingAndOpensTyping)
 
         input.click (DisplayServerInput::onScreen (*field, valueText.getCentre()));
         EXPECT_EQ (field->getValue(), before) << "a click on the value moved it";
-        EXPECT_TRUE (field->isEditing()) << "a click on the value opens typing";
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return field->isEditing(); })) << "a click on the value opens typing";
         closeTyping (*field);
 
         input.doubleClick (DisplayServerInput::onScreen (*field, valueText.getCentre()));
         EXPECT_EQ (field->getValue(), before) << "a double-click on the value moved it";
-        EXPECT_TRUE (field->isEditing());
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return field->isEditing(); }));
         closeTyping (*field);
         EXPECT_EQ (field->getValue(), before);
     }
