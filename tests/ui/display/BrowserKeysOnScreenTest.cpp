@@ -125,7 +125,7 @@ TEST_F (BrowserKeysOnScreen, AClickedCategoryKeepsTheKeysForTheResults)
 TEST_F (BrowserKeysOnScreen, BrowseOpensWithTheKeysInTheSearchField)
 {
     auto& field = impl().getSearchField();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return field.hasKeyboardFocus (false); })) << "the keys are not in the search";
+    ASSERT_TRUE (user.keysReach ([&] { return field.hasKeyboardFocus (false); })) << "the keys are not in the search";
 
     user.type ("bass");
     ASSERT_TRUE (pumpMessagesUntil ([this] { return impl().getModel().getSearchText() == "bass"; }));

@@ -347,6 +347,24 @@ bool DisplayServerInput::chooseMenuItem (const juce::String& text)
     return pumpMessagesUntil ([&item] { return item == nullptr || ! item->isShowing(); });
 }
 
+bool DisplayServerInput::keysReach (const std::function<bool()>& focusIsThere)
+{
+    const auto focused = [&focusIsThere]
+    {
+        auto* component = juce::Component::getCurrentlyFocusedComponent();
+        auto* peer = component != nullptr ? component->getPeer() : nullptr;
+        return focusIsThere() && peer != nullptr && peer->isFocused();
+    };
+    return pumpMessagesUntil (
+        [&]
+        {
+            if (! focused())
+                return false;
+            handlePendingDisplayEvents();
+            return focused();
+        });
+}
+
 void DisplayServerInput::settle()
 {
     handlePendingDisplayEvents();

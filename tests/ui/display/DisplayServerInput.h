@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 namespace quarlow::test
@@ -62,6 +63,12 @@ public:
     // Picks that item once its menu shows, as a hand does: onto the item, then a click, and waits
     // for the menu to close. False when it never shows (or never closes) within the deadline.
     bool chooseMenuItem (const juce::String& text);
+
+    // Waits until the keyboard focus is where the test wants it (focusIsThere), in a window that
+    // has the system's focus and has heard of it: keys typed then reach that component. (A window
+    // that hears of the focus late gives it back to whatever last had it, and a text field that
+    // takes it again selects its text.) False when that never comes.
+    static bool keysReach (const std::function<bool()>& focusIsThere);
 
     // Lets the program catch up: handles every event the server has sent it so far, every
     // message posted so far and the parameter changes waiting for the change pump (catchUp). What

@@ -3,7 +3,6 @@
 // The editor in a host window on the virtual display, driven by the display server's own input
 // (DisplayServerInput): clicks, drags and keys reach it as a person's do, focus changes included.
 #include "ui/display/DisplayServerInput.h"
-#include "ui/display/PendingDisplayEvents.h"
 #include "ui/ComponentSearch.h"
 #include "ui/FocusedWindow.h"
 #include "ui/ScopedEnvironment.h"
@@ -92,20 +91,8 @@ protected:
     // that never comes.
     static bool readyToType()
     {
-        const auto focusedField = []
-        {
-            auto* field = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
-            auto* peer = field != nullptr ? field->getPeer() : nullptr;
-            return peer != nullptr && peer->isFocused();
-        };
-        return pumpMessagesUntil (
-            [&]
-            {
-                if (! focusedField())
-                    return false;
-                handlePendingDisplayEvents();
-                return focusedField();
-            });
+        return DisplayServerInput::keysReach (
+            [] { return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr; });
     }
 
     static juce::Component* menuItem (const juce::String& text) { return DisplayServerInput::findMenuItem (text); }

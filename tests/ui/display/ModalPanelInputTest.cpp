@@ -276,7 +276,7 @@ TEST_F (ModalPanelInput, KeysPressedInAnyDialogChangeNothingBehindIt)
             quarlow::test::DisplayServerInput::settle();
             dialog.open();
             ASSERT_TRUE (pumpMessagesUntil ([] { return openDialogs() == 1; })) << "the dialog never opened";
-            ASSERT_TRUE (pumpMessagesUntil (
+            ASSERT_TRUE (quarlow::test::DisplayServerInput::keysReach (
                 [this]
                 {
                     auto* focused = juce::Component::getCurrentlyFocusedComponent();
