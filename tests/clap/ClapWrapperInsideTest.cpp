@@ -852,7 +852,9 @@ TEST (ClapWrapperHosts, AHostThatCallsBackAtOnceIsNotDeadlocked)
         wrapped.processor->updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
         finished = true;
     });
-    for (int i = 0; i < 500 && ! finished.load(); ++i)
+    // Waits for the call to return, far longer than it takes on a loaded machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    while (! finished.load() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
     ASSERT_TRUE (finished.load()) << "posting a task deadlocked";
     caller.join();

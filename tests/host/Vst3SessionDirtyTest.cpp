@@ -220,7 +220,7 @@ protected:
     // had a further turn, in which one too many would arrive.
     int signalsAfterSettling (int expected = 0)
     {
-        pumpMessagesUntil ([this, expected] { return signals.count.load() >= expected; }, 2000);
+        pumpMessagesUntil ([this, expected] { return signals.count.load() >= expected; });
         pumpMessagesFor (100);
         return signals.count.load();
     }

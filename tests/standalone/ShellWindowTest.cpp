@@ -41,7 +41,7 @@ protected:
         UserAtTheDisplay::TearDown();
         window.reset();
         settings.reset();
-        pumpMessagesUntil ([] { return false; }, 20);
+        quarlow::test::catchUp();
     }
 
     QuarlowAudioProcessor& processor() const { return *dynamic_cast<QuarlowAudioProcessor*> (window->getAudioProcessor()); }
@@ -69,7 +69,7 @@ protected:
         auto* found = shownButton (button);
         ASSERT_NE (found, nullptr) << button;
         user.click (*found);
-        ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 0; }, 2000));
+        ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 0; }));
     }
 
     quarlow::test::TempHome home;
@@ -99,7 +99,7 @@ TEST_F (ShellWindowTest, ResetAsksFirstOnlyWhenUnsavedChangesWouldBeLost)
         if (row.edited)
         {
             quarlow::test::gesture (processor(), "filterCutoff", { 480.0f });
-            ASSERT_TRUE (pumpMessagesUntil ([this] { return processor().presetDirty.load(); }, 1000));
+            ASSERT_TRUE (pumpMessagesUntil ([this] { return processor().presetDirty.load(); }));
         }
         settings->setValue ("filterState", "4.CAAAAA");
         // The editor goes with the sound it shows (a new processor may take the old one's address).
@@ -109,16 +109,16 @@ TEST_F (ShellWindowTest, ResetAsksFirstOnlyWhenUnsavedChangesWouldBeLost)
         choose ("Reset to default state");
         if (row.asks)
         {
-            ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 1; }, 2000)) << "the unsaved-changes question";
+            ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 1; })) << "the unsaved-changes question";
             ASSERT_NE (shownButton ("Save As"), nullptr) << "the editor's own question";
             answer ("Cancel");
-            DisplayServerInput::settle (100);
+            DisplayServerInput::settle();
             EXPECT_NE (editorBefore, nullptr) << "Cancel keeps the sound";
             EXPECT_TRUE (processor().presetDirty.load());
             EXPECT_TRUE (settings->containsKey ("filterState"));
 
             choose ("Reset to default state");
-            ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 1; }, 2000));
+            ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 1; }));
             answer ("Discard");
         }
         else
@@ -126,7 +126,7 @@ TEST_F (ShellWindowTest, ResetAsksFirstOnlyWhenUnsavedChangesWouldBeLost)
             EXPECT_EQ (ConfirmDialog::numOpen(), 0);
         }
 
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return editorBefore == nullptr; }, 2000)) << "the sound was reset";
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return editorBefore == nullptr; })) << "the sound was reset";
         EXPECT_EQ (ConfirmDialog::numOpen(), 0);
         EXPECT_FALSE (processor().presetDirty.load());
         if (row.edited)
@@ -142,12 +142,12 @@ TEST_F (ShellWindowTest, ResetAsksFirstOnlyWhenUnsavedChangesWouldBeLost)
 TEST_F (ShellWindowTest, LoadingASavedStateAsksFirstWhenUnsavedChangesWouldBeLost)
 {
     quarlow::test::gesture (processor(), "filterCutoff", { 480.0f });
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return processor().presetDirty.load(); }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return processor().presetDirty.load(); }));
 
     choose ("Load a saved state...");
-    ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 1; }, 2000)) << "the unsaved-changes question";
+    ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 1; })) << "the unsaved-changes question";
     answer ("Cancel");
-    DisplayServerInput::settle (100);
+    DisplayServerInput::settle();
     EXPECT_EQ (window->getPluginHolder()->stateFileChooser, nullptr) << "no file is asked for";
     EXPECT_TRUE (processor().presetDirty.load());
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <juce_events/juce_events.h>
+#include <juce_core/juce_core.h>
 
 #include <functional>
+#include <memory>
 
 namespace juce
 {
@@ -12,8 +14,13 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace quarlow::test
 {
-// Runs the message loop until done() holds or the time runs out; true when done() held.
-inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = 2000)
+// How long a test waits for the state it checks before it fails. Far above what a sanitizer
+// build on two busy cores takes: a wait that succeeds ends as soon as the state holds, so the
+// length costs a passing test nothing.
+constexpr int stateDeadlineMs = 30000;
+
+// Runs the message loop until done() holds or the deadline passes; true when done() held.
+inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = stateDeadlineMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! done())
@@ -26,6 +33,19 @@ inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs 
     return true;
 }
 
+// Runs every message posted so far, in the order posted, up to a marker posted now: what was
+// posted before the call has then been handled. The marker to wait for where a test checks that
+// something did not happen. (A timer not yet due has posted nothing.)
+inline void pumpPostedMessages()
+{
+    auto reached = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+    pumpMessagesUntil ([reached] { return *reached; });
+}
+
+// Keeps the message loop running for a while. Only for a pause that is part of a gesture (a
+// button held as a hand holds it, the gap that keeps two clicks from making a double-click) or
+// that lets a clock run: never as a wait before a check; wait for the state instead.
 inline void pumpMessagesFor (int milliseconds)
 {
     pumpMessagesUntil ([] { return false; }, milliseconds);

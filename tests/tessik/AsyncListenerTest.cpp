@@ -7,7 +7,6 @@
 
 namespace
 {
-using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 using tessik::widgets::AsyncChangeListener;
 using tessik::widgets::AsyncParamListener;
@@ -45,7 +44,7 @@ TEST (AsyncParamListener, ChangeFromAnotherThreadArrivesOnTheMessageThreadWithTh
     EXPECT_EQ (follower.updates, 0); // nothing runs on the changing thread
 
     ASSERT_TRUE (pumpMessagesUntil ([&] { return follower.updates > 0; }));
-    pumpMessagesFor (60);
+    quarlow::test::catchUp();
     EXPECT_EQ (follower.updates, 1); // three changes, one delivery
     EXPECT_FLOAT_EQ (follower.lastSeen, 0.9f);
     EXPECT_TRUE (follower.onMessageThread);
@@ -70,7 +69,7 @@ TEST (AsyncParamListener, TheChangingThreadNeitherAllocatesNorCallsBack)
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (calls, 0);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return calls >= 2; }));
-    pumpMessagesFor (60);
+    quarlow::test::catchUp();
     EXPECT_EQ (calls, 2); // once per changed id
 }
 
@@ -97,7 +96,7 @@ TEST (AsyncParamListener, ChangeOnTheMessageThreadIsDeliveredLaterNeverInsideThe
 
     listener.reset();
     holder.param ("a").setValueNotifyingHost (0.3f);
-    pumpMessagesFor (60);
+    quarlow::test::catchUp();
     EXPECT_EQ (follower.updates, 3);
 }
 
@@ -129,7 +128,7 @@ TEST (AsyncParamListener, NothingTouchesADeletedComponentOrRunsAfterTheListenerI
     orphan.reset();
     changeFromOtherThread (holder.param ("a"), { 0.8f });
 
-    pumpMessagesFor (100);
+    quarlow::test::catchUp();
     EXPECT_EQ (touched, 0);
 }
 
@@ -148,7 +147,7 @@ TEST (AsyncParamListener, CallbackMayDestroyItsOwnListener)
     changeFromOtherThread (holder.param ("b"), { 0.3f });
 
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! seen.isEmpty(); }));
-    pumpMessagesFor (60);
+    quarlow::test::catchUp();
     EXPECT_EQ (seen, juce::StringArray ("a")); // "b" was pending but its listener is gone
 }
 
@@ -158,7 +157,7 @@ TEST (AsyncParamListener, UnknownIdsRegisterNothing)
     int calls = 0;
     AsyncParamListener listener (holder.tree, { "missing" }, [&calls] { ++calls; });
     changeFromOtherThread (holder.param ("a"), { 0.6f });
-    pumpMessagesFor (60);
+    quarlow::test::catchUp();
     EXPECT_EQ (calls, 0);
 }
 
@@ -172,20 +171,20 @@ TEST (AsyncChangeListener, RepeatedChangesBeforeTheLoopRunsGiveOneCallback)
     broadcaster.sendChangeMessage();
     EXPECT_EQ (follower.updates, 0);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return follower.updates > 0; }));
-    pumpMessagesFor (30);
+    quarlow::test::catchUp();
     EXPECT_EQ (follower.updates, 1);
 
     auto doomed = std::make_unique<Follower>();
     auto second = AsyncChangeListener::forComponent (broadcaster, *doomed, [] (Follower& f) { ++f.updates; });
     broadcaster.sendChangeMessage();
     doomed.reset();
-    pumpMessagesFor (30);
+    quarlow::test::catchUp();
     EXPECT_EQ (follower.updates, 2);
 
     listener.reset();
     second.reset();
     broadcaster.sendChangeMessage();
-    pumpMessagesFor (30);
+    quarlow::test::catchUp();
     EXPECT_EQ (follower.updates, 2);
 }
 } // namespace

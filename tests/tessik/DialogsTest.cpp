@@ -198,7 +198,7 @@ TEST_F (DialogFixture, ConfirmRunsOnceAfterTheDialogIsGoneAndReportsTheCheckbox)
     confirm->triggerClick();
     confirm->triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ConfirmDialog::numOpen() == 0; }));
-    pumpMessagesUntil ([] { return false; }, 30);
+    quarlow::test::catchUp();
     EXPECT_EQ (events, juce::StringArray ({ "checkbox on", "confirm 0" }));
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
@@ -210,7 +210,7 @@ TEST_F (DialogFixture, CancelAndAlternativeDoNotReportTheCheckbox)
         events.clear();
         showConfirm (config ("Later", 0, "Don't show again"));
         findButton (parent, "Don't show again")->triggerClick();
-        pumpMessagesUntil ([] { return false; }, 20);
+        quarlow::test::catchUp();
         findButton (parent, button)->triggerClick();
         ASSERT_TRUE (pumpMessagesUntil ([&] { return ConfirmDialog::numOpen() == 0; }));
         EXPECT_EQ (events.size(), 1) << button;
@@ -319,7 +319,7 @@ TEST_F (DialogFixture, ADialogOpenWhenItsParentIsDeletedClosesWithItSilently)
     EXPECT_EQ (ConfirmDialog::numOpen(), 0);
     EXPECT_EQ (NamePromptDialog::numOpen(), 0);
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
-    pumpMessagesUntil ([] { return false; }, 30);
+    quarlow::test::catchUp();
     EXPECT_TRUE (events.isEmpty());
 }
 
@@ -362,7 +362,7 @@ TEST_F (NamePromptFixture, BlankNamesAreRefusedAndTheAcceptedNameIsTrimmed)
     EXPECT_FALSE (save->isEnabled());
 
     field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    pumpMessagesUntil ([] { return false; }, 30);
+    quarlow::test::catchUp();
     EXPECT_EQ (NamePromptDialog::numOpen(), 1);
     EXPECT_TRUE (events.isEmpty());
 

@@ -200,7 +200,7 @@ TEST (FrameClock, SharedClockDrivesItselfWithoutAWindow)
     int ticks = 0;
     timer.onTick = [&] { ++ticks; };
     timer.startTimerHz (30);
-    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return ticks >= 3; }, 2000));
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return ticks >= 3; }));
     timer.stopTimer();
     EXPECT_EQ (FrameClock::shared().runningTimerCount(), runningBefore);
 }

@@ -100,7 +100,7 @@ TEST (SegmentedControl, ClicksWriteTheParameterOnceAndTheCellsFollowIt)
     GestureLog log (parameter);
 
     control.getCell (0)->triggerClick();
-    pumpMessagesUntil ([] { return false; }, 30);
+    quarlow::test::catchUp();
     EXPECT_TRUE (log.events.isEmpty());
     EXPECT_TRUE (changes.isEmpty());
 
@@ -130,9 +130,9 @@ TEST (SegmentedControl, AParameterChangeOnTheAudioThreadNeitherAllocatesNorOutli
     }
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (1.0f));
     control.reset(); // with the change still undelivered
-    pumpMessagesUntil ([] { return false; }, 50);
+    quarlow::test::catchUp();
     parameter.setValueNotifyingHost (0.0f);
-    pumpMessagesUntil ([] { return false; }, 30);
+    quarlow::test::catchUp();
 }
 
 TEST (SegmentedControl, AChoiceOfNoProcessorIsWrittenWithoutAGesture)

@@ -36,7 +36,7 @@ TEST (PresetNavigator, ButtonsReportAndTheLayoutShrinksFromTheRight)
 
     juce::StringArray calls;
     navigator.getPreviousButton().triggerClick(); // no callback set: nothing
-    pumpMessagesUntil ([] { return false; }, 30);
+    quarlow::test::catchUp();
     navigator.onPrevious = [&] { calls.add ("previous"); };
     navigator.onNext = [&] { calls.add ("next"); };
     navigator.onBrowse = [&] { calls.add ("browse"); };

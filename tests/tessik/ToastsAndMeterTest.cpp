@@ -28,11 +28,11 @@ TEST (Toast, StacksUpwardsAndExpiresAfterItsTime)
 
     // The first fades after its time and is then deleted; the second, with a longer time, lives on.
     EXPECT_FALSE (first->isFading());
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return first.getComponent() == nullptr || first->isFading(); }, 3000));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return first.getComponent() == nullptr; }, 3000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return first.getComponent() == nullptr || first->isFading(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return first.getComponent() == nullptr; }));
     ASSERT_NE (second.getComponent(), nullptr);
     EXPECT_FALSE (second->isFading());
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return second.getComponent() == nullptr; }, 3000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return second.getComponent() == nullptr; }));
     EXPECT_TRUE (quarlow::test::findAll<Toast> (parent).empty());
 }
 
@@ -43,7 +43,7 @@ TEST (Toast, NegativeDurationsAndADeletedParentAreHarmless)
     auto toast = Toast::show (*parent, "Failed", Toast::Tone::error, -50);
     EXPECT_EQ (toast->getDurationMs(), 0);
     parent.reset();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return toast.getComponent() == nullptr; }, 3000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return toast.getComponent() == nullptr; }));
 
     EXPECT_EQ (Toast::textColour (Toast::Tone::warning), tessik::theme::activeTheme().colour (tessik::theme::ColourRole::semanticWarn));
     EXPECT_EQ (Toast::textColour (Toast::Tone::error), tessik::theme::activeTheme().colour (tessik::theme::ColourRole::semanticError));

@@ -761,7 +761,7 @@ TEST_F (BrowserFixture, TextTypedJustBeforeTheBrowserClosesStaysInTheSearch)
     const auto everything = model().results().size();
     impl().getSearchField().insertTextAtCaret ("reese");
     view->setVisible (false);
-    quarlow::test::pumpMessagesFor (50);
+    quarlow::test::catchUp();
     EXPECT_EQ (model().getSearchText(), "reese");
 
     view->setVisible (true);

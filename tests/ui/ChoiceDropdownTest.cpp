@@ -48,7 +48,7 @@ TEST (ChoiceDropdown, AnIdThatNamesNoChoiceParameterGivesAnEmptyDropdown)
         ChoiceDropdown dropdown (holder.tree, id, "Odd");
         EXPECT_EQ (dropdown.getComboBox().getNumItems(), 0) << id;
         holder.param ("a").setValueNotifyingHost (0.7f);
-        pumpMessagesUntil ([] { return false; }, 20);
+        quarlow::test::catchUp();
         EXPECT_EQ (dropdown.getSelectedId(), 0) << id;
     }
 }

@@ -70,7 +70,7 @@ TEST (TwoEditors, EditsInOneShowInTheOtherOfTheSameProcessorWithinARefresh)
             fromA[i]->setValue (target, juce::sendNotificationSync);
             const double shown = fromA[i]->getValue();
             const double tolerance = 1e-4 * (fromA[i]->getMaximum() - fromA[i]->getMinimum());
-            EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return std::abs (inB[i]->getValue() - shown) <= tolerance; }, 500))
+            EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return std::abs (inB[i]->getValue() - shown) <= tolerance; }))
                 << "slider " << i << " (" << fromA[i]->getName() << ") shows " << inB[i]->getValue() << " in the other editor, not "
                 << shown;
         }
@@ -95,9 +95,9 @@ TEST (TwoEditors, ClosingEitherInEitherOrderLeavesTheOtherWorking)
             auto& closing = closeFirstOpened ? a : b;
             auto& staying = closeFirstOpened ? b : a;
             closing.reset();
-            quarlow::test::pumpMessagesFor (60);
+            quarlow::test::catchUp();
             expectWorking (*staying);
-            quarlow::test::pumpMessagesFor (60);
+            quarlow::test::catchUp();
             staying.reset();
         }
     }
@@ -144,7 +144,7 @@ TEST (TwoEditors, OfTwoProcessorsAnEditReachesOnlyItsOwn)
     ASSERT_EQ (fromA.size(), inB.size());
     const double before = inB.front()->getValue();
     fromA.front()->setValue (farValue (*fromA.front()), juce::sendNotificationSync);
-    quarlow::test::pumpMessagesFor (120);
+    quarlow::test::catchUp();
     EXPECT_EQ (inB.front()->getValue(), before);
 }
 
@@ -213,10 +213,10 @@ TEST (EditorLifetime, OpeningAndClosingTwoHundredTimesOnARenderingProcessorLeave
         editor->showPage (static_cast<quarlow::ui::MainPage> (i % quarlow::ui::mainPageCount));
         if (i % 3 == 1)
             editor->showOverlay (static_cast<Editor::OverlayKind> (1 + (i / 3) % 3));
-        quarlow::test::pumpMessagesFor (2); // its timers and async updates get a turn
+        quarlow::test::catchUp(); // its async updates and pending parameter changes get a turn
         editor.reset();
     }
-    quarlow::test::pumpMessagesFor (50);
+    quarlow::test::catchUp();
     const long grown = residentBytes() - settled;
 
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents);
@@ -233,7 +233,7 @@ TEST (EditorLifetime, OpeningAndClosingTwoHundredTimesOnARenderingProcessorLeave
         parameter->setValueNotifyingHost (1.0f - parameter->getValue());
     processor.macroChangeBroadcaster.sendSynchronousChangeMessage();
     processor.patternChangeBroadcaster.sendSynchronousChangeMessage();
-    quarlow::test::pumpMessagesFor (120);
+    quarlow::test::catchUp();
     EXPECT_GT (audio.blocksRendered(), 0);
 }
 } // namespace

@@ -147,7 +147,7 @@ TEST (EffectsPage, WritesSnapshotsWhenAsked)
     QuarlowAudioProcessor processor;
     processor.apvts.getParameter ("delayEnable")->setValueNotifyingHost (0.0f);
     processor.apvts.getParameter ("modFxEnable")->setValueNotifyingHost (1.0f);
-    quarlow::test::pumpMessagesFor (50);
+    quarlow::test::catchUp();
     FxPage page (processor);
     page.setSize (1336, 776);
     juce::File dir (folder);

@@ -32,7 +32,6 @@ inline bool showFocusedWindow (juce::Component& window, int width, int height)
                                   }
                                   handlePendingDisplayEvents();
                                   return window.getPeer() == peer && peer->isFocused();
-                              },
-                              5000);
+                              });
 }
 } // namespace quarlow::test

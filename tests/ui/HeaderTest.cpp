@@ -95,12 +95,12 @@ TEST (Header, ReadoutsKeepToTheirLimits)
     header.getCompareButton().triggerClick();
     header.getManageButton().triggerClick(); // no callback set: nothing
     header.getNavigator().getPreviousButton().triggerClick();
-    quarlow::test::pumpMessagesFor (50);
+    quarlow::test::catchUp();
     EXPECT_EQ (menus, 1);
     EXPECT_EQ (compared, &header.getCompareButton());
     header.onPrevious = [&] { ++previous; };
     header.getNavigator().getPreviousButton().triggerClick();
-    quarlow::test::pumpMessagesFor (50);
+    quarlow::test::catchUp();
     EXPECT_EQ (previous, 1);
 }
 

@@ -268,7 +268,7 @@ TEST (KnobDrop, AnAcceptedDropModulatesFlashesAndOpensTheMenuLater)
     // Destroyed before its deferred menu: nothing opens.
     knob->itemDropped (dropPayload ("ampEnv"));
     knob.reset();
-    quarlow::test::pumpMessagesFor (30);
+    quarlow::test::catchUp();
     EXPECT_EQ (menus, 1);
 }
 
@@ -293,7 +293,7 @@ TEST (KnobDrop, RefusedDropsOnlyEndTheHover)
             knob.setOnSourceDropped ([&calls, accepts = row.callbackAccepts] (int) { ++calls; return accepts; });
         knob.itemDragEnter (dropPayload (row.description));
         knob.itemDropped (dropPayload (row.description));
-        quarlow::test::pumpMessagesFor (20);
+        quarlow::test::catchUp();
         EXPECT_FALSE (knob.isDropHovering()) << row.name;
         EXPECT_FALSE (knob.isModulated()) << row.name;
         EXPECT_FALSE (knob.isFlashing()) << row.name;
@@ -588,7 +588,7 @@ TEST (KnobPulse, TheFlashLastsASecondAndOutlivesDisarming)
     const auto flashing = quarlow::test::paintComponent (knob);
     EXPECT_GT (alphaAt (flashing, 22.0f, 3.0f * juce::MathConstants<float>::halfPi), 0); // the ring pulses while flashing
 
-    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return ! knob.isTimerRunning(); }, 3000));
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return ! knob.isTimerRunning(); }));
     EXPECT_FALSE (knob.isFlashing());
     EXPECT_GE (juce::Time::getMillisecondCounter() - start, 1000u);
 }
@@ -609,7 +609,7 @@ TEST (KnobPulse, ThePulseTimerStopsOnTheFirstTickWithNothingToShowWhateverPainte
     while (juce::Time::getMillisecondCounter() <= end + 2)
         juce::Thread::yield();
     quarlow::test::paintComponent (knob);
-    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return ! knob.isTimerRunning(); }, 500)) << "the flash timer runs on";
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return ! knob.isTimerRunning(); })) << "the flash timer runs on";
     EXPECT_FALSE (knob.isFlashing());
 }
 } // namespace

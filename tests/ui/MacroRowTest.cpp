@@ -118,7 +118,7 @@ TEST (MacroRow, ClearEmptiesAllEightTargetsAndKeepsNameAndValue)
     p.setMacroValue (0, 0.6f, 2);
     HostGestureLog log (p);
     f.row.getClearButton().triggerClick();
-    quarlow::test::pumpMessagesUntil ([&] { return ! p.isMacroAssigned (0); }, 100);
+    quarlow::test::pumpMessagesUntil ([&] { return ! p.isMacroAssigned (0); });
 
     for (int k = 1; k <= 8; ++k)
     {

@@ -115,7 +115,7 @@ protected:
         auto* button = findButton (parent, text);
         ASSERT_NE (button, nullptr) << text;
         button->triggerClick();
-        quarlow::test::pumpMessagesUntil ([] { return ! juce::dispatchNextMessageOnSystemQueue (true); }, 200);
+        quarlow::test::catchUp();
     }
 
     void writeNote (int step, int note)
@@ -393,8 +393,8 @@ TEST_F (PatternPage, ClearAsksOnlyWhenThereAreNotes)
     EXPECT_EQ (processor.getPatternStepNote (3), 45) << "nothing goes before the answer";
 
     findButton (parent, "Clear")->triggerClick();
-    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([] { return tessik::widgets::ConfirmDialog::numOpen() == 0; }, 200));
-    quarlow::test::pumpMessagesUntil ([&] { return processor.getPatternStepNote (3) < 0; }, 200);
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([] { return tessik::widgets::ConfirmDialog::numOpen() == 0; }));
+    quarlow::test::pumpMessagesUntil ([&] { return processor.getPatternStepNote (3) < 0; });
     for (int i = 0; i < 128; ++i)
         EXPECT_EQ (processor.getPatternStepNote (i), -1) << i;
     EXPECT_TRUE (overlay.getEmptyState().isVisible());
@@ -688,8 +688,8 @@ TEST_F (PatternPage, EachPatternActionIsUndoneAndRedoneWhole)
               click ("CLEAR");
               ASSERT_EQ (tessik::widgets::ConfirmDialog::numOpen(), 1);
               findButton (parent, "Clear")->triggerClick();
-              quarlow::test::pumpMessagesUntil ([] { return tessik::widgets::ConfirmDialog::numOpen() == 0; }, 200);
-              quarlow::test::pumpMessagesUntil ([&] { return processor.getPatternStepNote (0) < 0; }, 200);
+              quarlow::test::pumpMessagesUntil ([] { return tessik::widgets::ConfirmDialog::numOpen() == 0; });
+              quarlow::test::pumpMessagesUntil ([&] { return processor.getPatternStepNote (0) < 0; });
           } },
         { "the bar count", [] (PlayOverlay& shown) { shown.getBarsBox().setSelectedId (4, juce::sendNotificationSync); } },
     };
@@ -712,13 +712,13 @@ TEST_F (PatternPage, EachPatternActionIsUndoneAndRedoneWhole)
         ASSERT_FALSE (after == before);
 
         ASSERT_TRUE (workflow.undo());
-        EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == before; }, 500));
+        EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == before; }));
         EXPECT_FALSE (workflow.canUndo()) << "one action, one step";
 
         ASSERT_TRUE (workflow.redo());
-        EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == after; }, 500));
+        EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == after; }));
         ASSERT_TRUE (workflow.undo());
-        EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == before; }, 500));
+        EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == before; }));
     }
 }
 
@@ -747,7 +747,7 @@ TEST_F (PatternPage, AMixedHistoryIsUndoneInTheOrderMade)
     EXPECT_TRUE (shownPattern (processor, overlay) == randomised);
 
     ASSERT_TRUE (workflow.undo());
-    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == written; }, 500));
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == written; }));
     EXPECT_EQ (modeOf(), 1.0f) << "the older playback mode change stays until its own turn";
 
     ASSERT_TRUE (workflow.undo());
@@ -757,7 +757,7 @@ TEST_F (PatternPage, AMixedHistoryIsUndoneInTheOrderMade)
 
     ASSERT_TRUE (workflow.redo());
     ASSERT_TRUE (workflow.redo());
-    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == randomised; }, 500));
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == randomised; }));
     ASSERT_TRUE (workflow.redo());
     EXPECT_NEAR (cutoffOf(), 900.0f, 1.0f);
 }
@@ -787,9 +787,9 @@ TEST_F (PatternPage, UndoAndRedoWaitForAPressOnTheGridToEnd)
     const auto twoNotes = shownPattern (processor, overlay);
 
     ASSERT_TRUE (workflow.undo());
-    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == oneNote; }, 500));
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == oneNote; }));
     ASSERT_TRUE (workflow.undo());
-    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == empty; }, 500));
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == empty; }));
 
     // Redo too waits for a press, here one that writes nothing.
     mouse.down ({ 1.0f, 1.0f });
@@ -798,5 +798,5 @@ TEST_F (PatternPage, UndoAndRedoWaitForAPressOnTheGridToEnd)
     EXPECT_TRUE (shownPattern (processor, overlay) == empty);
     ASSERT_TRUE (workflow.redo());
     ASSERT_TRUE (workflow.redo());
-    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == twoNotes; }, 500));
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shownPattern (processor, overlay) == twoNotes; }));
 }

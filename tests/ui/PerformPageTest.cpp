@@ -32,7 +32,7 @@ struct Page
 
     void click (juce::Button& button) { button.triggerClick(); pumpClicks(); }
     // triggerClick posts the click; run it.
-    static void pumpClicks() { quarlow::test::pumpMessagesFor (20); }
+    static void pumpClicks() { quarlow::test::catchUp(); }
 };
 
 TEST (PerformPage, OctaveAndGlideTexts)
@@ -291,7 +291,7 @@ TEST (PerformPage, DestroyingThePageSendsNothingAndLeavesPlayingAlone)
 
     HostGestureLog log (f.processor);
     f.page.reset();
-    quarlow::test::pumpMessagesFor (50);
+    quarlow::test::catchUp();
     midi.clear();
     f.processor.processBlock (buffer, midi);
     EXPECT_EQ (f.processor.lastHeldNote.load(), 40);

@@ -158,7 +158,7 @@ TEST (RoutingRow, ClearingAFullSlotResetsEveryParameterInItsOwnGesture)
 
     HostGestureLog log (p);
     f.row.getClearButton().triggerClick();
-    quarlow::test::pumpMessagesUntil ([&] { return log.totalChanges() >= 19; }, 100);
+    quarlow::test::pumpMessagesUntil ([&] { return log.totalChanges() >= 19; });
 
     EXPECT_EQ (log.byId.size(), 19u) << log.describe();
     EXPECT_TRUE (log.balanced()) << log.describe();

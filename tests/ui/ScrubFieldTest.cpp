@@ -295,7 +295,7 @@ TEST (ScrubField, DropsTakeOnlyTheFirstSevenSources)
         field.itemDropped (dropPayload (row.description));
         EXPECT_FALSE (field.isDropHovering());
         EXPECT_EQ (dropped, row.source) << row.description.toString();
-        quarlow::test::pumpMessagesFor (10);
+        quarlow::test::catchUp();
         EXPECT_EQ (field.menusShown, row.source != 0 ? 1 : 0) << row.description.toString();
     }
 
@@ -305,7 +305,7 @@ TEST (ScrubField, DropsTakeOnlyTheFirstSevenSources)
     field->setOnSourceDropped ([] (int) {});
     field->itemDropped (dropPayload ("key"));
     field.reset();
-    quarlow::test::pumpMessagesFor (20);
+    quarlow::test::catchUp();
     EXPECT_EQ (menus, 0);
 
     ScrubField off (1, false);

@@ -171,7 +171,7 @@ TEST (BypassablePanel, FollowsItsEnableParameter)
     EXPECT_EQ (card.getTitle().getSubtitle(), "");
 
     parameter.setValueNotifyingHost (0.5f); // exactly 0.5 counts as on
-    pumpMessagesUntil ([] { return false; }, 40);
+    quarlow::test::catchUp();
     EXPECT_TRUE (card.isPanelEnabled());
     parameter.setValueNotifyingHost (0.0f);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! card.isPanelEnabled(); }));
@@ -215,7 +215,7 @@ TEST (BypassToggleChip, WithoutAParameterItOnlyTogglesItsLook)
     chip.onEnabledChanged = [&] (bool) { ++reports; };
     chip.triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! chip.getToggleState(); }));
-    pumpMessagesUntil ([] { return false; }, 40);
+    quarlow::test::catchUp();
     EXPECT_EQ (reports, 0);
     EXPECT_EQ (holder.param ("a").getValue(), 0.0f);
     EXPECT_EQ (chip.getWidth(), 24);

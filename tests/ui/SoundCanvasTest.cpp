@@ -71,10 +71,10 @@ TEST (SoundCanvas, WritesSnapshotsWhenAsked)
         GTEST_SKIP() << "set QUARLOW_SNAPSHOT_DIR to write the snapshots";
     QuarlowAudioProcessor processor;
     processor.apvts.getParameter ("lfo1Depth")->setValueNotifyingHost (0.5f);
-    quarlow::test::pumpMessagesFor (50);
+    quarlow::test::catchUp();
     SingleCanvasView canvas (processor);
     canvas.setSize (1336, 776);
-    quarlow::test::pumpMessagesFor (100);
+    quarlow::test::catchUp();
     juce::File dir (folder);
     dir.createDirectory();
     for (const float scale : { 0.75f, 1.0f, 1.5f })

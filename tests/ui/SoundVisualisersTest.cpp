@@ -163,7 +163,7 @@ TEST (DriveThumbnail, TextFieldCommitsOnceAndIgnoresWhatDoesNotParse)
         EXPECT_NEAR (realOf (processor, "drive"), c.expectedDb, 1.0e-4f) << typed;
         EXPECT_EQ (counter.begins, c.gestures) << typed;
         EXPECT_TRUE (counter.balanced());
-        quarlow::test::pumpMessagesFor (20); // the retired field goes on a later message
+        quarlow::test::catchUp(); // the retired field goes on a later message
     }
 }
 

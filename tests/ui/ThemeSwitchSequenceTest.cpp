@@ -67,7 +67,7 @@ TEST_F (ThemeSwitchSequence, EveryEditorShowsTheLookLastPickedAfterEveryStep)
             {
                 const int tab = (int) (random() % 3);
                 body.modeTabs[(size_t) tab].triggerClick();
-                quarlow::test::pumpMessagesFor (5);
+                quarlow::test::catchUp();
                 mode = tab == 0 ? "auto" : tab == 1 ? "light" : "dark";
                 did = "mode " + mode;
                 break;
@@ -124,7 +124,7 @@ TEST_F (ThemeSwitchSequence, EveryThemePickedAfterEveryOtherLookTakesEffectAtOnc
     const auto pick = [&panel] (int item)
     {
         panel.getBody().themeBox.setSelectedId (item, juce::sendNotificationAsync);
-        quarlow::test::pumpMessagesFor (5);
+        quarlow::test::catchUp();
     };
     // The Matrix page, which moves nothing by itself: the Sound page's previews run with the clock.
     const auto paintPage = [] (Editor& e)

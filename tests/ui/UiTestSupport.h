@@ -4,6 +4,7 @@
 #include "support/StubAudioProcessor.h"
 #include "tessik/theme/Theme.h"
 #include "tessik/theme/WellTexture.h"
+#include "tessik/widgets/ParameterChangePump.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,6 +15,16 @@
 
 namespace quarlow::test
 {
+// Lets the controls take in everything done so far: the messages posted, and the parameter
+// changes that would wait for the change pump's next tick. What was done has then been dealt
+// with: the marker to wait for where a test checks that something did not happen.
+inline void catchUp()
+{
+    pumpPostedMessages();
+    tessik::widgets::parameter_change_pump::deliverPending();
+    pumpPostedMessages();
+}
+
 // True when $DISPLAY names a display to open windows on.
 inline bool hasDisplay()
 {

@@ -286,7 +286,7 @@ inline void pressKey (juce::TextEditor& editor, int keyCode)
 // The framework posts an editor's Return, Escape and focus loss as messages.
 inline void deliverEditorMessages()
 {
-    pumpMessagesFor (30);
+    quarlow::test::catchUp();
 }
 
 // The items of a menu, submenus included, as "id:text", "[header]", "-", "id:custom" and "text>".

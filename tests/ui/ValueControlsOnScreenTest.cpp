@@ -19,12 +19,12 @@ protected:
         window.setBounds (100, 100, 300, 200);
         window.addToDesktop (0);
         window.setVisible (true);
-        quarlow::test::pumpMessagesFor (100);
+        ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([this] { return window.isShowing(); }));
     }
     void TearDown() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        quarlow::test::pumpMessagesFor (50);
+        quarlow::test::catchUp();
     }
 
     juce::Component window;
@@ -43,7 +43,7 @@ TEST_F (OnScreen, RightClickOpensTheKnobsMenuAndADismissedMenuChangesNothing)
     // The menu opens asynchronously, later on a loaded machine: wait for it rather than a fixed time.
     EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    quarlow::test::pumpMessagesFor (100);
+    quarlow::test::catchUp();
     EXPECT_EQ (counter.begins, 0);
     EXPECT_FLOAT_EQ (processor.plain ("cutoff"), 1000.0f);
 }
@@ -59,7 +59,7 @@ TEST_F (OnScreen, TheEditorTakesFocusAndClickingElsewhereCommits)
     config.text = "1";
     config.commit = [&] (const juce::String& t) { commits.add (t); };
     auto editor = inline_value_editor::begin (window, { 10, 10, 100, 24 }, std::move (config));
-    quarlow::test::pumpMessagesFor (50);
+    quarlow::test::catchUp();
     ASSERT_TRUE (editor->hasKeyboardFocus (false));
 
     editor->setText ("42", false);

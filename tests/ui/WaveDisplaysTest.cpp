@@ -211,7 +211,7 @@ TEST_F (StripFixture, CellReleaseSelectsOnlyInsideAndOnlyANewWave)
     EXPECT_TRUE (log.balanced()) << log.describe();
 
     // The mouse release path never fires the click as well: still exactly one write after the messages ran.
-    quarlow::test::pumpMessagesFor (30);
+    quarlow::test::catchUp();
     EXPECT_EQ (log.of ("osc1Wave").changes, 1);
 
     strip.getCell (3).setEnabled (false);

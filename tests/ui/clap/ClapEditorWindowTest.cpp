@@ -4,6 +4,8 @@
 #include "HostedSynth.h"
 #include "X11WindowParent.h"
 #include "ui/Editor.h"
+#include "ui/PaintCounter.h"
+#include "ui/display/PendingDisplayEvents.h"
 
 #include <cmath>
 #include <functional>
@@ -353,8 +355,8 @@ TEST_F (ClapEditorOnDisplay, EachSetParentMovesTheWindowIntoThatHostWindow)
         EXPECT_EQ (pluginWindow->getPosition(), juce::Point<int> (0, 0));
     }
     EXPECT_TRUE (synth.gui->show (synth.plugin->plugin));
-    // The editor goes on drawing in its new window.
-    quarlow::test::pumpMessagesFor (100);
+    quarlow::test::PaintCounter frames (*synth.editor());
+    EXPECT_TRUE (frames.waitForAFrame()) << "the editor draws in its new window";
     synth.gui->destroy (synth.plugin->plugin);
 }
 
@@ -362,10 +364,11 @@ TEST_F (ClapEditorOnDisplay, AnOversizedSetSizeLeavesTheShownWindowDrawing)
 {
     HostWindow hostWindow;
     ASSERT_TRUE (synth.createAndParent (hostWindow));
-    quarlow::test::pumpMessagesFor (50);
+    quarlow::test::catchUp();
     EXPECT_FALSE (synth.gui->set_size (synth.plugin->plugin, 70000, 70000));
     // The window paints on at its size (one wider than the display took the painting down).
-    quarlow::test::pumpMessagesFor (100);
+    quarlow::test::PaintCounter frames (*synth.editor());
+    EXPECT_TRUE (frames.waitForAFrame());
     EXPECT_EQ (synth.size(), Size (1368, 904));
     ASSERT_NE (synth.pluginWindow()->getPeer(), nullptr);
     EXPECT_EQ (synth.pluginWindow()->getPeer()->getBounds().getWidth(), 1368);
@@ -422,7 +425,7 @@ TEST_F (ClapEditorOnDisplay, DestroyClosesAnOpenMenuBeforeTheEditorGoes)
     EXPECT_EQ (synth.editor(), nullptr);
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     // The closed menu's own clean-up runs on the message loop.
-    quarlow::test::pumpMessagesFor (50);
+    quarlow::test::catchUp();
 }
 
 // A host may close its own window before it destroys the plug-in's gui (a track deleted, the
@@ -439,20 +442,24 @@ TEST_F (ClapEditorOnDisplay, AHostWindowClosedBeforeDestroyRaisesNoErrorInTheHos
     window.x11 = hostWindow.handle();
     ASSERT_TRUE (synth.gui->set_parent (synth.plugin->plugin, &window));
     ASSERT_TRUE (synth.gui->show (synth.plugin->plugin));
-    quarlow::test::pumpMessagesFor (100);
+    // A frame drawn, and a round trip to the server after it: an error it caused is in by then.
+    quarlow::test::PaintCounter frames (*synth.editor());
+    ASSERT_TRUE (frames.waitForAFrame());
+    quarlow::test::handlePendingDisplayEvents();
     ASSERT_EQ (hostHandler.errorsSeen(), 0) << hostHandler.lastError();
 
     hostWindow.destroy();
     // The editor goes on drawing until the host gets round to destroying the gui.
-    synth.editor()->repaint();
-    quarlow::test::pumpMessagesFor (100);
+    EXPECT_TRUE (frames.waitForAFrame());
+    quarlow::test::handlePendingDisplayEvents();
     EXPECT_EQ (hostHandler.errorsSeen(), 0) << hostHandler.lastError();
     // Meanwhile the host's own errors still reach its handler.
     hostWindow.sendFailingRequest();
     EXPECT_EQ (hostHandler.errorsSeen(), 1) << hostHandler.lastError();
 
     synth.gui->destroy (synth.plugin->plugin);
-    quarlow::test::pumpMessagesFor (50);
+    quarlow::test::catchUp();
+    quarlow::test::handlePendingDisplayEvents();
     EXPECT_EQ (synth.editor(), nullptr);
     EXPECT_EQ (hostHandler.errorsSeen(), 1) << hostHandler.lastError();
     EXPECT_TRUE (hostHandler.isTheProcessHandler()) << "the host's handler is given back";

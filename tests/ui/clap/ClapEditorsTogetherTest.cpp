@@ -25,15 +25,26 @@ TEST_F (ClapEditorsTogether, EditorsOpenedAtOnceAllComeUp)
         ASSERT_TRUE (third.createAndParent (thirdWindow));
         for (auto* synth : { &first, &second, &third })
             EXPECT_TRUE (synth->gui->show (synth->plugin->plugin));
-        quarlow::test::pumpMessagesFor (400);
+        quarlow::test::catchUp();
         for (auto* synth : { &first, &second, &third })
         {
             ASSERT_NE (synth->editor(), nullptr);
             EXPECT_TRUE (synth->pluginWindow()->isVisible());
         }
-        // One closed while the others are still coming up hands its turn on.
+        // One closed while the others are still coming up hands its turn on: theirs come up.
         second.gui->destroy (second.plugin->plugin);
-        quarlow::test::pumpMessagesFor (200);
+        EXPECT_TRUE (quarlow::test::pumpMessagesUntil (
+            [&]
+            {
+                for (auto* synth : { &first, &third })
+                {
+                    auto* editor = dynamic_cast<quarlow::ui::Editor*> (synth->editor());
+                    if (editor == nullptr || ! editor->hasStartedOpenGL())
+                        return false;
+                }
+                return true;
+            }))
+            << "round " << round;
         first.gui->destroy (first.plugin->plugin);
         third.gui->destroy (third.plugin->plugin);
     }

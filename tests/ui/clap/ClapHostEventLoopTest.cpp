@@ -35,7 +35,7 @@ std::vector<int> sorted (std::vector<int> fds)
 // The host's loop, as far as the plug-in sees it: served descriptors, or timer ticks. A tick comes
 // when the framework has something to do (one of its descriptors is ready), as a timer would
 // find it, so the test waits on the descriptors and never sleeps.
-bool serveUntil (HostedSynth& synth, const std::function<bool()>& done, int timeoutMs = 5000)
+bool serveUntil (HostedSynth& synth, const std::function<bool()>& done, int timeoutMs = quarlow::test::stateDeadlineMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
     while (! done())

@@ -69,15 +69,15 @@ TEST_F (BrowserKeysOnScreen, AClickedResultKeepsTheKeysSpaceClosesNothingReturnL
     EXPECT_EQ (impl().getModel().getSelectedResult(), n);
 
     user.key (juce::KeyPress::returnKey);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->getOverlay() == Editor::overlayNone; }));
     EXPECT_EQ (impl().loadedPresetKey(), key);
-    EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
     EXPECT_FALSE (browser->isVisible());
 }
 
 TEST_F (BrowserKeysOnScreen, ReturnOnAChangedSoundAsksFirstAndLoadsOnDiscard)
 {
     quarlow::test::gesture (processor, "filterCutoff", { 480.0f });
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return processor.presetDirty.load(); }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return processor.presetDirty.load(); }));
     const int n = otherResult();
     ASSERT_GT (n, 0);
     const auto key = keyOf (n);
@@ -91,7 +91,7 @@ TEST_F (BrowserKeysOnScreen, ReturnOnAChangedSoundAsksFirstAndLoadsOnDiscard)
     auto* discard = quarlow::test::findButton (window, "Discard");
     ASSERT_NE (discard, nullptr);
     user.click (*discard);
-    ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 0; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 0; }));
     EXPECT_EQ (impl().loadedPresetKey(), key);
     EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
 }
@@ -117,18 +117,18 @@ TEST_F (BrowserKeysOnScreen, AClickedCategoryKeepsTheKeysForTheResults)
     if (key == impl().loadedPresetKey())
         GTEST_SKIP() << "the category's second result is the sound loaded";
     user.key (juce::KeyPress::returnKey);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->getOverlay() == Editor::overlayNone; }));
     EXPECT_EQ (impl().loadedPresetKey(), key);
-    EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
 }
 // BROWSE opens the browser with the keys in its search field: letters typed at once search, Up
 // and Down step through what they found, Return loads it.
 TEST_F (BrowserKeysOnScreen, BrowseOpensWithTheKeysInTheSearchField)
 {
     auto& field = impl().getSearchField();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return field.hasKeyboardFocus (false); }, 1000)) << "the keys are not in the search";
+    ASSERT_TRUE (user.keysReach ([&] { return field.hasKeyboardFocus (false); })) << "the keys are not in the search";
 
     user.type ("bass");
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return impl().getModel().getSearchText() == "bass"; }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return impl().getModel().getSearchText() == "bass"; }));
     EXPECT_EQ (field.getText(), "bass");
     ASSERT_GE (impl().getModel().results().size(), 3u) << "a search that leaves a few results";
 
@@ -142,7 +142,7 @@ TEST_F (BrowserKeysOnScreen, BrowseOpensWithTheKeysInTheSearchField)
         GTEST_SKIP() << "the second result is the sound loaded";
 
     user.key (juce::KeyPress::returnKey);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return impl().loadedPresetKey() == key; }, 1000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return impl().loadedPresetKey() == key; }));
     EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
 }
 
@@ -154,7 +154,7 @@ TEST_F (BrowserKeysOnScreen, TheSearchFieldStepsThroughTheResultsAndEscapeClears
     user.click (field);
     ASSERT_TRUE (field.hasKeyboardFocus (false));
     user.type ("a");
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return impl().getModel().getSearchText() == "a"; }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return impl().getModel().getSearchText() == "a"; }));
     const auto count = impl().getModel().results().size();
     ASSERT_GE (count, 3u) << "a search that leaves a few results";
     ASSERT_EQ (impl().getModel().getSelectedResult(), 0);
@@ -168,7 +168,7 @@ TEST_F (BrowserKeysOnScreen, TheSearchFieldStepsThroughTheResultsAndEscapeClears
     EXPECT_EQ (field.getText(), "a");
 
     user.key (juce::KeyPress::escapeKey);
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return impl().getModel().getSearchText().isEmpty(); }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return impl().getModel().getSearchText().isEmpty(); }));
     EXPECT_EQ (field.getText(), "");
     EXPECT_EQ (editor->getOverlay(), Editor::overlayBrowser) << "the first Escape only clears the search";
     EXPECT_TRUE (field.hasKeyboardFocus (false));

@@ -3,6 +3,7 @@
 #include "DisplayServerInput.h"
 
 #include "ui/UiTestSupport.h"
+#include "ui/display/PendingDisplayEvents.h"
 
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
@@ -18,8 +19,11 @@ namespace quarlow::test
 {
 namespace
 {
-constexpr int arrivalTimeoutMs = 1000;
 constexpr int holdMs = 60;
+// A move is not waited for as long as a press: the framework may report a move within a drag at
+// a point of its own (a scaled component's), and the press or release after it is waited for
+// in full anyway. No check rests on a move having arrived.
+constexpr int moveArrivalMs = 200;
 constexpr int extendedKeyFlag = 0x10000000; // the framework's mark on keys outside Latin-1 (X11 build)
 
 // The framework's key code of a key symbol, as its X11 key table makes it.
@@ -101,6 +105,40 @@ struct DisplayServerInput::Connection
 
     // The server has made the events: they are on their way to the program.
     void sent() const { XSync (display, False); }
+
+    // Sends what was made and returns once the program has handled it. An event the server
+    // sends to a window of the program (one under the pointer, one with the focus) is waited for
+    // as long as a state is; one that goes to no window of the program never arrives, and a round
+    // trip to the server is all it is given. The messages the program posts in answer run when
+    // the gesture ends (finished): a hand's double-click does not wait for them between its
+    // presses either.
+    void deliver (const std::function<bool()>& arrived, bool reachesTheProgram, int deadlineMs = stateDeadlineMs) const
+    {
+        sent();
+        if (reachesTheProgram)
+            pumpMessagesUntil (arrived, deadlineMs);
+        else if (! arrived())
+            handlePendingDisplayEvents();
+    }
+
+    // Whether the server sends pointer events there to a window of the program: the virtual
+    // display shows no other program's windows. (The server keeps the pointer on the screen.)
+    bool programWindowAt (juce::Point<int> screenPosition) const
+    {
+        const juce::Rectangle<int> screen (0, 0, DisplayWidth (display, DefaultScreen (display)), DisplayHeight (display, DefaultScreen (display)));
+        return screen.contains (screenPosition) && juce::Desktop::getInstance().findComponentAt (screenPosition) != nullptr;
+    }
+
+    // Whether the server sends keys to a window of the program.
+    static bool programHasTheFocus()
+    {
+        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+            if (auto* peer = juce::ComponentPeer::getPeer (i); peer != nullptr && peer->isFocused())
+                return true;
+        return false;
+    }
+
+    static void finished() { pumpPostedMessages(); }
 };
 
 DisplayServerInput::DisplayServerInput() : connection (std::make_unique<Connection>()) {}
@@ -123,16 +161,22 @@ bool DisplayServerInput::isAvailable() const noexcept
 
 void DisplayServerInput::moveTo (juce::Point<int> p)
 {
+    motion (p);
+    Connection::finished();
+}
+
+void DisplayServerInput::motion (juce::Point<int> p)
+{
     if (! isAvailable())
         return;
     const bool already = connection->pointer == p;
     XTestFakeMotionEvent (connection->display, -1, p.x, p.y, CurrentTime);
-    connection->sent();
     connection->pointer = p;
-    // A move to where the pointer is makes no event; one over no window of the program reaches
-    // nothing: neither is waited for long.
-    if (! already)
-        pumpMessagesUntil ([this, p] { return connection->watch.seen == p; }, 200);
+    // A move to where the pointer is makes no event.
+    if (already)
+        connection->sent();
+    else
+        connection->deliver ([this, p] { return connection->watch.seen == p; }, connection->programWindowAt (p), moveArrivalMs);
 }
 
 void DisplayServerInput::buttonEvent (int button, bool down)
@@ -148,13 +192,21 @@ void DisplayServerInput::buttonEvent (int button, bool down)
     const auto& watch = connection->watch;
     const int before = down ? watch.presses : watch.releases;
     XTestFakeButtonEvent (connection->display, (unsigned int) button, down ? True : False, CurrentTime);
-    connection->sent();
-    pumpMessagesUntil ([&] { return (down ? watch.presses : watch.releases) != before || (flagTells && flagIs (down)); },
-                       arrivalTimeoutMs);
+    connection->deliver ([&] { return (down ? watch.presses : watch.releases) != before || (flagTells && flagIs (down)); },
+                         connection->programWindowAt (connection->pointer));
 }
 
-void DisplayServerInput::press (int button) { buttonEvent (button, true); }
-void DisplayServerInput::release (int button) { buttonEvent (button, false); }
+void DisplayServerInput::press (int button)
+{
+    buttonEvent (button, true);
+    Connection::finished();
+}
+
+void DisplayServerInput::release (int button)
+{
+    buttonEvent (button, false);
+    Connection::finished();
+}
 
 void DisplayServerInput::click (juce::Point<int> p, int button)
 {
@@ -165,11 +217,12 @@ void DisplayServerInput::click (juce::Point<int> p, int button)
     if (lastClick.getDistanceFrom (p) < 8 && since < doubleClickMs)
         pumpMessagesFor ((int) (doubleClickMs - since));
     moveTo (p);
-    press (button);
+    buttonEvent (button, true);
     // A person's click holds the button for a moment: a popup menu, which looks at the buttons
-    // on a timer, sees it down and then up.
+    // on a timer, sees it down and then up. A pause of the gesture, not a wait for a state.
     pumpMessagesFor (holdMs);
-    release (button);
+    buttonEvent (button, false);
+    Connection::finished();
     lastClick = p;
     lastClickTime = juce::Time::getMillisecondCounter();
 }
@@ -179,9 +232,10 @@ void DisplayServerInput::doubleClick (juce::Point<int> p)
     moveTo (p);
     for (int i = 0; i < 2; ++i)
     {
-        press();
-        release();
+        buttonEvent (1, true);
+        buttonEvent (1, false);
     }
+    Connection::finished();
     // A click right after is a click of its own.
     lastClick = p;
     lastClickTime = juce::Time::getMillisecondCounter();
@@ -190,11 +244,12 @@ void DisplayServerInput::doubleClick (juce::Point<int> p)
 void DisplayServerInput::drag (juce::Point<int> from, juce::Point<int> to, int steps)
 {
     moveTo (from);
-    press();
+    buttonEvent (1, true);
     steps = juce::jmax (1, steps);
     for (int i = 1; i <= steps; ++i)
-        moveTo (from + (to - from) * i / steps);
-    release();
+        motion (from + (to - from) * i / steps);
+    buttonEvent (1, false);
+    Connection::finished();
 }
 
 void DisplayServerInput::wheel (int notches, juce::ModifierKeys modifiers)
@@ -210,11 +265,11 @@ void DisplayServerInput::wheel (int notches, juce::ModifierKeys modifiers)
         const int before = connection->watch.wheels;
         XTestFakeButtonEvent (connection->display, button, True, CurrentTime);
         XTestFakeButtonEvent (connection->display, button, False, CurrentTime);
-        connection->sent();
-        pumpMessagesUntil ([&] { return connection->watch.wheels != before; }, arrivalTimeoutMs);
+        connection->deliver ([&] { return connection->watch.wheels != before; }, connection->programWindowAt (connection->pointer));
     }
     if (modifiers.isCtrlDown())
         keyEvent (XK_Control_L, false);
+    Connection::finished();
 }
 
 juce::Point<int> DisplayServerInput::centreOf (const juce::Component& component)
@@ -267,25 +322,53 @@ bool DisplayServerInput::anyMenuOpen()
     return false;
 }
 
-bool DisplayServerInput::chooseMenuItem (const juce::String& text, int timeoutMilliseconds)
+bool DisplayServerInput::chooseMenuItem (const juce::String& text)
 {
-    juce::Component* item = nullptr;
-    if (! pumpMessagesUntil ([&] { return (item = findMenuItem (text)) != nullptr; }, timeoutMilliseconds))
+    juce::Component::SafePointer<juce::Component> item;
+    if (! pumpMessagesUntil ([&] { return (item = findMenuItem (text)) != nullptr; }))
         return false;
-    // A menu takes no release in its first quarter second (the one of the press that opened it).
+    // A menu takes no release in its first quarter second (the one of the press that opened it):
+    // the hand is never that quick. A pause of the gesture, not a wait for a state.
     pumpMessagesFor (300);
-    if ((item = findMenuItem (text)) == nullptr)
+    if (! pumpMessagesUntil ([&] { return (item = findMenuItem (text)) != nullptr; }))
         return false;
     moveTo (centreOf (*item));
-    pumpMessagesFor (60); // the menu lights the item under the pointer on its timer
+    // The menu lights the item under the pointer (on the move, or on its timer), and takes the
+    // click for the item lit.
+    const auto lit = [&item]
+    {
+        auto* handler = item != nullptr ? item->getAccessibilityHandler() : nullptr;
+        return handler != nullptr && handler->getCurrentState().isFocused();
+    };
+    if (! pumpMessagesUntil (lit))
+        return false;
     clickOn (*item);
-    pumpMessagesFor (60);
-    return true;
+    // The menu closes once it has acted on the item.
+    return pumpMessagesUntil ([&item] { return item == nullptr || ! item->isShowing(); });
 }
 
-void DisplayServerInput::settle (int milliseconds)
+bool DisplayServerInput::keysReach (const std::function<bool()>& focusIsThere)
 {
-    pumpMessagesFor (milliseconds);
+    const auto focused = [&focusIsThere]
+    {
+        auto* component = juce::Component::getCurrentlyFocusedComponent();
+        auto* peer = component != nullptr ? component->getPeer() : nullptr;
+        return focusIsThere() && peer != nullptr && peer->isFocused();
+    };
+    return pumpMessagesUntil (
+        [&]
+        {
+            if (! focused())
+                return false;
+            handlePendingDisplayEvents();
+            return focused();
+        });
+}
+
+void DisplayServerInput::settle()
+{
+    handlePendingDisplayEvents();
+    catchUp();
 }
 
 void DisplayServerInput::keyEvent (unsigned long keysym, bool down)
@@ -294,9 +377,8 @@ void DisplayServerInput::keyEvent (unsigned long keysym, bool down)
     if (keycode == 0)
         return;
     XTestFakeKeyEvent (connection->display, keycode, down ? True : False, CurrentTime);
-    connection->sent();
     const int code = keyCodeFor (keysym);
-    pumpMessagesUntil ([code, down] { return juce::KeyPress::isKeyCurrentlyDown (code) == down; }, arrivalTimeoutMs);
+    connection->deliver ([code, down] { return juce::KeyPress::isKeyCurrentlyDown (code) == down; }, Connection::programHasTheFocus());
 }
 
 void DisplayServerInput::key (int keyCode, juce::ModifierKeys modifiers)
@@ -315,6 +397,7 @@ void DisplayServerInput::key (int keyCode, juce::ModifierKeys modifiers)
         keyEvent (XK_Shift_L, false);
     if (ctrl)
         keyEvent (XK_Control_L, false);
+    Connection::finished();
 }
 
 // A symbol on the upper level of its key ('+' over '=' on most layouts) is typed with Shift.

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 namespace quarlow::test
@@ -9,9 +10,10 @@ namespace quarlow::test
 // Mouse and keys as a person gives them: the display server's test extension makes the events,
 // and the server sends them to whichever window it would for real input (the window under the
 // pointer, the one with the system's focus), focus changes and all. Each call returns once the
-// program has handled the event (or after a short time when it never reaches the program, as
-// a key while no window of the program has the focus). It also reads back what the screen
-// shows. Message thread only; one at a time per process.
+// program has handled the event and the messages it posted in answer (or, when the event never
+// reaches the program, as a key while no window of the program has the focus, once a round trip
+// to the server shows that). It also reads back what the screen shows. Message thread only; one
+// at a time per process.
 class DisplayServerInput
 {
 public:
@@ -58,12 +60,21 @@ public:
     static juce::Component* findMenuItem (juce::Component& root, const juce::String& text);
     static juce::Component* findMenuItem (const juce::String& text);
     static bool anyMenuOpen();
-    // Picks that item once its menu shows, as a hand does: onto the item, then a click. False when
-    // it never shows within the time.
-    bool chooseMenuItem (const juce::String& text, int timeoutMilliseconds = 3000);
+    // Picks that item once its menu shows, as a hand does: onto the item, then a click, and waits
+    // for the menu to close. False when it never shows (or never closes) within the deadline.
+    bool chooseMenuItem (const juce::String& text);
 
-    // Lets posted messages (async updates, timers due) run for a while.
-    static void settle (int milliseconds = 20);
+    // Waits until the keyboard focus is where the test wants it (focusIsThere), in a window that
+    // has the system's focus and has heard of it: keys typed then reach that component. (A window
+    // that hears of the focus late gives it back to whatever last had it, and a text field that
+    // takes it again selects its text.) False when that never comes.
+    static bool keysReach (const std::function<bool()>& focusIsThere);
+
+    // Lets the program catch up: handles every event the server has sent it so far, every
+    // message posted so far and the parameter changes waiting for the change pump (catchUp). What
+    // a test did before has then been dealt with; a timer not yet due has not run. The marker to
+    // wait for where a test checks that something did not happen.
+    static void settle();
 
     // A key by its framework key code (letters, digits, space, KeyPress::returnKey, tabKey,
     // escapeKey, the arrow keys...), with Shift and Ctrl held as the modifiers say.
@@ -80,6 +91,7 @@ private:
     struct Connection;
     void keyEvent (unsigned long keysym, bool down);
     void buttonEvent (int button, bool down);
+    void motion (juce::Point<int> screenPosition);
     bool needsShift (unsigned long keysym) const;
     static juce::Point<int> toScreen (const juce::Component& component, juce::Point<float> local);
     std::unique_ptr<Connection> connection;

@@ -12,7 +12,6 @@
 
 namespace
 {
-using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 
 // An editor in a window at the top left of the screen, the pointer away from it.
@@ -30,7 +29,7 @@ protected:
         editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         editor.setVisible (true);
         ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.isShowing(); }));
-        pumpMessagesFor (100);
+        quarlow::test::catchUp();
     }
 
     void TearDown() override
@@ -64,16 +63,16 @@ TEST_F (EditorIdleWakesOnScreen, TooltipWindowExistsOnlyWhileThePointerIsOverThe
     for (const auto point : { juce::Point<int> (200, 200), juce::Point<int> (400, 300), juce::Point<int> (600, 150) })
     {
         movePointer (editor.localPointToGlobal (point));
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor.hasTooltipWindow(); }, 3000)) << point.toString();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor.hasTooltipWindow(); })) << point.toString();
     }
     movePointer (outside);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! editor.hasTooltipWindow(); }, 3000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! editor.hasTooltipWindow(); }));
 
     // Turned off, none even with the pointer over the editor; turned on again, there it is.
     editor.setTooltipsEnabled (false);
     movePointer (editor.localPointToGlobal (juce::Point<int> (300, 300)));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.isMouseOver (true); }, 3000));
-    pumpMessagesFor (50);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.isMouseOver (true); }));
+    quarlow::test::catchUp();
     EXPECT_FALSE (editor.hasTooltipWindow());
     editor.setTooltipsEnabled (true);
     EXPECT_TRUE (editor.hasTooltipWindow());
@@ -89,9 +88,9 @@ TEST_F (EditorIdleWakesOnScreen, PointerCrossingsAlreadyReadFromTheConnectionRea
     for (int round = 0; round < 3; ++round)
     {
         movePointer (editor.localPointToGlobal (juce::Point<int> (300 + 50 * round, 200)));
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor.isMouseOver (true) && editor.hasTooltipWindow(); }, 2000)) << "in, round " << round;
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor.isMouseOver (true) && editor.hasTooltipWindow(); })) << "in, round " << round;
         movePointer (outside);
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! editor.isMouseOver (true) && ! editor.hasTooltipWindow(); }, 2000)) << "out, round " << round;
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! editor.isMouseOver (true) && ! editor.hasTooltipWindow(); })) << "out, round " << round;
     }
 }
 
@@ -141,7 +140,7 @@ TEST (EditorIdleWakes, LearntControllersReachTheHostOnAWindowAndAfterLeavingIt)
         midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, value), 0);
         processor.processBlock (buffer, midi);
         const float expected = (float) value / 127.0f;
-        return pumpMessagesUntil ([&] { return std::abs (processor.apvts.getParameter ("filterReso")->getValue() - expected) < 1.0e-5f; }, 3000);
+        return pumpMessagesUntil ([&] { return std::abs (processor.apvts.getParameter ("filterReso")->getValue() - expected) < 1.0e-5f; });
     };
     EXPECT_TRUE (reaches (20)) << "never shown";
     editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);

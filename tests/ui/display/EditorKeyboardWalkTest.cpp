@@ -40,7 +40,7 @@ protected:
         juce::PopupMenu::dismissAllActiveMenus();
         editor.reset();
         window.removeFromDesktop();
-        quarlow::test::pumpMessagesFor (20);
+        quarlow::test::catchUp();
     }
 
     // Focus moves at once; clicks arrive as messages, so those presses run the loop after.
@@ -48,7 +48,7 @@ protected:
     {
         const bool handled = window.getPeer()->handleKeyPress (key);
         if (runMessages)
-            quarlow::test::pumpMessagesFor (1);
+            quarlow::test::pumpPostedMessages();
         return handled;
     }
 
@@ -215,7 +215,7 @@ TEST_F (KeyboardWalk, SpaceAndReturnOperateButtonsAndArrowsStepSliders)
                     juce::Component::SafePointer<juce::Button> safe (button);
                     button->addListener (&counter);
                     EXPECT_TRUE (press (key)) << key.getTextDescription() << " not taken by " << where;
-                    pumpMessagesUntil ([&] { return counter.clicks > 0; }, 200);
+                    pumpMessagesUntil ([&] { return counter.clicks > 0; });
                     if (safe != nullptr)
                         button->removeListener (&counter);
                     EXPECT_EQ (counter.clicks, 1) << key.getTextDescription() << " does not operate " << where;
@@ -243,7 +243,7 @@ TEST_F (KeyboardWalk, SpaceAndReturnOperateButtonsAndArrowsStepSliders)
                 EXPECT_NE (slider->getValue(), before) << "arrow keys do not step " << where;
             }
             juce::PopupMenu::dismissAllActiveMenus();
-            quarlow::test::pumpMessagesFor (1);
+            quarlow::test::pumpPostedMessages();
         }
         editor->closeSidePanel();
     }

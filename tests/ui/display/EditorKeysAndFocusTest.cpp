@@ -19,7 +19,6 @@
 
 namespace
 {
-using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 using quarlow::ui::Editor;
 
@@ -37,7 +36,7 @@ protected:
     {
         editor.reset();
         window.removeFromDesktop();
-        pumpMessagesUntil ([] { return false; }, 20);
+        quarlow::test::catchUp();
     }
 
     // The editor inside a host window, as plug-in hosts and the standalone shell hold it (the
@@ -56,7 +55,7 @@ protected:
     bool press (const juce::KeyPress& key)
     {
         const bool handled = window.getPeer()->handleKeyPress (key);
-        pumpMessagesUntil ([] { return false; }, 10);
+        quarlow::test::catchUp();
         return handled;
     }
 
@@ -208,7 +207,7 @@ TEST_F (EditorWindowTest, UndoKeysTypedInATextFieldOrUnderADialogLeaveTheSoundAl
           [this]
           {
               press (juce::KeyPress (juce::KeyPress::escapeKey));
-              pumpMessagesUntil ([] { return tessik::widgets::NamePromptDialog::numOpen() == 0; }, 2000);
+              pumpMessagesUntil ([] { return tessik::widgets::NamePromptDialog::numOpen() == 0; });
           } },
     };
     for (const auto& field : fields)
@@ -238,13 +237,14 @@ TEST_F (EditorWindowTest, UndoKeysTypedInATextFieldOrUnderADialogLeaveTheSoundAl
         config.title = "Load init preset?";
         config.confirmLabel = "Load Init";
         tessik::widgets::ConfirmDialog::show (*editor, std::move (config), [] {});
-        pumpMessagesFor (30);
+        ASSERT_TRUE (pumpMessagesUntil (
+            [] { return dynamic_cast<juce::Button*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr; }))
+            << "the dialog's button never took the focus";
         ASSERT_EQ (tessik::widgets::ConfirmDialog::numOpen(), 1);
-        ASSERT_NE (dynamic_cast<juce::Button*> (juce::Component::getCurrentlyFocusedComponent()), nullptr);
         EXPECT_TRUE (press (undoKey));
         EXPECT_NEAR (cutoffHz(), 500.0f, 0.5f);
         press (juce::KeyPress (juce::KeyPress::escapeKey));
-        pumpMessagesUntil ([] { return tessik::widgets::ConfirmDialog::numOpen() == 0; }, 2000);
+        pumpMessagesUntil ([] { return tessik::widgets::ConfirmDialog::numOpen() == 0; });
         ASSERT_EQ (tessik::widgets::ConfirmDialog::numOpen(), 0);
     }
 
@@ -343,7 +343,7 @@ void clickThroughWindow (juce::Component& window, juce::Component& target)
     for (const auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, juce::MouseInputSource::defaultPressure,
                                 juce::MouseInputSource::defaultOrientation, time += 40);
-    pumpMessagesUntil ([] { return false; }, 10);
+    quarlow::test::catchUp();
 }
 
 std::vector<int> patternNotes (const QuarlowAudioProcessor& processor)
@@ -378,9 +378,9 @@ TEST_F (EditorWindowTest, CtrlZTakesBackRandomAndClearBeforeAnOlderEdit)
     EXPECT_EQ (patternNotes (processor), randomised);
 
     clickThroughWindow (window, *quarlow::test::findButton (*page, "CLEAR"));
-    ASSERT_TRUE (pumpMessagesUntil ([] { return tessik::widgets::ConfirmDialog::numOpen() == 1; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return tessik::widgets::ConfirmDialog::numOpen() == 1; }));
     clickThroughWindow (window, *quarlow::test::findButton (window, "Clear"));
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return processor.getPatternStepNote (0) < 0 && tessik::widgets::ConfirmDialog::numOpen() == 0; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return processor.getPatternStepNote (0) < 0 && tessik::widgets::ConfirmDialog::numOpen() == 0; }));
     press (ctrl ('z'));
     EXPECT_EQ (patternNotes (processor), randomised);
     press (ctrl ('z'));

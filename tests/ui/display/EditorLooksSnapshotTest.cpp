@@ -56,7 +56,7 @@ TEST_F (EditorLooks, SnapshotsOfTheHeaderSettingsAndACloneAtEachScaleAndLook)
                 if (juce::String (view.name) == "browser-list-focused")
                     if (auto* browser = dynamic_cast<quarlow::ui::views::BrowseView*> (editor->getOverlayComponent (view.overlay)))
                         browser->getImpl().getResults().grabKeyboardFocus();
-                user.settle (150);
+                user.settle();
                 const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
                 auto file = dir.getChildFile (juce::String (view.name) + "-" + look + "-" + juce::String (scale, 2) + ".png");
                 file.deleteFile();

@@ -38,7 +38,7 @@ protected:
         UserAtTheDisplay::TearDown();
         editor.reset();
         window.removeFromDesktop();
-        pumpMessagesUntil ([] { return false; }, 20);
+        DisplayServerInput::settle();
     }
 
     juce::Component* page (quarlow::ui::MainPage p) const { return editor->getWorkspace()->getPage (p); }

@@ -19,7 +19,7 @@ TEST (EditorRenderer, ACpuRasteriserContextIsLetGoAndTheEditorStillPaints)
     editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     editor->setVisible (true);
 
-    const bool letGo = quarlow::test::pumpMessagesUntil ([&] { return editor->hasStartedOpenGL() && ! editor->isPaintingThroughOpenGL(); }, 5000);
+    const bool letGo = quarlow::test::pumpMessagesUntil ([&] { return editor->hasStartedOpenGL() && ! editor->isPaintingThroughOpenGL(); });
     if (! letGo)
         GTEST_SKIP() << "this display's OpenGL is a graphics driver (or none came up)";
 
@@ -42,19 +42,19 @@ TEST (EditorRenderer, AnEditorNeverShownHoldsBackNoOtherEditorsOpenGL)
     QuarlowAudioProcessor hiddenProcessor, shownProcessor;
     auto hidden = std::make_unique<quarlow::ui::Editor> (hiddenProcessor);
     auto shown = std::make_unique<quarlow::ui::Editor> (shownProcessor);
-    quarlow::test::pumpMessagesFor (50);
+    quarlow::test::catchUp();
     EXPECT_FALSE (hidden->hasStartedOpenGL()) << "nothing starts before the editor is on screen";
 
     shown->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     shown->setVisible (true);
-    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shown->hasStartedOpenGL(); }, 5000));
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return shown->hasStartedOpenGL(); }));
     EXPECT_FALSE (hidden->hasStartedOpenGL());
     shown->removeFromDesktop();
     shown.reset();
 
     hidden->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     hidden->setVisible (true);
-    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return hidden->hasStartedOpenGL(); }, 5000));
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return hidden->hasStartedOpenGL(); }));
     hidden->removeFromDesktop();
     hidden.reset();
 }

@@ -36,7 +36,7 @@ protected:
         juce::PopupMenu::dismissAllActiveMenus();
         editor.reset();
         window.removeFromDesktop();
-        pumpMessagesFor (20);
+        DisplayServerInput::settle();
     }
 
     void openEditor (float scale = 1.0f)
@@ -50,17 +50,19 @@ protected:
         editor->getWorkspace()->focusCurrentPage();
         // The virtual display's OpenGL is a CPU rasteriser, which the editor lets go of: from
         // then on the screen shows what it paints, and can be read back.
-        pumpMessagesUntil ([this] { return editor->hasStartedOpenGL() && ! editor->isPaintingThroughOpenGL(); }, 5000);
-        pumpMessagesFor (30);
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return editor->hasStartedOpenGL() && ! editor->isPaintingThroughOpenGL(); }))
+            << "the editor never let go of the display's OpenGL";
+        DisplayServerInput::settle();
     }
 
-    // A parameter's plain value, and setting it as a host would, then letting the editor follow.
+    // A parameter's plain value, and setting it as a host would, then letting the editor take
+    // in what was posted for it.
     float plain (const juce::String& id) { return processor.apvts.getRawParameterValue (id)->load(); }
     void setPlain (const juce::String& id, float value)
     {
         auto* p = processor.apvts.getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (value));
-        pumpMessagesFor (40);
+        DisplayServerInput::settle();
     }
 
     // The showing knob, or the showing wired field, bound to the parameter; null when none shows.
@@ -82,11 +84,21 @@ protected:
     // A point away from every control, where the pointer rests between gestures.
     void restPointer() { input.moveTo (DisplayServerInput::onScreen (*editor, { editor->getWidth() - 4, editor->getHeight() - 40 })); }
 
+    // Waits until a text field has the keyboard focus in a window that has the system's, and the
+    // window has heard of it: keys typed then reach the field. (A window that just took the focus
+    // back from a closed menu may not have it yet; one that hears of it late gives the field the
+    // focus again, which selects its text, and the next key replaces what was typed.) False when
+    // that never comes.
+    static bool readyToType()
+    {
+        return DisplayServerInput::keysReach (
+            [] { return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr; });
+    }
+
     static juce::Component* menuItem (const juce::String& text) { return DisplayServerInput::findMenuItem (text); }
     static bool anyMenuOpen() { return DisplayServerInput::anyMenuOpen(); }
-    // Clicks the item once its menu shows; false when it never does (the bound is far above what
-    // a busy machine takes to open one).
-    bool clickMenuItem (const juce::String& text) { return input.chooseMenuItem (text, 10000); }
+    // Clicks the item once its menu shows; false when it never does.
+    bool clickMenuItem (const juce::String& text) { return input.chooseMenuItem (text); }
 
     ScopedSettingsFolder folder;
     TempHome home;

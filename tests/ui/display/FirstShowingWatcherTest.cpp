@@ -1,6 +1,7 @@
 // A component hears of its first showing once, also when it is shown through a parent window
 // that becomes visible after it, and not while it is only created or hidden.
 #include "ui/UiTestSupport.h"
+#include "ui/display/DisplayServerInput.h"
 #include "ui/FirstShowingWatcher.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST (FirstShowingWatcher, CallsOnceWhenTheParentWindowFirstShowsTheComponent)
     window.addAndMakeVisible (content);
     window.setVisible (false);
     window.addToDesktop (0);
-    quarlow::test::pumpMessagesFor (50);
+    quarlow::test::DisplayServerInput::settle();
     EXPECT_EQ (calls, 0);
 
     window.setVisible (true);
@@ -31,7 +32,7 @@ TEST (FirstShowingWatcher, CallsOnceWhenTheParentWindowFirstShowsTheComponent)
 
     window.setVisible (false);
     window.setVisible (true);
-    quarlow::test::pumpMessagesFor (50);
+    quarlow::test::DisplayServerInput::settle();
     EXPECT_EQ (calls, 1);
     window.removeFromDesktop();
 }

@@ -21,7 +21,6 @@ namespace
 using namespace tessik::widgets;
 using quarlow::test::DisplayServerInput;
 using quarlow::test::findButton;
-using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 
 using quarlow::test::hasDisplay;
@@ -67,7 +66,7 @@ protected:
                 panel->dismiss();
         juce::PopupMenu::dismissAllActiveMenus();
         window.reset();
-        pumpMessagesFor (20);
+        quarlow::test::catchUp();
     }
 
     // A popup menu showing inside the window (the dropdowns open theirs there, not on the desktop).
@@ -202,15 +201,16 @@ TEST_F (DisplayTest, DropdownPopupOpensInsideTheWindowAndIgnoresResultsAfterItsB
     EXPECT_TRUE (pumpMessagesUntil ([&] { return menuShowingIn (*window); }));
     dropdown.reset();
     juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessagesFor (50);
+    quarlow::test::catchUp();
 
-    // A disabled box opens nothing, clicked or pressed by a screen reader.
+    // A disabled box opens nothing, clicked or pressed by a screen reader. (A box opens its menu
+    // on a posted message: once those have run, the menu would be there.)
     empty->setEnabled (false);
     input.click (empty->getComboBox());
-    pumpMessagesFor (50);
+    quarlow::test::catchUp();
     EXPECT_FALSE (menuShowingIn (*window));
     empty->getComboBox().getAccessibilityHandler()->getActions().invoke (juce::AccessibilityActionType::press);
-    pumpMessagesFor (50);
+    quarlow::test::catchUp();
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
 }
 
@@ -242,7 +242,7 @@ TEST_F (DisplayTest, KeyboardAndControlsTakeTheFocusWhenPressed)
     keyboard.setTopLeftPosition (0, 200);
     input.moveTo (keyboard, { 10.0f, 80.0f });
     input.press();
-    EXPECT_TRUE (keyboard.hasKeyboardFocus (false));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return keyboard.hasKeyboardFocus (false); }));
     input.release();
 }
 } // namespace

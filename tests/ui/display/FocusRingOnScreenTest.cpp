@@ -8,7 +8,6 @@
 namespace
 {
 using quarlow::test::DisplayServerInput;
-using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 
 class FocusRingOnScreen : public quarlow::test::EditorUnderInput
@@ -32,7 +31,7 @@ TEST_F (FocusRingOnScreen, EveryTabStopOfEveryPageShowsItsFocusWhenItArrives)
         SCOPED_TRACE (quarlow::ui::views::pageDisplayName (page));
         editor->showPage (page);
         editor->getWorkspace()->focusCurrentPage();
-        pumpMessagesFor (120);
+        DisplayServerInput::settle();
 
         auto* first = juce::Component::getCurrentlyFocusedComponent();
         int stops = 0;
@@ -48,7 +47,7 @@ TEST_F (FocusRingOnScreen, EveryTabStopOfEveryPageShowsItsFocusWhenItArrives)
             ++stops;
             const auto area = screenArea (*focused, 2).getIntersection (editorArea);
             const auto without = before.getClippedImage (area - editorArea.getPosition());
-            const bool shows = pumpMessagesUntil ([&] { return ! quarlow::test::imagesEqual (without, input.grab (area)); }, 800);
+            const bool shows = pumpMessagesUntil ([&] { return ! quarlow::test::imagesEqual (without, input.grab (area)); });
             EXPECT_TRUE (shows) << "no visible focus on " << quarlow::test::pathOf (*focused, *editor);
         }
         EXPECT_GT (stops, 0);

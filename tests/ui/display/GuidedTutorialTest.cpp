@@ -60,7 +60,7 @@ protected:
     {
         editor.reset();
         window.removeFromDesktop();
-        pumpMessagesUntil ([] { return false; }, 20);
+        quarlow::test::catchUp();
     }
 
     juce::Rectangle<int> inContent (juce::Component& c)
@@ -87,7 +87,7 @@ protected:
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p,
                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, now + 1);
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, {}, 1.0f, 0.0f, now + 2);
-        pumpMessagesUntil ([] { return false; }, 10);
+        quarlow::test::catchUp();
     }
 
     quarlow::test::ScopedSettingsFolder folder;
@@ -144,7 +144,7 @@ TEST_F (GuidedTutorial, TheSecondStepFollowsOnItsOwn)
 {
     editor->startGuidedTutorial (guided);
     ASSERT_EQ (editor->getTutorialStep(), 1);
-    EXPECT_TRUE (pumpMessagesUntil ([this] { return editor->getTutorialStep() == 2; }, 3000));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return editor->getTutorialStep() == 2; }));
     EXPECT_EQ (editor->getCoach().getTargetBounds(), inContent (*cutoffKnob));
 }
 

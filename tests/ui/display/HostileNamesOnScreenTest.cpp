@@ -29,7 +29,7 @@ protected:
         const char* dir = std::getenv ("QUARLOW_SNAPSHOT_DIR");
         if (dir == nullptr)
             return;
-        user.settle (150);
+        user.settle();
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
         auto file = juce::File (dir).getChildFile ("hostile-names-" + name + ".png");
         file.deleteFile();

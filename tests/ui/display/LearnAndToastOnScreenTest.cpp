@@ -56,8 +56,8 @@ protected:
     {
         input.click (DisplayServerInput::centreOf (knob), 3);
         ASSERT_TRUE (clickMenuItem (item)) << item;
-        pumpMessagesUntil ([] { return ! anyMenuOpen(); }, 1000);
-        pumpMessagesFor (20);
+        pumpMessagesUntil ([] { return ! anyMenuOpen(); });
+        DisplayServerInput::settle();
     }
 
     void sendController (int number, int value)
@@ -99,7 +99,7 @@ TEST_F (LearnOnScreen, TheLearnPulseShowsExactlyWhileTheProcessorIsArmedForTheCo
 TEST_F (LearnOnScreen, TwoToastsShownATenthOfASecondApartStandOneStepApart)
 {
     auto first = tessik::widgets::Toast::show (*editor, "Preset saved: one", tessik::widgets::Toast::Tone::success, 1600);
-    pumpMessagesFor (100);
+    pumpMessagesFor (100); // the gap between the two toasts, not a wait before a check
     auto second = tessik::widgets::Toast::show (*editor, "Preset saved: two", tessik::widgets::Toast::Tone::success, 1600);
     auto& animator = juce::Desktop::getInstance().getAnimator();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! animator.isAnimating (first.getComponent()) && ! animator.isAnimating (second.getComponent()); }));

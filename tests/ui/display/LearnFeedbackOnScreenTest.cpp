@@ -42,7 +42,7 @@ protected:
         std::vector<juce::Image> taken;
         for (int i = 0; i < count; ++i)
         {
-            pumpMessagesFor (100);
+            pumpMessagesFor (100); // the animation's clock runs between the frames taken
             taken.push_back (grab (control));
         }
         return taken;
@@ -94,9 +94,9 @@ TEST_F (LearnFeedback, AnArmedControlShowsItAtEitherEndOfItsRangeUntilEscapeCanc
         ASSERT_NE (control, nullptr);
 
         input.click (DisplayServerInput::centreOf (*control), 3);
-        ASSERT_TRUE (input.chooseMenuItem ("MIDI learn", 10000));
+        ASSERT_TRUE (input.chooseMenuItem ("MIDI learn"));
 
-        pumpMessagesUntil ([] { return ! DisplayServerInput::anyMenuOpen(); }, 1000);
+        pumpMessagesUntil ([] { return ! DisplayServerInput::anyMenuOpen(); });
         ASSERT_TRUE (processor.isMidiLearnArmedFor (c.id));
         restPointer();
 
@@ -123,13 +123,13 @@ TEST_F (LearnFeedback, EscapeInOpenTypingClosesTheTypingFirst)
     ASSERT_NE (control, nullptr);
     auto& knob = dynamic_cast<Knob&> (*control);
     processor.beginMidiLearn ("filterCutoff");
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return dynamic_cast<Knob&> (*controlFor ("filterCutoff")).isMidiLearnActive(); }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return dynamic_cast<Knob&> (*controlFor ("filterCutoff")).isMidiLearnActive(); }));
 
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! knob.getValueTextBounds().isEmpty(); }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! knob.getValueTextBounds().isEmpty(); }));
     input.doubleClick (DisplayServerInput::onScreen (knob, knob.getValueTextBounds().getCentre()));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return knob.getInlineEditor() != nullptr; }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return knob.getInlineEditor() != nullptr; }));
     input.key (juce::KeyPress::escapeKey);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return knob.getInlineEditor() == nullptr; }, 1000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return knob.getInlineEditor() == nullptr; }));
     EXPECT_TRUE (processor.isMidiLearnArmedFor ("filterCutoff")) << "the typing's Escape cancelled the learning";
 
     input.key (juce::KeyPress::escapeKey);
@@ -165,8 +165,8 @@ TEST_F (LearnFeedback, SnapshotsOfArmedControlsAtTheirEndsInEachLookAndScale)
                 processor.beginMidiLearn (shot.id);
                 auto* control = controlFor (shot.id);
                 ASSERT_NE (control, nullptr);
-                ASSERT_TRUE (pumpMessagesUntil ([&] { return showsLearning (*control); }, 1000));
-                pumpMessagesFor (300);
+                ASSERT_TRUE (pumpMessagesUntil ([&] { return showsLearning (*control); }));
+                pumpMessagesFor (300); // the pulse runs on a while: the picture shows it part way, not a check
                 const auto area = editor->getLocalArea (control, control->getLocalBounds()).expanded (juce::roundToInt (40 * scale));
                 const auto image = editor->createComponentSnapshot (area.getIntersection (editor->getLocalBounds()), true, 1.0f);
                 auto file = dir.getChildFile (juce::String ("learn-") + shot.name + "-" + look + "-" + juce::String (scale, 2) + ".png");

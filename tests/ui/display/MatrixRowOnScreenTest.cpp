@@ -32,7 +32,7 @@ TEST_F (MatrixRowOnScreen, ASourceAndADestinationChosenOnARowTakeTheDepthDragged
     user.click (row.getSourceChip());
     ASSERT_TRUE (user.chooseMenuItem ("LFO 1"));
 
-    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return processor.apvts.getRawParameterValue (id ("mod", "Source"))->load() > 4.5f; }, 2000));
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return processor.apvts.getRawParameterValue (id ("mod", "Source"))->load() > 4.5f; }));
 
     auto* destination = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (id ("mod", "Target1Dest")));
     ASSERT_NE (destination, nullptr);
@@ -40,11 +40,11 @@ TEST_F (MatrixRowOnScreen, ASourceAndADestinationChosenOnARowTakeTheDepthDragged
     ASSERT_GT (cutoff, 0);
     user.click (row.getDestinationDropdown().getComboBox());
     ASSERT_TRUE (user.chooseMenuItem (destination->choices[cutoff]));
-    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return destination->getIndex() == cutoff; }, 2000));
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return destination->getIndex() == cutoff; }));
 
     // Source and destination set, no amount yet: the bar is there to give it one.
     auto& bar = row.getDepthBar();
-    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return bar.isShowing(); }, 1000));
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return bar.isShowing(); }));
     const float half = (float) bar.getBarWidth() * 0.5f;
     const float y = (float) bar.getHeight() * 0.5f;
     const int endX = juce::roundToInt (half * 1.6f);
@@ -53,7 +53,7 @@ TEST_F (MatrixRowOnScreen, ASourceAndADestinationChosenOnARowTakeTheDepthDragged
     const auto depth = processor.apvts.getRawParameterValue (id ("mod", "Target1Depth"))->load();
     EXPECT_NEAR (depth, bar.valueAt (endX), 0.02f);
     EXPECT_GT (depth, 0.4f);
-    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return row.getRouteState() == RoutingRow::routeComplete; }, 1000));
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return row.getRouteState() == RoutingRow::routeComplete; }));
     EXPECT_EQ (RoutingRow::slotRouteState (processor.apvts, slot), RoutingRow::routeComplete);
 }
 } // namespace

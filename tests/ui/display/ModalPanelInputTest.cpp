@@ -19,7 +19,6 @@
 
 namespace
 {
-using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 namespace ConfirmDialog = tessik::widgets::ConfirmDialog;
 namespace NamePromptDialog = tessik::widgets::NamePromptDialog;
@@ -95,7 +94,7 @@ protected:
     {
         processor.setPatternStep (0, 48, false, false, 0.8f);
         editor->showPage (quarlow::ui::pagePattern);
-        pumpMessagesFor (60);
+        quarlow::test::DisplayServerInput::settle();
         auto* clear = quarlow::test::findButton (*editor->getWorkspace()->getPage (quarlow::ui::pagePattern), "CLEAR");
         ASSERT_NE (clear, nullptr);
         const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
@@ -104,15 +103,14 @@ protected:
             const auto inEditor = editor->getLocalArea (clear, clear->getLocalBounds());
             editor->setTopLeftPosition (juce::jmin (0, 800 - inEditor.getCentreX()), juce::jmin (0, 500 - inEditor.getCentreY()));
         }
-        pumpMessagesFor (60);
+        quarlow::test::DisplayServerInput::settle();
         input.clickOn (*clear);
     }
 
     // Waits until the dialogs are gone and nothing else is modal (no menu left open over them).
     bool allClosed()
     {
-        return pumpMessagesUntil ([] { return openDialogs() == 0 && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; },
-                                  2000);
+        return pumpMessagesUntil ([] { return openDialogs() == 0 && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
     }
 
     void expectSavedExactly (const juce::String& name)
@@ -151,6 +149,7 @@ TEST_F (ModalPanelInput, SaveAsChosenFromTheManageMenuSavesExactlyTheTypedName)
 
         path.open();
         ASSERT_TRUE (pumpMessagesUntil ([] { return NamePromptDialog::numOpen() == 1; }));
+        ASSERT_TRUE (readyToType());
         input.type ("Hosts Test Bass");
         input.key (juce::KeyPress::returnKey);
 
@@ -174,9 +173,10 @@ TEST_F (ModalPanelInput, SaveAsFromTheUnsavedChangesDialogSavesTheTypedNameThenL
     ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 1; }));
     auto* saveAs = quarlow::test::findButton (*editor, "Save As");
     ASSERT_NE (saveAs, nullptr);
-    pumpMessagesFor (30);
+    quarlow::test::DisplayServerInput::settle();
     input.clickOn (*saveAs);
     ASSERT_TRUE (pumpMessagesUntil ([] { return NamePromptDialog::numOpen() == 1 && ConfirmDialog::numOpen() == 0; }));
+    ASSERT_TRUE (readyToType());
     input.type ("Hosts Test Bass");
     input.key (juce::KeyPress::returnKey);
 
@@ -191,7 +191,7 @@ TEST_F (ModalPanelInput, RenamingInTheHeaderTakesExactlyTheTypedName)
     const auto before = Behind::of (processor, *editor);
     auto& navigator = editor->getHeader().getNavigator();
     input.click (quarlow::test::DisplayServerInput::onScreen (navigator, navigator.nameArea().getCentre()));
-    ASSERT_TRUE (pumpMessagesUntil ([] { return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr; }));
+    ASSERT_TRUE (readyToType());
     input.type ("Hosts Test Bass");
     input.key (juce::KeyPress::returnKey);
     EXPECT_TRUE (pumpMessagesUntil ([this] { return processor.getPresetName() == "Hosts Test Bass"; })) << processor.getPresetName();
@@ -211,7 +211,7 @@ TEST_F (ModalPanelInput, ARenameGivesTheFocusBackWhenItEnds)
     {
         SCOPED_TRACE (endKey == juce::KeyPress::returnKey ? "Return" : "Escape");
         editor->getWorkspace()->focusCurrentPage();
-        pumpMessagesFor (20);
+        quarlow::test::DisplayServerInput::settle();
         auto* before = juce::Component::getCurrentlyFocusedComponent();
         ASSERT_NE (before, nullptr);
         input.click (quarlow::test::DisplayServerInput::onScreen (navigator, navigator.nameArea().getCentre()));
@@ -219,7 +219,7 @@ TEST_F (ModalPanelInput, ARenameGivesTheFocusBackWhenItEnds)
         input.type ("Renamed");
         input.key (endKey);
         ASSERT_TRUE (pumpMessagesUntil ([&] { return navigator.getNameEditor() == nullptr; }));
-        pumpMessagesFor (30);
+        quarlow::test::DisplayServerInput::settle();
         EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), before);
     }
 }
@@ -273,14 +273,21 @@ TEST_F (ModalPanelInput, KeysPressedInAnyDialogChangeNothingBehindIt)
             editor->showPage (quarlow::ui::pageSound);
             // The worst place for the focus: the menu button, whose menu starts with Undo.
             menuButton().grabKeyboardFocus();
-            pumpMessagesFor (10);
+            quarlow::test::DisplayServerInput::settle();
             dialog.open();
             ASSERT_TRUE (pumpMessagesUntil ([] { return openDialogs() == 1; })) << "the dialog never opened";
-            pumpMessagesFor (30);
+            ASSERT_TRUE (quarlow::test::DisplayServerInput::keysReach (
+                [this]
+                {
+                    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                    return focused != nullptr && focused != &menuButton();
+                }))
+                << "the dialog never took the focus";
+            quarlow::test::DisplayServerInput::settle();
             const auto before = Behind::of (processor, *editor);
 
             key.press (input);
-            pumpMessagesFor (30);
+            quarlow::test::DisplayServerInput::settle();
 
             EXPECT_FALSE (anyMenuOpen()) << "a menu opened behind the dialog";
             EXPECT_LE (openDialogs(), 1) << "another dialog opened";
@@ -309,7 +316,7 @@ TEST_F (ModalPanelInput, ClicksAndTabStayWithTheDialog)
 {
     chooseFromManage ("Load init preset...");
     ASSERT_TRUE (pumpMessagesUntil ([] { return ConfirmDialog::numOpen() == 1; }));
-    pumpMessagesFor (30);
+    quarlow::test::DisplayServerInput::settle();
 
     std::vector<juce::Component*> visited;
     for (int i = 0; i < 7; ++i)
@@ -357,17 +364,17 @@ TEST_F (ModalPanelInput, PanelsAndPagesChosenFromAMenuTakeTheKeyboard)
         SCOPED_TRACE (item);
         editor->closeSidePanel();
         editor->showPage (quarlow::ui::pageSound);
-        pumpMessagesFor (30);
+        quarlow::test::DisplayServerInput::settle();
         input.clickOn (choice.fromManage ? manageButton() : menuButton());
         ASSERT_TRUE (clickMenuItem (item));
         auto* target = choice.target();
         ASSERT_NE (target, nullptr);
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return target->hasKeyboardFocus (true); }, 1000)) << "the focus stayed on the menu's button";
-        pumpMessagesFor (60);
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return target->hasKeyboardFocus (true); })) << "the focus stayed on the menu's button";
+        quarlow::test::DisplayServerInput::settle();
         const auto before = Behind::of (processor, *editor);
 
         input.key (juce::KeyPress::spaceKey);
-        pumpMessagesFor (60);
+        quarlow::test::DisplayServerInput::settle();
         EXPECT_FALSE (anyMenuOpen()) << "Space opened the menu again";
         juce::PopupMenu::dismissAllActiveMenus();
         EXPECT_TRUE (Behind::of (processor, *editor).undo == before.undo);

@@ -57,7 +57,7 @@ TEST_F (ModulationMenuOnScreen, TheDepthSliderStandsOutFromTheMenuAndTheTourLigh
         editor->showSecondTutorialStep (editor->getTutorialRun());
         ASSERT_EQ (editor->getTutorialStep(), 2);
         EXPECT_EQ (editor->getCoach().getOpenings().size(), 2u) << "the knob and the chip";
-        user.settle (150);
+        user.settle();
         write (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), juce::String ("tour-step2-vorneBox-") + mode);
         editor->dismissCoach (false);
 
@@ -73,7 +73,7 @@ TEST_F (ModulationMenuOnScreen, TheDepthSliderStandsOutFromTheMenuAndTheTourLigh
         tessik::widgets::DepthSliderItem* slider = nullptr;
         ASSERT_TRUE (pumpMessagesUntil ([&] { return (slider = openDepthSlider()) != nullptr; }, 10000)) << "the knob's menu with its depth slider";
         EXPECT_FLOAT_EQ (slider->getDepth(), 0.35f);
-        user.settle (150);
+        user.settle();
 
         auto* menu = slider->getTopLevelComponent();
         const auto shot = menu->createComponentSnapshot (menu->getLocalBounds(), true, 1.0f);

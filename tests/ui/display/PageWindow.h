@@ -18,7 +18,7 @@ struct PageWindow : juce::Component
         addToDesktop (0);
         setVisible (true);
         // The window manager maps the window a little later; until then nothing in it shows.
-        pumpMessagesUntil ([this] { return isShowing(); }, 2000);
+        pumpMessagesUntil ([this] { return isShowing(); });
     }
     ~PageWindow() override { removeFromDesktop(); }
 };

@@ -249,7 +249,7 @@ TEST_F (PatternPageOnScreen, ClearingKeepsTheRunningLoopsPlayhead)
     ASSERT_EQ (page.getGrid().getPlayheadStep(), step);
 
     findButton (page, "CLEAR")->triggerClick();
-    quarlow::test::pumpMessagesUntil ([] { return ! juce::dispatchNextMessageOnSystemQueue (true); }, 200);
+    quarlow::test::catchUp();
     page.timerCallback();
     EXPECT_EQ (page.getGrid().getPlayheadStep(), step);
 }

@@ -30,7 +30,7 @@ protected:
     {
         auto* p = processor.apvts.getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (plain));
-        user.settle (60);
+        user.settle();
     }
 
     PerformControls* controls = nullptr;

@@ -11,7 +11,6 @@
 
 namespace
 {
-using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 using namespace quarlow::ui::widgets;
 
@@ -142,7 +141,7 @@ TEST (PerformPageOnScreen, HostWritesShowOnTheLiveControlsPromptly)
     window.page.addAndMakeVisible (page);
     page.setBounds (window.getLocalBounds());
     ASSERT_TRUE (page.isShowing());
-    pumpMessagesFor (60);
+    quarlow::test::catchUp();
 
     const auto write = [&] (const char* id, float plain) {
         auto* parameter = processor.apvts.getParameter (id);
@@ -158,13 +157,13 @@ TEST (PerformPageOnScreen, HostWritesShowOnTheLiveControlsPromptly)
     EXPECT_TRUE (controls.getModeButton (2).getToggleState());
     EXPECT_FALSE (controls.getModeButton (0).getToggleState());
     EXPECT_TRUE (pumpMessagesUntil (
-        [&] { return controls.getKeyScaleBox().getSelectedId() == 6 && controls.getArpRateBox().getSelectedId() == 2; }, 200));
+        [&] { return controls.getKeyScaleBox().getSelectedId() == 6 && controls.getArpRateBox().getSelectedId() == 2; }));
     EXPECT_FALSE (controls.getRetriggerButton().isEnabled());
 
     if (const char* dir = std::getenv ("QUARLOW_SNAPSHOT_DIR"))
     {
         auto& scope = page.getScopeFrame().getScope();
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return peakOf (scope.getSamples().data(), voiceScopeSamples) > 0.0f; }, 400));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return peakOf (scope.getSamples().data(), voiceScopeSamples) > 0.0f; }));
         for (const bool edit : { false, true })
         {
             if (edit)

@@ -12,7 +12,6 @@
 namespace
 {
 using quarlow::test::DisplayServerInput;
-using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 using tessik::widgets::Knob;
 using tessik::widgets::ScrubField;
@@ -34,7 +33,7 @@ protected:
     {
         if (field.isEditing())
             input.key (juce::KeyPress::escapeKey);
-        pumpMessagesUntil ([&] { return ! field.isEditing(); }, 500);
+        pumpMessagesUntil ([&] { return ! field.isEditing(); });
     }
 };
 
@@ -46,20 +45,20 @@ TEST_F (PressAndDrag, AClickOnAnEnvelopeValueMovesNothingAndOpensTyping)
     {
         SCOPED_TRACE (field->getTooltip());
         field->setValue (field->proportionOfLengthToValue (0.5), juce::sendNotificationSync);
-        pumpMessagesUntil ([&] { return ! field->getValueTextBounds().isEmpty(); }, 1000);
-        pumpMessagesFor (40);
+        DisplayServerInput::settle();
+        quarlow::test::paintComponent (*field); // where the value's text sits comes from painting it
         const double before = field->getValue();
         const auto valueText = field->getValueTextBounds();
         ASSERT_FALSE (valueText.isEmpty());
 
         input.click (DisplayServerInput::onScreen (*field, valueText.getCentre()));
         EXPECT_EQ (field->getValue(), before) << "a click on the value moved it";
-        EXPECT_TRUE (field->isEditing()) << "a click on the value opens typing";
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return field->isEditing(); })) << "a click on the value opens typing";
         closeTyping (*field);
 
         input.doubleClick (DisplayServerInput::onScreen (*field, valueText.getCentre()));
         EXPECT_EQ (field->getValue(), before) << "a double-click on the value moved it";
-        EXPECT_TRUE (field->isEditing());
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return field->isEditing(); }));
         closeTyping (*field);
         EXPECT_EQ (field->getValue(), before);
     }
@@ -72,7 +71,7 @@ TEST_F (PressAndDrag, AClickOnAKnobWithDetentsMovesNothing)
     {
         const auto page = static_cast<quarlow::ui::MainPage> (index);
         editor->showPage (page);
-        pumpMessagesFor (40);
+        DisplayServerInput::settle();
         for (auto* knob : quarlow::test::findAll<Knob> (*editor->getWorkspace()->getPage (page)))
         {
             if (knob->getDetents().empty() || ! knob->isShowing() || ! knob->isEnabled())
@@ -84,7 +83,7 @@ TEST_F (PressAndDrag, AClickOnAKnobWithDetentsMovesNothing)
                 if (knob->getValue() == detent.value || side > 0.0)
                     knob->setValue (juce::jlimit (knob->getMinimum(), knob->getMaximum(), detent.value + detent.width * side),
                                     juce::sendNotificationSync);
-            pumpMessagesFor (30);
+            DisplayServerInput::settle();
             const double before = knob->getValue();
             if (before == detent.value)
                 continue; // a stepped knob has no value that near its detent
@@ -107,7 +106,6 @@ TEST_F (PressAndDrag, ADragAlongAnEnvelopeTrackSetsTheValueTheTrackShowsUnderThe
     {
         SCOPED_TRACE ("scale " + juce::String (scale));
         openEditor (scale);
-        pumpMessagesFor (60);
         const auto fields = trackFields();
         ASSERT_FALSE (fields.empty());
         for (auto* field : { fields.front(), fields[fields.size() / 2], fields.back() })
@@ -116,15 +114,16 @@ TEST_F (PressAndDrag, ADragAlongAnEnvelopeTrackSetsTheValueTheTrackShowsUnderThe
             // The larger editor does not fit the screen: its envelopes are brought into view.
             const auto inEditor = editor->getLocalArea (field, field->getLocalBounds());
             editor->setTopLeftPosition (juce::jmin (0, 800 - inEditor.getCentreX()), juce::jmin (0, 500 - inEditor.getY()));
-            ASSERT_TRUE (pumpMessagesUntil ([&] { return ! field->getTrack().isEmpty(); }, 1000));
-            pumpMessagesFor (60);
+            DisplayServerInput::settle();
+            quarlow::test::paintComponent (*field); // the track is laid out as it is painted
+            ASSERT_FALSE (field->getTrack().isEmpty());
             for (const float to : { 0.25f, 0.8f })
             {
                 const auto track = field->getTrack();
                 const auto from = track.minimum + (track.maximum - track.minimum) * 0.5f;
                 const auto target = track.minimum + (track.maximum - track.minimum) * to;
                 input.drag (DisplayServerInput::onScreen (*field, from.roundToInt()), DisplayServerInput::onScreen (*field, target.roundToInt()));
-                pumpMessagesFor (30);
+                DisplayServerInput::settle();
                 const auto shown = field->getTrack();
                 const double p = field->valueToProportionOfLength (field->getValue());
                 const auto thumb = shown.minimum + (shown.maximum - shown.minimum) * (float) p;
@@ -160,7 +159,7 @@ TEST_F (PressAndDrag, BothTrackKindsFollowThePointerAtEveryScale)
             field.setBounds (20, 20, kind == 4 ? 216 : 48, kind == 4 ? 24 : 152);
             holder.setTransform (juce::AffineTransform::scale (scale));
             window.addAndMakeVisible (holder);
-            pumpMessagesUntil ([&] { return ! field.getTrack().isEmpty(); }, 1000);
+            pumpMessagesUntil ([&] { return ! field.getTrack().isEmpty(); });
             ASSERT_FALSE (field.getTrack().isEmpty());
 
             input.click (DisplayServerInput::onScreen (field, field.getValueTextBounds().getCentre()));
@@ -187,7 +186,7 @@ TEST_F (PressAndDrag, TheBrightnessChipFollowsADragAcrossItsWidth)
     auto& chip = editor->getSettingsPanel().getBody().brightness;
     auto& viewport = editor->getSettingsPanel().getViewport();
     viewport.setViewPosition (0, chip.getY() - 40);
-    pumpMessagesFor (60);
+    DisplayServerInput::settle();
     ASSERT_TRUE (chip.isShowing());
 
     editor->getSettingsPanel().showAdjustments (-0.1f, 1.0f);

@@ -172,10 +172,10 @@ TEST (RandomUse, SeededInputOverEveryPageLeavesParametersInRangeAndTheStateWhole
                 quarlow::test::pumpMessagesFor (1);
         }
         juce::PopupMenu::dismissAllActiveMenus();
-        quarlow::test::pumpMessagesFor (30);
+        quarlow::test::catchUp();
         editor.reset();
         window.removeFromDesktop();
-        quarlow::test::pumpMessagesFor (30);
+        quarlow::test::catchUp();
         EXPECT_GT (audio.blocksRendered(), 0);
     }
     std::cout << "random use: " << done << " events sent" << std::endl;

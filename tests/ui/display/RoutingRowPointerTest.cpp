@@ -28,14 +28,14 @@ protected:
         window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         window.setVisible (true);
         window.toFront (true);
-        ASSERT_TRUE (pumpMessagesUntil ([this] { return window.getPeer() != nullptr && window.isShowing(); }, 2000));
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return window.getPeer() != nullptr && window.isShowing(); }));
     }
 
     void TearDown() override
     {
         row.reset();
         window.removeFromDesktop();
-        pumpMessagesUntil ([] { return false; }, 20);
+        quarlow::test::catchUp();
     }
 
     void mouse (juce::Point<int> inWindow, juce::ModifierKeys mods = {})
@@ -81,7 +81,7 @@ TEST_F (RoutingRow, ClickAndFocusActivateTheRow)
 
     activated = 0;
     row->getDestinationDropdown().getComboBox().grabKeyboardFocus();
-    pumpMessagesUntil ([&] { return activated > 0; }, 100);
+    pumpMessagesUntil ([&] { return activated > 0; });
     EXPECT_GE (activated, 1);
 }
 
@@ -95,9 +95,9 @@ TEST_F (RoutingRow, SourceMenuSetsTheSourceChosenFromIt)
     menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     const auto sourceIndex = [this] { return quarlow::ui::choiceIndex (m.processor.apvts, "mod1Source"); };
-    pumpMessagesUntil ([&] { return sourceIndex() != 5; }, 500);
+    pumpMessagesUntil ([&] { return sourceIndex() != 5; });
     EXPECT_EQ (sourceIndex(), 6);
     juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessagesUntil ([] { return false; }, 20);
+    quarlow::test::catchUp();
 }
 } // namespace

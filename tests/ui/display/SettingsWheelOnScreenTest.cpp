@@ -8,7 +8,6 @@
 namespace
 {
 using quarlow::test::DisplayServerInput;
-using quarlow::test::pumpMessagesFor;
 
 class SettingsWheel : public quarlow::test::EditorUnderInput
 {
@@ -21,7 +20,7 @@ protected:
         editor->showOverlay (quarlow::ui::Editor::overlaySettings);
         panel().onBrightnessChanged (-0.08f);
         panel().onContrastChanged (1.1f);
-        pumpMessagesFor (60);
+        DisplayServerInput::settle();
     }
 
     quarlow::ui::widgets::SettingsPanel& panel() { return editor->getSettingsPanel(); }
@@ -42,7 +41,7 @@ protected:
 TEST_F (SettingsWheel, TheWheelScrollsThePanelPastTheChipsAndChangesNoSetting)
 {
     viewport().setViewPosition (0, 0);
-    pumpMessagesFor (40);
+    DisplayServerInput::settle();
     const auto chipOnScreen = [this] { return brightness().localAreaToGlobal (brightness().getLocalBounds()); };
     const auto viewOnScreen = viewport().localAreaToGlobal (viewport().getLocalBounds());
     // In the panel above the chip, at the chip's middle.
@@ -69,7 +68,7 @@ TEST_F (SettingsWheel, TheWheelScrollsThePanelPastTheChipsAndChangesNoSetting)
 TEST_F (SettingsWheel, APlainWheelOnAChipScrollsAndACtrlWheelMovesIt)
 {
     viewport().setViewPosition (0, brightness().getY() - 80);
-    pumpMessagesFor (40);
+    DisplayServerInput::settle();
     input.moveTo (DisplayServerInput::centreOf (brightness()));
     const int before = viewport().getViewPositionY();
     input.wheel (1);
@@ -78,7 +77,7 @@ TEST_F (SettingsWheel, APlainWheelOnAChipScrollsAndACtrlWheelMovesIt)
 
     // Held with Ctrl, the wheel is the chip's, and the panel stays.
     viewport().setViewPosition (0, brightness().getY() - 80);
-    pumpMessagesFor (40);
+    DisplayServerInput::settle();
     input.moveTo (DisplayServerInput::centreOf (brightness()));
     const int at = viewport().getViewPositionY();
     input.wheel (-2, juce::ModifierKeys::ctrlModifier);

@@ -8,7 +8,6 @@
 
 namespace
 {
-using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 using namespace quarlow::ui::widgets;
 
@@ -24,17 +23,31 @@ TEST (SoundVisualisersOnScreen, LfoPreviewMovesOnlyWhileItsPageShows)
     LfoPreviewStrip strip (processor.apvts);
     window.page.addAndMakeVisible (strip);
     strip.setBounds (0, 0, 280, 96);
+    // A second preview outside the page, showing throughout: its moves show the frames went by.
+    LfoPreviewStrip witness (processor.apvts);
+    window.addAndMakeVisible (witness);
+    witness.setBounds (300, 0, 280, 96);
+    const auto framesGoBy = [&witness]
+    {
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            const double before = witness.getPhase();
+            if (! pumpMessagesUntil ([&] { return witness.getPhase() != before; }))
+                return false;
+        }
+        return true;
+    };
 
-    pumpMessagesFor (150);
+    ASSERT_TRUE (framesGoBy());
     EXPECT_EQ (strip.getPhase(), 0.0); // hidden: held
 
     window.page.setVisible (true); // only the parent changes
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return strip.getPhase() > 0.0; }, 200));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return strip.getPhase() > 0.0; }));
 
     window.page.setVisible (false);
-    pumpMessagesFor (40);
+    quarlow::test::catchUp();
     const double held = strip.getPhase();
-    pumpMessagesFor (150);
+    ASSERT_TRUE (framesGoBy());
     EXPECT_EQ (strip.getPhase(), held);
 }
 
@@ -47,7 +60,7 @@ TEST (SoundVisualisersOnScreen, FilterCurveMovedWhileHiddenIsCurrentOnTheFirstFr
     FilterResponseStrip strip (processor.apvts);
     window.page.addAndMakeVisible (strip);
     strip.setBounds (0, 0, 400, 100);
-    pumpMessagesFor (100);
+    quarlow::test::catchUp();
 
     window.page.setVisible (false);
     auto& cutoff = *processor.apvts.getParameter ("filterCutoff");

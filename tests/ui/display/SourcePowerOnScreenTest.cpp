@@ -58,7 +58,7 @@ protected:
         for (int click = 0; click < 2 && c.getIsOff(); ++click)
         {
             user.click (c.getPowerButton());
-            quarlow::test::pumpMessagesUntil ([&c] { return ! c.getIsOff(); }, 500);
+            quarlow::test::pumpMessagesUntil ([&c] { return ! c.getIsOff(); });
         }
         EXPECT_FALSE (c.getIsOff());
     }
@@ -69,19 +69,17 @@ TEST_F (SourcePowerOnScreen, SubOscillatorAndLfoComeBackAudibleAfterADragToTheBo
     set ("subLevel", -6.0f);
     set ("osc1Level", -3.0f);
     set ("lfo1Depth", 0.5f);
-    user.settle (100);
     ASSERT_TRUE (page (quarlow::ui::pageSound)->isShowing());
     auto& sub = card<SubCard>();
     auto& osc = card<OscCard> ("Oscillator A panel");
     auto& lfo = card<LfoCard>();
-    ASSERT_FALSE (sub.getIsOff());
-    ASSERT_FALSE (osc.getIsOff());
-    ASSERT_FALSE (lfo.getIsOff());
+    const auto allOff = [&] { return sub.getIsOff() && osc.getIsOff() && lfo.getIsOff(); };
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([&] { return ! sub.getIsOff() && ! osc.getIsOff() && ! lfo.getIsOff(); }));
 
     turnDown (sub.getLevelKnob());
     turnDown (osc.getLevelKnob());
     pullDown (lfo.getDepthField());
-    user.settle (100);
+    EXPECT_TRUE (quarlow::test::pumpMessagesUntil (allOff));
     EXPECT_LE (value ("subLevel"), -90.0f);
     EXPECT_LE (value ("osc1Level"), -90.0f);
     EXPECT_LE (value ("lfo1Depth"), 0.0f);
@@ -105,7 +103,7 @@ TEST_F (SourcePowerOnScreen, SubOscillatorAndLfoComeBackAudibleAfterADragToTheBo
 
         for (juce::Button* power : { (juce::Button*) &sub.getPowerButton(), &osc.getPowerButton(), (juce::Button*) &lfo.getPowerButton() })
             user.click (*power);
-        user.settle (60);
+        EXPECT_TRUE (quarlow::test::pumpMessagesUntil (allOff));
         EXPECT_TRUE (sub.getIsOff());
         EXPECT_TRUE (osc.getIsOff());
         EXPECT_TRUE (lfo.getIsOff());

@@ -26,25 +26,8 @@ protected:
     // desktop), as a hand does.
     bool pickTheme (const char* displayName)
     {
-        auto& box = editor->getSettingsPanel().getBody().themeBox;
-        user.click (box);
-        juce::Component* menu = nullptr;
-        juce::Component* item = nullptr;
-        const auto found = [&]
-        {
-            menu = juce::Component::getCurrentlyModalComponent();
-            item = menu != nullptr ? quarlow::test::DisplayServerInput::findMenuItem (*menu, displayName) : nullptr;
-            return item != nullptr;
-        };
-        if (! quarlow::test::pumpMessagesUntil (found, 3000))
-            return false;
-        // A menu takes no release in its first quarter second: the one that opened it.
-        user.settle (300);
-        user.moveTo (*item, item->getLocalBounds().toFloat().getCentre());
-        user.settle (60);
-        user.click (*item);
-        user.settle (60);
-        return true;
+        user.click (editor->getSettingsPanel().getBody().themeBox);
+        return user.chooseMenuItem (displayName);
     }
 
     // Every source colour that an editor shows, with where it was found.
@@ -77,7 +60,7 @@ TEST_F (ThemeSwitchOnScreen, EveryPickReachesEveryOpenEditorWithTheThemesSourceC
     quarlow::ui::Editor other (otherProcessor);
     other.setSize (editor->getWidth(), editor->getHeight());
     editor->showOverlay (quarlow::ui::Editor::overlaySettings);
-    user.settle (100);
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([this] { return editor->getSettingsPanel().getBody().themeBox.isShowing(); }));
 
     for (const char* mode : { "DARK", "LIGHT" })
     {
@@ -91,7 +74,13 @@ TEST_F (ThemeSwitchOnScreen, EveryPickReachesEveryOpenEditorWithTheThemesSourceC
             {
                 const auto look = juce::String (theme.displayName) + " " + mode;
                 ASSERT_TRUE (pickTheme (theme.displayName)) << look << ": no menu item";
-                user.settle (60);
+                EXPECT_TRUE (quarlow::test::pumpMessagesUntil (
+                    [&]
+                    {
+                        return editor->getAppearance().themeName == theme.id && other.getAppearance().themeName == theme.id
+                               && other.getSettingsPanel().getBody().themeBox.getText() == theme.displayName;
+                    }))
+                    << look;
                 const auto& expected = dark ? theme.dark : theme.light;
                 EXPECT_EQ (token (Token::bgGround), juce::Colour (0xff000000u | expected[0])) << look;
                 EXPECT_EQ (editor->getAppearance().themeName, theme.id) << look;

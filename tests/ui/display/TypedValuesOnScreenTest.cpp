@@ -58,16 +58,16 @@ protected:
     void typeOver (const ValueText& value, const juce::String& text)
     {
         ASSERT_NE (value.control, nullptr);
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return value.where() != juce::Point<int>(); }, 1000)) << "never painted";
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return value.where() != juce::Point<int>(); })) << "never painted";
         input.doubleClick (DisplayServerInput::onScreen (*value.control, value.where()));
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return value.typing() != nullptr; }, 1000)) << "the double-click opened no typing";
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return value.typing() != nullptr; })) << "the double-click opened no typing";
         auto* typing = value.typing();
         EXPECT_TRUE (typing->hasKeyboardFocus (false));
         EXPECT_EQ (typing->getHighlightedRegion(), juce::Range<int> (0, typing->getTotalNumChars()))
             << "of \"" << typing->getText() << "\" only \"" << typing->getHighlightedText() << "\" is selected";
         input.type (text);
         input.key (juce::KeyPress::returnKey);
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return value.typing() == nullptr; }, 1000)) << "Return left the typing open";
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return value.typing() == nullptr; })) << "Return left the typing open";
     }
 
     static bool isEnvelopeTime (const juce::String& id)
@@ -82,15 +82,16 @@ TEST_F (TypedValues, AClickTypesAnAttackAndADoubleClickOnItsTextTypesOverAllOfIt
 {
     auto attack = fieldText ("ampAttack");
     ASSERT_NE (attack.control, nullptr);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return attack.where() != juce::Point<int>(); }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return attack.where() != juce::Point<int>(); }));
     input.click (DisplayServerInput::onScreen (*attack.control, attack.where()));
     ASSERT_NE (attack.typing(), nullptr) << "a click on an envelope value opens typing";
     input.type ("1.5s");
     input.key (juce::KeyPress::returnKey);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return attack.typing() == nullptr; }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return attack.typing() == nullptr; }));
     EXPECT_NEAR (plain ("ampAttack"), 1.5f, 1.0e-4f);
 
-    // Long enough after the click that the double-click is not counted as a triple-click with it.
+    // Long enough after the click that the double-click is not counted as a triple-click with it:
+    // a pause of the gesture, not a wait before a check.
     pumpMessagesFor (2 * juce::MouseEvent::getDoubleClickTimeout() + 50);
     typeOver (attack, "300ms");
     EXPECT_NEAR (plain ("ampAttack"), 0.3f, 1.0e-4f);
@@ -113,7 +114,7 @@ TEST_F (TypedValues, EachEnvelopeTimeTakes300msTypedOverItsValue)
             auto* oscB = quarlow::test::findButton (*editor, "OSC B");
             ASSERT_NE (oscB, nullptr);
             input.click (*oscB);
-            pumpMessagesFor (60);
+            DisplayServerInput::settle();
         }
         std::vector<juce::String> ids;
         for (auto& entry : editor->getControlRegistry().scrubFields)
@@ -170,7 +171,7 @@ TEST_F (TypedValues, EveryKindOfValueTextTypesOverTheWholeValueInItsUnit)
     {
         SCOPED_TRACE (c.name);
         editor->showPage (c.page);
-        pumpMessagesFor (60);
+        DisplayServerInput::settle();
         typeOver (c.find(), c.typed);
         EXPECT_NEAR (plain (c.id), c.expected, c.tolerance);
     }

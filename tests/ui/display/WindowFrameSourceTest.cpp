@@ -7,7 +7,6 @@
 
 namespace
 {
-using quarlow::test::pumpMessagesFor;
 using quarlow::test::pumpMessagesUntil;
 
 struct TickCounter : tessik::widgets::FrameTimer
@@ -28,15 +27,19 @@ TEST (WindowFrameSource, DrivesTheClockFromTheWindowsFramesWhileOnTheDesktop)
 
     auto window = std::make_unique<quarlow::test::PageWindow>();
     tessik::widgets::WindowFrameSource source (window->page, clock);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return timer.ticks >= 3; }, 2000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return timer.ticks >= 3; }));
 
     window->removeFromDesktop();
-    pumpMessagesFor (20);
+    quarlow::test::catchUp();
     const int held = timer.ticks;
-    pumpMessagesFor (150);
+    // Frames of another window go by meanwhile: the display did make frames.
+    quarlow::test::PageWindow other;
+    int otherFrames = 0;
+    const juce::VBlankAttachment frames (&other.page, [&otherFrames] { ++otherFrames; });
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return otherFrames >= 5; }));
     EXPECT_EQ (timer.ticks, held) << "no window, no frames";
 
     window->addToDesktop (0);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return timer.ticks >= held + 3; }, 2000)) << "a new window drives it again";
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return timer.ticks >= held + 3; })) << "a new window drives it again";
 }
 } // namespace
