@@ -48,6 +48,35 @@ protected:
 
     juce::String keyOf (int n) { return impl().getModel().results()[(size_t) n]->xml; }
 
+    // The search field as the browser has it now: the browser makes a new one each time it
+    // shows, so a test looks it up rather than keep it.
+    quarlow::ui::views::SearchEditor& searchField() { return impl().getSearchField(); }
+    int selectedResult() { return impl().getModel().getSelectedResult(); }
+
+    // Keys typed now go to the search field (its window has heard of the focus) and the results
+    // are filtered by what the field shows: the field tells of its text through the message loop.
+    bool keysReachTheSearch()
+    {
+        return user.keysReach (
+            [this]
+            {
+                return browser->isShowing() && searchField().hasKeyboardFocus (false)
+                       && impl().getModel().getSearchText() == searchField().getText();
+            });
+    }
+
+    // Up and Down typed in the search field, each once the one before has moved the selection.
+    void stepThroughResults (std::initializer_list<std::pair<int, int>> keysAndSelection)
+    {
+        for (const auto& [keyCode, selection] : keysAndSelection)
+        {
+            ASSERT_TRUE (keysReachTheSearch()) << "the keys left the search";
+            user.key (keyCode);
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return selectedResult() == selection; }))
+                << "selected " << selectedResult() << " instead of " << selection;
+        }
+    }
+
     quarlow::ui::views::BrowseView* browser = nullptr;
 };
 
@@ -124,23 +153,22 @@ TEST_F (BrowserKeysOnScreen, AClickedCategoryKeepsTheKeysForTheResults)
 // and Down step through what they found, Return loads it.
 TEST_F (BrowserKeysOnScreen, BrowseOpensWithTheKeysInTheSearchField)
 {
-    auto& field = impl().getSearchField();
-    ASSERT_TRUE (user.keysReach ([&] { return field.hasKeyboardFocus (false); })) << "the keys are not in the search";
+    ASSERT_TRUE (keysReachTheSearch()) << "the keys are not in the search";
 
     user.type ("bass");
     ASSERT_TRUE (pumpMessagesUntil ([this] { return impl().getModel().getSearchText() == "bass"; }));
-    EXPECT_EQ (field.getText(), "bass");
+    EXPECT_EQ (searchField().getText(), "bass");
     ASSERT_GE (impl().getModel().results().size(), 3u) << "a search that leaves a few results";
+    ASSERT_EQ (selectedResult(), 0);
 
-    user.key (juce::KeyPress::downKey);
-    user.key (juce::KeyPress::downKey);
-    user.key (juce::KeyPress::upKey);
-    ASSERT_EQ (impl().getModel().getSelectedResult(), 1);
-    EXPECT_TRUE (field.hasKeyboardFocus (false));
+    ASSERT_NO_FATAL_FAILURE (
+        stepThroughResults ({ { juce::KeyPress::downKey, 1 }, { juce::KeyPress::downKey, 2 }, { juce::KeyPress::upKey, 1 } }));
+    EXPECT_TRUE (searchField().hasKeyboardFocus (false));
     const auto key = keyOf (1);
     if (key == impl().loadedPresetKey())
         GTEST_SKIP() << "the second result is the sound loaded";
 
+    ASSERT_TRUE (keysReachTheSearch());
     user.key (juce::KeyPress::returnKey);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return impl().loadedPresetKey() == key; }));
     EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
@@ -150,31 +178,28 @@ TEST_F (BrowserKeysOnScreen, BrowseOpensWithTheKeysInTheSearchField)
 // leaving it, Escape clears the search, and Escape on the empty field closes the browser.
 TEST_F (BrowserKeysOnScreen, TheSearchFieldStepsThroughTheResultsAndEscapeClearsBeforeItCloses)
 {
-    auto& field = impl().getSearchField();
-    user.click (field);
-    ASSERT_TRUE (field.hasKeyboardFocus (false));
+    user.click (searchField());
+    ASSERT_TRUE (keysReachTheSearch()) << "a click in the search leaves the keys there";
     user.type ("a");
     ASSERT_TRUE (pumpMessagesUntil ([this] { return impl().getModel().getSearchText() == "a"; }));
-    const auto count = impl().getModel().results().size();
-    ASSERT_GE (count, 3u) << "a search that leaves a few results";
-    ASSERT_EQ (impl().getModel().getSelectedResult(), 0);
+    ASSERT_GE (impl().getModel().results().size(), 3u) << "a search that leaves a few results";
+    ASSERT_EQ (selectedResult(), 0);
 
-    user.key (juce::KeyPress::downKey);
-    user.key (juce::KeyPress::downKey);
-    EXPECT_EQ (impl().getModel().getSelectedResult(), 2);
-    user.key (juce::KeyPress::upKey);
-    EXPECT_EQ (impl().getModel().getSelectedResult(), 1);
-    EXPECT_TRUE (field.hasKeyboardFocus (false)) << "the keys leave the typing where it is";
-    EXPECT_EQ (field.getText(), "a");
+    ASSERT_NO_FATAL_FAILURE (
+        stepThroughResults ({ { juce::KeyPress::downKey, 1 }, { juce::KeyPress::downKey, 2 }, { juce::KeyPress::upKey, 1 } }));
+    EXPECT_TRUE (searchField().hasKeyboardFocus (false)) << "the keys leave the typing where it is";
+    EXPECT_EQ (searchField().getText(), "a");
 
+    ASSERT_TRUE (keysReachTheSearch());
     user.key (juce::KeyPress::escapeKey);
     ASSERT_TRUE (pumpMessagesUntil ([this] { return impl().getModel().getSearchText().isEmpty(); }));
-    EXPECT_EQ (field.getText(), "");
-    EXPECT_EQ (editor->getOverlay(), Editor::overlayBrowser) << "the first Escape only clears the search";
-    EXPECT_TRUE (field.hasKeyboardFocus (false));
+    ASSERT_EQ (editor->getOverlay(), Editor::overlayBrowser) << "the first Escape only clears the search";
+    ASSERT_TRUE (browser->isShowing());
+    EXPECT_EQ (searchField().getText(), "");
 
+    ASSERT_TRUE (keysReachTheSearch()) << "the keys stay in the cleared search";
     user.key (juce::KeyPress::escapeKey);
-    EXPECT_EQ (editor->getOverlay(), Editor::overlayNone);
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return editor->getOverlay() == Editor::overlayNone; }));
     EXPECT_FALSE (browser->isVisible());
 }
 } // namespace

@@ -11,6 +11,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <set>
+
 // The server's headers name its event types as macros that the framework uses as class names.
 #undef KeyPress
 #undef KeyRelease
@@ -85,6 +87,8 @@ struct DisplayServerInput::Connection
     bool testExtension = false;
     juce::Point<int> pointer { -1, -1 };
     PointerWatch watch;
+    // Keys held now whose repeat the server had on before they went down.
+    std::set<unsigned int> repeatToRestore;
 
     Connection()
     {
@@ -101,6 +105,35 @@ struct DisplayServerInput::Connection
         juce::Desktop::getInstance().removeGlobalMouseListener (&watch);
         if (display != nullptr)
             XCloseDisplay (display);
+    }
+
+    // A key stays down until a slow program (a sanitizer build on busy cores) has taken the
+    // press in: longer than the server waits before it repeats a held key, and a repeated
+    // Escape or letter is a second key the test never gave. The server repeats no key while it
+    // is held here, and as before once it is up.
+    void holdWithoutRepeat (unsigned int keycode, bool down)
+    {
+        if (down)
+        {
+            XKeyboardState state {};
+            XGetKeyboardControl (display, &state);
+            if ((state.auto_repeats[keycode / 8] & (1 << (keycode % 8))) == 0)
+                return;
+            repeatToRestore.insert (keycode);
+            setRepeat (keycode, false);
+        }
+        else if (repeatToRestore.erase (keycode) > 0)
+        {
+            setRepeat (keycode, true);
+        }
+    }
+
+    void setRepeat (unsigned int keycode, bool on)
+    {
+        XKeyboardControl control {};
+        control.key = (int) keycode;
+        control.auto_repeat_mode = on ? AutoRepeatModeOn : AutoRepeatModeOff;
+        XChangeKeyboardControl (display, KBKey | KBAutoRepeatMode, &control);
     }
 
     // The server has made the events: they are on their way to the program.
@@ -376,7 +409,11 @@ void DisplayServerInput::keyEvent (unsigned long keysym, bool down)
     const auto keycode = XKeysymToKeycode (connection->display, (KeySym) keysym);
     if (keycode == 0)
         return;
+    if (down)
+        connection->holdWithoutRepeat (keycode, true);
     XTestFakeKeyEvent (connection->display, keycode, down ? True : False, CurrentTime);
+    if (! down)
+        connection->holdWithoutRepeat (keycode, false);
     const int code = keyCodeFor (keysym);
     connection->deliver ([code, down] { return juce::KeyPress::isKeyCurrentlyDown (code) == down; }, Connection::programHasTheFocus());
 }
