@@ -149,6 +149,25 @@ float plainAfter (const Row& row)
     return 0.0f;
 }
 
+// What the rows of the tables below are made of: the control, the entry, and the texts the
+// editor's controls show.
+namespace typedRowParts
+{
+namespace w = quarlow::ui::widgets;
+constexpr auto knob = Control::knob;
+constexpr auto field = Control::scrubField;
+constexpr auto chip = Control::chip;
+constexpr auto typed = Entry::typed;
+constexpr auto unchanged = Entry::unchanged;
+constexpr auto pasted = Entry::pasted;
+const auto envelope = w::envelopeTimeText;                    // "300ms", "1.5s"
+const auto glide = w::glideTimeText;                          // "100 ms", "1.50 s"
+const auto effect = w::effect_formats::millisecondsOrSeconds; // "80 ms", "0.20 s"
+const auto cutoff = w::cutoffText;                            // "500 Hz", "1.2 kHz"
+const auto percent = w::formatPercent;                        // "70%"
+const auto decibels = w::decibelText;                         // "-6.0 dB"
+} // namespace typedRowParts
+
 // Plays each row and expects the plain value it leaves, within a relative tolerance.
 template <size_t n>
 void expectEach (const Row (&rows)[n])
@@ -164,12 +183,7 @@ void expectEach (const Row (&rows)[n])
 
 TEST (TypedTimeUnits, TimesAreReadInTheUnitTheBoundParameterHoldsThemIn)
 {
-    constexpr auto knob = Control::knob;
-    constexpr auto field = Control::scrubField;
-    constexpr auto chip = Control::chip;
-    constexpr auto typed = Entry::typed;
-    constexpr auto unchanged = Entry::unchanged;
-    constexpr auto pasted = Entry::pasted;
+    using namespace typedRowParts;
 
     const Row rows[] = {
         { knob, "delayTimeMs", typed, "250 ms", 730.0, 250.0f },
@@ -217,16 +231,7 @@ TEST (TypedTimeUnits, TimesAreReadInTheUnitTheBoundParameterHoldsThemIn)
 // a text with a unit of its own still means that unit.
 TEST (TypedTimeUnits, ABareNumberMeansTheUnitTheControlShows)
 {
-    namespace w = quarlow::ui::widgets;
-    constexpr auto knob = Control::knob;
-    constexpr auto field = Control::scrubField;
-    constexpr auto chip = Control::chip;
-    constexpr auto typed = Entry::typed;
-    const auto envelope = w::envelopeTimeText;                    // "300ms", "1.5s"
-    const auto glide = w::glideTimeText;                          // "100 ms", "1.50 s"
-    const auto effect = w::effect_formats::millisecondsOrSeconds; // "80 ms", "0.20 s"
-    const auto cutoff = w::cutoffText;                            // "500 Hz", "2.5 kHz"
-    const auto percent = w::formatPercent;                        // "70%"
+    using namespace typedRowParts;
 
     const Row rows[] = {
         // Bare numbers, in the unit shown.
@@ -283,17 +288,7 @@ TEST (TypedTimeUnits, ABareNumberMeansTheUnitTheControlShows)
 // larger unit.
 TEST (TypedTimeUnits, ANumberPastAnEndIsHeldThereUnlessTenTimesAScaledTop)
 {
-    namespace w = quarlow::ui::widgets;
-    constexpr auto knob = Control::knob;
-    constexpr auto field = Control::scrubField;
-    constexpr auto chip = Control::chip;
-    constexpr auto typed = Entry::typed;
-    const auto envelope = w::envelopeTimeText;                    // "300ms", "1.5s"
-    const auto glide = w::glideTimeText;                          // "100 ms", "1.50 s"
-    const auto effect = w::effect_formats::millisecondsOrSeconds; // "80 ms", "0.20 s"
-    const auto cutoff = w::cutoffText;                            // "500 Hz", "1.2 kHz"
-    const auto percent = w::formatPercent;                        // "70%"
-    const auto decibels = w::decibelText;                         // "-6.0 dB"
+    using namespace typedRowParts;
 
     const Row rows[] = {
         // Cutoff, 20 Hz to 20 kHz, over "1.2 kHz" and over "500 Hz".
