@@ -20,24 +20,24 @@ bool isControl (juce::juce_wchar c) noexcept
 {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f) || isBidirectionalFormat (c);
 }
-} // namespace
 
-juce::String displayableName (const juce::String& name)
+// A run of separators becomes its space only between what is drawn, unless spaced at the ends: one
+// at either end of a whole name would leave a name of nothing but line ends looking blank instead
+// of empty.
+juce::String cleaned (const juce::String& text, bool spaceAtEnds)
 {
     bool clean = true;
-    for (auto p = name.getCharPointer(); ! p.isEmpty() && clean;)
+    for (auto p = text.getCharPointer(); ! p.isEmpty() && clean;)
     {
         const auto c = p.getAndAdvance();
         clean = ! isControl (c) && ! separates (c);
     }
     if (clean)
-        return name;
+        return text;
 
-    // A run of separators becomes its space only between what is drawn: one at either end would
-    // leave a name of nothing but line ends looking blank instead of empty.
     juce::String shown;
     bool separatorPending = false;
-    for (auto p = name.getCharPointer(); ! p.isEmpty();)
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
         if (separates (c))
@@ -47,11 +47,24 @@ juce::String displayableName (const juce::String& name)
         }
         if (isControl (c))
             continue;
-        if (separatorPending && shown.isNotEmpty())
+        if (separatorPending && (spaceAtEnds || shown.isNotEmpty()))
             shown += ' ';
         separatorPending = false;
         shown += c;
     }
+    if (separatorPending && spaceAtEnds)
+        shown += ' ';
     return shown;
+}
+} // namespace
+
+juce::String displayableName (const juce::String& name)
+{
+    return cleaned (name, false);
+}
+
+juce::String displayableInsertion (const juce::String& text)
+{
+    return cleaned (text, true);
 }
 } // namespace quarlow::ui

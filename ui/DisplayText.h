@@ -10,4 +10,8 @@ namespace quarlow::ui
 // its line end); any other control or bidirectional format character is left out. Every name that comes from a file, a sound or the user passes through
 // here where it is drawn; the stored name is not touched.
 juce::String displayableName (const juce::String& name);
+
+// The same cleaning for text typed or pasted into a name being edited, except that a run of line
+// and tab controls becomes its space at either end too: the text around it is the name's.
+juce::String displayableInsertion (const juce::String& text);
 } // namespace quarlow::ui

@@ -59,12 +59,14 @@ void ChoiceDropdown::ContainedComboBox::showPopup()
                         });
 }
 
-ChoiceDropdown::ChoiceDropdown (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, juce::String label)
+ChoiceDropdown::ChoiceDropdown (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, juce::String label,
+                                const ItemText& itemText)
     : comboBox (std::make_unique<ContainedComboBox> (*this))
 {
     configure (label);
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (parameterId)))
-        comboBox->addItemList (choice->choices, 1);
+        for (int i = 0; i < choice->choices.size(); ++i)
+            comboBox->addItem (itemText ? itemText (choice->choices[i]) : choice->choices[i], i + 1);
     addAndMakeVisible (*comboBox);
     if (auto* parameter = tree.getParameter (parameterId))
         attachment = std::make_unique<ComboBoxParameterBinding> (*parameter, *comboBox, tree.undoManager);

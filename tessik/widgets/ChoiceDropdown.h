@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+
 namespace tessik::widgets
 {
 // The dropdown for a choice: one combo box that shows its popup inside the editor, optionally
@@ -29,7 +31,14 @@ public:
         ChoiceDropdown* owner;
     };
 
-    ChoiceDropdown (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, juce::String label);
+    // The text an item shows for a choice's own text.
+    using ItemText = std::function<juce::String (const juce::String& choice)>;
+
+    // Items named by itemText (the choices' own texts without one) before the binding shows the
+    // chosen one: a box shows the text its item had when chosen, so an item renamed later would
+    // leave the old text in the box until the choice changed.
+    ChoiceDropdown (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, juce::String label,
+                    const ItemText& itemText = {});
     explicit ChoiceDropdown (juce::String label);
     ~ChoiceDropdown() override;
 

@@ -210,7 +210,7 @@ void InlineChipSlider::commitTypedText (int ticket, const juce::String& typed, c
     inlineEditor.close();
     const auto read = [this] (const juce::String& text)
     { return textParser ? textParser (text) : readValueText (boundParameter, text, getMinimum(), getMaximum()); };
-    const auto value = readTypedText (typed, shown, read, getMinimum(), getMaximum());
+    const auto value = readTypedText (typed, shown, read, getMinimum(), getMaximum(), valueFormatter);
     if (value && std::isfinite (*value))
         setValueAsGesture (*this, *value, sliderDragRunning);
     repaint();

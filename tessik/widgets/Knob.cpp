@@ -298,7 +298,7 @@ void Knob::commitTypedText (int ticket, const juce::String& typed, const juce::S
     // The editor goes first, so nothing that setting the value triggers can reach it again.
     inlineEditor.close();
     const auto read = [this] (const juce::String& text) { return readValueText (boundParameter, text, getMinimum(), getMaximum()); };
-    if (auto value = readTypedText (typed, shown, read, getMinimum(), getMaximum()))
+    if (auto value = readTypedText (typed, shown, read, getMinimum(), getMaximum(), valueFormatter))
         setValueAsGesture (*this, *value, valueDragging);
     repaint();
 }

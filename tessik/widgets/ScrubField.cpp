@@ -386,7 +386,7 @@ void ScrubField::commitTypedText (int ticket, const juce::String& typed, const j
 
     closeEditor();
     const auto read = [this] (const juce::String& text) { return parse (text); };
-    if (auto value = readTypedText (typed, shown, read, getMinimum(), getMaximum()); value && std::isfinite (*value))
+    if (auto value = readTypedText (typed, shown, read, getMinimum(), getMaximum(), valueFormatter); value && std::isfinite (*value))
         setValueAsGesture (*this, *value, sliderDragRunning);
 }
 

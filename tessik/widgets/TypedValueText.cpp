@@ -56,23 +56,32 @@ bool isBareNumber (const juce::String& text)
     return text.isNotEmpty() && leadingNumberLength (text) == text.length();
 }
 
-// Whether the number read in the unit lands in [minimum, maximum]. The reading clamps, so a value
-// on an edge cannot be told from one past it; a value a hair nearer the middle can: an edge typed
-// exactly ("20" over kHz for a 20 kHz maximum) counts as inside, as do the parameter's own
-// roundings of one.
-bool landsInside (const juce::String& number, const juce::String& unit, const TextReading& read, double minimum,
-                  double maximum)
+// Whether the number read in the unit is ten or more times the maximum. The reading clamps, so
+// a tenth of the number is read instead: it reaches the maximum exactly when the number reaches
+// ten times it.
+bool tenTimesPastTheTop (const juce::String& number, const juce::String& unit, const TextReading& read, double minimum,
+                         double maximum)
 {
     const auto value = number.replace (juce::String::charToString (static_cast<juce::juce_wchar> (0x2212)), "-")
                            .getDoubleValue();
-    const double margin = (maximum - minimum) * 1.0e-9;
-    for (const double nudge : { 1.0, 1.0 - 1.0e-3, 1.0 + 1.0e-3 })
-    {
-        const auto reading = read (juce::String (value * nudge, 9) + " " + unit);
-        if (reading && *reading > minimum + margin && *reading < maximum - margin)
-            return true;
-    }
-    return false;
+    if (! (value > 0.0 && maximum > 0.0))
+        return false;
+    // The reading comes back through the parameter's single precision.
+    const double margin = (maximum - minimum) * 1.0e-6;
+    const auto tenth = read (juce::String (value / 10.0, 9) + " " + unit);
+    return tenth && *tenth >= maximum - margin;
+}
+
+// The end of [minimum, maximum] whose shown text is this word, if any: numbers are read, not
+// matched, so only a text without digits ("OFF") can name an end.
+std::optional<double> endNamedBy (const juce::String& text, const ShownText& textAt, double minimum, double maximum)
+{
+    if (! textAt || text.isEmpty() || text.containsAnyOf ("0123456789"))
+        return std::nullopt;
+    for (const double end : { minimum, maximum })
+        if (textAt (end).trim().equalsIgnoreCase (text))
+            return end;
+    return std::nullopt;
 }
 
 // One comma in a text without a point is a decimal comma; several are left alone (a list or a
@@ -96,13 +105,15 @@ juce::String typedTextInShownUnit (const juce::String& typed, const juce::String
 }
 
 std::optional<double> readTypedText (const juce::String& typed, const juce::String& shown, const TextReading& read,
-                                     double minimum, double maximum)
+                                     double minimum, double maximum, const ShownText& textAt)
 {
     const auto text = withDecimalPoint (typed.trim());
+    if (const auto end = endNamedBy (text, textAt, minimum, maximum))
+        return end;
     const auto unit = shownUnit (shown);
     const auto base = baseUnitOf (unit);
-    if (base.isEmpty() || ! isBareNumber (text) || landsInside (text, unit, read, minimum, maximum))
-        return read (typedTextInShownUnit (typed, shown));
-    return read (text + " " + base);
+    if (base.isNotEmpty() && isBareNumber (text) && tenTimesPastTheTop (text, unit, read, minimum, maximum))
+        return read (text + " " + base);
+    return read (typedTextInShownUnit (typed, shown));
 }
 } // namespace tessik::widgets

@@ -17,10 +17,17 @@ juce::String typedTextInShownUnit (const juce::String& typed, const juce::String
 // A control's own reading of a text, clamped to its range; nothing when the text holds no number.
 using TextReading = std::function<std::optional<double> (const juce::String&)>;
 
-// Reads a text typed over a shown value text as above, with one exception: a shown unit that is a
-// scaled one (kHz, s) is what the control shows from 1 kHz or 1 s on, so a bare number that would
-// land outside the range [minimum, maximum] in it was meant in the base unit: "800" over
-// "1.20 kHz" is 800 Hz and "500" over "1.50 s" is 500 ms, while "2" over "1.20 kHz" stays 2 kHz.
+// The text a control shows for a value.
+using ShownText = std::function<juce::String (double)>;
+
+// Reads a text typed over a shown value text as above, the result held in [minimum, maximum]:
+// - a bare number past an end in the shown unit means that end ("25" over "1.2 kHz" with a
+//   20 kHz top is 20 kHz, "-3" over "70%" is 0 %), with one exception: over a scaled unit (kHz,
+//   s), which the control shows from 1 kHz or 1 s on, a number ten or more times the top was
+//   meant in the base unit ("800" over "1.20 kHz" is 800 Hz, "500" over "1.50 s" is 500 ms). A
+//   number is never read in a larger unit than the one shown.
+// - a word the control shows at an end of its range, such as a level's "OFF", sets that end,
+//   in any case and with blanks around it.
 std::optional<double> readTypedText (const juce::String& typed, const juce::String& shown, const TextReading& read,
-                                     double minimum, double maximum);
+                                     double minimum, double maximum, const ShownText& textAt);
 } // namespace tessik::widgets

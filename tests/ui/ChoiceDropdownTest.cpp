@@ -40,6 +40,20 @@ TEST (ChoiceDropdown, BindsToItsChoiceParameterBothWays)
     EXPECT_EQ (box.getBounds(), juce::Rectangle<int> (0, 0, 120, 30));
 }
 
+// Items named apart from their choices show those names from the start: in the box for the
+// choice the parameter holds, and in the list; the parameter keeps its own texts.
+TEST (ChoiceDropdown, ItemsNamedApartFromTheirChoicesShowTheNamesFromTheStart)
+{
+    quarlow::test::TreeHolder holder;
+    ChoiceDropdown dropdown (holder.tree, "shape", "Shape", [] (const juce::String& choice) { return choice == "Fold" ? juce::String ("Folded") : choice; });
+    auto& box = dropdown.getComboBox();
+    ASSERT_EQ (dropdown.getSelectedId(), 3);
+    EXPECT_EQ (box.getItemText (2), "Folded");
+    EXPECT_EQ (box.getText(), "Folded");
+    EXPECT_EQ (box.getItemText (0), "Soft");
+    EXPECT_EQ (holder.param ("shape").getCurrentValueAsText(), "Fold");
+}
+
 TEST (ChoiceDropdown, AnIdThatNamesNoChoiceParameterGivesAnEmptyDropdown)
 {
     quarlow::test::TreeHolder holder;

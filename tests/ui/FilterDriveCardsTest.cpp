@@ -92,6 +92,34 @@ TEST (FilterDriveCards, FilterCardControlsAndTheAllPassName)
     EXPECT_EQ (panel.getCutoffKnob().formatValue (panel.getCutoffKnob().getValue()), "1.2 kHz");
 }
 
+// A card opened on a sound names its model as choosing it does: the all-pass model too, whose
+// menu name differs from its parameter text.
+TEST (FilterDriveCards, TheModelMenuNamesTheModelInUseWhenTheCardOpens)
+{
+    const struct
+    {
+        float model;
+        const char* shown;
+    } models[] = { { 0.0f, "ladder" }, { 2.0f, "state" }, { 3.0f, "all-pass" } };
+    for (const auto& m : models)
+    {
+        SCOPED_TRACE (m.shown);
+        QuarlowAudioProcessor processor;
+        setPlain (processor, "filterModel", m.model);
+        VoiceFilterPanel panel (processor.apvts, processor);
+        panel.setSize (328, 216);
+        auto& combo = panel.getModelDropdown().getComboBox();
+        EXPECT_EQ (combo.getText(), m.shown);
+        const auto opened = quarlow::test::paintComponent (combo);
+
+        const int chosen = combo.getSelectedId();
+        combo.setSelectedId (chosen == 1 ? 2 : 1, juce::sendNotificationSync);
+        combo.setSelectedId (chosen, juce::sendNotificationSync);
+        EXPECT_EQ (combo.getText(), m.shown);
+        EXPECT_TRUE (quarlow::test::imagesEqual (opened, quarlow::test::paintComponent (combo))) << "drawn as after choosing it";
+    }
+}
+
 TEST (FilterDriveCards, LayoutKeepsControlsInsideAndFindsTheCutoffKnob)
 {
     QuarlowAudioProcessor processor;

@@ -3,7 +3,10 @@
 // snapshot of a preset file) it shows on one line without boxes; the sound and a preset saved
 // from it keep the name byte for byte.
 #include "DrawnText.h"
+#include "GlyphCoverage.h"
+#include "ThemeTokenFixture.h"
 #include "UiTestSupport.h"
+#include "ValueControlTestSupport.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "ui/views/MacroPerformanceCard.h"
 #include "ui/views/PresetDetail.h"
@@ -84,4 +87,82 @@ TEST (MacroNameDisplay, HostileNamesAreDrawnOnOneLineAndKeptByteForByte)
         ASSERT_NE (macro, nullptr);
         EXPECT_EQ (macro->getStringAttribute ("name"), name.stored) << "the saved preset";
     }
+}
+
+// A name being edited on the Perform page's card and in the macro row: what is typed (a mark or
+// an override an input method sends) or pasted (a name copied with tabs, line ends and controls)
+// stays out of the field, a line or tab control becoming one space, so no character of it draws
+// as a box; the name committed is the text the field showed. A name opened for editing and left
+// as it was keeps its hidden characters.
+TEST (MacroNameDisplay, ANameBeingEditedTakesNoCharacterThatDrawsAsABox)
+{
+    const juce::String stored = "Mo" + ch (0x202e) + "tion";
+    for (const bool onCard : { true, false })
+    {
+        SCOPED_TRACE (onCard ? "perform card" : "macro row");
+        QuarlowAudioProcessor processor;
+        processor.setMacroName (0, stored);
+        quarlow::ui::widgets::MacroPerformanceCard card (processor, 0);
+        quarlow::ui::widgets::MacroRow row (processor, 0);
+        row.refresh();
+        auto& label = onCard ? card.getNameLabel() : row.getNameLabel();
+        label.setSize (120, 20);
+
+        // Opened and closed untouched: the sound keeps its name byte for byte.
+        label.showEditor();
+        ASSERT_NE (label.getCurrentTextEditor(), nullptr);
+        EXPECT_EQ (label.getCurrentTextEditor()->getText(), "Motion") << "opens on the name as it shows";
+        label.hideEditor (false);
+        EXPECT_EQ (processor.getMacroName (0), stored);
+
+        label.showEditor();
+        auto* field = label.getCurrentTextEditor();
+        ASSERT_NE (field, nullptr);
+        field->moveCaretToEnd (false);
+        const auto type = [field] (juce::juce_wchar c) { field->keyPressed (juce::KeyPress (0, {}, c)); };
+        for (const auto c : { (juce::juce_wchar) 0x202e, (juce::juce_wchar) 'X', (juce::juce_wchar) 0x200f, (juce::juce_wchar) 0x2066 })
+            type (c);
+        field->insertTextAtCaret ("\tDeep" + ch (0x01) + "\r\n" + ch (0x1b) + "Air" + ch (0x7f) + ch (0x9b) + ch (0x2069)); // a paste
+        type (0x2028);
+        const juce::String shown = "MotionX Deep Air";
+        EXPECT_EQ (field->getText(), shown + " ");
+        EXPECT_TRUE (quarlow::test::drawsOnOneLine (field->getText())) << field->getText().quoted();
+        EXPECT_EQ (quarlow::test::charactersWithoutGlyph (field->getFont().getTypefacePtr(), field->getText()), juce::StringArray());
+
+        quarlow::test::pressKey (*field, juce::KeyPress::returnKey);
+        quarlow::test::catchUp();
+        EXPECT_EQ (label.getCurrentTextEditor(), nullptr);
+        EXPECT_EQ (processor.getMacroName (0), shown);
+    }
+}
+
+// The card's name field takes its colours from the theme as it opens: one opened after a theme
+// change must not keep the look the card was made in (a dark field, its caret lost, in a light
+// theme).
+namespace
+{
+class MacroNameField : public quarlow::test::ThemeTokenFixture
+{
+};
+} // namespace
+
+TEST_F (MacroNameField, OpensInTheColoursOfTheThemeShowingThen)
+{
+    using quarlow::ui::Token;
+    QuarlowAudioProcessor processor;
+    quarlow::ui::widgets::MacroPerformanceCard card (processor, 0);
+    auto& label = card.getNameLabel();
+    label.setSize (120, 20);
+
+    const juce::Colour text (0xff101418), background (0xffe4ecee), outline (0xff2a6f97);
+    quarlow::ui::setToken (Token::textPrimary, text);
+    quarlow::ui::setToken (Token::bgSurface2, background);
+    quarlow::ui::setToken (Token::accentSelection, outline);
+    label.showEditor();
+    auto* field = label.getCurrentTextEditor();
+    ASSERT_NE (field, nullptr);
+    EXPECT_EQ (field->findColour (juce::TextEditor::textColourId), text);
+    EXPECT_EQ (field->findColour (juce::TextEditor::backgroundColourId), background);
+    EXPECT_EQ (field->findColour (juce::TextEditor::focusedOutlineColourId), outline);
+    label.hideEditor (true);
 }

@@ -10,6 +10,7 @@
 #include "ui/widgets/CardKnobs.h"
 #include "ui/widgets/EffectValueFormats.h"
 #include "ui/widgets/EnvelopeCard.h"
+#include "ui/widgets/SoundValueFormats.h"
 #include "ui/widgets/VoiceFilterPanel.h"
 
 namespace
@@ -148,6 +149,25 @@ float plainAfter (const Row& row)
     return 0.0f;
 }
 
+// What the rows of the tables below are made of: the control, the entry, and the texts the
+// editor's controls show.
+namespace typedRowParts
+{
+namespace w = quarlow::ui::widgets;
+constexpr auto knob = Control::knob;
+constexpr auto field = Control::scrubField;
+constexpr auto chip = Control::chip;
+constexpr auto typed = Entry::typed;
+constexpr auto unchanged = Entry::unchanged;
+constexpr auto pasted = Entry::pasted;
+const auto envelope = w::envelopeTimeText;                    // "300ms", "1.5s"
+const auto glide = w::glideTimeText;                          // "100 ms", "1.50 s"
+const auto effect = w::effect_formats::millisecondsOrSeconds; // "80 ms", "0.20 s"
+const auto cutoff = w::cutoffText;                            // "500 Hz", "1.2 kHz"
+const auto percent = w::formatPercent;                        // "70%"
+const auto decibels = w::decibelText;                         // "-6.0 dB"
+} // namespace typedRowParts
+
 // Plays each row and expects the plain value it leaves, within a relative tolerance.
 template <size_t n>
 void expectEach (const Row (&rows)[n])
@@ -163,12 +183,7 @@ void expectEach (const Row (&rows)[n])
 
 TEST (TypedTimeUnits, TimesAreReadInTheUnitTheBoundParameterHoldsThemIn)
 {
-    constexpr auto knob = Control::knob;
-    constexpr auto field = Control::scrubField;
-    constexpr auto chip = Control::chip;
-    constexpr auto typed = Entry::typed;
-    constexpr auto unchanged = Entry::unchanged;
-    constexpr auto pasted = Entry::pasted;
+    using namespace typedRowParts;
 
     const Row rows[] = {
         { knob, "delayTimeMs", typed, "250 ms", 730.0, 250.0f },
@@ -216,16 +231,7 @@ TEST (TypedTimeUnits, TimesAreReadInTheUnitTheBoundParameterHoldsThemIn)
 // a text with a unit of its own still means that unit.
 TEST (TypedTimeUnits, ABareNumberMeansTheUnitTheControlShows)
 {
-    namespace w = quarlow::ui::widgets;
-    constexpr auto knob = Control::knob;
-    constexpr auto field = Control::scrubField;
-    constexpr auto chip = Control::chip;
-    constexpr auto typed = Entry::typed;
-    const auto envelope = w::envelopeTimeText;                    // "300ms", "1.5s"
-    const auto glide = w::glideTimeText;                          // "100 ms", "1.50 s"
-    const auto effect = w::effect_formats::millisecondsOrSeconds; // "80 ms", "0.20 s"
-    const auto cutoff = w::cutoffText;                            // "500 Hz", "2.5 kHz"
-    const auto percent = w::formatPercent;                        // "70%"
+    using namespace typedRowParts;
 
     const Row rows[] = {
         // Bare numbers, in the unit shown.
@@ -244,20 +250,13 @@ TEST (TypedTimeUnits, ABareNumberMeansTheUnitTheControlShows)
         { field, "ampSustain", typed, "0.5", 0.7, 0.005f, percent },
         { field, "ampSustain", typed, "-5", 0.7, 0.0f, percent },
 
-        // Over a scaled unit (kHz, s) a bare number that lands outside the range there was meant
-        // in the base unit (Hz, ms); one that lands inside, an edge included, keeps the shown unit.
-        { knob, "filterCutoff", typed, "800", 1200.0, 800.0f, cutoff },
-        { knob, "filterCutoff", typed, "25", 1200.0, 25.0f, cutoff },
+        // Over a scaled unit (kHz, s) a bare number inside the range there, an edge included,
+        // keeps the shown unit; see the next test for numbers past an end.
         { knob, "filterCutoff", typed, "2", 1200.0, 2000.0f, cutoff },
         { knob, "filterCutoff", typed, "20", 1200.0, 20000.0f, cutoff },
-        { knob, "filterCutoff", typed, "0.02", 1200.0, 20.0f, cutoff },
-        { field, "ampAttack", typed, "500", 1.5, 0.5f, envelope },
         { field, "ampAttack", typed, "0.4", 1.5, 0.4f, envelope },
         { field, "ampAttack", typed, "8", 1.5, 8.0f, envelope },
-        { field, "ampAttack", typed, "9000", 0.3, 8.0f, envelope }, // shown in ms already: clamped
-        { chip, "glideTime", typed, "500", 1.5, 0.5f, glide },
         { chip, "glideTime", typed, "2", 1.5, 2.0f, glide },
-        { knob, "delayTimeMs", typed, "800", 250.0, 800.0f, effect },
         { knob, "delayTimeMs", typed, "1.5", 250.0, 1500.0f, effect },
 
         // A decimal comma, with and without a unit.
@@ -278,6 +277,59 @@ TEST (TypedTimeUnits, ABareNumberMeansTheUnitTheControlShows)
         { knob, "filterCutoff", typed, "2.5k", 500.0, 2500.0f, cutoff },
         { knob, "filterCutoff", typed, "800 Hz", 2500.0, 800.0f, cutoff },
         { field, "ampSustain", typed, "25%", 0.7, 0.25f, percent },
+    };
+
+    expectEach (rows);
+}
+
+// A bare number past an end of the range, in the unit the control shows, is held at that end,
+// however far past it in a plain unit; over a scaled unit (kHz, s) a number ten or more times the
+// top was meant in the base unit (Hz, ms). Below the bottom it is held there, never read in a
+// larger unit.
+TEST (TypedTimeUnits, ANumberPastAnEndIsHeldThereUnlessTenTimesAScaledTop)
+{
+    using namespace typedRowParts;
+
+    const Row rows[] = {
+        // Cutoff, 20 Hz to 20 kHz, over "1.2 kHz" and over "500 Hz".
+        { knob, "filterCutoff", typed, "20.1", 1200.0, 20000.0f, cutoff },
+        { knob, "filterCutoff", typed, "25", 1200.0, 20000.0f, cutoff },
+        { knob, "filterCutoff", typed, "199", 1200.0, 20000.0f, cutoff },
+        { knob, "filterCutoff", typed, "200", 1200.0, 200.0f, cutoff },
+        { knob, "filterCutoff", typed, "800", 1200.0, 800.0f, cutoff },
+        { knob, "filterCutoff", typed, "90000", 1200.0, 20000.0f, cutoff },
+        { knob, "filterCutoff", typed, "0.01", 1200.0, 20.0f, cutoff },
+        { knob, "filterCutoff", typed, "-3", 1200.0, 20.0f, cutoff },
+        { knob, "filterCutoff", typed, "25000", 500.0, 20000.0f, cutoff },
+        { knob, "filterCutoff", typed, "5", 500.0, 20.0f, cutoff },
+
+        // Envelope times, 1 ms to 8 s, over "1.5s" and over "300ms".
+        { field, "osc1DcwDecay", typed, "10", 1.5, 8.0f, envelope },
+        { field, "osc1DcwDecay", typed, "79", 1.5, 8.0f, envelope },
+        { field, "osc1DcwDecay", typed, "80", 1.5, 0.08f, envelope },
+        { field, "ampAttack", typed, "500", 1.5, 0.5f, envelope },
+        { field, "ampAttack", typed, "0.0004", 1.5, 0.001f, envelope },
+        { field, "ampAttack", typed, "-1", 1.5, 0.001f, envelope },
+        { field, "ampAttack", typed, "9000", 0.3, 8.0f, envelope },
+        { field, "ampAttack", typed, "0.5", 0.3, 0.001f, envelope },
+
+        // Glide, 0 to 2 s: "10" over "1.50 s" is the top.
+        { chip, "glideTime", typed, "10", 1.5, 2.0f, glide },
+        { chip, "glideTime", typed, "500", 1.5, 0.5f, glide },
+        { chip, "glideTime", typed, "5000", 0.1, 2.0f, glide },
+
+        // Delay time, held in milliseconds, 1 ms to 1.5 s, shown in seconds from a quarter second on.
+        { knob, "delayTimeMs", typed, "2", 250.0, 1500.0f, effect },
+        { knob, "delayTimeMs", typed, "800", 250.0, 800.0f, effect },
+        { knob, "delayTimeMs", typed, "9000", 80.0, 1500.0f, effect },
+
+        // Percent and decibels: no smaller unit, held at the nearer end.
+        { field, "ampSustain", typed, "150", 0.7, 1.0f, percent },
+        { field, "ampSustain", typed, "4000", 0.7, 1.0f, percent },
+        { field, "ampSustain", typed, "-5", 0.7, 0.0f, percent },
+        { knob, "outputGain", typed, "12", -6.0, 6.0f, decibels },
+        { knob, "outputGain", typed, "600", -6.0, 6.0f, decibels },
+        { knob, "outputGain", typed, "-100", -6.0, -60.0f, decibels },
     };
 
     expectEach (rows);

@@ -27,7 +27,7 @@ public:
         layout.add (plainParameter ("depth", "Depth", { -1.0f, 1.0f }, 0.0f));
         layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "legato", 1 }, "Legato", false));
         // The synthesiser's own parameters, each shown and read by its row of the table: times held in
-        // milliseconds and in seconds, a frequency and a percentage.
+        // milliseconds and in seconds, a frequency, a percentage and a level in decibels.
         layout.add (tableParameter ("delayTimeMs", "delay time", quarlow::skewedRange (1.0f, 1500.0f), 250.0f));
         layout.add (tableParameter ("reverbPredelayMs", "reverb predelay", { 0.0f, 200.0f }, 10.0f));
         layout.add (tableParameter ("limiterReleaseMs", "limiter release", { 10.0f, 500.0f }, 80.0f));
@@ -36,6 +36,8 @@ public:
         layout.add (tableParameter ("glideTime", "glide", { 0.0f, 2.0f }, 0.0f));
         layout.add (tableParameter ("filterCutoff", "cutoff", quarlow::skewedRange (20.0f, 20000.0f), 20000.0f));
         layout.add (tableParameter ("ampSustain", "amp sustain", { 0.0f, 1.0f }, 1.0f));
+        layout.add (tableParameter ("osc1DcwDecay", "osc 1 dcw decay", quarlow::skewedRange (0.001f, 8.0f), 0.5f));
+        layout.add (tableParameter ("outputGain", "output", { -60.0f, 6.0f }, -6.0f));
         return layout;
     }
 

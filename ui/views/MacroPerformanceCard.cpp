@@ -46,9 +46,7 @@ MacroPerformanceCard::MacroPerformanceCard (QuarlowAudioProcessor& p, int index)
     nameLabel.setColour (juce::Label::textColourId, token (Token::textPrimary));
     nameLabel.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     nameLabel.setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
-    nameLabel.setColour (juce::Label::textWhenEditingColourId, token (Token::textPrimary));
-    nameLabel.setColour (juce::Label::backgroundWhenEditingColourId, token (Token::bgSurface2));
-    nameLabel.setColour (juce::Label::outlineWhenEditingColourId, token (Token::accentSelection));
+    nameLabel.setEditingTokens (Token::textPrimary, Token::bgSurface2, Token::accentSelection);
     nameLabel.setFont (type::font (type::style::label)); // the semibold face at 11 px, tracked
     nameLabel.setTooltip ("Macro name");
     nameLabel.onTextChange = [this] { processor.setMacroName (macroIndex, nameLabel.getText().trim()); };

@@ -2,6 +2,7 @@
 
 #include "processor/MacroTypes.h"
 #include "tessik/widgets/IconButton.h"
+#include "ui/widgets/EditableNameLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -55,7 +56,7 @@ private:
 
     QuarlowAudioProcessor& processor;
     int macroIndex;
-    juce::Label nameLabel;
+    EditableNameLabel nameLabel;
     tessik::widgets::IconButton diceButton;
     juce::String name;
     float value = 0.0f;

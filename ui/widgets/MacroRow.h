@@ -3,6 +3,7 @@
 #include "tessik/widgets/BipolarBar.h"
 #include "tessik/widgets/CommandButton.h"
 #include "tessik/widgets/IconButton.h"
+#include "ui/widgets/EditableNameLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -41,7 +42,7 @@ private:
 
     QuarlowAudioProcessor& processor;
     int macroIndex;
-    juce::Label nameLabel;
+    EditableNameLabel nameLabel;
     std::array<std::unique_ptr<tessik::widgets::CommandButton>, 4> targetButtons;
     std::array<tessik::widgets::BipolarBar, 4> depthBars;
     tessik::widgets::IconButton clearButton;

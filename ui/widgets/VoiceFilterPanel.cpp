@@ -43,14 +43,12 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& tree, Qu
 
     enableChip = installEnableControl (apvts, params::filterEnabled.id, "Filter enable", "Enable the voice filter.", 24);
 
-    modelDropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (apvts, params::filterModel.id, "Filter model");
-    modelDropdown->setHeaderStyle (tessik::widgets::ChoiceDropdown::cardHeaderStyle);
-    auto& combo = modelDropdown->getComboBox();
     // The all-pass model keeps its short parameter text; only the menu names it in full.
-    for (int i = 0; i < combo.getNumItems(); ++i)
-        if (combo.getItemText (i) == "phase")
-            combo.changeItemText (combo.getItemId (i), "all-pass");
-    combo.setTooltip ("Filter model: ladder, diode, state variable, or all-pass");
+    modelDropdown = std::make_unique<tessik::widgets::ChoiceDropdown> (apvts, params::filterModel.id, "Filter model",
+                                                                       [] (const juce::String& choice)
+                                                                       { return choice == "phase" ? juce::String ("all-pass") : choice; });
+    modelDropdown->setHeaderStyle (tessik::widgets::ChoiceDropdown::cardHeaderStyle);
+    modelDropdown->getComboBox().setTooltip ("Filter model: ladder, diode, state variable, or all-pass");
     addAndMakeVisible (*modelDropdown);
     addBypassable (modelDropdown.get());
 

@@ -6,6 +6,7 @@
 #include "EditorOnDesktop.h"
 #include "tessik/widgets/Toast.h"
 #include "ui/DrawnText.h"
+#include "ui/GlyphCoverage.h"
 #include "ui/ComponentSearch.h"
 #include "ui/views/BrowseViewImpl.h"
 #include "ui/views/MacroPerformanceCard.h"
@@ -105,5 +106,41 @@ TEST_F (HostileNamesOnScreen, MacroPresetAndThemeNamesShowOnOneLineWithoutBoxes)
     ASSERT_FALSE (toasts.empty());
     EXPECT_EQ (toasts.back()->getText(), "Theme applied: a b cde");
     snapshot ("theme-toast");
+}
+
+// A macro name being edited on the Perform page: a name copied from elsewhere with tabs, line
+// ends, controls and a direction override, pasted with Ctrl+V into the field a click opened,
+// shows there on one line and without boxes; Return stores the text the field showed. In the dark
+// and the light look (pictures with QUARLOW_SNAPSHOT_DIR set).
+TEST_F (HostileNamesOnScreen, AMacroNameBeingEditedShowsNoBoxes)
+{
+    editor->showPage (quarlow::ui::pagePerform);
+    const auto cards = quarlow::test::findAll<quarlow::ui::widgets::MacroPerformanceCard> (*editor);
+    ASSERT_EQ (cards.size(), 4u);
+    auto& label = cards[1]->getNameLabel();
+    for (const char* look : { "dark", "light" })
+    {
+        SCOPED_TRACE (look);
+        editor->getSettingsPanel().onAppearanceModeChosen (look);
+        processor.setMacroName (1, "Mo" + ch (0x202e) + "tion");
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return label.getText() == "Motion"; }));
+
+        user.click (label);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return label.getCurrentTextEditor() != nullptr; })) << "a click opens the name for editing";
+        ASSERT_TRUE (quarlow::test::DisplayServerInput::keysReach (
+            [&] { return label.getCurrentTextEditor() != nullptr && label.getCurrentTextEditor()->hasKeyboardFocus (false); }));
+        auto* field = label.getCurrentTextEditor();
+        juce::SystemClipboard::copyTextToClipboard ("\tWob" + ch (0x202e) + "ble" + ch (0x01) + "\r\n" + ch (0x2066) + "Bass" + ch (0x7f));
+        user.key ('v', juce::ModifierKeys::ctrlModifier);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return field->getText().contains ("Bass"); })) << field->getText().quoted();
+        EXPECT_EQ (field->getText(), " Wobble Bass") << "the pasted text replaced the selected name";
+        EXPECT_TRUE (drawsOnOneLine (field->getText())) << field->getText().quoted();
+        EXPECT_EQ (quarlow::test::charactersWithoutGlyph (field->getFont().getTypefacePtr(), field->getText()), juce::StringArray());
+        snapshot (juce::String ("macro-name-editing-") + look);
+
+        user.key (juce::KeyPress::returnKey);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return label.getCurrentTextEditor() == nullptr; }));
+        EXPECT_EQ (processor.getMacroName (1), "Wobble Bass");
+    }
 }
 } // namespace

@@ -176,4 +176,36 @@ TEST_F (TypedValues, EveryKindOfValueTextTypesOverTheWholeValueInItsUnit)
         EXPECT_NEAR (plain (c.id), c.expected, c.tolerance);
     }
 }
+
+// "OFF" typed over a level that shows "OFF" at its bottom (the sub's LEVEL, the oscillators'
+// LVL, the header's master) sets its bottom, in any case and with blanks around it; over the
+// noise LEVEL, which shows decibels down to its bottom, it is no value and the level stays.
+TEST_F (TypedValues, OffTypedOverALevelThatShowsOffSetsItsBottom)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<ValueText()> find;
+        const char* typed;
+        const char* id;
+        float start, expected;
+    };
+    const Case cases[] = {
+        { "sub level", [this] { return knobText ("subLevel"); }, "OFF", "subLevel", -12.0f, -120.0f },
+        { "sub level, shown OFF already", [this] { return knobText ("subLevel"); }, " off ", "subLevel", -100.0f, -120.0f },
+        { "osc 1 level", [this] { return knobText ("osc1Level"); }, "Off", "osc1Level", -6.0f, -90.0f },
+        { "osc 2 level", [this] { return knobText ("osc2Level"); }, "off", "osc2Level", 0.0f, -90.0f },
+        { "master chip", [this] { return chipText (editor->getHeader().getMasterChip()); }, "OFF", "outputGain", -6.0f, -60.0f },
+        { "noise level", [this] { return knobText ("noiseLevel"); }, "OFF", "noiseLevel", -20.0f, -20.0f },
+    };
+    editor->showPage (quarlow::ui::pageSound);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setPlain (c.id, c.start);
+        pumpMessagesFor (2 * juce::MouseEvent::getDoubleClickTimeout() + 50); // no triple-click with the last case's
+        typeOver (c.find(), c.typed);
+        EXPECT_NEAR (plain (c.id), c.expected, 1.0e-3f);
+    }
+}
 } // namespace
