@@ -1,7 +1,10 @@
 // The user preset list scanned in slices: the same list as a whole scan, the old list kept until
-// the end, and files that change while it runs or after it.
+// the end, how far a scan has come, and files that change while it runs or after it.
+#include "GlyphCoverage.h"
 #include "PresetBrowserTestSupport.h"
 #include "support/MessagePump.h"
+#include "tessik/type/Typefaces.h"
+#include "ui/TypeFaces.h"
 #include "ui/views/PresetFolderListing.h"
 #include "ui/views/UserPresetFileCache.h"
 #include "ui/views/UserPresetLibrary.h"
@@ -218,4 +221,27 @@ TEST (UserPresetLibrary, AFolderChangedSinceTheLastScanIsToldByItsStamp)
     EXPECT_FALSE (missing.folderChangedSinceScan());
     ASSERT_TRUE (folder.child ("later").createDirectory());
     EXPECT_TRUE (missing.folderChangedSinceScan());
+}
+
+// How far a read has come, as the header and the browser say it: whole per cent rounded down, so
+// that no read still running says 100%, in the embedded faces' glyphs (drawn without fallback).
+TEST (UserScanProgress, SaysHowFarTheReadHasComeInWholePerCentRoundedDown)
+{
+    struct Case
+    {
+        size_t taken, listed;
+        int percent;
+    };
+    for (const auto& c : { Case { 0, 0, 0 }, Case { 0, 24, 0 }, Case { 8, 24, 33 }, Case { 9999, 10000, 99 }, Case { 10000, 10000, 100 } })
+        EXPECT_EQ ((UserScanProgress { c.taken, c.listed }.percent()), c.percent) << c.taken << " of " << c.listed;
+
+    const UserScanProgress progress { 4210, 10000 };
+    EXPECT_EQ (readingText (progress), "READING 42%");
+    EXPECT_EQ (readingMessage (progress), "4210 of 10000 files read. The list shows here once all are read.");
+    const auto texts = readingText (progress) + readingTitle() + readingMessage (progress);
+    for (int face = 0; face < 8; ++face)
+        EXPECT_EQ (quarlow::test::charactersWithoutGlyph (quarlow::ui::type::typefaceFor (static_cast<quarlow::ui::type::FontFace> (face)), texts),
+                   juce::StringArray()) << face;
+    for (const auto& typeface : { tessik::type::semiboldTypeface(), tessik::type::bookTypeface() })
+        EXPECT_EQ (quarlow::test::charactersWithoutGlyph (typeface, texts), juce::StringArray());
 }
