@@ -76,7 +76,11 @@ void pumpUntilPlaceShown (quarlow::ui::Editor& editor)
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + 600000.0;
     auto& navigator = editor.getHeader().getNavigator();
     // "USER 5001 / 10000", not "USER" or "USER READING 42%"
-    const auto placeShown = [&navigator] { return navigator.counterText().fromFirstOccurrenceOf ("USER ", false, false).containsOnly ("0123456789 /"); };
+    const auto placeShown = [&navigator]
+    {
+        const auto place = navigator.counterText().fromFirstOccurrenceOf ("USER ", false, false);
+        return place.isNotEmpty() && place.containsOnly ("0123456789 /");
+    };
     while (! placeShown() && juce::Time::getMillisecondCounterHiRes() < deadline)
         juce::dispatchNextMessageOnSystemQueue (false);
 }
