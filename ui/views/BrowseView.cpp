@@ -211,6 +211,11 @@ void BrowseView::Impl::showReadingProgress()
     readingShown = percent;
     rail.setItems (model.categories(), model.getSelectedCategory());
     results.setHeaderText (model.resultsHeaderText());
+    showReadingMessage();
+}
+
+void BrowseView::Impl::showReadingMessage()
+{
     results.setReadingMessage (model.isSelectedListBeingRead() ? readingMessage (model.userScanProgress()) : juce::String());
 }
 
@@ -239,7 +244,7 @@ void BrowseView::Impl::showModel()
     rail.setItems (model.categories(), model.getSelectedCategory());
     results.setEntries (model.results(), model.getSelectedResult());
     results.setHeaderText (model.resultsHeaderText());
-    results.setReadingMessage (model.isSelectedListBeingRead() ? readingMessage (model.userScanProgress()) : juce::String());
+    showReadingMessage();
     results.setLoadedKey (loadedPresetKey());
     updateCandidate();
 }

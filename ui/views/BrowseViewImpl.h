@@ -45,6 +45,7 @@ private:
     void showRescannedPresets (const juce::String& keyToStandOn);
     // The texts that follow the first scan, once per per cent it reaches.
     void showReadingProgress();
+    void showReadingMessage();
     void showModel();
     void updateCandidate();
     bool isLoadable (int index) const;
