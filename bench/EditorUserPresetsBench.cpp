@@ -3,8 +3,10 @@
 // middle of the folder, as a standalone start or a host's editor open finds it), both with every
 // file new to the process (first_open) and as a host opens it again (reopen); the time until the
 // header's place has filled in (place_ms, a counter, with the frames of the clock's own driver,
-// as without a display); and one key typed in the browser's search.
+// as without a display); one step of the header's arrows through the user list; and one key typed
+// in the browser's search.
 #include "processor/presets/PresetCatalogue.h"
+#include "tessik/widgets/FrameClock.h"
 #include "tessik/widgets/PresetNavigator.h"
 #include "ui/Editor.h"
 #include "ui/Header.h"
@@ -14,6 +16,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -72,7 +75,13 @@ void pumpUntilPlaceShown (quarlow::ui::Editor& editor)
 {
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + 600000.0;
     auto& navigator = editor.getHeader().getNavigator();
-    while (navigator.counterText() == "USER" && juce::Time::getMillisecondCounterHiRes() < deadline)
+    // "USER 5001 / 10000", not "USER" or "USER READING 42%"
+    const auto placeShown = [&navigator]
+    {
+        const auto place = navigator.counterText().fromFirstOccurrenceOf ("USER ", false, false);
+        return place.isNotEmpty() && place.containsOnly ("0123456789 /");
+    };
+    while (! placeShown() && juce::Time::getMillisecondCounterHiRes() < deadline)
         juce::dispatchNextMessageOnSystemQueue (false);
 }
 
@@ -106,8 +115,70 @@ void openEditor (benchmark::State& state, bool firstOpen)
     state.counters["place_ms"] = placeMs;
 }
 
+// Runs the message loop while more of the clock's timers run than idle (a press's follow-up work),
+// at most ten minutes; returns the time spent handling messages, not waiting for them, and raises
+// longestMs to the longest single message.
+double busyMsWhileTimersRunAbove (int idleTimers, double& longestMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 600000.0;
+    double busyMs = 0.0;
+    while (tessik::widgets::FrameClock::shared().runningTimerCount() > idleTimers
+           && juce::Time::getMillisecondCounterHiRes() < deadline)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        if (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+            const auto spent = juce::Time::getMillisecondCounterHiRes() - start;
+            busyMs += spent;
+            longestMs = std::max (longestMs, spent);
+        }
+        else
+            juce::Thread::sleep (1);
+    }
+    return busyMs;
+}
+
 void EditorOpenWithUserPresets (benchmark::State& state) { openEditor (state, true); }
 void EditorReopenWithUserPresets (benchmark::State& state) { openEditor (state, false); }
+
+// One press of the header's arrow while the sound is a user preset of the folder's middle, once
+// the header has its place: the step, the load and the header shown again (alternately next and
+// previous, so the sound stays in the middle). What the press leaves for the frames after it
+// (a scan of the folder in slices) is the counter after_ms, the message thread's busy time until
+// it ends, with after_longest_ms its longest single message.
+void HeaderArrowStepWithUserPresets (benchmark::State& state)
+{
+    const auto& home = homeWith (static_cast<int> (state.range (0)));
+    QuarlowAudioProcessor processor;
+    processor.setPresetNameAndSource ("My preset", "user:" + home.middlePreset().getFullPathName());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    auto* quarlowEditor = dynamic_cast<quarlow::ui::Editor*> (editor.get());
+    if (quarlowEditor == nullptr)
+    {
+        state.SkipWithError ("no editor");
+        return;
+    }
+    pumpUntilPlaceShown (*quarlowEditor);
+    auto& header = quarlowEditor->getHeader();
+    const int idleTimers = tessik::widgets::FrameClock::shared().runningTimerCount();
+
+    double afterMs = 0.0, longestMs = 0.0;
+    int presses = 0;
+    for (auto _ : state)
+    {
+        if (presses++ % 2 == 0)
+            header.onNext();
+        else
+            header.onPrevious();
+
+        state.PauseTiming();
+        afterMs += busyMsWhileTimersRunAbove (idleTimers, longestMs);
+        state.ResumeTiming();
+    }
+    state.counters["after_ms"] = presses > 0 ? afterMs / presses : 0.0;
+    state.counters["after_longest_ms"] = longestMs;
+    state.counters["place"] = (double) header.getNavigator().counterText().fromLastOccurrenceOf ("USER ", false, false).getIntValue();
+}
 
 // One key typed in the browser's search field over all presets (the ALL list): the model's
 // filtering, which the list then shows. The first key builds the factory presets' search records
@@ -135,4 +206,5 @@ void BrowserSearchKeyWithUserPresets (benchmark::State& state)
 
 BENCHMARK (EditorOpenWithUserPresets)->Arg (0)->Arg (10000)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (EditorReopenWithUserPresets)->Arg (0)->Arg (10000)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (HeaderArrowStepWithUserPresets)->Arg (10000)->Unit (benchmark::kMillisecond)->Iterations (21);
 BENCHMARK (BrowserSearchKeyWithUserPresets)->Arg (0)->Arg (10000)->Unit (benchmark::kMillisecond);

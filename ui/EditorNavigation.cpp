@@ -97,7 +97,8 @@ void Editor::showOverlay (OverlayKind kind)
     if (kind != overlayNone && ! overlayWasShown)
         focusBeforeOverlay = getCurrentlyFocusedComponent();
     // Opening the browser rescans the user's folder and starts at the loaded preset, or the first
-    // result; the header beside it counts the user presets of that same scan.
+    // result; the header beside it scans again when the folder changed since its own last scan,
+    // so that both count the same files.
     if (kind == overlayBrowser && overlay != overlayBrowser && browser != nullptr)
     {
         browser->refreshPresets();

@@ -61,7 +61,7 @@ void Editor::refreshPresetDisplay()
     lastPresetName = processor.getPresetName();
     lastPresetSource = processor.getPresetSource();
     const auto display = presetActions->presetDisplay();
-    header->setPresetPlace (display.list, display.position, display.count, display.canStep);
+    header->setPresetPlace (display.list, display.position, display.count, display.canStep, display.progress);
     header->setPresetName (display.name);
     lastPresetDirty = processor.presetDirty.load();
     if (browser != nullptr)

@@ -108,9 +108,9 @@ void Header::refreshBpm()
 
 void Header::setOutputLevel (float db) { meter.setLevelDb (db < -120.0f ? -120.0f : std::min (db, meterTopDb)); }
 
-void Header::setPresetPlace (const juce::String& list, int index, int count, bool canStep)
+void Header::setPresetPlace (const juce::String& list, int index, int count, bool canStep, const juce::String& progress)
 {
-    navigator.setPlace (list, index, std::max (1, count));
+    navigator.setPlace (progress.isEmpty() || index > 0 ? list : (list + " " + progress).trim(), index, std::max (1, count));
     navigator.getPreviousButton().setEnabled (canStep);
     navigator.getNextButton().setEnabled (canStep);
     navigator.repaint();

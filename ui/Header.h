@@ -47,9 +47,10 @@ public:
 
     void refreshBpm();
     void setOutputLevel (float db);
-    // The place in a named list ("USER"); an index of 0 there shows the list alone. The arrows
-    // are enabled only while there is a list to step through.
-    void setPresetPlace (const juce::String& list, int index, int count, bool canStep = true);
+    // The place in a named list ("USER"); an index of 0 there shows the list alone, followed by
+    // the progress when the list is being read ("USER READING 42%"). The arrows are enabled only
+    // while there is a list to step through.
+    void setPresetPlace (const juce::String& list, int index, int count, bool canStep = true, const juce::String& progress = {});
     void setPresetName (const juce::String& name);
 
     tessik::widgets::PresetNavigator& getNavigator() noexcept { return navigator; }

@@ -6,6 +6,7 @@
 #include "ui/settings/SettingsFileAccess.h"
 #include "ui/views/PresetXmlSource.h"
 #include "ui/views/UserPresetFiles.h"
+#include "ui/views/UserScanProgress.h"
 #include "WorkflowActions.h"
 
 namespace quarlow::ui
@@ -20,7 +21,7 @@ PresetActions::PresetActions (QuarlowAudioProcessor& p, WorkflowActions& w, cons
                               presets::ResourceLookup r, tessik::widgets::FrameClock& clock)
     : processor (p), workflow (w), catalogue (c), dialogs (d), resources (std::move (r)),
       userPresets (WorkflowActions::userPresetFolder()),
-      userScan ([this] (double budgetMs) { return userPresets.continueScan (budgetMs); }, [this] { showFinishedUserScan(); }, clock)
+      userScan ([this] (double budgetMs) { return continueUserScan (budgetMs); }, [this] { refreshPresetDisplay(); }, clock)
 {
 }
 
@@ -92,11 +93,11 @@ void PresetActions::stepPreset (int delta)
         loadPresetByIndex (navigatorIndex + delta);
         return;
     }
-    // Until the first scan of a large folder has finished the arrows are off: a key does nothing
-    // rather than read the whole folder at once.
-    if (userPresets.isScanning() && ! userPresets.hasScanned())
-        return;
-    userPresets.rescan();
+    // Steps through the list of the last finished scan: reading the whole folder again on every
+    // press held the window for a tenth of a second with thousands of presets. A folder changed
+    // since is scanned again, at once when it is small, else over the next frames; until the
+    // first scan of a large folder has finished there is no list and a press does nothing.
+    keepUserListCurrent();
     const int here = userListIndexOf (source.fromFirstOccurrenceOf ("user:", false, false));
     if (here < 0 || delta == 0)
         return;
@@ -113,8 +114,10 @@ void PresetActions::stepPreset (int delta)
     juce::WeakReference<PresetActions> weak (this);
     requestPresetReplacement ([weak, file]
                               {
-                                  if (auto* self = weak.get())
-                                      self->readPresetFile (file);
+                                  // A file gone since the list was made is told as any load
+                                  // that fails; the scan its folder's change starts drops it.
+                                  if (auto* self = weak.get(); self != nullptr && ! self->readPresetFile (file))
+                                      self->keepUserListCurrent();
                               });
 }
 
@@ -220,21 +223,22 @@ void PresetActions::loadPresetFromFile()
     });
 }
 
-void PresetActions::readPresetFile (const juce::File& file)
+bool PresetActions::readPresetFile (const juce::File& file)
 {
     if (file == juce::File())
-        return;
+        return false;
     // Known before the read: a write landing in between makes the next save ask, never the reverse.
     const auto identity = settings_file::identityOf (file);
     const auto xml = views::readUserPresetFileXml (file);
     if (xml == nullptr || ! processor.applyPresetXml (*xml, processor.patternLock.load()))
     {
         dialogs.toast ("Could not read preset file", Tone::warning);
-        return;
+        return false;
     }
     processor.setPresetNameAndSource (views::userPresetName (file, *xml), "user:" + file.getFullPathName());
     rememberPresetFile (file, identity);
     refreshPresetDisplay();
+    return true;
 }
 
 void PresetActions::rememberPresetFile (const juce::File& file, std::optional<FileIdentity> identity)
@@ -272,6 +276,8 @@ void PresetActions::saveAfterCheck (const juce::String& name, std::function<void
         }
         if (const auto saved = WorkflowActions::userPresetFileFor (name))
             self->rememberPresetFile (*saved, settings_file::identityOf (*saved));
+        // Saved through a link, the file lies elsewhere and the folder's stamp stays.
+        self->userListOutdated = true;
         if (self->onPresetsSaved)
             self->onPresetsSaved();
         self->refreshPresetDisplay();
@@ -396,21 +402,22 @@ PresetActions::Display PresetActions::presetDisplay()
     Display display;
     display.position = std::max (1, navigatorIndex);
     display.count = std::max (1, catalogue.getTotalPresetCount());
+    readingShown.reset();
     if (const auto source = processor.getPresetSource(); source.startsWith ("user:"))
     {
         // Not the factory place the navigator last had: the user list's, or none.
         display.list = "USER";
-        rescanUserListInSlices();
-        if (userPresets.hasScanned())
-        {
-            display.position = userListIndexOf (source.fromFirstOccurrenceOf ("user:", false, false)) + 1;
-            display.count = (int) userPresets.entries().size();
-        }
-        else
-        {
-            display.position = 0; // filled in when the scan has finished
-        }
+        keepUserListCurrent();
+        const auto path = source.fromFirstOccurrenceOf ("user:", false, false);
+        display.position = userListIndexOf (path) + 1; // 0: not (yet) in the list
+        display.count = (int) userPresets.entries().size();
         display.canStep = display.position > 0;
+        if (display.position == 0 && userPresets.isScanning() && juce::File (path).getParentDirectory() == userPresets.getFolder())
+        {
+            const auto progress = userPresets.scanProgress();
+            display.progress = views::readingText (progress);
+            readingShown = progress.percent();
+        }
     }
     // Drawn in the header: a name written elsewhere may hold control characters.
     display.name = displayableName (processor.getPresetName());
@@ -425,19 +432,25 @@ PresetActions::Display PresetActions::presetDisplay()
     return display;
 }
 
-void PresetActions::rescanUserListInSlices()
+void PresetActions::keepUserListCurrent()
 {
-    // The display that a finished scan asks for shows that scan: starting another would never end.
-    if (showingFinishedScan)
+    // One scan at a time: a change during it shows when it ends, and the display it then asks
+    // for starts the next.
+    if (userPresets.isScanning() || ! (userListOutdated || userPresets.folderChangedSinceScan()))
         return;
+    userListOutdated = false;
     userPresets.beginScan();
     userScan.run();
 }
 
-void PresetActions::showFinishedUserScan()
+bool PresetActions::continueUserScan (double budgetMs)
 {
-    const juce::ScopedValueSetter<bool> finished (showingFinishedScan, true);
-    refreshPresetDisplay();
+    if (userPresets.continueScan (budgetMs))
+        return true;
+    // The header says how far the first read has come, once per per cent.
+    if (readingShown.has_value() && *readingShown != userPresets.scanProgress().percent())
+        refreshPresetDisplay();
+    return false;
 }
 
 void PresetActions::refreshPresetDisplay()

@@ -41,13 +41,14 @@ public:
     void loadPresetByIndex (int position);
     // The header's arrows: the next or previous preset (delta 1 or -1) of the list the current
     // sound came from, or the same one again at the list's end. A user preset steps through the
-    // user presets in the browser's order, passing over files that hold no sound; one read from
-    // elsewhere belongs to no list and does not step.
+    // user presets in the browser's order as last scanned, passing over files that hold no sound;
+    // one read from elsewhere belongs to no list and does not step.
     void stepPreset (int delta);
     void loadInitPreset();
     void confirmLoadInitPreset();
     void loadPresetFromFile();
-    void readPresetFile (const juce::File& file);
+    // True when the file's sound was loaded; otherwise the user is told.
+    bool readPresetFile (const juce::File& file);
     void saveCurrentPreset (bool saveAs);
     void savePresetAsThen (std::function<void()> then);
     void promptPresetName (const juce::String& initialName, std::function<void (juce::String)> accept);
@@ -58,9 +59,10 @@ public:
     // What the header shows: the name and the sound's place in its list. The factory list has no
     // label; a user preset counts in the user list ("USER"), and has no number there when its
     // file lies elsewhere (position 0). canStep: the arrows have a list to step through.
-    // The user list is scanned again for it in slices: until the first scan has finished, a user
-    // preset shows no number and cannot step, and the scan's end shows the display again
-    // (onDisplayChanged) with the place filled in.
+    // The user list is scanned again, in slices, when the folder has changed since its last scan
+    // (or a save went through a link): until a scan lists the preset's file, it shows no number
+    // and cannot step, and says how far the scan has come (progress); the scan's end shows the
+    // display again (onDisplayChanged) with the place filled in.
     struct Display
     {
         int position = 1;
@@ -68,6 +70,7 @@ public:
         juce::String name;
         juce::String list;
         bool canStep = true;
+        juce::String progress; // "READING 42%" while the user folder is read for the place
     };
     Display presetDisplay();
     void refreshPresetDisplay();
@@ -81,8 +84,9 @@ private:
     void loadPresetAtPosition (int position);
     // The place of the user preset file in the user list as last scanned, from 0; -1 when not listed.
     int userListIndexOf (const juce::String& path) const;
-    void rescanUserListInSlices();
-    void showFinishedUserScan();
+    // Starts a scan of the user folder when none runs and the folder changed since the last.
+    void keepUserListCurrent();
+    bool continueUserScan (double budgetMs);
     void saveAfterCheck (const juce::String& name, std::function<void()> onSaved);
     void runIfResult (bool result);
     void rememberPresetFile (const juce::File& file, std::optional<FileIdentity> identity);
@@ -96,7 +100,8 @@ private:
     int navigatorIndex = 1;
     views::UserPresetLibrary userPresets;
     views::SlicedWork userScan;
-    bool showingFinishedScan = false;
+    bool userListOutdated = false;
+    std::optional<int> readingShown; // the per cent the last display said the scan had reached
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetActions)
     JUCE_DECLARE_NON_COPYABLE (PresetActions)

@@ -10,6 +10,7 @@
 #include "ui/settings/SettingsFile.h"
 #include "ui/TypeScale.h"
 #include "ui/views/BrowseViewImpl.h"
+#include "tessik/widgets/FrameClock.h"
 #include "ui/views/UserPresetFiles.h"
 #include "UiTestSupport.h"
 
@@ -39,6 +40,7 @@ protected:
         options.favourites = favourites;
         options.userFolder = folder.get();
         options.clock = [this] { return nowMs; };
+        options.frames = frames;
         view = std::make_unique<BrowseView> (processor, factoryCatalogue(), options);
         view->setBounds (0, 0, 1336, 776);
         view->refreshPresets();
@@ -82,6 +84,7 @@ protected:
     std::shared_ptr<quarlow::test::MemoryFavourites> favourites = std::make_shared<quarlow::test::MemoryFavourites>();
     QuarlowAudioProcessor processor;
     double nowMs = 1000.0;
+    tessik::widgets::FrameClock* frames = nullptr; // the shared clock unless a test gives its own
     std::unique_ptr<BrowseView> view;
 };
 } // namespace
@@ -722,6 +725,90 @@ TEST (BrowserFavouritesOnDisk, ToggleWritesTheSharedSettingsFileAtOnceAndKeepsOt
     impl.getDetail().getFavouriteButton().onClick();
     EXPECT_EQ (quarlow::ui::SettingsStore (file).getValue ("fav_" + key), "0"); // stored false, not removed
     EXPECT_EQ (impl.getRail().getItems()[1].count, before);
+}
+
+// A user folder too large to read in one slice, on frames the test gives: until its first read
+// ends, USER and its results say how far the read has come, never that there are no presets or
+// none match, and a search typed meanwhile is answered once the list is whole.
+TEST_F (BrowserFixture, AUserFolderBeingReadSaysHowFarItHasComeAndTheSearchIsAnsweredWhenItIsWhole)
+{
+    constexpr int count = 300;
+    quarlow::test::writeSoundPresets (folder.get(), *processor.createPresetXml(), count);
+    double now = 0.0;
+    tessik::widgets::FrameClock clock ([&now] { return now; });
+    frames = &clock;
+    build();
+
+    ASSERT_TRUE (model().isReadingUserFolder());
+    auto& rail = impl().getRail();
+    auto& results = impl().getResults();
+    const int user = categoryIndex (userCategoryId);
+    ASSERT_GE (user, 0);
+    const auto userItem = [&] { return rail.getItems()[static_cast<size_t> (user)]; };
+    const auto percentIn = [] (const juce::String& text) { return text.fromLastOccurrenceOf ("READING ", false, false).getIntValue(); };
+    EXPECT_EQ (userItem().label, "USER");
+    EXPECT_TRUE (userItem().countText.startsWith ("READING ")) << userItem().countText;
+
+    // Room for the longest reading count beside its label, on the selected (narrower) row.
+    const int band = rail.getWidth() - 64 - 8;
+    const BrowseCategory longest { userCategoryId, "USER", 0, "READING 99%" };
+    const int countWidth = CategoryRail::countColumnWidth (longest, band);
+    EXPECT_GE (countWidth, quarlow::ui::type::font (quarlow::ui::type::style::bodySmall).getStringWidthFloat (longest.countText));
+    EXPECT_GE (band - countWidth, quarlow::ui::type::font (quarlow::ui::type::style::body).getStringWidthFloat (longest.label));
+    EXPECT_EQ (CategoryRail::countColumnWidth ({ allCategoryId, "ALL", 10128 }, band), 42);
+
+    rail.onSelect (user);
+    impl().getSearchField().setText ("preset 15", juce::sendNotification); // delivered by the message loop
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([this] { return model().getSearchText() == "preset 15"; }));
+    ASSERT_TRUE (model().isReadingUserFolder()) << "read before the test could look";
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+    int lastPercent = -1, progressShown = 0;
+    while (model().isReadingUserFolder() && juce::Time::getMillisecondCounter() < deadline)
+    {
+        const auto header = results.getHeaderText();
+        SCOPED_TRACE (header);
+        ASSERT_TRUE (header.startsWith (juce::CharPointer_UTF8 ("USER \xc2\xb7 READING ")));
+        ASSERT_TRUE (header.endsWith ("%"));
+        const int percent = percentIn (header);
+        EXPECT_GE (percent, lastPercent);
+        EXPECT_LT (percent, 100);
+        progressShown += percent > lastPercent ? 1 : 0;
+        lastPercent = percent;
+        EXPECT_EQ (percentIn (userItem().countText), percent);
+        const auto& empty = results.getEmptyState();
+        EXPECT_TRUE (empty.isVisible());
+        EXPECT_EQ (empty.getTitle(), "Reading user presets");
+        EXPECT_TRUE (empty.getDescription().endsWith (" of 300 files read. The list shows here once all are read."))
+            << empty.getDescription();
+        EXPECT_TRUE (model().results().empty());
+
+        now += 1000.0 / 60.0;
+        clock.frame();
+    }
+    ASSERT_FALSE (model().isReadingUserFolder());
+    EXPECT_GE (progressShown, 2);
+
+    // Preset 15 and Preset 150 to 159.
+    EXPECT_EQ (results.getHeaderText(), juce::String (juce::CharPointer_UTF8 ("USER \xc2\xb7 11 MATCHES OF 300")));
+    EXPECT_EQ (model().results().size(), 11u);
+    EXPECT_FALSE (results.getEmptyState().isVisible());
+    EXPECT_EQ (userItem().count, count);
+    EXPECT_TRUE (userItem().countText.isEmpty());
+
+    // A search that matches nothing in the whole list says so as before.
+    impl().getSearchField().setText ("no such sound", juce::sendNotification);
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([this] { return model().getSearchText() == "no such sound"; }));
+    EXPECT_EQ (results.getEmptyState().getTitle(), "No matching presets");
+    EXPECT_EQ (results.getHeaderText(), juce::String (juce::CharPointer_UTF8 ("USER \xc2\xb7 0 MATCHES OF 300")));
+
+    // Read again, the folder keeps the list it has: no reading texts.
+    impl().getSearchField().setText ({}, juce::sendNotification);
+    ASSERT_TRUE (quarlow::test::pumpMessagesUntil ([this] { return model().getSearchText().isEmpty(); }));
+    view->refreshPresets();
+    EXPECT_FALSE (model().isReadingUserFolder());
+    EXPECT_EQ (results.getHeaderText(), juce::String (juce::CharPointer_UTF8 ("USER \xc2\xb7 300")));
+    EXPECT_TRUE (userItem().countText.isEmpty());
 }
 
 TEST_F (BrowserFixture, SearchFieldExistsOnlyWhileTheBrowserShowsAndKeepsItsText)

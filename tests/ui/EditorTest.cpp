@@ -324,8 +324,9 @@ TEST (Editor, TheHeaderCountsTheUserPresetsTheOpenedBrowserLists)
 }
 
 // A user folder far too large to read while the window opens: the editor opens having read only
-// a slice of it, and the header's place and the browser's USER list, opened at once, fill in as
-// the frames go by, each file read once for both; the browser then stands on the loaded sound.
+// a slice of it, the header saying so, and the header's place and the browser's USER list, opened
+// at once, fill in as the frames go by, each file read once for both; the browser then stands on
+// the loaded sound.
 TEST (Editor, OpensOverALargeUserFolderAndFillsInThePlaceAndTheBrowserListAfterwards)
 {
     quarlow::test::TempHome home;
@@ -341,7 +342,7 @@ TEST (Editor, OpensOverALargeUserFolderAndFillsInThePlaceAndTheBrowserListAfterw
     Editor editor (processor);
     EXPECT_LT (files.filesReadSoFar() - readBeforeOpening, count / 2);
     auto& navigator = editor.getHeader().getNavigator();
-    EXPECT_EQ (navigator.counterText(), "USER"); // no place yet
+    EXPECT_TRUE (navigator.counterText().startsWith ("USER READING ")) << navigator.counterText(); // no place yet
     EXPECT_FALSE (navigator.getNextButton().isEnabled());
 
     editor.showOverlay (Editor::overlayBrowser);
@@ -352,7 +353,7 @@ TEST (Editor, OpensOverALargeUserFolderAndFillsInThePlaceAndTheBrowserListAfterw
     EXPECT_LT (files.filesReadSoFar() - readBeforeOpening, count / 2);
 
     ASSERT_TRUE (quarlow::test::pumpMessagesUntil (
-        [&] { return navigator.counterText() != "USER" && model.userPresets().size() == (size_t) count; }, 60000));
+        [&] { return navigator.getNextButton().isEnabled() && model.userPresets().size() == (size_t) count; }, 60000));
     EXPECT_EQ (navigator.counterText(), "USER 151 / 300");
     EXPECT_TRUE (navigator.getNextButton().isEnabled());
     EXPECT_EQ (files.filesReadSoFar() - readBeforeOpening, count);

@@ -105,7 +105,8 @@ TEST (Header, ReadoutsKeepToTheirLimits)
 }
 
 // A preset's place in its list: the factory list unnamed, another list by name, and no number
-// for a preset outside any list; the arrows are off only while there is no list to step through.
+// for a preset outside any list, or how far the list is read while its place is not known yet;
+// the arrows are off only while there is no list to step through.
 TEST (Header, ShowsThePresetsPlaceInItsList)
 {
     QuarlowAudioProcessor processor;
@@ -115,19 +116,22 @@ TEST (Header, ShowsThePresetsPlaceInItsList)
         const char* list;
         int index, count;
         bool canStep;
+        const char* progress;
         const char* shown;
     };
     const Row rows[] = {
-        { "", 1, 128, true, "01 / 128" },
-        { "", 0, 128, true, "01 / 128" },
-        { "USER", 3, 7, true, "USER 03 / 07" },
-        { "USER", 0, 7, false, "USER" },
-        { "USER", 0, 0, false, "USER" },
-        { "", 5, 12, true, "05 / 12" },
+        { "", 1, 128, true, "", "01 / 128" },
+        { "", 0, 128, true, "", "01 / 128" },
+        { "USER", 3, 7, true, "", "USER 03 / 07" },
+        { "USER", 0, 7, false, "", "USER" },
+        { "USER", 0, 0, false, "", "USER" },
+        { "USER", 0, 0, false, "READING 42%", "USER READING 42%" },
+        { "USER", 3, 7, true, "READING 42%", "USER 03 / 07" }, // a place known from the last list stands
+        { "", 5, 12, true, "", "05 / 12" },
     };
     for (const auto& row : rows)
     {
-        header.setPresetPlace (row.list, row.index, row.count, row.canStep);
+        header.setPresetPlace (row.list, row.index, row.count, row.canStep, row.progress);
         auto& navigator = header.getNavigator();
         EXPECT_EQ (navigator.counterText(), row.shown);
         EXPECT_EQ (navigator.getPreviousButton().isEnabled(), row.canStep) << row.shown;

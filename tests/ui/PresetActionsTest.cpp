@@ -1048,8 +1048,9 @@ TEST (PresetActions, AUserPresetsPlaceAndStepsAreThoseOfTheUserList)
 }
 
 // The header's place of a user preset in a folder too large for one slice: no number and no
-// arrows at first, then, on the frames the test gives, the place of the browser's order, shown
-// through onDisplayChanged; each file is read once.
+// arrows at first but how far the folder is read, shown again at each further per cent, then, on
+// the frames the test gives, the place of the browser's order, shown through onDisplayChanged;
+// each file is read once.
 TEST (PresetActions, AUserPresetsPlaceInALargeFolderFillsInWhenTheSlicedScanEnds)
 {
     PresetFixture f;
@@ -1073,28 +1074,112 @@ TEST (PresetActions, AUserPresetsPlaceInALargeFolderFillsInWhenTheSlicedScanEnds
     EXPECT_EQ (f.processor.getPresetName(), "Preset 150");
 
     const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-    while (shown.size() == 1 && juce::Time::getMillisecondCounter() < deadline)
+    while (! shown.back().canStep && juce::Time::getMillisecondCounter() < deadline)
     {
         now += 1000.0 / 60.0;
         clock.frame();
     }
-    ASSERT_EQ (shown.size(), 2u);
-    EXPECT_EQ (shown[1].list, "USER");
-    EXPECT_EQ (shown[1].position, 151); // natural order: Preset 0, 1, 2, ... 10, ... 150
-    EXPECT_EQ (shown[1].count, count);
-    EXPECT_TRUE (shown[1].canStep);
+    ASSERT_GE (shown.size(), 3u); // the first display, at least one further per cent, the place
+    int lastPercent = -1;
+    for (size_t i = 0; i + 1 < shown.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (shown[i].list, "USER");
+        EXPECT_EQ (shown[i].position, 0);
+        EXPECT_FALSE (shown[i].canStep);
+        ASSERT_TRUE (shown[i].progress.startsWith ("READING ") && shown[i].progress.endsWith ("%")) << shown[i].progress;
+        const int percent = shown[i].progress.fromFirstOccurrenceOf (" ", false, false).getIntValue();
+        EXPECT_GT (percent, lastPercent);
+        EXPECT_LT (percent, 100);
+        lastPercent = percent;
+    }
+    const auto& place = shown.back();
+    EXPECT_EQ (place.list, "USER");
+    EXPECT_EQ (place.position, 151); // natural order: Preset 0, 1, 2, ... 10, ... 150
+    EXPECT_EQ (place.count, count);
+    EXPECT_TRUE (place.progress.isEmpty());
     EXPECT_EQ (files.filesReadSoFar() - readBefore, count);
 
     // The list's end does not start another scan; the next frames show nothing more.
+    const auto displays = shown.size();
     for (int i = 0; i < 5; ++i)
     {
         now += 1000.0 / 60.0;
         clock.frame();
     }
-    EXPECT_EQ (shown.size(), 2u);
+    EXPECT_EQ (shown.size(), displays);
 
     f.actions->stepPreset (1);
     EXPECT_EQ (f.processor.getPresetName(), "Preset 151");
     EXPECT_EQ (shown.back().position, 152);
     EXPECT_EQ (files.filesReadSoFar() - readBefore, count);
+}
+
+// The arrows step through the list as last scanned, which a change of the folder renews: a file
+// added since is stepped to, one removed passed over. A file removed while a large folder is read
+// again is still in the list the arrows step through: the step says it could not read it, as any
+// load that fails, and once that read has ended steps over it.
+TEST (PresetActions, TheArrowsFollowFilesAddedOrRemovedSinceTheListWasMade)
+{
+    PresetFixture f;
+    double now = 0.0;
+    tessik::widgets::FrameClock clock ([&now] { return now; });
+    f.actions = std::make_unique<PresetActions> (f.processor, f.workflow, *f.catalogue, f.dialogs, f.resources.lookup(), clock);
+    const auto frames = [&] (const std::function<bool()>& until)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+        while (! until() && juce::Time::getMillisecondCounter() < deadline)
+        {
+            now += 1000.0 / 60.0;
+            clock.frame();
+        }
+        return until();
+    };
+
+    // A small folder is read again at the press.
+    const auto a = writeUserPreset (f, "a.xml", "A");
+    writeUserPreset (f, "c.xml", "C");
+    f.actions->readPresetFile (a);
+    EXPECT_EQ (f.actions->presetDisplay().count, 2);
+    writeUserPreset (f, "b.xml", "B");
+    f.actions->stepPreset (1);
+    EXPECT_EQ (f.processor.getPresetName(), "B");
+    EXPECT_EQ (f.actions->presetDisplay().position, 2);
+    EXPECT_EQ (f.actions->presetDisplay().count, 3);
+    ASSERT_TRUE (f.userFile ("c.xml").deleteFile());
+    f.actions->stepPreset (1); // the end of the list now: B again
+    EXPECT_EQ (f.processor.getPresetName(), "B");
+    EXPECT_EQ (f.actions->presetDisplay().count, 2);
+    EXPECT_TRUE (f.dialogs.toasts.empty());
+
+    // A large one over the following frames.
+    for (const char* name : { "a.xml", "b.xml" })
+        ASSERT_TRUE (f.userFile (name).deleteFile());
+    constexpr int count = 300;
+    const auto folder = quarlow::test::writeSoundPresets (WorkflowActions::userPresetFolder(), *f.processor.createPresetXml(), count);
+    f.actions->readPresetFile (folder.getChildFile ("p150.xml"));
+    ASSERT_TRUE (frames ([&] { return f.actions->presetDisplay().canStep; }));
+
+    // Files no scan has read yet, so that the next one takes frames; and the next preset gone.
+    auto xml = f.processor.createPresetXml();
+    for (int i = 0; i < count; ++i)
+    {
+        xml->setAttribute ("displayName", "Preset " + juce::String (1000 + i));
+        ASSERT_TRUE (xml->writeTo (folder.getChildFile ("q" + juce::String (i) + ".xml")));
+    }
+    ASSERT_TRUE (folder.getChildFile ("p151.xml").deleteFile());
+    f.actions->stepPreset (1);
+    ASSERT_EQ (f.dialogs.toasts.size(), 1u);
+    EXPECT_EQ (f.dialogs.toasts[0].first, "Could not read preset file");
+    EXPECT_EQ (f.processor.getPresetName(), "Preset 150");
+    const auto display = f.actions->presetDisplay(); // the list it has, while the new one is read
+    EXPECT_EQ (display.position, 151);
+    EXPECT_EQ (display.count, count);
+    EXPECT_TRUE (display.progress.isEmpty());
+
+    ASSERT_TRUE (frames ([&] { return f.actions->presetDisplay().count == 2 * count - 1; }));
+    EXPECT_EQ (f.actions->presetDisplay().position, 151);
+    f.actions->stepPreset (1);
+    EXPECT_EQ (f.processor.getPresetName(), "Preset 152");
+    EXPECT_EQ (f.dialogs.toasts.size(), 1u);
 }

@@ -1,6 +1,10 @@
 // The user preset list scanned in slices: the same list as a whole scan, the old list kept until
-// the end, and files that change while it runs or after it.
+// the end, how far a scan has come, and files that change while it runs or after it.
+#include "GlyphCoverage.h"
 #include "PresetBrowserTestSupport.h"
+#include "support/MessagePump.h"
+#include "tessik/type/Typefaces.h"
+#include "ui/TypeFaces.h"
 #include "ui/views/PresetFolderListing.h"
 #include "ui/views/UserPresetFileCache.h"
 #include "ui/views/UserPresetLibrary.h"
@@ -60,10 +64,15 @@ TEST (UserPresetLibrary, ASlicedScanListsWhatAWholeScanListsAndShowsTheOldListUn
     ASSERT_TRUE (folder.child ("f3.xml").deleteFile());
     sliced.beginScan();
     EXPECT_TRUE (sliced.isScanning());
+    EXPECT_EQ (sliced.scanProgress().taken, 0u);
+    EXPECT_EQ (sliced.scanProgress().listed, (size_t) fileCount);
     EXPECT_FALSE (sliced.continueScan (0.0));
+    EXPECT_EQ (sliced.scanProgress().taken, UserPresetLibrary::minimumFilesPerSlice);
+    EXPECT_EQ (sliced.scanProgress().percent(), 33);
     EXPECT_EQ (shownList (sliced), before);
     EXPECT_EQ (finishInSmallestSlices (sliced), 2); // 8 files a slice at the least: 24 in three
     EXPECT_FALSE (sliced.isScanning());
+    EXPECT_EQ (sliced.scanProgress().listed, 0u);
 
     UserPresetLibrary whole (folder.get());
     EXPECT_FALSE (whole.hasScanned());
@@ -154,4 +163,85 @@ TEST (UserPresetLibrary, EveryLibraryOfTheProcessSharesOneReadOfEachUnchangedFil
     second.rescan();
     EXPECT_EQ (second.filesReadByLastScan(), 1);
     EXPECT_EQ (second.entries().back().displayName, "Pad X");
+}
+
+// What tells the header that the list it steps through may be out of date without listing the
+// folder again: a file added, removed or renamed changes the folder's stamp; until a scan has
+// finished there is no list, which counts as changed too. A scan begun in the same tick of the
+// system's clock as the last change cannot tell the next one apart: the one after it can.
+TEST (UserPresetLibrary, AFolderChangedSinceTheLastScanIsToldByItsStamp)
+{
+    TemporaryFolder folder;
+    folder.writePreset ("a.xml", "displayName=\"A\"");
+    UserPresetLibrary library (folder.get());
+    EXPECT_TRUE (library.folderChangedSinceScan());
+    library.beginScan();
+    EXPECT_TRUE (library.folderChangedSinceScan()); // begun, not finished
+    library.continueScan (0.0);
+    const auto rescanUntilCurrent = [&library]
+    {
+        return quarlow::test::pumpMessagesUntil ([&library]
+        {
+            if (! library.folderChangedSinceScan())
+                return true;
+            library.rescan();
+            return false;
+        });
+    };
+    ASSERT_TRUE (rescanUntilCurrent());
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        { "a file added", [&] { folder.writePreset ("b.xml", "displayName=\"B\""); } },
+        { "a file removed", [&] { ASSERT_TRUE (folder.child ("b.xml").deleteFile()); } },
+        { "a file renamed", [&] { ASSERT_TRUE (folder.child ("a.xml").moveFileTo (folder.child ("c.xml"))); } },
+        { "a file written over by renaming, as saves do", [&] { folder.writePreset ("c.xml", "displayName=\"C\""); } },
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.what);
+        change.make();
+        EXPECT_TRUE (library.folderChangedSinceScan());
+        EXPECT_TRUE (rescanUntilCurrent());
+    }
+
+    // A change while a scan lists and reads shows when it has ended: the next scan is due.
+    library.beginScan();
+    folder.writePreset ("d.xml", "displayName=\"D\"");
+    while (! library.continueScan (0.0)) {}
+    EXPECT_TRUE (library.folderChangedSinceScan());
+
+    // No folder at all, then one.
+    UserPresetLibrary missing (folder.child ("later"));
+    missing.rescan();
+    EXPECT_FALSE (missing.folderChangedSinceScan());
+    ASSERT_TRUE (folder.child ("later").createDirectory());
+    EXPECT_TRUE (missing.folderChangedSinceScan());
+}
+
+// How far a read has come, as the header and the browser say it: whole per cent rounded down, so
+// that no read still running says 100%, in the embedded faces' glyphs (drawn without fallback).
+TEST (UserScanProgress, SaysHowFarTheReadHasComeInWholePerCentRoundedDown)
+{
+    struct Case
+    {
+        size_t taken, listed;
+        int percent;
+    };
+    for (const auto& c : { Case { 0, 0, 0 }, Case { 0, 24, 0 }, Case { 8, 24, 33 }, Case { 9999, 10000, 99 }, Case { 10000, 10000, 100 } })
+        EXPECT_EQ ((UserScanProgress { c.taken, c.listed }.percent()), c.percent) << c.taken << " of " << c.listed;
+
+    const UserScanProgress progress { 4210, 10000 };
+    EXPECT_EQ (readingText (progress), "READING 42%");
+    EXPECT_EQ (readingMessage (progress), "4210 of 10000 files read. The list shows here once all are read.");
+    const auto texts = readingText (progress) + readingTitle() + readingMessage (progress);
+    for (int face = 0; face < 8; ++face)
+        EXPECT_EQ (quarlow::test::charactersWithoutGlyph (quarlow::ui::type::typefaceFor (static_cast<quarlow::ui::type::FontFace> (face)), texts),
+                   juce::StringArray()) << face;
+    for (const auto& typeface : { tessik::type::semiboldTypeface(), tessik::type::bookTypeface() })
+        EXPECT_EQ (quarlow::test::charactersWithoutGlyph (typeface, texts), juce::StringArray());
 }

@@ -5,6 +5,7 @@
 #include "SettingsFavourites.h"
 #include "tessik/widgets/Toast.h"
 #include "ui/themes/ThemeTokens.h"
+#include "UserScanProgress.h"
 
 namespace quarlow::ui::views
 {
@@ -76,7 +77,17 @@ BrowseView::Impl::Impl (BrowseView& o, QuarlowAudioProcessor& p, const presets::
       detail (p, std::move (options.clock)),
       favourites (options.favourites != nullptr ? std::move (options.favourites)
                                                 : std::make_shared<SettingsFavourites> (openSettingsFile ("Quarlow", "settings"))),
-      model (c, favourites.get(), std::move (options.userFolder))
+      model (c, favourites.get(), std::move (options.userFolder)),
+      userScan ([this] (double budgetMs)
+                {
+                    keyBeforeSlice = keyToStandOnAfterRescan();
+                    if (model.continueUserScan (budgetMs))
+                        return true;
+                    showReadingProgress();
+                    return false;
+                },
+                [this] { showRescannedPresets (keyBeforeSlice); },
+                options.frames != nullptr ? *options.frames : tessik::widgets::FrameClock::shared())
 {
     addAndMakeVisible (rail);
     addAndMakeVisible (results);
@@ -188,6 +199,24 @@ void BrowseView::Impl::refreshPresets()
     model.beginUserScan();
     if (userScan.run())
         showRescannedPresets (loadedPresetKey());
+    else
+        showReadingProgress();
+}
+
+void BrowseView::Impl::showReadingProgress()
+{
+    const int percent = model.isReadingUserFolder() ? model.userScanProgress().percent() : -1;
+    if (percent == readingShown)
+        return;
+    readingShown = percent;
+    rail.setItems (model.categories(), model.getSelectedCategory());
+    results.setHeaderText (model.resultsHeaderText());
+    showReadingMessage();
+}
+
+void BrowseView::Impl::showReadingMessage()
+{
+    results.setReadingMessage (model.isSelectedListBeingRead() ? readingMessage (model.userScanProgress()) : juce::String());
 }
 
 juce::String BrowseView::Impl::keyToStandOnAfterRescan() const
@@ -215,6 +244,7 @@ void BrowseView::Impl::showModel()
     rail.setItems (model.categories(), model.getSelectedCategory());
     results.setEntries (model.results(), model.getSelectedResult());
     results.setHeaderText (model.resultsHeaderText());
+    showReadingMessage();
     results.setLoadedKey (loadedPresetKey());
     updateCandidate();
 }

@@ -3,6 +3,7 @@
 #include "FavouritesStore.h"
 #include "PresetPreviewController.h"
 #include "processor/presets/PresetCatalogue.h"
+#include "tessik/widgets/FrameClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
@@ -25,6 +26,7 @@ public:
         std::shared_ptr<FavouritesStore> favourites; // default: the shared settings file
         juce::File userFolder;                       // default: the editor's user preset folder
         PresetPreviewController::Clock clock;        // default: the high-resolution counter
+        tessik::widgets::FrameClock* frames = nullptr; // the user folder's scan slices; default: the shared clock
     };
 
     BrowseView (QuarlowAudioProcessor& processor, const presets::Catalogue& catalogue);
@@ -38,7 +40,8 @@ public:
     // Rescans the user folder keeping the category, and starts the results at the loaded preset
     // when they hold it, else at the first one. A folder too large for one slice keeps the list
     // it had until the scan, on the following frames, has finished; the results then stand on
-    // the one the user moved to meanwhile, else on the loaded preset.
+    // the one the user moved to meanwhile, else on the loaded preset. While the first scan runs
+    // there is no list yet: USER and its results say how far the scan has come.
     void refreshPresets();
     // The loaded preset changed outside the browser (the header, a file, the host): the CURRENT
     // marks and the load button follow.

@@ -43,6 +43,9 @@ private:
     // The result to select once the list is rebuilt: the one the user moved to, else the loaded one.
     juce::String keyToStandOnAfterRescan() const;
     void showRescannedPresets (const juce::String& keyToStandOn);
+    // The texts that follow the first scan, once per per cent it reaches.
+    void showReadingProgress();
+    void showReadingMessage();
     void showModel();
     void updateCandidate();
     bool isLoadable (int index) const;
@@ -62,12 +65,8 @@ private:
     // The user folder's rescan, in slices so that a large folder never holds the window. Before
     // each slice, the result the user stands on: the last slice replaces the entries it points at.
     juce::String keyBeforeSlice;
-    SlicedWork userScan { [this] (double budgetMs)
-                          {
-                              keyBeforeSlice = keyToStandOnAfterRescan();
-                              return model.continueUserScan (budgetMs);
-                          },
-                          [this] { showRescannedPresets (keyBeforeSlice); } };
+    SlicedWork userScan;
+    int readingShown = -1; // the per cent the reading texts last showed; -1 when none showed
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Impl)
 };

@@ -7,6 +7,8 @@
 #include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
 
+#include <cmath>
+
 namespace quarlow::ui::views
 {
 CategoryRail::CategoryRail() : BrowserRowList (rowHeight) { setTitle ("Preset categories"); }
@@ -59,12 +61,23 @@ void CategoryRail::paint (juce::Graphics& g)
             f -= shift;
         }
         const auto& item = items[static_cast<size_t> (i)];
-        type::drawText (g, type::style::body, displayableName (item.label), { start, y, juce::jmax (0, f - 42), rowHeight },
+        const auto count = item.countText.isNotEmpty() ? item.countText : juce::String (item.count);
+        const int countWidth = countColumnWidth (item, f);
+        type::drawText (g, type::style::body, displayableName (item.label), { start, y, juce::jmax (0, f - countWidth), rowHeight },
                         token (isSelected ? Token::textPrimary : Token::textSecondary), juce::Justification::centredLeft);
-        const int countWidth = juce::jmin (42, f);
-        type::drawText (g, type::style::bodySmall, juce::String (item.count), { start + f - countWidth, y, countWidth, rowHeight },
+        type::drawText (g, type::style::bodySmall, count, { start + f - countWidth, y, countWidth, rowHeight },
                         token (isSelected ? Token::accentPrimaryText : Token::textTertiary), juce::Justification::centredRight);
     }
+}
+
+int CategoryRail::countColumnWidth (const BrowseCategory& item, int bandWidth)
+{
+    // A text in place of the count ("READING 42%") takes what it needs of the label's room, up to
+    // half the band; the label it shares the row with is a short one.
+    int width = 42;
+    if (item.countText.isNotEmpty())
+        width = juce::jmax (width, (int) std::ceil (type::font (type::style::bodySmall).getStringWidthFloat (item.countText)) + 2);
+    return juce::jmin (width, item.countText.isNotEmpty() ? bandWidth / 2 : bandWidth);
 }
 
 void CategoryRail::mouseDown (const juce::MouseEvent& e)

@@ -27,6 +27,9 @@ public:
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
 
+    // The width of a row's count, right of its label, in a text band of the given width.
+    static int countColumnWidth (const BrowseCategory& item, int bandWidth);
+
 private:
     int rowCount() const override { return static_cast<int> (items.size()); }
 

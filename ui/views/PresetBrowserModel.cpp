@@ -29,16 +29,37 @@ void PresetBrowserModel::refreshPresets()
     showScannedPresets();
 }
 
-void PresetBrowserModel::beginUserScan() { library.beginScan(); }
+void PresetBrowserModel::beginUserScan()
+{
+    library.beginScan();
+    showReadingProgress();
+}
 
 bool PresetBrowserModel::continueUserScan (double budgetMs)
 {
     if (! library.isScanning())
         return true;
     if (! library.continueScan (budgetMs))
+    {
+        showReadingProgress();
         return false;
+    }
     showScannedPresets();
     return true;
+}
+
+void PresetBrowserModel::showReadingProgress()
+{
+    const auto text = isReadingUserFolder() ? readingText (library.scanProgress()) : juce::String();
+    for (auto& item : rail)
+        if (item.id == userCategoryId)
+            item.countText = text;
+}
+
+bool PresetBrowserModel::isSelectedListBeingRead() const
+{
+    return isReadingUserFolder() && juce::isPositiveAndBelow (selectedCategory, static_cast<int> (rail.size()))
+           && rail[static_cast<size_t> (selectedCategory)].id == userCategoryId;
 }
 
 void PresetBrowserModel::showScannedPresets()
@@ -92,6 +113,9 @@ juce::String PresetBrowserModel::resultsHeaderText() const
                            ? rail[static_cast<size_t> (selectedCategory)].label
                            : juce::String ("RESULTS");
     const juce::String separator = juce::String (" ") + juce::String::charToString (0x00b7) + " ";
+    // A search typed meanwhile is answered once the list is whole.
+    if (isSelectedListBeingRead())
+        return label + separator + readingText (library.scanProgress());
     if (searchText.trim().isNotEmpty() || tagFilter.isNotEmpty())
         return label + separator + juce::String (resultEntries.size()) + " MATCHES OF " + juce::String (entriesBeforeFilter);
     return label + separator + juce::String (resultEntries.size());
@@ -191,6 +215,7 @@ void PresetBrowserModel::rebuildCategories()
     rail.push_back ({ userCategoryId, "USER", userCount });
     for (const auto& category : catalogue.categories)
         rail.push_back ({ category.id, category.name, static_cast<int> (category.presets.size()) });
+    showReadingProgress();
 
     selectedCategory = selectedCategory < 0 ? 0 : juce::jmax (0, juce::jmin (selectedCategory, static_cast<int> (rail.size()) - 1));
 }

@@ -35,6 +35,13 @@ public:
     bool continueUserScan (double budgetMs);
     // A user folder scan has finished since construction.
     bool hasScannedUserFolder() const noexcept { return library.hasScanned(); }
+    // The first scan of the user folder runs: the user list is not known yet. The USER rail item
+    // then counts how far the scan has come instead of its presets, and so does the results
+    // header while USER is selected.
+    bool isReadingUserFolder() const noexcept { return library.isScanning() && ! library.hasScanned(); }
+    UserScanProgress userScanProgress() const noexcept { return library.scanProgress(); }
+    // USER is selected while its list is read: the results are empty for now, not without match.
+    bool isSelectedListBeingRead() const;
 
     const std::vector<BrowseCategory>& categories() const noexcept { return rail; }
     int getSelectedCategory() const noexcept { return selectedCategory; }
@@ -74,6 +81,7 @@ public:
 
 private:
     void showScannedPresets();
+    void showReadingProgress();
     void rebuildCategories();
     void refreshResults();
     void ensureFactoryRecords();

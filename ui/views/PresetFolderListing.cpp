@@ -38,6 +38,14 @@ size_t utf8CharacterLength (const std::string& s, size_t i)
     return 0;
 }
 
+PresetFileStamp stampOf (const struct stat& info)
+{
+    return { static_cast<juce::int64> (info.st_size),
+             static_cast<juce::int64> (info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+             static_cast<juce::int64> (info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec,
+             static_cast<juce::uint64> (info.st_ino) };
+}
+
 // Decodes the name, giving each byte that is no part of a character to stray().
 template <typename Stray>
 juce::String decodeWith (const std::string& raw, Stray stray)
@@ -101,6 +109,12 @@ juce::String escapedFileName (const std::string& rawName)
     return decodeWith (rawName, [] (unsigned char b) { return juce::String::charToString (static_cast<juce::juce_wchar> (0xdc00 + b)); });
 }
 
+PresetFileStamp folderStamp (const juce::File& folder)
+{
+    struct stat info {};
+    return ::stat (folder.getFullPathName().toRawUTF8(), &info) == 0 ? stampOf (info) : PresetFileStamp {};
+}
+
 std::vector<ListedPresetFile> listPresetFiles (const juce::File& folder)
 {
     std::vector<ListedPresetFile> files;
@@ -120,10 +134,7 @@ std::vector<ListedPresetFile> listPresetFiles (const juce::File& folder)
             continue;
         ListedPresetFile listed { name, std::nullopt, {} };
         if (looked)
-            listed.stamp = { static_cast<juce::int64> (info.st_size),
-                             static_cast<juce::int64> (info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                             static_cast<juce::int64> (info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec,
-                             static_cast<juce::uint64> (info.st_ino) };
+            listed.stamp = stampOf (info);
         if (isUtf8Text (name))
             listed.file = folder.getChildFile (juce::String::fromUTF8 (name.data(), static_cast<int> (name.size())));
         files.push_back (std::move (listed));

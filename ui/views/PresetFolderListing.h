@@ -39,6 +39,11 @@ struct ListedPresetFile
 // True for a file name the browser lists: it ends in ".xml" in any case.
 bool namesPresetFile (const std::string& rawName);
 
+// The folder's own stamp: a file added to it, removed from it or renamed in it changes the stamp,
+// a file written in place does not (the editor's saves replace by renaming). All zero when there
+// is no folder.
+PresetFileStamp folderStamp (const juce::File& folder);
+
 // The files of the folder (not its folders; links followed) whose names end in ".xml" in any
 // case, in the system's order, each with its stamp. Nothing when the folder cannot be read.
 // Reads no file.

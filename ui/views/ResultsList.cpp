@@ -8,16 +8,22 @@
 #include "ui/Icons.h"
 #include "ui/themes/ThemeTokens.h"
 #include "ui/TypeScale.h"
+#include "UserScanProgress.h"
 
 namespace quarlow::ui::views
 {
 ResultsList::ResultsList() : BrowserRowList (rowHeight)
 {
     setTitle ("Preset results");
+    showNoMatch();
+    addChildComponent (emptyState);
+}
+
+void ResultsList::showNoMatch()
+{
     emptyState.setTitle ("No matching presets");
     emptyState.setMessage ("Clear the search or choose another category.");
     emptyState.setIcon (icons::painter (icons::IconId::search, 32));
-    addChildComponent (emptyState);
 }
 
 ResultsList::~ResultsList() = default;
@@ -58,6 +64,25 @@ void ResultsList::setHeaderText (const juce::String& text)
 {
     headerText = text;
     repaint();
+}
+
+void ResultsList::setReadingMessage (const juce::String& message)
+{
+    if (message == readingMessage)
+        return;
+    const bool startsReading = readingMessage.isEmpty();
+    readingMessage = message;
+    if (readingMessage.isEmpty())
+    {
+        showNoMatch();
+        return;
+    }
+    if (startsReading)
+    {
+        emptyState.setTitle (readingTitle());
+        emptyState.setIcon (icons::painter (icons::IconId::folderOpen, 32));
+    }
+    emptyState.setMessage (readingMessage);
 }
 
 void ResultsList::resized() { emptyState.setBounds (listArea()); }

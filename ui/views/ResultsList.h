@@ -29,6 +29,9 @@ public:
     void select (int row);
     void setLoadedKey (const juce::String& key);
     void setHeaderText (const juce::String& text);
+    // While the rows are still being read the empty list says so, with the message given, rather
+    // than that nothing matches; an empty message goes back to that.
+    void setReadingMessage (const juce::String& message);
 
     int getSelectedRow() const noexcept { return selected; }
     const juce::String& getLoadedKey() const noexcept { return loadedKey; }
@@ -42,11 +45,13 @@ public:
 private:
     int rowCount() const override { return static_cast<int> (entries.size()); }
     void paintRow (juce::Graphics& g, int index, juce::Rectangle<int> row);
+    void showNoMatch();
 
     std::vector<const presets::PresetEntry*> entries;
     int selected = -1;
     juce::String loadedKey;
     juce::String headerText { "RESULTS" };
+    juce::String readingMessage;
     tessik::widgets::EmptyState emptyState;
 };
 } // namespace quarlow::ui::views

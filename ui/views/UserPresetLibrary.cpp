@@ -7,6 +7,7 @@
 #include <numeric>
 #include <set>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace quarlow::ui::views
 {
@@ -17,6 +18,18 @@ bool isInFolder (const juce::File& file)
 {
     struct stat info {};
     return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
+}
+
+// The system stamps a change with a clock that moves in ticks of up to 10 ms: a change made in
+// the same tick as one the stamp already shows leaves the stamp as it was. A stamp taken that
+// soon after the folder's last change proves nothing about later ones.
+constexpr juce::int64 stampTickNs = 20 * 1000000;
+
+juce::int64 nowNs()
+{
+    timespec now {};
+    ::clock_gettime (CLOCK_REALTIME, &now);
+    return static_cast<juce::int64> (now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 } // namespace
 
@@ -31,10 +44,22 @@ void UserPresetLibrary::rescan()
 void UserPresetLibrary::beginScan()
 {
     scan.emplace();
+    scan->folderAtListing = folderStamp (folder);
+    scan->folderStampTrusted = nowNs() - scan->folderAtListing.changedNs >= stampTickNs;
     if (folder.isDirectory())
         scan->listed = listPresetFiles (folder);
     scan->shown.reserve (scan->listed.size());
     scan->records.reserve (scan->listed.size());
+}
+
+UserScanProgress UserPresetLibrary::scanProgress() const noexcept
+{
+    return scan.has_value() ? UserScanProgress { scan->next, scan->listed.size() } : UserScanProgress {};
+}
+
+bool UserPresetLibrary::folderChangedSinceScan() const
+{
+    return ! scanned || ! scannedFolderStampTrusted || folderStamp (folder) != scannedFolderStamp;
 }
 
 void UserPresetLibrary::takeFile (Scan& running, const ListedPresetFile& found)
@@ -108,6 +133,8 @@ void UserPresetLibrary::publish (Scan& finished)
     }
     unavailable = finished.unavailable;
     filesRead = finished.filesRead;
+    scannedFolderStamp = finished.folderAtListing;
+    scannedFolderStampTrusted = finished.folderStampTrusted;
     scanned = true;
 }
 } // namespace quarlow::ui::views

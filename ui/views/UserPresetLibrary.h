@@ -2,6 +2,7 @@
 
 #include "PresetFolderListing.h"
 #include "PresetSearchRecord.h"
+#include "UserScanProgress.h"
 
 #include <memory>
 #include <optional>
@@ -32,6 +33,12 @@ public:
     bool isScanning() const noexcept { return scan.has_value(); }
     // A scan has finished since construction: entries() is the folder's list, not an empty start.
     bool hasScanned() const noexcept { return scanned; }
+    // How far the running scan has come (nothing taken of nothing when none runs).
+    UserScanProgress scanProgress() const noexcept;
+    // No scan has finished, or the folder has had a file added, removed or renamed since the
+    // last one to finish listed it (see folderStamp), or that scan began too soon after a change
+    // for its stamp to show the next: a scan begun now may give another list.
+    bool folderChangedSinceScan() const;
 
     // A slice never stops before this many files, so that a small folder is listed in one.
     static constexpr size_t minimumFilesPerSlice = 8;
@@ -46,6 +53,8 @@ public:
 private:
     struct Scan
     {
+        PresetFileStamp folderAtListing; // taken before it: a change during the listing shows as a change
+        bool folderStampTrusted = false; // taken long enough after the folder's last change to tell the next
         std::vector<ListedPresetFile> listed;
         size_t next = 0;
         std::vector<std::shared_ptr<const presets::PresetEntry>> shown;
@@ -60,6 +69,8 @@ private:
     juce::File folder;
     std::optional<Scan> scan;
     bool scanned = false;
+    PresetFileStamp scannedFolderStamp;
+    bool scannedFolderStampTrusted = false;
     std::vector<presets::PresetEntry> userPresets;
     std::vector<std::shared_ptr<const PresetSearchRecord>> records;
     int unavailable = 0;
