@@ -4,6 +4,7 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "DisplayText.h"
 #include "ui/settings/SettingsFileAccess.h"
+#include "ui/views/PresetLoadFailure.h"
 #include "ui/views/PresetXmlSource.h"
 #include "ui/views/UserPresetFiles.h"
 #include "WorkflowActions.h"
@@ -136,16 +137,18 @@ void PresetActions::loadPresetAtPosition (int position)
 
     if (! entry.available)
     {
+        // The sound stays; the header shows the place, and the user learns why nothing loaded.
         navigatorIndex = position;
         processor.setPresetNameAndSource ({}, {});
         refreshPresetDisplay();
+        dialogs.toast (views::unavailablePresetMessage, Tone::warning);
         return;
     }
 
     const auto xml = presets::loadFactoryPresetXml (entry.xml, resources);
     if (xml == nullptr || ! processor.applyPresetXml (*xml, processor.patternLock.load()))
     {
-        dialogs.toast ("Could not read preset file", Tone::warning);
+        dialogs.toast (views::presetLoadFailureMessage (xml.get()), Tone::warning);
         return;
     }
     navigatorIndex = position;
@@ -164,13 +167,15 @@ void PresetActions::loadInitPreset()
         auto& sound = self->processor;
         if (sound.patternLock.load())
         {
-            if (const auto xml = presets::loadFactoryPresetXml (initPresetKey, self->resources);
-                xml != nullptr && sound.applyPresetXml (*xml, true))
+            const auto xml = presets::loadFactoryPresetXml (initPresetKey, self->resources);
+            if (xml != nullptr && sound.applyPresetXml (*xml, true))
                 sound.setPresetNameAndSource (self->presetDisplayName (initPresetKey), juce::String ("factory:") + initPresetKey);
+            else
+                self->dialogs.toast (views::presetLoadFailureMessage (xml.get()), Tone::warning);
         }
-        else
+        else if (! sound.loadInitPreset())
         {
-            sound.loadInitPreset();
+            self->dialogs.toast (views::presetLoadFailureMessage (nullptr), Tone::warning);
         }
         self->syncCatalogueIndex (initPresetKey);
         self->refreshPresetDisplay();
@@ -229,7 +234,7 @@ void PresetActions::readPresetFile (const juce::File& file)
     const auto xml = views::readUserPresetFileXml (file);
     if (xml == nullptr || ! processor.applyPresetXml (*xml, processor.patternLock.load()))
     {
-        dialogs.toast ("Could not read preset file", Tone::warning);
+        dialogs.toast (views::presetLoadFailureMessage (xml.get()), Tone::warning);
         return;
     }
     processor.setPresetNameAndSource (views::userPresetName (file, *xml), "user:" + file.getFullPathName());

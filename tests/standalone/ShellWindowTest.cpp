@@ -4,6 +4,7 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "standalone/ShellSettings.h"
 #include "standalone/ShellWindow.h"
+#include "support/StateBytes.h"
 #include "support/UndoHistory.h"
 #include "tessik/widgets/ConfirmDialog.h"
 #include "ui/ComponentSearch.h"
@@ -150,5 +151,65 @@ TEST_F (ShellWindowTest, LoadingASavedStateAsksFirstWhenUnsavedChangesWouldBeLos
     DisplayServerInput::settle();
     EXPECT_EQ (window->getPluginHolder()->stateFileChooser, nullptr) << "no file is asked for";
     EXPECT_TRUE (processor().presetDirty.load());
+}
+
+// A file that holds no state of this synth (another plug-in's state, text) changes nothing, and
+// the user is told so in the window's own words, as for a file that cannot be read.
+TEST_F (ShellWindowTest, LoadingAFileThatHoldsNoStateOfTheSynthIsTold)
+{
+    juce::MemoryBlock otherPlugins;
+    juce::AudioProcessor::copyXmlToBinary (
+        *juce::parseXML (R"(<PARAMS><PARAM id="osc_wave" value="2"/><PARAM id="lpf_freq" value="800"/></PARAMS>)"), otherPlugins);
+    const auto other = home.folder.getChildFile ("other synth.state");
+    ASSERT_TRUE (other.replaceWithData (otherPlugins.getData(), otherPlugins.getSize()));
+    const auto notes = home.folder.getChildFile ("notes.state");
+    ASSERT_TRUE (notes.replaceWithText ("not a state at all"));
+
+    for (const auto& file : { other, notes })
+    {
+        SCOPED_TRACE (file.getFileName());
+        quarlow::test::gesture (processor(), "filterCutoff", { 480.0f });
+        processor().setPresetNameAndSource ("Mine", "user:/mine.xml");
+        const auto before = quarlow::test::saveState (processor());
+
+        choose ("Load a saved state...");
+        // The framework's own chooser (the desktop has none): the path typed into its name field.
+        juce::FileChooserDialogBox* chooser = nullptr;
+        ASSERT_TRUE (pumpMessagesUntil ([&]
+        {
+            for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+                if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Desktop::getInstance().getComponent (i)); box != nullptr && box->isShowing())
+                    chooser = box;
+            return chooser != nullptr;
+        })) << "no file chooser opened";
+        auto* nameField = quarlow::test::findAll<juce::TextEditor> (*chooser).front();
+        user.click (*nameField);
+        ASSERT_TRUE (DisplayServerInput::keysReach ([nameField] { return nameField->hasKeyboardFocus (false); }));
+        user.type (file.getFullPathName());
+        user.key (juce::KeyPress::returnKey); // into the file's folder, the file chosen
+        user.key (juce::KeyPress::returnKey); // open it
+
+        juce::AlertWindow* alert = nullptr;
+        ASSERT_TRUE (pumpMessagesUntil ([&]
+        {
+            for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+                if (auto* a = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)); a != nullptr && a->isShowing())
+                    alert = a;
+            return alert != nullptr;
+        })) << "nothing told";
+        EXPECT_EQ (alert->getDescription(), juce::String ("Error whilst loading. ") + quarlow::standalone::ShellWindow::notAStateMessage);
+        EXPECT_TRUE (quarlow::test::saveState (processor()) == before) << "the sound stays";
+        EXPECT_EQ (processor().getPresetName(), "Mine");
+
+        auto* ok = quarlow::test::findButton (*alert, "OK");
+        ASSERT_NE (ok, nullptr);
+        user.click (*ok);
+        ASSERT_TRUE (pumpMessagesUntil ([] {
+            for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+                if (dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)) != nullptr)
+                    return false;
+            return true;
+        }));
+    }
 }
 } // namespace
