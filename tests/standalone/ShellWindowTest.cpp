@@ -8,6 +8,7 @@
 #include "support/UndoHistory.h"
 #include "tessik/widgets/ConfirmDialog.h"
 #include "ui/ComponentSearch.h"
+#include "ui/display/FileChooserAtTheDisplay.h"
 #include "ui/display/UserAtTheDisplay.h"
 #include "ui/FocusedWindow.h"
 #include "ui/TempHome.h"
@@ -173,30 +174,11 @@ TEST_F (ShellWindowTest, LoadingAFileThatHoldsNoStateOfTheSynthIsTold)
         const auto before = quarlow::test::saveState (processor());
 
         choose ("Load a saved state...");
-        // The framework's own chooser (the desktop has none): the path typed into its name field.
-        juce::FileChooserDialogBox* chooser = nullptr;
-        ASSERT_TRUE (pumpMessagesUntil ([&]
-        {
-            for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-                if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Desktop::getInstance().getComponent (i)); box != nullptr && box->isShowing())
-                    chooser = box;
-            return chooser != nullptr;
-        })) << "no file chooser opened";
-        auto* nameField = quarlow::test::findAll<juce::TextEditor> (*chooser).front();
-        user.click (*nameField);
-        ASSERT_TRUE (DisplayServerInput::keysReach ([nameField] { return nameField->hasKeyboardFocus (false); }));
-        user.type (file.getFullPathName());
-        user.key (juce::KeyPress::returnKey); // into the file's folder, the file chosen
-        user.key (juce::KeyPress::returnKey); // open it
+        ASSERT_TRUE (quarlow::test::chooseFileInChooser (user, file));
 
         juce::AlertWindow* alert = nullptr;
-        ASSERT_TRUE (pumpMessagesUntil ([&]
-        {
-            for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-                if (auto* a = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)); a != nullptr && a->isShowing())
-                    alert = a;
-            return alert != nullptr;
-        })) << "nothing told";
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return (alert = quarlow::test::findShowingOnDesktop<juce::AlertWindow>()) != nullptr; }))
+            << "nothing told";
         EXPECT_EQ (alert->getDescription(), juce::String ("Error whilst loading. ") + quarlow::standalone::ShellWindow::notAStateMessage);
         EXPECT_TRUE (quarlow::test::saveState (processor()) == before) << "the sound stays";
         EXPECT_EQ (processor().getPresetName(), "Mine");
@@ -204,12 +186,7 @@ TEST_F (ShellWindowTest, LoadingAFileThatHoldsNoStateOfTheSynthIsTold)
         auto* ok = quarlow::test::findButton (*alert, "OK");
         ASSERT_NE (ok, nullptr);
         user.click (*ok);
-        ASSERT_TRUE (pumpMessagesUntil ([] {
-            for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-                if (dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)) != nullptr)
-                    return false;
-            return true;
-        }));
+        ASSERT_TRUE (pumpMessagesUntil ([] { return quarlow::test::findShowingOnDesktop<juce::AlertWindow>() == nullptr; }));
     }
 }
 } // namespace

@@ -3,6 +3,7 @@
 // changes; stored by an earlier version that let it through, it gives way to the default look at
 // the next start, and the user is told. With QUARLOW_PNG_DIR set, both are written there as
 // pictures, in the dark and the light look. Skipped without $DISPLAY.
+#include "ui/display/FileChooserAtTheDisplay.h"
 #include "ui/display/UserAtTheDisplay.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "tessik/widgets/Toast.h"
@@ -93,14 +94,6 @@ protected:
     juce::Component window;
     std::unique_ptr<quarlow::ui::Editor> editor;
 };
-
-juce::FileChooserDialogBox* openFileChooser()
-{
-    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Desktop::getInstance().getComponent (i)); box != nullptr && box->isShowing())
-            return box;
-    return nullptr;
-}
 } // namespace
 
 TEST_F (ThemeRefusalOnScreen, ATransparentThemeChosenForImportIsRefusedWithItsReason)
@@ -120,16 +113,7 @@ TEST_F (ThemeRefusalOnScreen, ATransparentThemeChosenForImportIsRefusedWithItsRe
         ASSERT_TRUE (pumpMessagesUntil ([&] { return importButton.isShowing(); }));
         user.click (importButton);
 
-        // The framework's own chooser (the desktop has none), starting in the themes folder: the
-        // file's name typed into its name field, then Return.
-        juce::FileChooserDialogBox* chooser = nullptr;
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return (chooser = openFileChooser()) != nullptr; })) << "no file chooser opened";
-        auto* nameField = quarlow::test::findAll<juce::TextEditor> (*chooser).front();
-        user.click (*nameField);
-        ASSERT_TRUE (DisplayServerInput::keysReach ([nameField] { return nameField->hasKeyboardFocus (false); }));
-        user.type ("Glass.json");
-        user.key (juce::KeyPress::returnKey);
-        ASSERT_TRUE (pumpMessagesUntil ([] { return openFileChooser() == nullptr; })) << "the chooser never closed";
+        ASSERT_TRUE (quarlow::test::chooseFileInChooser (user, folder.getChildFile ("Glass.json")));
 
         ASSERT_TRUE (toastShown (transparentThemeReason)) << "the refusal and its reason";
         EXPECT_EQ (quarlow::ui::currentTokenSet(), shownBefore) << "the look stays";
