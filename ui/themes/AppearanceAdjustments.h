@@ -14,8 +14,8 @@ constexpr float minContrast = 0.8f, maxContrast = 1.2f;
 // Shifts the surfaces' perceptual lightness by the brightness and scales the text tokens'
 // lightness distance from the shifted bg.surface, as it shows on the ground, by the contrast
 // (above 1 only as far as text.primary keeps 4.5 : 1). Every colour keeps its alpha. Accents,
-// sources and marks stay. Meant to run on a freshly
-// applied theme: it does not accumulate only because the theme is written again first.
+// sources and marks stay. Meant to run on a freshly applied theme: it does not accumulate only
+// because the theme is written again first.
 void applyAppearanceAdjustments (float brightness, float contrast);
 
 using TokenColours = std::array<juce::Colour, static_cast<size_t> (Token::count)>;

@@ -14,8 +14,8 @@
 #include "ui/widgets/SettingsPanel.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace quarlow::ui
