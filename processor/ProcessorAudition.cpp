@@ -24,7 +24,7 @@ void QuarlowAudioProcessor::swapParameterTree (const juce::ValueTree& tree)
 int QuarlowAudioProcessor::beginAudition (const juce::XmlElement& preset)
 {
     auto tree = juce::ValueTree::fromXml (preset);
-    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()) || ! quarlow::presets::isPresetOfThisSynth (tree, parameterIds))
+    if (! quarlow::presets::isPresetOfThisSynth (tree, parameterIds))
         return 0;
     sanitiseParameterState (tree);
     // A preset starts with its macros at rest.

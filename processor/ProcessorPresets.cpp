@@ -30,8 +30,11 @@ bool QuarlowAudioProcessor::applyPresetXml (const juce::XmlElement& preset, bool
     // live tree another type, and no saved state of the synth would load after that. Another
     // plug-in's preset of the same root name would load as the default sound.
     auto tree = juce::ValueTree::fromXml (preset);
-    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()) || ! quarlow::presets::isPresetOfThisSynth (tree, parameterIds))
+    if (! quarlow::presets::isPresetOfThisSynth (tree, parameterIds))
+    {
+        juce::Logger::writeToLog ("Quarlow did not load the preset it was given, as it is not a Quarlow sound: its sound stays as it was.");
         return false;
+    }
 
     // A sound chosen while an audition runs replaces the lent one; giving the user's sound back
     // afterwards would undo the choice. With the pattern kept, the user's sound comes back first:

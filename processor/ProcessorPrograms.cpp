@@ -72,13 +72,13 @@ bool QuarlowAudioProcessor::followProgramOfSource (const juce::String& source)
     return false;
 }
 
-void QuarlowAudioProcessor::loadInitPreset()
+bool QuarlowAudioProcessor::loadInitPreset()
 {
     const auto xml = quarlow::presets::loadFactoryPresetXml (initPresetFile);
-    if (xml == nullptr)
-        return;
+    // Named only once applied: the name would otherwise claim a sound that is not there.
+    if (xml == nullptr || ! applyPresetXml (*xml, false))
+        return false;
 
-    applyPresetXml (*xml, false);
     // The file loaded, so its entry (if the manifest lists it) is among the available programs.
     juce::String name = "init clean";
     for (const auto& program : quarlow::presets::factoryPrograms())
@@ -88,4 +88,5 @@ void QuarlowAudioProcessor::loadInitPreset()
             break;
         }
     setPresetNameAndSource (name, juce::String ("factory:") + initPresetFile);
+    return true;
 }

@@ -10,7 +10,7 @@
 
 QuarlowAudioProcessor::QuarlowAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, &undoManager, "PARAMS", quarlow::createParameterLayout()),
+      apvts (*this, &undoManager, quarlow::state_ids::sound, quarlow::createParameterLayout()),
       engine (apvts)
 {
     for (auto* parameter : getParameters())

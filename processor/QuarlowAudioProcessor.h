@@ -176,7 +176,8 @@ public:
     // Names the sound after the preset it was loaded from or saved to and clears its unsaved
     // mark; the host hears of it when that changes what its session holds. Message thread.
     void setPresetNameAndSource (const juce::String& name, const juce::String& source);
-    void loadInitPreset();
+    // False, changing nothing, when the embedded init preset could not be applied.
+    bool loadInitPreset();
     // True while a load, a state restore, an audition or a recall replaces the parameters: what
     // changes then is no user's edit. Any thread.
     bool isRestoringState() const noexcept { return restoringState.load(); }

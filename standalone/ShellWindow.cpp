@@ -1,5 +1,6 @@
 #include "ShellWindow.h"
 
+#include "processor/CheckedStateLoad.h"
 #include "ui/Editor.h"
 #include "WindowPlacement.h"
 
@@ -46,10 +47,48 @@ void ShellWindow::chooseOption (int item)
     // The items that replace the sound ask first; the framework's own handling takes the rest.
     switch (item)
     {
-        case loadState: replaceSoundAfterCheck ([] (ShellWindow& window) { window.pluginHolder->askUserToLoadState(); }); break;
+        case loadState: replaceSoundAfterCheck ([] (ShellWindow& window) { window.askUserToLoadState(); }); break;
         case resetState: replaceSoundAfterCheck ([] (ShellWindow& window) { window.resetToDefaultState(); }); break;
         default: handleMenuResult (item); break;
     }
+}
+
+void ShellWindow::askUserToLoadState()
+{
+    auto& holder = *pluginHolder;
+    holder.stateFileChooser = std::make_unique<juce::FileChooser> (TRANS ("Load a saved state"), holder.getLastFile(),
+                                                                   juce::StandalonePluginHolder::getFilePatterns ({}));
+    juce::Component::SafePointer<ShellWindow> weak (this);
+    holder.stateFileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                          [weak] (const juce::FileChooser& chooser)
+                                          {
+                                              auto* window = weak.getComponent();
+                                              if (window == nullptr || chooser.getResult() == juce::File())
+                                                  return;
+                                              window->pluginHolder->setLastFile (chooser);
+                                              window->loadStateFile (chooser.getResult());
+                                          });
+}
+
+void ShellWindow::loadStateFile (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data))
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, TRANS ("Error whilst loading"),
+                                                TRANS ("Couldn't read from the specified file!"));
+        return;
+    }
+    auto* processor = getAudioProcessor();
+    auto* checked = dynamic_cast<CheckedStateLoad*> (processor);
+    if (checked == nullptr)
+    {
+        processor->setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+        return;
+    }
+    if (! checked->loadStateInformation (data.getData(), static_cast<int> (data.getSize())))
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, TRANS ("Error whilst loading"),
+                                                notAStateMessage);
 }
 
 void ShellWindow::childBoundsChanged (juce::Component* child)

@@ -42,11 +42,18 @@ public:
     // editor whose dialog asked.
     void replaceSoundAfterCheck (std::function<void (ShellWindow&)> replace);
 
+    // The framework's "Load a saved state...", except that a file the processor does not take
+    // (another plug-in's state, a file of no state at all) is told, as an unreadable one is,
+    // rather than passed over in silence.
+    void askUserToLoadState();
+    static constexpr const char* notAStateMessage = "This file holds no saved state of Quarlow, so nothing was loaded.";
+
     // Sizes and places the window for the editor's scale on the display it is on (see
     // placeWindow), scaling the editor down where its scale does not fit there.
     void fitToDisplay();
 
 private:
+    void loadStateFile (const juce::File& file);
     void buttonClicked (juce::Button*) override;
     // The editor changed size (its scale, or a drag of its corner): the window follows it, fitted.
     void childBoundsChanged (juce::Component* child) override;

@@ -4,6 +4,7 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "DisplayText.h"
 #include "ui/settings/SettingsFileAccess.h"
+#include "ui/views/PresetLoadFailure.h"
 #include "ui/views/PresetXmlSource.h"
 #include "ui/views/UserPresetFiles.h"
 #include "ui/views/UserScanProgress.h"
@@ -139,16 +140,18 @@ void PresetActions::loadPresetAtPosition (int position)
 
     if (! entry.available)
     {
+        // The sound stays; the header shows the place, and the user learns why nothing loaded.
         navigatorIndex = position;
         processor.setPresetNameAndSource ({}, {});
         refreshPresetDisplay();
+        dialogs.toast (views::unavailablePresetMessage, Tone::warning);
         return;
     }
 
     const auto xml = presets::loadFactoryPresetXml (entry.xml, resources);
     if (xml == nullptr || ! processor.applyPresetXml (*xml, processor.patternLock.load()))
     {
-        dialogs.toast ("Could not read preset file", Tone::warning);
+        dialogs.toast (views::presetLoadFailureMessage (xml.get()), Tone::warning);
         return;
     }
     navigatorIndex = position;
@@ -167,13 +170,15 @@ void PresetActions::loadInitPreset()
         auto& sound = self->processor;
         if (sound.patternLock.load())
         {
-            if (const auto xml = presets::loadFactoryPresetXml (initPresetKey, self->resources);
-                xml != nullptr && sound.applyPresetXml (*xml, true))
+            const auto xml = presets::loadFactoryPresetXml (initPresetKey, self->resources);
+            if (xml != nullptr && sound.applyPresetXml (*xml, true))
                 sound.setPresetNameAndSource (self->presetDisplayName (initPresetKey), juce::String ("factory:") + initPresetKey);
+            else
+                self->dialogs.toast (views::presetLoadFailureMessage (xml.get()), Tone::warning);
         }
-        else
+        else if (! sound.loadInitPreset())
         {
-            sound.loadInitPreset();
+            self->dialogs.toast (views::presetLoadFailureMessage (nullptr), Tone::warning);
         }
         self->syncCatalogueIndex (initPresetKey);
         self->refreshPresetDisplay();
@@ -232,7 +237,7 @@ bool PresetActions::readPresetFile (const juce::File& file)
     const auto xml = views::readUserPresetFileXml (file);
     if (xml == nullptr || ! processor.applyPresetXml (*xml, processor.patternLock.load()))
     {
-        dialogs.toast ("Could not read preset file", Tone::warning);
+        dialogs.toast (views::presetLoadFailureMessage (xml.get()), Tone::warning);
         return false;
     }
     processor.setPresetNameAndSource (views::userPresetName (file, *xml), "user:" + file.getFullPathName());

@@ -1,5 +1,7 @@
 #include "ParameterIdIndex.h"
 
+#include "parameters/ParameterTable.h"
+
 namespace quarlow
 {
 ParameterIdIndex::ParameterIdIndex (const std::vector<juce::RangedAudioParameter*>& parameters)
@@ -8,6 +10,19 @@ ParameterIdIndex::ParameterIdIndex (const std::vector<juce::RangedAudioParameter
     for (std::size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i] != nullptr)
             indices.emplace (parameters[i]->getParameterID(), static_cast<int> (i));
+}
+
+const ParameterIdIndex& ParameterIdIndex::ofSynth()
+{
+    static const ParameterIdIndex synth = []
+    {
+        ParameterIdIndex index;
+        index.indices.reserve (params::table.size());
+        for (std::size_t i = 0; i < params::table.size(); ++i)
+            index.indices.emplace (juce::String (params::table[i].id), static_cast<int> (i));
+        return index;
+    }();
+    return synth;
 }
 
 int ParameterIdIndex::find (const juce::String& parameterId) const noexcept

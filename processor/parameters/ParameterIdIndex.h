@@ -16,6 +16,10 @@ public:
     // Null entries are left out; of two parameters with one id, the first is found.
     explicit ParameterIdIndex (const std::vector<juce::RangedAudioParameter*>& parameters);
 
+    // The synth's ids at their places in the parameter table, which are a processor's places too:
+    // for a reader without a processor at hand (the browser judging a file). Built once.
+    static const ParameterIdIndex& ofSynth();
+
     // The index of the parameter with this id, or -1.
     int find (const juce::String& parameterId) const noexcept;
     // The same for a stored id: -1 unless it is text naming a parameter.

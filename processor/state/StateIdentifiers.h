@@ -6,6 +6,7 @@
 // in the framework's shared pool under its lock, and a load reads them thousands of times.
 namespace quarlow::state_ids
 {
+inline const juce::Identifier sound { "PARAMS" }; // the root: the parameter tree's own type
 inline const juce::Identifier param { "PARAM" };
 inline const juce::Identifier id { "id" };
 inline const juce::Identifier value { "value" };

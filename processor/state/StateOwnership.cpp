@@ -38,6 +38,14 @@ bool isSoundOfThisSynth (const juce::ValueTree& tree, const ParameterIdIndex& pa
 
 bool isPresetOfThisSynth (const juce::ValueTree& tree, const ParameterIdIndex& parameterIds)
 {
+    // Compared exactly: a root of another case would rename the parameter tree itself.
+    if (! tree.isValid() || ! tree.hasType (state_ids::sound))
+        return false;
     return isSoundOfThisSynth (tree, parameterIds) || countNamedIds (tree, parameterIds).named == 0;
+}
+
+bool isPresetOfThisSynth (const juce::XmlElement& document)
+{
+    return isPresetOfThisSynth (juce::ValueTree::fromXml (document), ParameterIdIndex::ofSynth());
 }
 } // namespace quarlow::presets

@@ -13,7 +13,11 @@ namespace quarlow::presets
 // upgrade renamed them.
 bool isSoundOfThisSynth (const juce::ValueTree& tree, const ParameterIdIndex& parameterIds);
 
-// The same for a preset file, where a tree naming no parameter at all is also taken: it is the
-// default sound, as hand-made presets write it.
+// Whether a preset document is a sound of this synth: the parameter tree's root ("PARAMS") that
+// is a sound of this synth as above, or that names no parameter at all (the default sound, as
+// hand-made presets write it). The one rule for every reader of a preset: the processor applies
+// and auditions nothing else, and the browser lists anything else as unavailable.
 bool isPresetOfThisSynth (const juce::ValueTree& tree, const ParameterIdIndex& parameterIds);
+// The same for a document read from a file, judged by the synth's own parameter ids.
+bool isPresetOfThisSynth (const juce::XmlElement& document);
 } // namespace quarlow::presets

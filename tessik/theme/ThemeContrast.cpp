@@ -2,6 +2,7 @@
 #include "Theme.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tessik::theme
 {
@@ -57,9 +58,52 @@ float contrastOver (juce::Colour foreground, juce::Colour background)
     return contrastRatio (background.overlaidWith (foreground), background);
 }
 
+juce::Colour shownOver (juce::Colour colour, juce::Colour opaqueBeneath)
+{
+    return opaqueBeneath.withAlpha ((juce::uint8) 0xff).overlaidWith (colour);
+}
+
+float lowestContrastOver (juce::Colour foreground, const std::vector<juce::Colour>& backgrounds)
+{
+    float lowest = std::numeric_limits<float>::max();
+    for (const auto& background : backgrounds)
+        lowest = juce::jmin (lowest, contrastOver (foreground, background));
+    return lowest;
+}
+
+juce::String translucentGroundMessage (const juce::String& name, juce::Colour ground)
+{
+    return name + " alpha " + juce::String (ground.getFloatAlpha(), 3) + " below 1.000";
+}
+
+ShownBackgrounds::ShownBackgrounds (juce::Colour ground, juce::Colour card)
+    : shownGround (shownOver (ground, juce::Colours::black)), shownCard (shownOver (card, shownGround))
+{
+}
+
+std::vector<juce::Colour> ShownBackgrounds::other (juce::Colour background) const
+{
+    return { shownOver (background, shownGround), shownOver (background, shownCard) };
+}
+
+namespace
+{
+// The role's colour as it shows behind a foreground: the ground, a card on it (surface.raised),
+// or any other role used as a background on either.
+std::vector<juce::Colour> shownBackground (const Theme& theme, ColourRole background)
+{
+    const ShownBackgrounds shown (theme.colour (ColourRole::surfaceBase), theme.colour (ColourRole::surfaceRaised));
+    if (background == ColourRole::surfaceBase)
+        return shown.ground();
+    if (background == ColourRole::surfaceRaised)
+        return shown.card();
+    return shown.other (theme.colour (background));
+}
+} // namespace
+
 bool Theme::meetsContrast (ColourRole foreground, ColourRole background, float minimumRatio, juce::String* error) const
 {
-    const float ratio = contrastOver (colour (foreground), colour (background));
+    const float ratio = lowestContrastOver (colour (foreground), shownBackground (*this, background));
     if (minimumRatio <= ratio)
         return true;
 
@@ -71,10 +115,23 @@ bool Theme::meetsContrast (ColourRole foreground, ColourRole background, float m
 
 bool Theme::validateContrast (juce::String* error) const
 {
+    // Nothing of the theme lies beneath the ground: what showed through would be the host's.
+    if (const auto ground = colour (ColourRole::surfaceBase); ! ground.isOpaque())
+    {
+        if (error != nullptr)
+            *error = translucentGroundMessage (colourRoleName (ColourRole::surfaceBase), ground);
+        return false;
+    }
+
+    const bool translucentDisabledText = ! colour (ColourRole::textDisabled).isOpaque();
     for (auto background : surfaceColourBackgrounds)
+    {
         for (const auto& rule : surfaceColourRules)
             if (! meetsContrast (rule.foreground, background, rule.minimum, error))
                 return false;
+        if (translucentDisabledText && ! meetsContrast (ColourRole::textDisabled, background, translucentTextFloor, error))
+            return false;
+    }
 
     for (const auto& entry : surfaceRoleKeys)
         for (const auto& rule : surfaceStyleRules)

@@ -2,6 +2,7 @@
 // is what a host or a file did, and what must hold afterwards.
 #include "processor/presets/FactoryPresetFiles.h"
 #include "processor/presets/PresetCatalogue.h"
+#include "processor/state/StateOwnership.h"
 #include "ProcessorFixture.h"
 #include "support/BinaryStateText.h"
 #include "support/StateBytes.h"
@@ -111,6 +112,7 @@ TEST (HostRobustness, APresetOfAnotherKindChangesNothing)
     {
         const auto xml = juce::parseXML (text);
         ASSERT_NE (xml, nullptr);
+        EXPECT_FALSE (quarlow::presets::isPresetOfThisSynth (*xml)) << text << ": the browser lists it unavailable";
         EXPECT_FALSE (processor.applyPresetXml (*xml, false)) << text;
         EXPECT_EQ (processor.beginAudition (*xml), 0) << text;
         EXPECT_TRUE (processor.apvts.state.hasType ("PARAMS")) << text;
@@ -123,6 +125,7 @@ TEST (HostRobustness, APresetOfAnotherKindChangesNothing)
     // A hand-made preset naming no parameter is the default sound, and loads.
     const auto handMade = juce::parseXML ("<PARAMS displayName=\"Mine\"/>");
     ASSERT_NE (handMade, nullptr);
+    EXPECT_TRUE (quarlow::presets::isPresetOfThisSynth (*handMade));
     EXPECT_TRUE (processor.applyPresetXml (*handMade, false));
 }
 

@@ -63,6 +63,12 @@ TEST_F (ParameterLayoutTest, HoldsTheFullListInHostOrderWithUniqueIds)
     };
     for (const auto& [index, id] : spots)
         EXPECT_EQ (idAt (index), id) << "index " << index;
+
+    // A reader without a processor (the browser judging a file) finds every id where a processor does.
+    const auto& synth = quarlow::ParameterIdIndex::ofSynth();
+    for (int i = 0; i < static_cast<int> (params.size()); ++i)
+        EXPECT_EQ (synth.find (idAt (i)), i) << idAt (i);
+    EXPECT_EQ (synth.find (juce::String ("cutoff")), -1);
 }
 
 TEST_F (ParameterLayoutTest, RangesSkewsAndSteps)

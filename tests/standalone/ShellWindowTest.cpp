@@ -4,9 +4,11 @@
 #include "processor/QuarlowAudioProcessor.h"
 #include "standalone/ShellSettings.h"
 #include "standalone/ShellWindow.h"
+#include "support/StateBytes.h"
 #include "support/UndoHistory.h"
 #include "tessik/widgets/ConfirmDialog.h"
 #include "ui/ComponentSearch.h"
+#include "ui/display/FileChooserAtTheDisplay.h"
 #include "ui/display/UserAtTheDisplay.h"
 #include "ui/FocusedWindow.h"
 #include "ui/TempHome.h"
@@ -150,5 +152,41 @@ TEST_F (ShellWindowTest, LoadingASavedStateAsksFirstWhenUnsavedChangesWouldBeLos
     DisplayServerInput::settle();
     EXPECT_EQ (window->getPluginHolder()->stateFileChooser, nullptr) << "no file is asked for";
     EXPECT_TRUE (processor().presetDirty.load());
+}
+
+// A file that holds no state of this synth (another plug-in's state, text) changes nothing, and
+// the user is told so in the window's own words, as for a file that cannot be read.
+TEST_F (ShellWindowTest, LoadingAFileThatHoldsNoStateOfTheSynthIsTold)
+{
+    juce::MemoryBlock otherPlugins;
+    juce::AudioProcessor::copyXmlToBinary (
+        *juce::parseXML (R"(<PARAMS><PARAM id="osc_wave" value="2"/><PARAM id="lpf_freq" value="800"/></PARAMS>)"), otherPlugins);
+    const auto other = home.folder.getChildFile ("other synth.state");
+    ASSERT_TRUE (other.replaceWithData (otherPlugins.getData(), otherPlugins.getSize()));
+    const auto notes = home.folder.getChildFile ("notes.state");
+    ASSERT_TRUE (notes.replaceWithText ("not a state at all"));
+
+    for (const auto& file : { other, notes })
+    {
+        SCOPED_TRACE (file.getFileName());
+        quarlow::test::gesture (processor(), "filterCutoff", { 480.0f });
+        processor().setPresetNameAndSource ("Mine", "user:/mine.xml");
+        const auto before = quarlow::test::saveState (processor());
+
+        choose ("Load a saved state...");
+        ASSERT_TRUE (quarlow::test::chooseFileInChooser (user, file));
+
+        juce::AlertWindow* alert = nullptr;
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return (alert = quarlow::test::findShowingOnDesktop<juce::AlertWindow>()) != nullptr; }))
+            << "nothing told";
+        EXPECT_EQ (alert->getDescription(), juce::String ("Error whilst loading. ") + quarlow::standalone::ShellWindow::notAStateMessage);
+        EXPECT_TRUE (quarlow::test::saveState (processor()) == before) << "the sound stays";
+        EXPECT_EQ (processor().getPresetName(), "Mine");
+
+        auto* ok = quarlow::test::findButton (*alert, "OK");
+        ASSERT_NE (ok, nullptr);
+        user.click (*ok);
+        ASSERT_TRUE (pumpMessagesUntil ([] { return quarlow::test::findShowingOnDesktop<juce::AlertWindow>() == nullptr; }));
+    }
 }
 } // namespace

@@ -189,6 +189,46 @@ TEST (ThemeJson, ContrastRatiosAndMessages)
     EXPECT_TRUE (theme.meetsContrast (C::textPrimary, C::surfaceBase, exact, nullptr));
 }
 
+// A translucent colour is measured as it shows: the ground over nothing of the theme (it must be
+// opaque), a card on the ground, every other background on either, whichever reads worse. A tint
+// or an overlay that leaves the text readable passes with its alpha.
+TEST (ThemeJson, TranslucentColoursAreMeasuredAsTheyShow)
+{
+    // A dark ground and a half-white card: grey text reads on the ground, not on the card, and a
+    // transparent background shows either. The worse counts.
+    const ShownBackgrounds shown (juce::Colour (0xff101010), juce::Colour (0x80ffffff));
+    const auto onCard = contrastRatio (juce::Colour (0xff909090), shown.card().front());
+    EXPECT_LT (onCard, 1.5f);
+    EXPECT_GT (contrastRatio (juce::Colour (0xff909090), shown.ground().front()), 4.5f);
+    EXPECT_NEAR (lowestContrastOver (juce::Colour (0xff909090), shown.other (juce::Colour (0x00000000))), onCard, 0.02f);
+    EXPECT_EQ (ShownBackgrounds (juce::Colour (0x00ffffff), {}).ground().front().getARGB(), 0xff000000u) << "the window's black shows";
+
+    struct Row
+    {
+        C role;
+        juce::uint32 argb;
+        const char* error; // empty: passes
+    };
+    const Row rows[] = {
+        { C::surfaceBase, 0x801E2B27, "surface.base alpha 0.502 below 1.000" },
+        { C::surfaceRaised, 0x80FFFFFF, "text.primary on surface.raised contrast 2.77 below 4.5" },
+        { C::textDisabled, 0x00A8BBC1, "text.disabled on surface.base contrast 1.00 below 3.0" },
+        { C::surfaceOverlay, 0x14FFFFFF, "" },
+        { C::surfaceLifted, 0x00000000, "" },
+        { C::accentSelection, 0x00000000, "" }, // the active controls' fill: the card shows through
+        { C::textDisabled, 0x66FFFFFF, "" }, // faded, and still shows
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (colourRoleName (row.role));
+        auto theme = makeDefaultTheme();
+        theme.colours[row.role] = juce::Colour (row.argb);
+        juce::String error;
+        EXPECT_EQ (theme.validateContrast (&error), juce::String (row.error).isEmpty());
+        EXPECT_EQ (error, row.error);
+    }
+}
+
 TEST (ThemeJson, MigratesVersionOneThemes)
 {
     EXPECT_FALSE (isThemeV1Json (R"({"schema":"tessik.theme.v3","colors":{}})"));

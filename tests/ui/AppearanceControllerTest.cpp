@@ -1,4 +1,5 @@
 #include "ComponentSearch.h"
+#include "support/CapturedLog.h"
 #include "tessik/widgets/Toast.h"
 #include "ThemeTokenFixture.h"
 #include "ui/themes/AppearanceController.h"
@@ -214,22 +215,29 @@ TEST_F (AppearanceControllerTest, ANamedPipeDroppedAsAThemeWarnsWithoutWaitingFo
     EXPECT_FALSE (rig.settings.containsKey ("themeJson"));
 }
 
-TEST_F (AppearanceControllerTest, BrokenOrUnknownStoredThemesFallBackToDarkSilently)
+// The editor opens readable whatever the settings hold. A stored custom theme that no longer
+// passes (or no longer reads) is told, with its reason in the log; an unknown name is not a theme
+// the user made and falls back without a word. (The toast waits for the editor to show: the
+// display tests see it.)
+TEST_F (AppearanceControllerTest, BrokenOrUnknownStoredThemesFallBackToDark)
 {
     struct Row
     {
         const char* name;
         juce::String json;
+        const char* logged; // the reason in the log; null: nothing told
     };
     const Row rows[] = {
-        { "DARK", {} },
-        { "custom", R"({"bg":{"ground":"#ffffff"}})" },
-        { "custom", juce::String (validTheme) + juce::String::repeatedString (" ", 1048576) },
-        { "custom", "{\"bg\":" + juce::String::repeatedString ("[", 70) },
+        { "DARK", {}, nullptr },
+        { "custom", R"({"bg":{"ground":"#ffffff"}})", "text.primary on bg.ground contrast 1.20 below 4.5 (18 issues)" },
+        { "custom", R"({"text":{"primary":"#00E6EBEF","secondary":"#00A8B0B8"}})", "text.primary on bg.ground contrast 1.00 below 4.5" },
+        { "custom", R"({"schema":"tessik.theme.v3","colors":{"surface.base":"#1E2B2700"}})", "surface.base alpha 0.000 below 1.000" },
+        { "custom", juce::String (validTheme) + juce::String::repeatedString (" ", 1048576), "Theme file is too large (limit 1 MB)." },
+        { "custom", "{\"bg\":" + juce::String::repeatedString ("[", 70), "Theme JSON could not be parsed." },
     };
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (row.name);
+        SCOPED_TRACE (row.name + (" " + row.json.substring (0, 60)));
         {
             SettingsStore store (settingsFile.getFile());
             store.setValue ("themeName", row.name);
@@ -237,6 +245,7 @@ TEST_F (AppearanceControllerTest, BrokenOrUnknownStoredThemesFallBackToDarkSilen
             store.setValue ("appearanceMode", "light");
             ASSERT_TRUE (store.saveIfNeeded());
         }
+        quarlow::test::CapturedLog log;
         EditorRig rig (settingsFile.getFile());
         EXPECT_EQ (rig.controller.getState().themeName, "dark");
         EXPECT_EQ (rig.settings.getValue ("themeName"), row.name);
@@ -244,7 +253,14 @@ TEST_F (AppearanceControllerTest, BrokenOrUnknownStoredThemesFallBackToDarkSilen
         // The panel names what is shown, not "Custom" or nothing.
         EXPECT_EQ (rig.panel.getBody().themeBox.getSelectedId(), 1);
         EXPECT_EQ (rig.panel.getBody().themeBox.getText(), "Quarlow");
-        EXPECT_TRUE (rig.lastToast().isEmpty());
+        EXPECT_TRUE (rig.lastToast().isEmpty()) << "not on screen yet";
+        if (row.logged == nullptr)
+        {
+            EXPECT_TRUE (log.lines.isEmpty()) << log.lines.joinIntoString ("\n");
+            continue;
+        }
+        ASSERT_EQ (log.lines.size(), 1);
+        EXPECT_TRUE (log.lines[0].contains (row.logged)) << log.lines[0];
     }
 }
 

@@ -266,10 +266,13 @@ TEST_F (BrowserFixture, ALoadWaitingOnTheQuestionLoadsThePresetChosenAfterAResca
 
 TEST_F (BrowserFixture, UnreadablePresetIsNotMarkedLoaded)
 {
-    struct Case { const char* name; const char* contentAfterScan; bool detailUnavailable; };
+    struct Case { const char* name; const char* contentAfterScan; bool detailUnavailable; const char* told; };
     const Case cases[] = {
-        { "not well-formed", "broken <", true },
-        { "another root", "<theme name=\"x\"/>", false }, // well-formed, but no sound of this synth
+        { "not well-formed", "broken <", true, "Could not read preset file" },
+        // Well-formed, but no sound of this synth.
+        { "another root", "<theme name=\"x\"/>", false, "Not a Quarlow preset" },
+        { "another synth", "<PARAMS><PARAM id=\"osc_wave\" value=\"2\"/><PARAM id=\"lpf_freq\" value=\"800\"/></PARAMS>", false,
+          "Not a Quarlow preset" },
     };
     const auto toasts = [this]
     {
@@ -305,8 +308,16 @@ TEST_F (BrowserFixture, UnreadablePresetIsNotMarkedLoaded)
         }
         const auto shown = toasts();
         ASSERT_EQ (shown.size(), toastsBefore + 1);
-        EXPECT_EQ (shown.back()->getText(), "Could not read preset file");
+        EXPECT_EQ (shown.back()->getText(), c.told);
         EXPECT_EQ (shown.back()->getTone(), tessik::widgets::Toast::Tone::warning);
+
+        // Its preview, still offered by the list, cannot start either: told the same.
+        ASSERT_EQ (detail().getPreview().getState(), PresetPreviewController::ready);
+        detail().getPreview().toggle();
+        EXPECT_EQ (detail().getPreview().getState(), PresetPreviewController::none);
+        EXPECT_TRUE (quarlow::test::saveState (processor) == before);
+        ASSERT_EQ (toasts().size(), toastsBefore + 2);
+        EXPECT_EQ (toasts().back()->getText(), c.told);
     }
 }
 
@@ -352,9 +363,13 @@ TEST_F (BrowserFixture, DamagedUserPresetsAreListedUnavailableAndRefuseToLoad)
             EXPECT_EQ (detail().getPreview().getState(), 0);
 
             const auto before = quarlow::test::saveState (processor);
+            const auto toldBefore = quarlow::test::findAll<tessik::widgets::Toast> (*view).size();
             impl().loadPresetAt (model().getSelectedResult());
             EXPECT_TRUE (view->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
             detail().getPreview().toggle();
+            const auto told = quarlow::test::findAll<tessik::widgets::Toast> (*view);
+            ASSERT_EQ (told.size(), toldBefore + 2) << "the double-click's load and Return each say why";
+            EXPECT_EQ (told.back()->getText(), "This preset file is unavailable.");
             EXPECT_EQ (asked, 0);
             EXPECT_TRUE (loadedKey.isEmpty());
             EXPECT_TRUE (quarlow::test::saveState (processor) == before);

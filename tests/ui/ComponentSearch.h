@@ -26,6 +26,18 @@ std::vector<T*> findAll (juce::Component& root)
     return found;
 }
 
+// The showing window of type T on the desktop (a dialog, a chooser), the last opened first; null
+// when none shows.
+template <typename T>
+T* findShowingOnDesktop()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* t = dynamic_cast<T*> (desktop.getComponent (i)); t != nullptr && t->isShowing())
+            return t;
+    return nullptr;
+}
+
 // The button with this text among root's descendants, or null.
 inline juce::Button* findButton (juce::Component& root, const juce::String& text)
 {

@@ -775,11 +775,14 @@ TEST (PresetActions, LoadingByPositionAndFromFiles)
     EXPECT_EQ (f.actions->presetDisplay().name, "Warm Bass");
     EXPECT_EQ (f.actions->presetDisplay().count, 3);
 
-    // Not embedded: no name, the same sound, the dirty flag cleared with the name.
+    // Not embedded: no name, the same sound, the dirty flag cleared with the name, and a word why.
     f.makeDirty();
+    f.dialogs.toasts.clear();
     f.actions->loadPresetByIndex (2);
     ASSERT_EQ (f.dialogs.questions.size(), 1u);
     f.dialogs.questions[0].onConfirm();
+    ASSERT_EQ (f.dialogs.toasts.size(), 1u);
+    EXPECT_EQ (f.dialogs.toasts[0], std::make_pair (juce::String ("This preset file is unavailable."), Tone::warning));
     EXPECT_EQ (f.processor.getPresetName(), "");
     EXPECT_NEAR (plainValue (f.processor, "filterReso"), 0.61f, 1.0e-3f);
     EXPECT_EQ (f.actions->presetDisplay().position, 2);
@@ -793,9 +796,20 @@ TEST (PresetActions, LoadingByPositionAndFromFiles)
     f.userFile ("").createDirectory();
     std::string big (2 * 1024 * 1024, ' ');
     big.insert (0, f.processor.createPresetXml()->toString().toStdString());
-    const std::vector<std::pair<const char*, std::string>> bad { { "foo.xml", "<foo/>" }, { "garbage.xml", "\x01\x02 not xml <" }, { "big.xml", big } };
+    struct Bad
+    {
+        const char* name;
+        std::string content;
+        const char* told;
+    };
+    const Bad bad[] = {
+        { "foo.xml", "<foo/>", "Not a Quarlow preset" },
+        { "other synth.xml", R"(<PARAMS><PARAM id="osc_wave" value="2"/><PARAM id="lpf_freq" value="800"/></PARAMS>)", "Not a Quarlow preset" },
+        { "garbage.xml", "\x01\x02 not xml <", "Could not read preset file" },
+        { "big.xml", big, "Could not read preset file" },
+    };
     f.makeDirty();
-    for (const auto& [name, content] : bad)
+    for (const auto& [name, content, told] : bad)
     {
         SCOPED_TRACE (name);
         const auto file = f.userFile (name);
@@ -803,7 +817,7 @@ TEST (PresetActions, LoadingByPositionAndFromFiles)
         f.dialogs.toasts.clear();
         f.actions->readPresetFile (file);
         ASSERT_EQ (f.dialogs.toasts.size(), 1u);
-        EXPECT_EQ (f.dialogs.toasts[0], std::make_pair (juce::String ("Could not read preset file"), Tone::warning));
+        EXPECT_EQ (f.dialogs.toasts[0], std::make_pair (juce::String (told), Tone::warning));
         EXPECT_EQ (f.processor.getPresetSource(), "factory:init_clean.xml");
         EXPECT_TRUE (f.processor.presetDirty.load());
     }

@@ -8,6 +8,7 @@
 #include "ui/views/PresetBrowserModel.h"
 #include "ui/views/PresetDetail.h"
 #include "ui/views/PresetFolderListing.h"
+#include "ui/views/PresetXmlSource.h"
 #include "ui/views/UserPresetFiles.h"
 
 #include <fnmatch.h>
@@ -152,6 +153,9 @@ TEST (PresetBrowserModel, UserFilesGiveNamesTagsAndNaturalOrderAndUnusableOnesAr
         folder.child ("deep.xml").replaceWithData (deep.getData(), deep.getDataSize());
     }
     folder.child ("theme.xml").replaceWithText ("<theme name=\"dark\"/>");
+    // Another plug-in's preset under the same root name: none of the ids it names is this synth's.
+    folder.writePreset ("other synth.xml", "displayName=\"Wobble\"",
+                        "<PARAM id=\"osc_wave\" value=\"2\"/><PARAM id=\"lpf_freq\" value=\"800\"/><PARAM id=\"cutoff\" value=\"0.5\"/>");
     ASSERT_EQ (::symlink ("/dev/zero", folder.child ("zero.xml").getFullPathName().toRawUTF8()), 0);
 
     PresetBrowserModel model (factoryCatalogue(), nullptr, folder.get());
@@ -167,9 +171,20 @@ TEST (PresetBrowserModel, UserFilesGiveNamesTagsAndNaturalOrderAndUnusableOnesAr
         if (! entry.available)
             unavailable.add (entry.displayName);
     }
-    EXPECT_EQ (names.joinIntoString ("|"), "Bass 2|Bass 10|Blank|deep|garbage|huge|Low|Stem Only|theme|truncated|zero");
-    EXPECT_EQ (unavailable.joinIntoString ("|"), "deep|garbage|huge|theme|truncated|zero");
-    EXPECT_EQ (model.unavailableUserFileCount(), 6);
+    EXPECT_EQ (names.joinIntoString ("|"), "Bass 2|Bass 10|Blank|deep|garbage|huge|Low|other synth|Stem Only|theme|truncated|zero");
+    EXPECT_EQ (unavailable.joinIntoString ("|"), "deep|garbage|huge|other synth|theme|truncated|zero");
+    EXPECT_EQ (model.unavailableUserFileCount(), 7);
+    // Listed by the rule a load goes by, and each unavailable one says why.
+    QuarlowAudioProcessor processor;
+    for (const auto& entry : users)
+    {
+        const auto document = readUserPresetFileXml (juce::File (entry.xml));
+        EXPECT_EQ (document != nullptr && processor.applyPresetXml (*document, false), entry.available) << entry.displayName;
+        if (entry.available)
+            continue;
+        const bool foreign = entry.displayName == "other synth" || entry.displayName == "theme";
+        EXPECT_EQ (entry.description, foreign ? foreignPresetFileReason : unreadablePresetFileReason) << entry.displayName;
+    }
 
     const auto chipsOf = [&] (const juce::String& name) {
         for (const auto& entry : users)

@@ -1,7 +1,10 @@
 #include "tessik/theme/GuardedJson.h"
+#include "tessik/theme/ThemeContrast.h"
 #include "tessik/theme/ThemeJson.h"
 #include "tessik/theme/ThemeV1.h"
 #include "ThemeTokenFixture.h"
+#include "ui/themes/AppearanceAdjustments.h"
+#include "ui/themes/AppearanceAdjustments.h"
 #include "ui/themes/BuiltInThemes.h"
 #include "ui/themes/CustomThemeTemplate.h"
 #include "ui/themes/PaletteValidation.h"
@@ -138,21 +141,86 @@ TEST_F (ThemeFilesTest, ColourTextsAreAlphaFirstAndLenient)
     EXPECT_EQ (set[4].getARGB(), 0xFFFF0000u);                     // bg.panel
 }
 
-// A colour is measured as it shows over its background: a transparent text or mark passes for
-// readable by its colour alone, yet shows nothing at all, and the file comes back at every start.
-TEST_F (ThemeFilesTest, TransparentTextAndMarksAreRefusedInEitherFormat)
+// A colour is measured as it shows over what it is drawn on: a transparent text, mark or
+// background passes for readable by its colour alone, yet the editor shows nothing readable, and
+// the file comes back at every start. Translucency that still reads (a tint over the ground, faded
+// disabled text, nearly opaque text) is kept with its alpha.
+TEST_F (ThemeFilesTest, TransparentColoursAreMeasuredAsTheyShowInEveryFormat)
 {
-    expectRejected (R"({"text":{"primary":"#00E6EBEF"}})", "text.primary on bg.ground contrast 1.00 below 4.5 (5 issues)");
-    expectRejected (R"({"accent":{"primary":"#00C8F500"}})", "accent.primary on bg.ground contrast 1.00 below 3.0 (4 issues)");
-    expectRejected (R"({"schema":"tessik.theme.v3","colors":{"text.primary":"#F7F5DD00"}})",
-                    "text.primary on surface.base contrast 1.00 below 4.5");
-    expectRejected (R"({"schema":"tessik.theme.v2","colors":{"accent.live":"#FF3C7610"}})",
-                    "accent.live on surface.base contrast 1.05 below 3.0");
+    struct Row
+    {
+        juce::String json;
+        const char* refusal; // null: accepted
+    };
+    const Row rows[] = {
+        // The token format.
+        { R"({"text":{"primary":"#00E6EBEF"}})", "text.primary on bg.ground contrast 1.00 below 4.5 (5 issues)" },
+        { R"({"accent":{"primary":"#00C8F500"}})", "accent.primary on bg.ground contrast 1.00 below 3.0 (4 issues)" },
+        { R"({"bg":{"ground":"#8014181C"}})", "bg.ground alpha 0.502 below 1.000 (1 issue)" },
+        { R"({"bg":{"surface":"#80FFFFFF"}})", "text.primary on bg.surface contrast 2.81 below 4.5 (25 issues)" },
+        { R"({"text":{"tertiary":"#007C858E"}})", "text.tertiary on bg.ground contrast 1.00 below 3.0 (5 issues)" },
+        { R"({"text":{"disabled":"#20FFFFFF"}})", "text.disabled on bg.ground contrast 1.45 below 3.0 (5 issues)" },
+        { R"({"text":{"primary":"#F0E6EBEF"}})", nullptr },
+        { R"({"bg":{"surface2":"#14FFFFFF","surface3":"#1FFFFFFF"}})", nullptr },
+        { R"({"text":{"disabled":"#61FFFFFF"}})", nullptr },
+        // Controls without a fill show the card beneath them: their text still reads.
+        { R"({"control":{"fill":"#000D2A2F"}})", nullptr },
+        // The widget library's formats.
+        { R"({"schema":"tessik.theme.v3","colors":{"text.primary":"#F7F5DD00"}})", "text.primary on surface.base contrast 1.00 below 4.5" },
+        { R"({"schema":"tessik.theme.v2","colors":{"accent.live":"#FF3C7610"}})", "accent.live on surface.base contrast 1.05 below 3.0" },
+        { R"({"schema":"tessik.theme.v3","colors":{"surface.base":"#1E2B2780"}})", "surface.base alpha 0.502 below 1.000" },
+        { R"({"schema":"tessik.theme.v3","colors":{"surface.raised":"#FFFFFF80"}})", "text.primary on surface.raised contrast 2.77 below 4.5" },
+        { R"({"schema":"tessik.theme.v2","colors":{"text.disabled":"#A8BBC100"}})", "text.disabled on surface.base contrast 1.00 below 3.0" },
+        { R"({"schema":"tessik.theme.v3","colors":{"text.primary":"#F7F5DDF0"}})", nullptr },
+        { R"({"schema":"tessik.theme.v3","colors":{"surface.overlay":"#FFFFFF14"}})", nullptr },
+        { R"({"colors":{"accent.selection":"#00000000"}})", nullptr },
+        // The unversioned form reads six digits only: an alpha makes the value no colour.
+        { R"({"bgGround":"#0014181C","textPrimary":"#00E6EBEF"})", nullptr },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.json);
+        if (row.refusal != nullptr)
+        {
+            expectRejected (row.json, row.refusal);
+            continue;
+        }
+        applyBuiltInTheme ("dark", true);
+        const auto result = applyThemeText (row.json);
+        EXPECT_TRUE (result.applied) << result.error;
+    }
 
-    // Nearly opaque text still reads, and the alpha stays as written.
-    ASSERT_TRUE (applyThemeText (R"({"text":{"primary":"#F0E6EBEF"}})").applied);
-    EXPECT_EQ (token (Token::textPrimary).getARGB(), 0xF0E6EBEFu);
-    ASSERT_TRUE (applyThemeText (R"({"schema":"tessik.theme.v3","colors":{"text.primary":"#F7F5DDF0"}})").applied);
+    // Every colour transparent, as the report had it: the first reason is the ground.
+    applyBuiltInTheme ("dark", true);
+    expectRejected (customThemeTemplate().replace ("\"#", "\"#00"), "bg.ground alpha 0.000 below 1.000 (119 issues)");
+
+    // Accepted, the alpha stays as written.
+    ASSERT_TRUE (applyThemeText (R"({"bg":{"surface2":"#14FFFFFF"},"text":{"disabled":"#61FFFFFF"}})").applied);
+    EXPECT_EQ (token (Token::bgSurface2).getARGB(), 0x14FFFFFFu);
+    EXPECT_EQ (token (Token::textDisabled).getARGB(), 0x61FFFFFFu);
+    ASSERT_TRUE (applyThemeText (R"({"schema":"tessik.theme.v3","colors":{"surface.overlay":"#FFFFFF14"}})").applied);
+    EXPECT_EQ (token (Token::bgSurface2).getARGB(), 0x14FFFFFFu);
+}
+
+// Brightness and contrast keep a colour's alpha: a tint over the ground made opaque showed its bare
+// colour (a white surface under light text) in a theme that passed as it was written.
+TEST_F (ThemeFilesTest, AdjustmentsKeepATranslucentThemeAsReadable)
+{
+    const auto applied = applyThemeText (R"({"bg":{"surface2":"#14FFFFFF","panel":"#0AFFFFFF"},"text":{"disabled":"#61FFFFFF"}})");
+    ASSERT_TRUE (applied.applied) << applied.error;
+    for (const auto& [brightness, contrast] : { std::pair { 0.1f, 1.0f }, { -0.1f, 1.2f }, { 0.05f, 0.8f } })
+    {
+        SCOPED_TRACE (juce::String (brightness) + " " + juce::String (contrast));
+        const auto written = currentTokenSet();
+        applyAppearanceAdjustments (brightness, contrast);
+        EXPECT_EQ (token (Token::bgPanel).getAlpha(), 0x0A);
+        EXPECT_EQ (token (Token::bgSurface2).getAlpha(), 0x14);
+        EXPECT_EQ (token (Token::textDisabled).getAlpha(), 0x61);
+        const tessik::theme::ShownBackgrounds shown (token (Token::bgGround), token (Token::bgSurface));
+        for (auto tinted : { Token::bgSurface2, Token::bgPanel })
+            EXPECT_GE (tessik::theme::lowestContrastOver (token (Token::textPrimary), shown.other (token (tinted))), 4.5f);
+        writeTokenColours (written);
+    }
 }
 
 TEST_F (ThemeFilesTest, NestingBeyondTheLimitIsInvalidJsonEverywhere)

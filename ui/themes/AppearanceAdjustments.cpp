@@ -10,13 +10,15 @@ namespace quarlow::ui
 {
 namespace
 {
+// Both keep the colour's alpha: a translucent surface turned opaque would show its bare colour,
+// which the theme meant only as a tint over what lies beneath.
 juce::Colour shifted (juce::Colour colour, float brightness)
 {
     if (std::abs (brightness) < 0.00001f)
         return colour;
     auto lab = toOkLab (colour);
     lab.L = juce::jlimit (0.0f, 1.0f, lab.L + brightness);
-    return fromOkLab (lab);
+    return fromOkLab (lab).withAlpha (colour.getAlpha());
 }
 
 juce::Colour towards (juce::Colour colour, juce::Colour reference, float factor)
@@ -26,7 +28,7 @@ juce::Colour towards (juce::Colour colour, juce::Colour reference, float factor)
     auto lab = toOkLab (colour);
     const float referenceL = toOkLab (reference).L;
     lab.L = juce::jlimit (0.0f, 1.0f, referenceL + (lab.L - referenceL) * factor);
-    return fromOkLab (lab);
+    return fromOkLab (lab).withAlpha (colour.getAlpha());
 }
 
 void shiftToken (Token t, float brightness)
@@ -73,7 +75,7 @@ float textContrastFactor (float contrast, juce::Colour textPrimary, juce::Colour
     for (int i = 0; i < 8; ++i)
     {
         const float f = (lo + hi) * 0.5f;
-        if (tessik::theme::contrastRatio (towards (textPrimary, surface, f), surface) >= 4.5f)
+        if (tessik::theme::contrastOver (towards (textPrimary, surface, f), surface) >= 4.5f)
             lo = f;
         else
             hi = f;
@@ -90,14 +92,16 @@ void applyAppearanceAdjustments (float b, float c)
     last.before = currentTokenColours();
 
     const auto surface = shifted (token (Token::bgSurface), b);
-    const float k = textContrastFactor (c, token (Token::textPrimary), surface);
+    // Text is moved towards the surface as it shows, on the ground.
+    const auto shownSurface = tessik::theme::ShownBackgrounds (shifted (token (Token::bgGround), b), surface).card().front();
+    const float k = textContrastFactor (c, token (Token::textPrimary), shownSurface);
 
     shiftToken (Token::bgGround, b);
     setToken (Token::bgSurface, surface);
     for (auto t : { Token::bgSurface2, Token::bgSurface3, Token::bgPanel })
         shiftToken (t, b);
     for (auto t : { Token::textPrimary, Token::textSecondary, Token::textTertiary, Token::textDisabled })
-        setToken (t, towards (token (t), surface, k));
+        setToken (t, towards (token (t), shownSurface, k));
     for (auto t : { Token::controlFill, Token::controlFillActive, Token::controlBorder, Token::controlBorderHover })
         shiftToken (t, b);
     shiftToken (Token::borderHair, b);

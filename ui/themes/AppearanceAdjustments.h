@@ -12,9 +12,10 @@ constexpr float minBrightness = -0.1f, maxBrightness = 0.1f;
 constexpr float minContrast = 0.8f, maxContrast = 1.2f;
 
 // Shifts the surfaces' perceptual lightness by the brightness and scales the text tokens'
-// lightness distance from the shifted bg.surface by the contrast (above 1 only as far as
-// text.primary keeps 4.5 : 1). Accents, sources and marks stay. Meant to run on a freshly
-// applied theme: it does not accumulate only because the theme is written again first.
+// lightness distance from the shifted bg.surface, as it shows on the ground, by the contrast
+// (above 1 only as far as text.primary keeps 4.5 : 1). Every colour keeps its alpha. Accents,
+// sources and marks stay. Meant to run on a freshly applied theme: it does not accumulate only
+// because the theme is written again first.
 void applyAppearanceAdjustments (float brightness, float contrast);
 
 using TokenColours = std::array<juce::Colour, static_cast<size_t> (Token::count)>;
@@ -27,6 +28,7 @@ TokenColours currentTokenColours();
 // took the adjustment twice (and at +10 % brightness failed the palette check).
 TokenColours tokenColoursBeforeAdjustment();
 
-// The factor by which the text tokens' lightness distance from the (shifted) surface is scaled.
+// The factor by which the text tokens' lightness distance from the (shifted, opaque as shown)
+// surface is scaled.
 float textContrastFactor (float contrast, juce::Colour textPrimary, juce::Colour surface);
 } // namespace quarlow::ui

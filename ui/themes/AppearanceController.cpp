@@ -9,11 +9,13 @@
 #include "ThemeRefresh.h"
 #include "ThemeText.h"
 #include "ui/DisplayText.h"
+#include "ui/FirstShowingWatcher.h"
 #include "ui/LookAndFeel.h"
 #include "ui/widgets/SettingsPanel.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace quarlow::ui
@@ -28,6 +30,8 @@ std::vector<AppearanceController*>& openControllers()
 }
 
 constexpr int toastMs = 1600;
+// Told unasked, at the editor's start: given the time to be read.
+constexpr int noticeMs = 4000;
 
 // Clamped into its range; text that reads as no number at all ("nan") takes the default, as
 // nothing can clamp it and it would turn every adjusted colour black.
@@ -95,10 +99,36 @@ void AppearanceController::applyTheme()
 
     // An unknown or broken theme falls back to "dark" in memory; the stored name stays. The
     // panel names the theme in effect, not the one that could not be applied.
-    state.themeName = applyAppearance (state, dark, stored);
+    const auto applied = applyAppearance (state, dark, stored);
+    state.themeName = applied.themeName;
     if (panel != nullptr)
         panel->showThemeName (state.themeName);
     refreshAfterApplication();
+
+    // The user chose that theme: its going away is told, not left to look like a lost setting.
+    if (applied.storedThemeError.isNotEmpty())
+    {
+        juce::Logger::writeToLog ("Quarlow: the stored custom theme was refused and the default theme is shown instead: "
+                                  + applied.storedThemeError);
+        tellWhenShowing (storedThemeRefusedMessage);
+    }
+}
+
+void AppearanceController::tellWhenShowing (const juce::String& text)
+{
+    // At an editor's start nothing is on screen yet, and a toast would fade unseen.
+    if (editor.isShowing())
+    {
+        toast (text, (int) tessik::widgets::Toast::Tone::warning, noticeMs);
+        return;
+    }
+    pendingNotice = text;
+    if (showingWatcher == nullptr)
+        showingWatcher = std::make_unique<FirstShowingWatcher> (editor, [this]
+        {
+            if (pendingNotice.isNotEmpty())
+                toast (std::exchange (pendingNotice, {}), (int) tessik::widgets::Toast::Tone::warning, noticeMs);
+        });
 }
 
 void AppearanceController::darkModeSettingChanged()
@@ -112,7 +142,7 @@ void AppearanceController::applyThemeJson (const juce::String& jsonText, const j
     const auto result = applyThemeText (jsonText);
     if (! result.applied)
     {
-        toast (result.error, (int) tessik::widgets::Toast::Tone::warning);
+        toast (result.error, (int) tessik::widgets::Toast::Tone::warning, toastMs);
         return;
     }
 
@@ -130,7 +160,7 @@ void AppearanceController::applyThemeJson (const juce::String& jsonText, const j
     // The name is the file's: it may hold any character a file name can.
     const auto shownName = displayableName (displayName);
     toast (shownName.isEmpty() ? juce::String ("Custom theme applied") : "Theme applied: " + shownName,
-           (int) tessik::widgets::Toast::Tone::success);
+           (int) tessik::widgets::Toast::Tone::success, toastMs);
 }
 
 void AppearanceController::importThemeFile (const juce::File& file)
@@ -140,7 +170,7 @@ void AppearanceController::importThemeFile (const juce::File& file)
     if (const auto text = readThemeFileText (file))
         applyThemeJson (*text, file.getFileNameWithoutExtension());
     else
-        toast (themeFileTooLargeMessage, (int) tessik::widgets::Toast::Tone::warning);
+        toast (themeFileTooLargeMessage, (int) tessik::widgets::Toast::Tone::warning, toastMs);
 }
 
 void AppearanceController::chooseThemeJson (const std::function<juce::File (const juce::String&)>& ensureThemesFolder)
@@ -270,8 +300,8 @@ void AppearanceController::setSetting (const juce::String& key, const juce::var&
         settings->setValue (key, value);
 }
 
-void AppearanceController::toast (const juce::String& text, int tone)
+void AppearanceController::toast (const juce::String& text, int tone, int durationMs)
 {
-    tessik::widgets::Toast::show (editor, text, static_cast<tessik::widgets::Toast::Tone> (tone), toastMs);
+    tessik::widgets::Toast::show (editor, text, static_cast<tessik::widgets::Toast::Tone> (tone), durationMs);
 }
 } // namespace quarlow::ui

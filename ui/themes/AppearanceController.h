@@ -14,6 +14,11 @@ namespace widgets
 {
 class SettingsPanel;
 }
+class FirstShowingWatcher;
+
+// Told when the stored custom theme no longer passes (or no longer reads) and the default theme
+// is shown in its place.
+inline constexpr const char* storedThemeRefusedMessage = "Custom theme unreadable: default theme shown";
 
 // An editor's appearance: its state, the settings it is stored in, its application to the
 // process-wide tokens, theme files, and the settings panel's theme controls. Every open editor
@@ -64,7 +69,9 @@ private:
     void follow (const AppearanceState& leader);
     void showStateOnPanel();
     void setSetting (const juce::String& key, const juce::var& value);
-    void toast (const juce::String& text, int tone);
+    void toast (const juce::String& text, int tone, int durationMs);
+    // A toast now when the editor is on screen, else once it first shows.
+    void tellWhenShowing (const juce::String& text);
 
     juce::Component& editor;
     juce::Component& content;
@@ -72,6 +79,8 @@ private:
     widgets::SettingsPanel* panel = nullptr;
     AppearanceState state;
     std::unique_ptr<juce::FileChooser> chooser;
+    juce::String pendingNotice;
+    std::unique_ptr<FirstShowingWatcher> showingWatcher;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE (AppearanceController)

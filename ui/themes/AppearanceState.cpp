@@ -15,15 +15,16 @@ bool resolveDarkVariant (const juce::String& mode, bool desktopDark)
     return desktopDark;
 }
 
-juce::String applyAppearance (const AppearanceState& state, bool dark, const std::optional<juce::String>& storedThemeJson)
+AppliedAppearance applyAppearance (const AppearanceState& state, bool dark, const std::optional<juce::String>& storedThemeJson)
 {
     if (applyBuiltInTheme (state.themeName, dark))
     {
         applyAppearanceAdjustments (state.brightness, state.contrast);
         publishTokensToTheme();
-        return state.themeName;
+        return { state.themeName, {} };
     }
 
+    AppliedAppearance applied { "dark", {} };
     if (state.themeName == "custom" && storedThemeJson.has_value())
     {
         const auto result = applyThemeText (*storedThemeJson);
@@ -32,14 +33,15 @@ juce::String applyAppearance (const AppearanceState& state, bool dark, const std
             applyAppearanceAdjustments (state.brightness, state.contrast);
             if (! result.widgetFormat)
                 publishTokensToTheme();
-            return state.themeName;
+            return { state.themeName, {} };
         }
+        applied.storedThemeError = result.error;
     }
 
-    // Silently: a broken stored theme must not keep the editor from opening readable.
+    // A broken stored theme must not keep the editor from opening readable.
     applyBuiltInTheme ("dark", dark);
     applyAppearanceAdjustments (state.brightness, state.contrast);
     publishTokensToTheme();
-    return "dark";
+    return applied;
 }
 } // namespace quarlow::ui

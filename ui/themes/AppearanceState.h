@@ -23,8 +23,14 @@ struct AppearanceState
 // "light" and "dark" decide; any other mode follows the desktop.
 bool resolveDarkVariant (const juce::String& mode, bool desktopDark);
 
+struct AppliedAppearance
+{
+    juce::String themeName;        // now in effect: "dark" when the name is unknown or the stored theme was refused
+    juce::String storedThemeError; // why the stored custom theme was refused; empty when it was not
+};
+
 // Writes the state's theme with its adjustments into the tokens and publishes them. A custom
-// theme is read from the stored text (nothing when no settings are open). Returns the theme
-// name now in effect: "dark" when the name is unknown or the stored theme no longer reads.
-juce::String applyAppearance (const AppearanceState& state, bool dark, const std::optional<juce::String>& storedThemeJson);
+// theme is read from the stored text (nothing when no settings are open) and checked as an
+// imported one is.
+AppliedAppearance applyAppearance (const AppearanceState& state, bool dark, const std::optional<juce::String>& storedThemeJson);
 } // namespace quarlow::ui

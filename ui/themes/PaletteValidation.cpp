@@ -17,15 +17,35 @@ int slotOf (Token t)
 class Checker
 {
 public:
-    explicit Checker (const TokenSet& set) : tokens (set) {}
+    explicit Checker (const TokenSet& set)
+        : tokens (set), shown (colour (Token::bgGround), colour (Token::bgSurface))
+    {
+    }
 
+    // Measured as it shows: over the background as that shows, the cards (bg.surface) on the
+    // ground and every other background on the ground or on a card.
     void contrast (Token foreground, Token background, float minimum)
     {
-        const float ratio = tessik::theme::contrastOver (colour (foreground), colour (background));
+        const float ratio = tessik::theme::lowestContrastOver (colour (foreground), shownBackground (background));
         if (ratio >= minimum)
             return;
         const auto subject = juce::String (tokenName (foreground)) + " on " + tokenName (background);
         add ({ subject, subject + " contrast " + juce::String (ratio, 2) + " below " + juce::String (minimum, 1), ratio, minimum });
+    }
+
+    // Text that has no minimum of its own still must not fade away through its alpha.
+    void translucentText (Token foreground, Token background)
+    {
+        if (! colour (foreground).isOpaque())
+            contrast (foreground, background, tessik::theme::translucentTextFloor);
+    }
+
+    // Nothing of the theme lies beneath the ground: what showed through would be the host's window.
+    void opaque (Token ground)
+    {
+        const auto c = colour (ground);
+        if (! c.isOpaque())
+            add ({ tokenName (ground), tessik::theme::translucentGroundMessage (tokenName (ground), c), c.getFloatAlpha(), 1.0f });
     }
 
     void distance (Token first, Token second, float minimum)
@@ -54,6 +74,15 @@ public:
 private:
     juce::Colour colour (Token t) const { return tokens[(size_t) slotOf (t)]; }
 
+    std::vector<juce::Colour> shownBackground (Token background) const
+    {
+        if (background == Token::bgGround)
+            return shown.ground();
+        if (background == Token::bgSurface)
+            return shown.card();
+        return shown.other (colour (background));
+    }
+
     void add (PaletteIssue issue)
     {
         result.passed = false;
@@ -61,6 +90,7 @@ private:
     }
 
     const TokenSet& tokens;
+    tessik::theme::ShownBackgrounds shown;
     PaletteValidation result;
 };
 
@@ -85,10 +115,13 @@ PaletteValidation validatePalette (const TokenSet& tokens)
 {
     Checker check (tokens);
 
+    check.opaque (Token::bgGround);
     for (auto background : backgrounds)
     {
         check.contrast (Token::textPrimary, background, 4.5f);
         check.contrast (Token::textSecondary, background, 4.5f);
+        check.translucentText (Token::textTertiary, background);
+        check.translucentText (Token::textDisabled, background);
         // bg.surface3 carries text only.
         if (background == Token::bgSurface3)
             continue;

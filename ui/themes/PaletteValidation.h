@@ -21,8 +21,9 @@ struct PaletteValidation
     std::vector<PaletteIssue> issues; // in the order found
 };
 
-// Legibility of a token set: text, borders and accents against the backgrounds, the control
-// pairs, and that sources and the semantic colours stay apart. Every check runs; the summary
-// quotes the first issue and the count.
+// Legibility of a token set: an opaque ground, text, borders and accents against the backgrounds,
+// the control pairs, and that sources and the semantic colours stay apart. A translucent colour is
+// measured as it shows over what it is drawn on. Every check runs; the summary quotes the first
+// issue and the count.
 PaletteValidation validatePalette (const TokenSet& tokens);
 } // namespace quarlow::ui

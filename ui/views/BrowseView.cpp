@@ -1,5 +1,6 @@
 #include "BrowseViewImpl.h"
 
+#include "PresetLoadFailure.h"
 #include "PresetXmlSource.h"
 #include "processor/QuarlowAudioProcessor.h"
 #include "SettingsFavourites.h"
@@ -122,6 +123,7 @@ BrowseView::Impl::Impl (BrowseView& o, QuarlowAudioProcessor& p, const presets::
         if (model.categories()[static_cast<size_t> (model.getSelectedCategory())].id == favouritesCategoryId)
             showModel();
     };
+    detail.getPreview().onFailed = [this] (const juce::String& message) { tellLoadFailure (message); };
     detail.onTagClicked = [this] (const juce::String& tag) {
         model.applyTagFilter (tag);
         if (search != nullptr)
@@ -290,6 +292,13 @@ int BrowseView::Impl::indexOfResult (const juce::String& key) const
 
 void BrowseView::Impl::loadPresetAt (int index)
 {
+    // A double-click or Return on an entry listed as unavailable: its reason stands in the detail.
+    if (const auto* entry = juce::isPositiveAndBelow (index, static_cast<int> (model.results().size())) ? model.results()[static_cast<size_t> (index)] : nullptr;
+        entry != nullptr && ! entry->available)
+    {
+        tellLoadFailure (unavailablePresetMessage);
+        return;
+    }
     if (! isLoadable (index))
         return;
     if (owner.confirmReplace)
@@ -319,7 +328,7 @@ void BrowseView::Impl::applyPresetAt (int index)
     // Only a sound the processor took is marked loaded; anything else would leave the old sound marked as this one.
     if (xml == nullptr || ! processor.applyPresetXml (*xml, processor.patternLock.load()))
     {
-        tessik::widgets::Toast::show (owner, "Could not read preset file", tessik::widgets::Toast::Tone::warning, 1600);
+        tellLoadFailure (presetLoadFailureMessage (xml.get()));
         updateCandidate();
         return;
     }
@@ -329,6 +338,11 @@ void BrowseView::Impl::applyPresetAt (int index)
         owner.onPresetLoaded (key);
     if (owner.onCloseRequested)
         owner.onCloseRequested();
+}
+
+void BrowseView::Impl::tellLoadFailure (const juce::String& message)
+{
+    tessik::widgets::Toast::show (owner, message, tessik::widgets::Toast::Tone::warning, 1600);
 }
 
 void BrowseView::Impl::paint (juce::Graphics& g) { g.fillAll (token (Token::bgGround)); }

@@ -50,6 +50,8 @@ private:
     void updateCandidate();
     bool isLoadable (int index) const;
     int indexOfResult (const juce::String& key) const; // -1 when no result has the key
+    // No load ends without a word: a toast on the browser says why.
+    void tellLoadFailure (const juce::String& message);
     void placeSearchField();
 
     BrowseView& owner;

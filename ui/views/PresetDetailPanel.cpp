@@ -1,6 +1,7 @@
 #include "PresetDetailPanel.h"
 
 #include "BrowserPainting.h"
+#include "PresetLoadFailure.h"
 #include "tessik/theme/SurfacePainters.h"
 #include "tessik/theme/Theme.h"
 #include "ui/ControlSurface.h"
@@ -137,7 +138,7 @@ void PresetDetailPanel::setEntry (const presets::PresetEntry* newEntry, const ju
 
     loadButton.setButtonText (loaded ? "CURRENTLY LOADED" : "LOAD CANDIDATE");
     loadButton.setTooltip (entry == nullptr      ? "Select a preset to load it."
-                           : ! entry->available ? "This preset file is unavailable."
+                           : ! entry->available ? unavailablePresetMessage
                            : loaded             ? "This preset is already loaded."
                                                 : "Commit the selected browser candidate.");
     loadButton.setEnabled (entry != nullptr && entry->available && ! loaded);

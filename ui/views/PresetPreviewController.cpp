@@ -1,5 +1,6 @@
 #include "PresetPreviewController.h"
 
+#include "PresetLoadFailure.h"
 #include "PresetXmlSource.h"
 #include "processor/QuarlowAudioProcessor.h"
 
@@ -73,12 +74,19 @@ void PresetPreviewController::start()
         state = none;
         return;
     }
-    const auto xml = loadPresetXmlForKey (entry->xml);
-    if (xml == nullptr)
+    // The file may have changed since it was listed: the preview is then no longer to be had.
+    const auto fail = [this] (const juce::XmlElement* document)
     {
         state = none;
         if (onStateChanged)
             onStateChanged();
+        if (onFailed)
+            onFailed (presetLoadFailureMessage (document));
+    };
+    const auto xml = loadPresetXmlForKey (entry->xml);
+    if (xml == nullptr)
+    {
+        fail (nullptr);
         return;
     }
 
@@ -87,9 +95,7 @@ void PresetPreviewController::start()
     token = processor.beginAudition (*xml);
     if (token == 0)
     {
-        state = none;
-        if (onStateChanged)
-            onStateChanged();
+        fail (xml.get());
         return;
     }
     processor.queueAllNotesOff();

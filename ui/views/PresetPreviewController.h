@@ -28,6 +28,8 @@ public:
     ~PresetPreviewController() override;
 
     std::function<void()> onStateChanged;
+    // A preview asked for that does not start: what the user is told.
+    std::function<void (const juce::String& message)> onFailed;
 
     // A new entry stops a running preview first.
     void setEntry (const presets::PresetEntry* entry);

@@ -19,12 +19,11 @@ const ReadUserPreset* UserPresetFileCache::find (const juce::String& path, const
 const ReadUserPreset& UserPresetFileCache::read (const juce::File& file, const PresetFileStamp& stamp)
 {
     ++filesRead;
-    const auto root = readListableUserPreset (file);
-    auto entry = std::make_shared<presets::PresetEntry> (root != nullptr ? userPresetEntryFromXml (file, *root)
-                                                                         : unavailableUserPresetEntry (file));
+    auto reading = readUserPreset (file);
+    auto entry = std::make_shared<presets::PresetEntry> (std::move (reading.entry));
     // Without a document the record carries the "UNAVAILABLE" chip.
     ReadUserPreset preset;
-    preset.record = std::make_shared<const PresetSearchRecord> (makeSearchRecord (*entry, root.get()));
+    preset.record = std::make_shared<const PresetSearchRecord> (makeSearchRecord (*entry, reading.root.get()));
     preset.entry = std::move (entry);
     auto& kept = files[file.getFullPathName()];
     kept = { stamp, std::move (preset) };

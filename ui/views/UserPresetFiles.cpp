@@ -2,6 +2,7 @@
 
 #include "PresetFolderListing.h"
 #include "PresetXmlSource.h"
+#include "processor/state/StateOwnership.h"
 #include "processor/state/StorableText.h"
 
 namespace quarlow::ui::views
@@ -68,27 +69,32 @@ presets::PresetEntry userPresetEntryFromXml (const juce::File& file, const juce:
     return entry;
 }
 
-std::unique_ptr<juce::XmlElement> readListableUserPreset (const juce::File& file)
+UserPresetReading readUserPreset (const juce::File& file)
 {
     auto root = readUserPresetFileXml (file);
-    if (root == nullptr || root->getTagName() != "PARAMS")
-        return nullptr;
-    return root;
+    if (root == nullptr)
+        return { unavailableUserPresetEntry (file, unreadablePresetFileReason), nullptr };
+    // Listed as loadable only what a load takes: another plug-in's preset would be listed, and
+    // its load refused.
+    if (! presets::isPresetOfThisSynth (*root))
+        return { unavailableUserPresetEntry (file, foreignPresetFileReason), nullptr };
+    auto entry = userPresetEntryFromXml (file, *root);
+    return { std::move (entry), std::move (root) };
 }
 
-presets::PresetEntry unavailableUserPresetEntry (const juce::File& file)
+presets::PresetEntry unavailableUserPresetEntry (const juce::File& file, const juce::String& reason)
 {
     presets::PresetEntry entry;
     entry.xml = file.getFullPathName();
     entry.displayName = file.getFileNameWithoutExtension();
+    entry.description = reason;
     entry.available = false;
     return entry;
 }
 
 presets::PresetEntry readUserPresetEntry (const juce::File& file)
 {
-    const auto root = readListableUserPreset (file);
-    return root != nullptr ? userPresetEntryFromXml (file, *root) : unavailableUserPresetEntry (file);
+    return readUserPreset (file).entry;
 }
 
 void restoreUserPresetMetadata (juce::XmlElement& document, const juce::XmlElement& presetFile)

@@ -24,16 +24,27 @@ juce::String userPresetName (const juce::File& file, const juce::XmlElement& roo
 // the root's displayName or the file's stem, description, tags and preview from the document.
 presets::PresetEntry userPresetEntryFromXml (const juce::File& file, const juce::XmlElement& root);
 
-// The entry of a user preset file that holds no usable sound (too large, unreadable, not
-// well-formed, or a root other than "PARAMS"): listed under its file's stem and unavailable, so
-// the user sees it is there and it can be neither loaded nor auditioned.
-presets::PresetEntry unavailableUserPresetEntry (const juce::File& file);
+// Why a user preset file is listed unavailable: it cannot be read as XML (damaged, empty, too
+// large, unreadable), or it is no sound of this synth (another plug-in's preset, other XML).
+inline constexpr const char* unreadablePresetFileReason = "Cannot be read: the file is damaged, empty, too large or not XML.";
+inline constexpr const char* foreignPresetFileReason = "Not a Quarlow sound: another plug-in's preset or other XML.";
+
+// The entry of a user preset file that holds no usable sound: listed under its file's stem and
+// unavailable, with the reason as its description, so the user sees it is there and why it can
+// be neither loaded nor auditioned.
+presets::PresetEntry unavailableUserPresetEntry (const juce::File& file, const juce::String& reason);
+
+// A user preset file as the browser reads it: its document when it holds a sound of this synth,
+// judged by the rule the processor loads by; else none, and its entry says why.
+struct UserPresetReading
+{
+    presets::PresetEntry entry;
+    std::unique_ptr<juce::XmlElement> root;
+};
+UserPresetReading readUserPreset (const juce::File& file);
 
 // The entry of a user preset file: from the document when it holds a sound, else unavailable.
 presets::PresetEntry readUserPresetEntry (const juce::File& file);
-
-// The root of a user preset file when it holds a sound, else null (the rules above).
-std::unique_ptr<juce::XmlElement> readListableUserPreset (const juce::File& file);
 
 // A sound's tree keeps no element text, so a sound loaded from a user preset file carries that
 // file's "description" and "tags" elements without their text. Puts the file's own elements in
