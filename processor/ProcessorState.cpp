@@ -4,6 +4,7 @@
 #include "processor/parameters/ParameterWrite.h"
 #include "processor/realtime/ScopedAtomicFlag.h"
 #include "processor/state/BinaryStateXml.h"
+#include "processor/state/OneEntryPerParameter.h"
 #include "processor/state/SoundDiodeLevel.h"
 #include "processor/state/StateChildren.h"
 #include "processor/state/StateIdentifiers.h"
@@ -292,6 +293,8 @@ bool QuarlowAudioProcessor::recallSound (const juce::ValueTree& sound)
 //==============================================================================
 void QuarlowAudioProcessor::sanitiseParameterState (juce::ValueTree& tree)
 {
+    // Before the upgrade, so that it too reads the entry that plays.
+    quarlow::presets::keepOneEntryPerParameter (tree, parameterIds);
     quarlow::presets::migrateState (tree);
 
     const auto defaultOf = [] (const juce::RangedAudioParameter& parameter)

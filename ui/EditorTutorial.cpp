@@ -73,24 +73,37 @@ void switchOnLfo1IfOff (QuarlowAudioProcessor& processor, const views::Workspace
     setParameterValue (processor.apvts, params::lfo1Depth.id, lfo1DepthToRestore (processor, workspace));
 }
 
-// A new route sweeps the cutoff up from where the knob stands (the slot's "up" mode, a positive
-// depth). From a cutoff near the top of its range, where every init sound leaves it, more than
-// half of that sweep lies past the range's end and little or nothing of it is heard: the new
-// route sweeps down by as much instead.
+// A held bass note has its energy in its lowest harmonics: below about this for the notes a bass
+// plays, and for a sine or a soft wave nearly all of it. A filter sweep that stays above it is
+// hardly heard.
+constexpr float bassEnergyTopHz = 200.0f;
+
+// A new route sweeps the cutoff from where the knob stands (the slot's "up" mode): with LFO 1 at
+// depth d, over (1 + d) / 2 of what the route's depth is worth. It is heard only where it reaches
+// the note's energy, so from a knob above that band it sweeps down, and as deep as it takes to
+// reach the band (never shallower than it was made). Where even the full depth would end above
+// the band (a filter left wide open, as every init sound leaves it), the knob comes down to where
+// the full depth reaches it.
 void pointNewRouteWhereItIsHeard (QuarlowAudioProcessor& processor)
 {
     auto& tree = processor.apvts;
     const int destination = cutoffDestination();
     const int slot = matrix::findRouteSlot (processor, lfo1Source, destination);
     const int target = slot > 0 ? matrix::findTargetInSlot (processor, slot, destination) : 0;
-    if (target == 0 || choiceIndex (tree, params::matrixMode (slot).id) != 0)
+    if (target == 0 || choiceIndex (tree, params::matrixMode (slot).id) != dsp::matrixUp)
         return;
     const auto depthId = matrix::targetDepthId (slot, target);
     const float depth = getParameterValue (tree, depthId);
-    const float top = tree.getParameterRange (params::filterCutoff.id).end;
-    const float halfSweepSemitones = 0.5f * depth * dsp::destinationUnit (dsp::destCutoff);
-    if (depth > 0.0f && rawParameterValue (tree, params::filterCutoff.id) * std::exp2 (halfSweepSemitones / 12.0f) > top)
-        setParameterValue (tree, depthId, -depth);
+    const float cutoff = rawParameterValue (tree, params::filterCutoff.id);
+    if (depth <= 0.0f || cutoff <= bassEnergyTopHz)
+        return;
+
+    const float lfoDepth = juce::jlimit (0.0f, 1.0f, rawParameterValue (tree, params::lfo1Depth.id));
+    const float semitonesPerDepth = dsp::destinationUnit (dsp::destCutoff) * 0.5f * (1.0f + lfoDepth);
+    const float neededDepth = 12.0f * std::log2 (cutoff / bassEnergyTopHz) / semitonesPerDepth;
+    setParameterValue (tree, depthId, -juce::jlimit (depth, 1.0f, neededDepth));
+    if (neededDepth > 1.0f)
+        setParameterValue (tree, params::filterCutoff.id, bassEnergyTopHz * std::exp2 (semitonesPerDepth / 12.0f));
 }
 
 // What the tutorial adds to the route it asks for, so that the sound moves as it promises.

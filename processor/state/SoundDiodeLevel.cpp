@@ -4,6 +4,7 @@
 #include "parameters/ParameterTable.h"
 
 #include <cmath>
+#include <limits>
 
 namespace quarlow::presets
 {
@@ -11,16 +12,17 @@ namespace
 {
 const juce::String originalLevel { "original" };
 
-// A choice as the load will hold it: its default when absent or not a number, else the nearest
-// choice within the list.
+// A choice as the load will hold it: its default when absent or not a number, else the value read
+// as a float and snapped as a choice parameter snaps it, to the nearest choice within the list
+// with a tie going to the even one (a stored 0.5 plays the first choice).
 int storedChoice (const juce::ValueTree& tree, const params::Parameter& row)
 {
     const auto param = findStateParam (tree, row.id);
     const auto* value = param.isValid() ? param.getPropertyPointer (state_ids::value) : nullptr;
-    const double stored = value != nullptr ? static_cast<double> (*value) : std::nan ("");
+    const float stored = value != nullptr ? static_cast<float> (*value) : std::numeric_limits<float>::quiet_NaN();
     if (! std::isfinite (stored))
         return static_cast<int> (row.defaultValue);
-    return static_cast<int> (std::round (juce::jlimit (static_cast<double> (row.start), static_cast<double> (row.end), stored)));
+    return juce::roundToInt (juce::jlimit (static_cast<float> (row.start), static_cast<float> (row.end), stored));
 }
 } // namespace
 

@@ -37,8 +37,8 @@ private:
         float value = 0.0f;
         juce::var stored;
     };
-    // By parameter index; of two entries with one id the later counts, as it does for the
-    // parameter tree.
+    // By parameter index; of two entries with one id the later counts, the one a load keeps
+    // (keepOneEntryPerParameter).
     std::vector<std::optional<Entry>> values;
 };
 } // namespace quarlow

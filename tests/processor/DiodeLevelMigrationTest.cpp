@@ -147,6 +147,43 @@ TEST (DiodeLevelMigration, KeepsTheOriginalLevelWhereAnOlderSoundPlaysTheDiode)
     }
 }
 
+// The mark is read from the entry the load plays, snapped as the load snaps it: otherwise a sound
+// may play soft marked for the original level (which a later switch to the diode then plays), or
+// play a diode band at the levelled one.
+TEST (DiodeLevelMigration, TheMarkReadsTheDriveModesAsTheLoadPlaysThem)
+{
+    using quarlow::dsp::DiodeLevel;
+    struct Row
+    {
+        const char* name;
+        Params params;
+    };
+    const Row rows[] = {
+        { "drive at 0.5", { { "driveMode", 0.5 } } },
+        { "drive at 1.5", { { "driveMode", 1.5 } } },
+        { "drive just past 0.5", { { "driveMode", 0.5001 } } },
+        { "drive just short of 1.5", { { "driveMode", 1.4999 } } },
+        { "band at 1.5", { { "mbdLowMode", 1.5 } } },
+        { "band at 2.5", { { "mbdMidMode", 2.5 } } },
+        { "band at 2.5 below its end", { { "mbdHighMode", 2.5000001 } } },
+        { "drive stored twice, diode first", { { "driveMode", 1 }, { "driveMode", 0 } } },
+        { "drive stored twice, diode last", { { "driveMode", 0 }, { "driveMode", 1 } } },
+        { "band stored twice, diode last", { { "mbdMidMode", 3 }, { "mbdMidMode", 2 } } },
+    };
+    constexpr float diodeDrive = 1.0f, diodeBand = 2.0f;
+    for (const auto& row : rows)
+    {
+        QuarlowAudioProcessor processor;
+        quarlow::test::loadState (processor, packSound (soundTree (row.params, 3)));
+        const auto played = [&] (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); };
+        const bool playsDiode = played ("driveMode") == diodeDrive || played ("mbdLowMode") == diodeBand
+                                || played ("mbdMidMode") == diodeBand || played ("mbdHighMode") == diodeBand;
+        EXPECT_EQ (processor.getDiodeLevel(), playsDiode ? DiodeLevel::original : DiodeLevel::matched)
+            << row.name << ": drive " << played ("driveMode") << ", bands " << played ("mbdLowMode") << " "
+            << played ("mbdMidMode") << " " << played ("mbdHighMode");
+    }
+}
+
 TEST (DiodeLevelMigration, EveryWayAStoredSoundComesInTakesItsLevel)
 {
     using quarlow::dsp::DiodeLevel;

@@ -148,6 +148,50 @@ TEST_F (State, ARouteToASourceOrDestinationOutsideTheListsIsSwitchedOff)
     }
 }
 
+// A sound that names a parameter twice plays the later entry. Only that one may stay: the
+// parameter follows the first entry of its id, so an edit went there while the next save still
+// held the old later entry, and the load after it brought the old value back.
+TEST_F (State, AParameterStoredTwiceKeepsTheValueThatPlaysAndAnEditOfIt)
+{
+    auto doubled = treeWith ({ { "outputGain", -3.0 }, { "osc1Wave", 5.0 }, { "drive", 6.0 }, { "outputGain", -12.0 }, { "osc1Wave", 2.0 } }, 3);
+    const std::pair<const char*, std::function<void (QuarlowAudioProcessor&)>> ways[] = {
+        { "host state", [&] (QuarlowAudioProcessor& p) { loadState (p, packTree (doubled)); } },
+        { "preset file", [&] (QuarlowAudioProcessor& p) { p.applyPresetXml (*doubled.createXml(), false); } },
+        { "preset keeping the pattern", [&] (QuarlowAudioProcessor& p) { p.applyPresetXml (*doubled.createXml(), true); } },
+        { "snapshot recall", [&] (QuarlowAudioProcessor& p) { p.recallSound (doubled); } },
+        { "audition", [&] (QuarlowAudioProcessor& p) { ASSERT_NE (p.beginAudition (*doubled.createXml()), 0); } },
+    };
+    const auto entriesOf = [] (const juce::ValueTree& tree, const juce::String& id)
+    {
+        int count = 0;
+        for (const auto& child : tree)
+            count += child.getProperty ("id").toString() == id ? 1 : 0;
+        return count;
+    };
+    for (const auto& [way, load] : ways)
+    {
+        SCOPED_TRACE (way);
+        QuarlowAudioProcessor p;
+        load (p);
+        EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("outputGain")->load(), -12.0f);
+        EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("osc1Wave")->load(), 2.0f);
+        for (auto* parameter : p.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                EXPECT_EQ (entriesOf (p.apvts.state, ranged->getParameterID()), 1) << ranged->getParameterID();
+        if (p.isAnyAuditionRunning())
+            continue; // the lent sound's edits go with it
+
+        auto* gain = p.apvts.getParameter ("outputGain");
+        gain->setValueNotifyingHost (gain->convertTo0to1 (-20.0f));
+        QuarlowAudioProcessor fromState, fromPreset;
+        loadState (fromState, saveState (p));
+        fromPreset.applyPresetXml (*p.createPresetXml(), false);
+        EXPECT_FLOAT_EQ (fromState.apvts.getRawParameterValue ("outputGain")->load(), -20.0f) << "the edit survives a save";
+        EXPECT_FLOAT_EQ (fromPreset.apvts.getRawParameterValue ("outputGain")->load(), -20.0f) << "and a preset of it";
+        EXPECT_EQ (entriesOf (fromState.apvts.state, "outputGain"), 1);
+    }
+}
+
 TEST_F (State, RoundTripKeepsEverythingAndSavesIdentically)
 {
     setParameter ("filterCutoff", 812.0f);

@@ -2,6 +2,8 @@
 // it ends. Skipped without $DISPLAY.
 #include "ui/ValueControlTestSupport.h"
 #include "processor/presets/FactoryPresetFiles.h"
+#include "processor/presets/PresetCatalogue.h"
+#include "support/HeldNoteRender.h"
 #include "support/UndoHistory.h"
 #include "ui/ComponentSearch.h"
 #include "ui/FocusedWindow.h"
@@ -21,7 +23,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace
 {
@@ -232,8 +233,6 @@ TEST_F (GuidedTutorial, AssignForMeMakesTheRouteAndEnds)
 
     EXPECT_EQ (quarlow::test::plainValue (processor, slotSourceId (1)), (float) lfo1);
     EXPECT_EQ (quarlow::test::plainValue (processor, targetDestId (1, 1)), (float) m.cutoff);
-    // Downward from the default sound's wide-open filter, where no upward sweep is heard.
-    EXPECT_NEAR (quarlow::test::plainValue (processor, targetDepthId (1, 1)), -0.35f, 1.0e-4f);
     EXPECT_EQ (toasts(), juce::StringArray (routeMade));
     EXPECT_FALSE (running());
     EXPECT_FALSE (editor->getCoach().isVisible());
@@ -244,10 +243,50 @@ TEST_F (GuidedTutorial, AssignForMeMakesTheRouteAndEnds)
     EXPECT_EQ (toasts().size(), 1);
 }
 
-// The init sounds leave LFO 1 at depth 0: the route the tutorial makes, by "Assign for me", by
-// the drop the coach asks for or by either menu that offers it (the knob's "Modulate from", the
-// LFO 1 chip's destinations), must still be heard, and one undo takes back all it changed.
-TEST_F (GuidedTutorial, TheRouteMadeOnAnInitSoundMovesTheCutoffAndOneUndoTakesItBack)
+// Where the tutorial points its new route: toward the note's energy at the foot of the cutoff's
+// range (below 200 Hz), as deep as it takes to reach it from the knob, and the knob comes down only
+// where no depth would reach.
+TEST_F (GuidedTutorial, ItsNewRouteSweepsTowardTheNotesEnergy)
+{
+    struct Row
+    {
+        const char* what;
+        float cutoff, lfoDepth;
+        float depth, cutoffAfter;
+    };
+    const Row rows[] = {
+        { "in the band already: up, as made", 150.0f, 1.0f, 0.35f, 150.0f },
+        { "as made, down reaches the band", 400.0f, 1.0f, -0.35f, 400.0f },
+        { "down as deep as 1300 Hz to 200 Hz takes", 1300.0f, 1.0f, -0.675f, 1300.0f },
+        { "deeper with LFO 1 at half depth", 1300.0f, 0.5f, -0.9f, 1300.0f },
+        { "wide open: the knob comes down to where the full depth reaches", 20000.0f, 1.0f, -1.0f, 3200.0f },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        quarlow::test::setPlain (processor, "filterCutoff", row.cutoff);
+        quarlow::test::setPlain (processor, "lfo1Depth", row.lfoDepth);
+        quarlow::test::recordEdits (processor);
+
+        editor->startGuidedTutorial (guided);
+        editor->resized();
+        editor->getCoach().getAssignButton().onClick();
+        const int slot = quarlow::ui::matrix::findRouteSlot (processor, lfo1, m.cutoff);
+        ASSERT_GT (slot, 0);
+        EXPECT_NEAR (quarlow::test::plainValue (processor, targetDepthId (slot, 1)), row.depth, 0.002f);
+        EXPECT_NEAR (quarlow::test::plainValue (processor, "filterCutoff"), row.cutoffAfter, 0.5f);
+
+        ASSERT_TRUE (quarlow::test::undoRecorded (processor));
+        ASSERT_EQ (quarlow::ui::matrix::findRouteSlot (processor, lfo1, m.cutoff), 0);
+    }
+}
+
+// The init sounds leave LFO 1 at depth 0 and the filter wide open: the route the tutorial makes,
+// by "Assign for me", by the drop the coach asks for or by either menu that offers it (the knob's
+// "Modulate from", the LFO 1 chip's destinations), must still be heard, and one undo takes back
+// all it changed. Heard: over two seconds of a held C3, the level of the band that holds the
+// note's energy moves by a clear amount against the sound without the route, in step with LFO 1.
+TEST_F (GuidedTutorial, TheRouteMadeOnAnInitSoundIsHeardAndOneUndoTakesItBack)
 {
     enum class Way
     {
@@ -256,30 +295,40 @@ TEST_F (GuidedTutorial, TheRouteMadeOnAnInitSoundMovesTheCutoffAndOneUndoTakesIt
         knobMenu,
         chipMenu
     };
+    const char* const wayNames[] = { ", assigned", ", dropped", ", from the knob's menu", ", from the chip's menu" };
     struct Row
     {
-        const char* preset;
+        juce::String preset;
         Way way;
     };
-    const Row rows[] = { { "init_clean.xml", Way::assigned }, { "reese_classic.xml", Way::assigned }, { "init_clean.xml", Way::dropped },
-                         { "reese_classic.xml", Way::dropped }, { "init_clean.xml", Way::knobMenu }, { "init_clean.xml", Way::chipMenu } };
-    const char* const wayNames[] = { ", assigned", ", dropped", ", from the knob's menu", ", from the chip's menu" };
+    // Every way on the plainest init sound and on one whose cutoff is set, and every other init
+    // sound the coach's way.
+    std::vector<Row> rows;
+    for (const auto way : { Way::assigned, Way::dropped, Way::knobMenu, Way::chipMenu })
+        for (const char* preset : { "init_clean.xml", "reese_classic.xml" })
+            rows.push_back ({ preset, way });
+    const quarlow::presets::Catalogue catalogue;
+    for (const auto* entry : catalogue.getAllPresets())
+        if (entry->displayName.startsWith ("init") && entry->xml != "init_clean.xml")
+            rows.push_back ({ entry->xml, Way::assigned });
+    ASSERT_GE (rows.size(), 12u) << "the init sounds are in the catalogue";
 
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 256;
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    // C3, and the band of its first seven harmonics, where every init sound has its energy.
+    constexpr int heldNote = 48;
+    constexpr double seconds = 2.0, bandLowHz = 100.0, bandHighHz = 1000.0;
+    const auto render = [&]
+    { return quarlow::test::renderHeldNote (processor, heldNote, seconds, quarlow::dsp::sourceLfo1, bandLowHz, bandHighHz); };
 
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (juce::String (row.preset) + wayNames[(int) row.way]);
+        SCOPED_TRACE (row.preset + wayNames[(int) row.way]);
         const auto preset = quarlow::presets::loadFactoryPresetXml (row.preset);
         ASSERT_NE (preset, nullptr);
         ASSERT_TRUE (processor.applyPresetXml (*preset, false));
         ASSERT_EQ (quarlow::test::plainValue (processor, "lfo1Depth"), 0.0f) << "the sound this is about";
         quarlow::test::recordEdits (processor);
         const auto before = processor.apvts.copyState().createXml();
+        const auto plain = render();
 
         editor->startGuidedTutorial (guided);
         editor->resized(); // the second step, with "Assign for me"
@@ -302,44 +351,36 @@ TEST_F (GuidedTutorial, TheRouteMadeOnAnInitSoundMovesTheCutoffAndOneUndoTakesIt
         }
         editor->checkTutorialCompletion();
         EXPECT_FALSE (running());
-
-        const int slot = quarlow::ui::matrix::findRouteSlot (processor, lfo1, m.cutoff);
-        ASSERT_GT (slot, 0);
+        ASSERT_GT (quarlow::ui::matrix::findRouteSlot (processor, lfo1, m.cutoff), 0);
         EXPECT_GT (quarlow::test::plainValue (processor, "lfo1Depth"), 0.0f);
 
-        // A second of a held note. The cutoff the filter gets is the knob's, moved by what the
-        // route adds (in the voice's units), within the cutoff's range.
-        const auto range = processor.apvts.getParameterRange ("filterCutoff");
-        const float knob = quarlow::test::plainValue (processor, "filterCutoff");
-        const auto cutoffSemitones = [&] (float added)
-        {
-            const float hz = juce::jlimit (range.start, range.end, knob * std::exp2 (added * quarlow::dsp::destinationUnit (quarlow::dsp::destCutoff) / 12.0f));
-            return 12.0f * std::log2 (hz);
-        };
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::noteOn (1, 36, 0.8f), 0);
-        float lowest = std::numeric_limits<float>::max(), highest = std::numeric_limits<float>::lowest();
-        for (int done = 0; done < (int) sampleRate; done += blockSize)
-        {
-            buffer.clear();
-            processor.processBlock (buffer, midi);
-            midi.clear();
-            const float added = processor.engine.getLiveModulationValues()->get (quarlow::dsp::LiveModulationValues::firstSlot + slot - 1);
-            lowest = std::min (lowest, cutoffSemitones (added));
-            highest = std::max (highest, cutoffSemitones (added));
-        }
-        midi.addEvent (juce::MidiMessage::noteOff (1, 36), 0);
-        processor.processBlock (buffer, midi);
-        EXPECT_GT (highest - lowest, 12.0f) << "an octave or more: the cutoff from " << knob << " Hz swung between "
-                                            << std::exp2 (lowest / 12.0f) << " and " << std::exp2 (highest / 12.0f) << " Hz";
+        // What the route does to the band, frame by frame, while the note sounds.
+        const auto routed = render();
+        const double loudest = *std::max_element (plain.bandDb.begin(), plain.bandDb.end());
+        std::vector<double> change, lfo;
+        for (size_t i = 0; i < plain.bandDb.size(); ++i)
+            if (plain.bandDb[i] > loudest - 60.0)
+            {
+                change.push_back (routed.bandDb[i] - plain.bandDb[i]);
+                lfo.push_back (routed.source[i]);
+            }
+        ASSERT_GE (change.size(), 6u) << "the note sounds for a few frames at least";
+        const auto [least, most] = std::minmax_element (change.begin(), change.end());
+        const auto [darkest, brightest] = std::minmax_element (routed.centreHz.begin(), routed.centreHz.end());
+        EXPECT_GT (*most - *least, 3.0) << "the band between " << bandLowHz << " and " << bandHighHz << " Hz moved from "
+                                        << *least << " to " << *most << " dB against the sound without the route; its spectral centre from "
+                                        << *darkest << " to " << *brightest << " Hz, with the cutoff at "
+                                        << quarlow::test::plainValue (processor, "filterCutoff") << " Hz";
+        // The filter bites only near the low end of the sweep, so the band follows LFO 1 unevenly.
+        EXPECT_GT (std::abs (quarlow::test::correlation (change, lfo)), 0.7) << "the band moves with LFO 1";
 
         ASSERT_TRUE (quarlow::test::undoRecorded (processor));
         const auto undone = processor.apvts.copyState().createXml();
         EXPECT_EQ (quarlow::test::plainValue (processor, "lfo1Depth"), 0.0f);
         EXPECT_EQ (quarlow::ui::matrix::findRouteSlot (processor, lfo1, m.cutoff), 0);
         EXPECT_TRUE (undone->isEquivalentTo (before.get(), false)) << "one undo gives the sound back as it was";
+        EXPECT_TRUE (render().samples == plain.samples) << "and it plays as it did";
     }
-    processor.releaseResources();
 }
 
 // The tutorial's route brings LFO 1 on as the LFO card's power switch would: from a depth too
