@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StateDeadline.h"
+
 #include <juce_events/juce_events.h>
 #include <juce_core/juce_core.h>
 
@@ -14,11 +16,6 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace quarlow::test
 {
-// How long a test waits for the state it checks before it fails. Far above what a sanitizer
-// build on two busy cores takes: a wait that succeeds ends as soon as the state holds, so the
-// length costs a passing test nothing.
-constexpr int stateDeadlineMs = 30000;
-
 // Runs the message loop until done() holds or the deadline passes; true when done() held.
 inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = stateDeadlineMs)
 {

@@ -1,0 +1,49 @@
+// The keyboard after an edit in the editor of a host's own window (tests/host/vst3host): another
+// program's window held the focus when the pointer came into the editor, and the value typed ends
+// with Return. The keyboard then belongs to the host's window that holds the editor, not to the
+// other program, which the user left for the editor.
+#include "Vst3TypedValueFixture.h"
+#include "vst3host/OtherProgramWindow.h"
+
+#include <ios>
+
+namespace quarlow::vst3_host
+{
+namespace
+{
+namespace places = host::places;
+
+class KeyboardAfterAnEdit : public TypedValue
+{
+};
+
+TEST_P (KeyboardAfterAnEdit, GoesBackToTheHostsWindowNotToTheProgramThePointerCameFrom)
+{
+    openEditor();
+    OtherProgramWindow other (1480, 940, 100, 40);
+    ASSERT_TRUE (other.isOpen());
+    ASSERT_TRUE (loop.runUntil ([&] { return display->focusWindow() == other.handle(); })) << "the other program never held the focus";
+
+    const auto [x, y] = onScreen (*editor, places::inside);
+    input.moveTo (x, y);
+    openCutoffField();
+    ASSERT_TRUE (loop.runUntil ([&] { return pluginHoldsTheFocus (*editor); })) << "the field never got the keyboard";
+    input.type ("500");
+    if (keysThroughThePluginApi())
+    {
+        catchUpWithTheServer();
+        returnThroughThePluginApi();
+    }
+    else
+        input.key ("Return");
+    ASSERT_TRUE (cutoffComesTo ("500"));
+
+    EXPECT_TRUE (loop.runUntil ([&] { return display->focusWindow() == editor->window().handle(); }))
+        << std::hex << "the keyboard went to 0x" << display->focusWindow() << ", not to the host's window 0x"
+        << editor->window().handle() << " (the other program's is 0x" << other.handle() << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, KeyboardAfterAnEdit, ::testing::Values (Keys::throughTheServer, Keys::throughThePluginApi),
+                          keysName);
+} // namespace
+} // namespace quarlow::vst3_host
