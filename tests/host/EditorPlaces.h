@@ -17,7 +17,8 @@ struct DesignArea
 constexpr DesignArea header { 60, 16, 640, 32 };
 // The page between the header and the footer.
 constexpr DesignArea page { 0, 96, 1368, 740 };
-// The footer's page tabs.
+// The footer's page tabs, and the area they lie in.
+constexpr DesignArea footer { 20, 862, 520, 20 };
 constexpr DesignPoint soundTab { 69, 872 };
 constexpr DesignPoint performTab { 393, 872 };
 constexpr DesignPoint patternTab { 501, 872 };

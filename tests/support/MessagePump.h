@@ -40,6 +40,18 @@ inline void pumpPostedMessages()
     pumpMessagesUntil ([reached] { return *reached; });
 }
 
+// Dispatches until nothing is ready at once: every descriptor the loop watches has been read and
+// what it held handled, with whatever that posted. Where a test hosts a plug-in with a framework of
+// its own, the plug-in's message queue and display connection are among them: after a round trip
+// to the display server, what the server sent the plug-in has then been handled.
+inline void pumpUntilIdle()
+{
+    // Bounded: a plug-in that is always busy (an animation) lets the test go on.
+    for (int round = 0; round < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++round)
+    {
+    }
+}
+
 // Keeps the message loop running for a while. Only for a pause that is part of a gesture (a
 // button held as a hand holds it, the gap that keeps two clicks from making a double-click) or
 // that lets a clock run: never as a wait before a check; wait for the state instead.
