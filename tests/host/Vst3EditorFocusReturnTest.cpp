@@ -3,7 +3,6 @@
 // with Return. The keyboard then belongs to the host's window that holds the editor, not to the
 // other program, which the user left for the editor.
 #include "Vst3TypedValueFixture.h"
-#include "vst3host/OtherProgramWindow.h"
 
 #include <ios>
 
@@ -11,24 +10,15 @@ namespace quarlow::vst3_host
 {
 namespace
 {
-namespace places = host::places;
-
 class KeyboardAfterAnEdit : public TypedValue
 {
 };
 
 TEST_P (KeyboardAfterAnEdit, GoesBackToTheHostsWindowNotToTheProgramThePointerCameFrom)
 {
-    openEditor();
+    ASSERT_NO_FATAL_FAILURE (openEditor());
     OtherProgramWindow other (1480, 940, 100, 40);
-    ASSERT_TRUE (other.isOpen());
-    ASSERT_TRUE (loop.runUntil ([&] { return display->focusWindow() == other.handle(); })) << "the other program never held the focus";
-
-    const auto [x, y] = onScreen (*editor, places::inside);
-    input.moveTo (x, y);
-    openCutoffField();
-    ASSERT_TRUE (loop.runUntil ([&] { return pluginHoldsTheFocus (*editor); })) << "the field never got the keyboard";
-    input.type ("500");
+    ASSERT_NO_FATAL_FAILURE (typeIntoTheCutoffComingFrom (other, "500"));
     if (keysThroughThePluginApi())
     {
         catchUpWithTheServer();

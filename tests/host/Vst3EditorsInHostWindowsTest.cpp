@@ -4,7 +4,6 @@
 // loop on the test's thread, and a host X error handler that ends the process on any error. Input
 // comes through the display server, or through the plug-in API's keys as Ardour passes them.
 #include "Vst3TypedValueFixture.h"
-#include "vst3host/OtherProgramWindow.h"
 
 #include <memory>
 #include <string>
@@ -102,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P (Hosts, EditorRemoval,
 TEST_P (TypedValue, ADoubleClickedValueTakesTheTypedNumber)
 {
     // A host that takes the keyboard back passes the keys through the plug-in API.
-    openEditor (keysThroughThePluginApi());
-    openCutoffField();
+    ASSERT_NO_FATAL_FAILURE (openEditor (keysThroughThePluginApi()));
+    ASSERT_NO_FATAL_FAILURE (openCutoffField());
     if (keysThroughThePluginApi())
     {
         typeThroughThePluginApi ("500");
@@ -124,16 +123,9 @@ TEST_P (TypedValue, ADoubleClickedValueTakesTheTypedNumber)
 // ends the process on any error, must never hear of it.
 TEST_P (TypedValue, AFieldClosingAfterTheWindowItCameFromClosedLeavesTheHostRunning)
 {
-    openEditor();
+    ASSERT_NO_FATAL_FAILURE (openEditor());
     OtherProgramWindow other (1480, 940, 100, 40);
-    ASSERT_TRUE (other.isOpen());
-    ASSERT_TRUE (loop.runUntil ([&] { return display->focusWindow() == other.handle(); })) << "the other program never held the focus";
-
-    const auto [x, y] = onScreen (*editor, places::inside);
-    input.moveTo (x, y);
-    openCutoffField();
-    ASSERT_TRUE (loop.runUntil ([&] { return pluginHoldsTheFocus (*editor); })) << "the field never got the keyboard";
-    input.type ("500");
+    ASSERT_NO_FATAL_FAILURE (typeIntoTheCutoffComingFrom (other, "500"));
     other.destroy();
     if (keysThroughThePluginApi())
     {

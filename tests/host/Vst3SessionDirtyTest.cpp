@@ -6,6 +6,7 @@
 // virtual display, and the input arrives through the display server as a person's does.
 #include "EditorPlaces.h"
 #include "HostedQuarlow.h"
+#include "embedding/HostXWindows.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -136,22 +137,7 @@ public:
         ::Window focused = None;
         int revert = 0;
         XGetInputFocus (display, &focused, &revert);
-        for (auto current = focused; current != None && current != PointerRoot;)
-        {
-            ::Window root = None, parent = None;
-            ::Window* children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree (display, current, &root, &parent, &children, &count) == 0)
-                return false;
-            if (children != nullptr)
-                XFree (children);
-            if (parent == outer)
-                return true;
-            if (parent == root)
-                return false;
-            current = parent;
-        }
-        return false;
+        return host_windows::liesInside (display, focused, outer, false);
     }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vst3EmbeddingFixture.h"
+#include "vst3host/OtherProgramWindow.h"
 
 #include <cmath>
 #include <memory>
@@ -67,6 +68,20 @@ protected:
         input.doubleClick (x, y);
         ASSERT_TRUE (loop.runUntil ([&] { return editor->window().focusTakenByChild() > focusTaken; }))
             << "the double-click opened no field that took the keyboard";
+    }
+
+    // Another program's window holds the keyboard; the pointer comes into the editor from it, the
+    // cutoff's field opens with a double-click on its value and the text is typed into it.
+    void typeIntoTheCutoffComingFrom (OtherProgramWindow& other, const char* text)
+    {
+        ASSERT_TRUE (other.isOpen());
+        ASSERT_TRUE (loop.runUntil ([&] { return display->focusWindow() == other.handle(); }))
+            << "the other program never held the focus";
+        const auto [x, y] = onScreen (*editor, host::places::inside);
+        input.moveTo (x, y);
+        ASSERT_NO_FATAL_FAILURE (openCutoffField());
+        ASSERT_TRUE (loop.runUntil ([&] { return pluginHoldsTheFocus (*editor); })) << "the field never got the keyboard";
+        input.type (text);
     }
 
     // The keys typed through the display server have reached the plug-in and been handled.

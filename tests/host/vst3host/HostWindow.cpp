@@ -1,6 +1,7 @@
 #include "HostWindow.h"
 
 #include "RunLoop.h"
+#include "embedding/HostXWindows.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -51,23 +52,7 @@ unsigned long HostDisplay::focusWindow() const
 
 bool HostDisplay::isInside (unsigned long window, unsigned long possibleAncestor) const
 {
-    auto* d = asDisplay (display);
-    for (Window current = window; current != None && current != PointerRoot;)
-    {
-        if (current == possibleAncestor)
-            return true;
-        Window root = None, parent = None;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree (d, current, &root, &parent, &children, &count) == 0)
-            return false;
-        if (children != nullptr)
-            XFree (children);
-        if (current == root)
-            return false;
-        current = parent;
-    }
-    return false;
+    return host_windows::liesInside (display, window, possibleAncestor);
 }
 
 void HostDisplay::sync() const
@@ -92,17 +77,7 @@ double Picture::differenceFrom (const Picture& other) const
 
 HostWindow::HostWindow (HostDisplay& h, int width, int height, bool keepsTheFocus) : host (h), keepsFocus (keepsTheFocus)
 {
-    auto* d = asDisplay (host.display);
-    const auto screen = DefaultScreen (d);
-    window = XCreateSimpleWindow (d, RootWindow (d, screen), 0, 0, static_cast<unsigned int> (width),
-                                  static_cast<unsigned int> (height), 0, BlackPixel (d, screen), BlackPixel (d, screen));
-    XStoreName (d, window, "Quarlow test host");
-    XSelectInput (d, window, StructureNotifyMask | FocusChangeMask);
-    // A host's main window: the window manager gives it the focus.
-    XWMHints hints {};
-    hints.flags = InputHint;
-    hints.input = True;
-    XSetWMHints (d, window, &hints);
+    window = host_windows::createMainWindow (host.display, width, height, "Quarlow test host");
     host.windows.push_back (this);
 }
 
@@ -145,9 +120,7 @@ void HostWindow::handleEvent (const void* anEvent)
         mapped = true;
     else if (event.type == UnmapNotify)
         mapped = false;
-    // From the window itself, or from outside, into a window inside it.
-    else if ((event.type == FocusOut && event.xfocus.detail == NotifyInferior)
-             || (event.type == FocusIn && (event.xfocus.detail == NotifyVirtual || event.xfocus.detail == NotifyNonlinearVirtual)))
+    else if (host_windows::focusWentInside (&event))
     {
         ++focusIntoChild;
         // A toolkit's top-level window that keeps the keyboard focus for itself.
