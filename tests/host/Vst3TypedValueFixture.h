@@ -59,13 +59,15 @@ protected:
         ASSERT_TRUE (paints (*editor, host::places::cutoffValueArea));
     }
 
-    // Opens the cutoff's field with a double-click on its value; returns once the field has taken
-    // the keyboard (the system's focus went into the plug-in's window).
+    // Opens the cutoff's field with a double-click on its value; returns once the plug-in has
+    // handled both clicks (the first alone may take the focus, with no field open yet) and the
+    // field has taken the keyboard (the system's focus went into the plug-in's window).
     void openCutoffField()
     {
         const auto focusTaken = editor->window().focusTakenByChild();
         const auto [x, y] = onScreen (*editor, host::places::cutoffValue);
         input.doubleClick (x, y);
+        catchUpWithTheServer();
         ASSERT_TRUE (loop.runUntil ([&] { return editor->window().focusTakenByChild() > focusTaken; }))
             << "the double-click opened no field that took the keyboard";
     }
