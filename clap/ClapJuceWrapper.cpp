@@ -2,9 +2,9 @@
 
 #include "ClapDescriptor.h"
 #include "EditorWrapperComponent.h"
-#include "EmbeddedWindowErrors.h"
 #include "processor/PlaybackReadiness.h"
 #include "processor/SampleRateLimit.h"
+#include "ui/hosting/EmbeddedWindowErrors.h"
 
 #include <sstream>
 

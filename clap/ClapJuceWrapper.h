@@ -18,7 +18,10 @@
 #include <unordered_set>
 #include <vector>
 
+namespace quarlow::ui::hosting
+{
 class EmbeddedWindowErrors;
+}
 
 // Makes one framework processor a CLAP plug-in: lifecycle, audio and events, parameters, state,
 // ports, latency, tail, render mode, note names, track information and the editor inside the host's
@@ -233,7 +236,7 @@ private:
     float editorScale = 1.0f;
     bool windowParented = false;
     // From the window's first embedding until it is gone; goes after it.
-    std::unique_ptr<EmbeddedWindowErrors> embeddedWindowErrors;
+    std::unique_ptr<quarlow::ui::hosting::EmbeddedWindowErrors> embeddedWindowErrors;
     std::unique_ptr<EditorWrapperComponent> editorWrapper;
     // From gui create to destroy.
     EditorTick editorTick { hostAccess, [this] { takeUpMainThreadWork(); } };

@@ -2,7 +2,7 @@
 #include "ClapJuceWrapper.h"
 
 #include "EditorWrapperComponent.h"
-#include "EmbeddedWindowErrors.h"
+#include "ui/hosting/EmbeddedWindowErrors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -215,7 +215,7 @@ bool ClapJuceWrapper::guiSetParent (const clap_window_t* window) noexcept
     if (editorWrapper->isOnDesktop())
         editorWrapper->removeFromDesktop();
     if (embeddedWindowErrors == nullptr)
-        embeddedWindowErrors = std::make_unique<EmbeddedWindowErrors>();
+        embeddedWindowErrors = std::make_unique<quarlow::ui::hosting::EmbeddedWindowErrors>();
     editorWrapper->setTopLeftPosition (0, 0);
     editorWrapper->addToDesktop (0, reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (window->x11)));
     editorWrapper->setVisible (true);

@@ -17,10 +17,12 @@ file(GLOB_RECURSE QUARLOW_EDITOR_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURC
 # their own, without the precompiled header or a unity batch that would include them plainly.
 set(QUARLOW_OWN_FRAMEWORK_SWITCH_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ui/QueuedWindowEvents.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/hosting/EmbeddedWindowFocus.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/clap/EmbeddedWindowErrors.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/hosting/EmbeddedWindowErrors.cpp)
 
-# Stands in for the editor in the headless core.
-set(QUARLOW_NO_EDITOR_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/processor/headless/NoEditorFactory.cpp)
+# Stands in for the editor in the headless core; the CLAP wrapper's window there still keeps the
+# X errors of its window from the host.
+set(QUARLOW_NO_EDITOR_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/processor/headless/NoEditorFactory.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/hosting/EmbeddedWindowErrors.cpp)
 
 file(GLOB_RECURSE QUARLOW_CLAP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/clap/*.cpp)
 

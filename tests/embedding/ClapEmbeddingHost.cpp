@@ -9,6 +9,7 @@
 // On start it prints "window <id> <width> <height>" once the editor shows. With --keep-focus its
 // window takes the keyboard focus back whenever a child of it takes it, as some toolkits' do.
 #include "clap/TestHost.h"
+#include "embedding/HostXWindows.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -100,16 +101,8 @@ int main (int argc, char** argv)
         return fail ("no display");
     std::uint32_t width = 0, height = 0;
     gui->get_size (plugin, &width, &height);
-    const auto screen = DefaultScreen (display);
-    const Window window = XCreateSimpleWindow (display, RootWindow (display, screen), 0, 0, width, height, 0,
-                                               BlackPixel (display, screen), BlackPixel (display, screen));
-    XStoreName (display, window, "Quarlow embedding host");
-    XSelectInput (display, window, StructureNotifyMask | FocusChangeMask);
-    // Like a host's main window: the window manager gives it the focus.
-    XWMHints hints {};
-    hints.flags = InputHint;
-    hints.input = True;
-    XSetWMHints (display, window, &hints);
+    const Window window = quarlow::host_windows::createMainWindow (display, static_cast<int> (width), static_cast<int> (height),
+                                                                   "Quarlow embedding host");
     XMapWindow (display, window);
     for (XEvent event;;)
     {

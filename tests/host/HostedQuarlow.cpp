@@ -78,7 +78,8 @@ void settle (juce::AudioPluginInstance& instance, int blockSize)
         buffer.clear();
         instance.processBlock (buffer, midi);
     }
-    test::pumpMessagesFor (20);
+    test::pumpUntilIdle();
+    test::pumpPostedMessages();
 }
 
 std::string findBadSample (const juce::AudioBuffer<float>& buffer, int numSamples)

@@ -28,7 +28,8 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instanc
 void setParameterText (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& text);
 
 // What a running host does between a parameter change and the next save: a few silent blocks
-// (parameter changes reach the plug-in's processor with a block) and a turn of the message loop.
+// (parameter changes reach the plug-in's processor with a block), and the message loop run until
+// what was ready and what was posted has been handled.
 void settle (juce::AudioPluginInstance& instance, int blockSize);
 
 // Where a buffer first holds a sample that is not finite or is denormal; empty when none.

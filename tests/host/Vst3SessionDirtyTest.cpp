@@ -4,7 +4,9 @@
 // instance's listeners as a non-parameter state change. A state the host loads tells nothing, so a
 // reopened session stays unmodified. The editor is the built module's own, in a window on the
 // virtual display, and the input arrives through the display server as a person's does.
+#include "EditorPlaces.h"
 #include "HostedQuarlow.h"
+#include "embedding/HostXWindows.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +26,11 @@ namespace
 {
 using test::pumpMessagesFor;
 using test::pumpMessagesUntil;
+using test::pumpPostedMessages;
+using test::pumpUntilIdle;
+namespace places = host::places;
 
-// Where the editor's parts sit in its design of 1368 by 904 pixels, at scale 1: the footer's page
-// tabs, the Pattern page's grid cells of the first three steps on one row, the first macro's name
-// on the Perform page, and the cutoff knob on the Sound page.
-constexpr juce::Point<int> patternTab { 501, 872 };
-constexpr juce::Point<int> performTab { 393, 872 };
-constexpr juce::Point<int> firstGridCells[] { { 112, 441 }, { 191, 441 }, { 270, 441 } };
-constexpr juce::Point<int> firstMacroName { 180, 632 };
-constexpr juce::Point<int> cutoffKnob { 272, 379 };
+juce::Point<int> at (places::DesignPoint point) { return { point.x, point.y }; }
 
 // What the hosted instance tells its listeners of state changed outside the parameters.
 struct StateChangeCounter final : juce::AudioProcessorListener
@@ -46,7 +44,8 @@ struct StateChangeCounter final : juce::AudioProcessorListener
     std::atomic<int> count { 0 };
 };
 
-// Pointer and keys through the display server's test extension.
+// Pointer and keys through the display server's test extension. Each gesture returns once the
+// program has caught up with it (settle).
 class DisplayInput
 {
 public:
@@ -66,16 +65,18 @@ public:
     void moveTo (juce::Point<int> screen)
     {
         XTestFakeMotionEvent (display, -1, screen.x, screen.y, CurrentTime);
-        flush (40);
+        settle();
     }
 
     void click (juce::Point<int> screen, unsigned int button = 1)
     {
         moveTo (screen);
         XTestFakeButtonEvent (display, button, True, CurrentTime);
-        flush (40);
+        XFlush (display);
+        // Held a moment, as a hand holds it.
+        pumpMessagesFor (40);
         XTestFakeButtonEvent (display, button, False, CurrentTime);
-        flush (120);
+        settle();
     }
 
     void doubleClick (juce::Point<int> screen)
@@ -84,20 +85,33 @@ public:
         for (int i = 0; i < 2; ++i)
         {
             XTestFakeButtonEvent (display, 1, True, CurrentTime);
-            flush (20);
             XTestFakeButtonEvent (display, 1, False, CurrentTime);
-            flush (20);
         }
-        flush (150);
+        settle();
     }
 
     void key (KeySym symbol)
     {
         const auto code = XKeysymToKeycode (display, symbol);
         XTestFakeKeyEvent (display, code, True, CurrentTime);
-        flush (20);
         XTestFakeKeyEvent (display, code, False, CurrentTime);
-        flush (40);
+        settle();
+    }
+
+    void type (const char* text)
+    {
+        for (const char* c = text; *c != 0; ++c)
+            key (static_cast<KeySym> (*c));
+    }
+
+    // The program catches up: the server has carried out every request of this connection (and
+    // sent the events they made), and the program, with the plug-in it hosts, has handled them
+    // and what they posted.
+    void settle()
+    {
+        XSync (display, False);
+        pumpUntilIdle();
+        pumpPostedMessages();
     }
 
     // Whether the screen shows anything but one colour in that area: a window has painted there.
@@ -116,19 +130,17 @@ public:
         return varies;
     }
 
-    void type (const char* text)
+    // Whether the system's keyboard focus is on a window inside the given one (the plug-in's, in
+    // the host's window), not on that window itself.
+    bool focusIsInside (::Window outer)
     {
-        for (const char* c = text; *c != 0; ++c)
-            key (static_cast<KeySym> (*c));
+        ::Window focused = None;
+        int revert = 0;
+        XGetInputFocus (display, &focused, &revert);
+        return host_windows::liesInside (display, focused, outer, false);
     }
 
 private:
-    void flush (int pumpMs)
-    {
-        XFlush (display);
-        pumpMessagesFor (pumpMs);
-    }
-
     Display* display;
 };
 
@@ -136,7 +148,7 @@ private:
 class EditorWindow final : public juce::Component
 {
 public:
-    EditorWindow (juce::AudioPluginInstance& instance, DisplayInput& input) : editor (instance.createEditorIfNeeded())
+    EditorWindow (juce::AudioPluginInstance& instance, DisplayInput& in) : input (in), editor (instance.createEditorIfNeeded())
     {
         setOpaque (true);
         if (editor == nullptr)
@@ -147,9 +159,12 @@ public:
         addToDesktop (0);
         setVisible (true);
         toFront (true);
-        // The plug-in's window comes up and paints its header (the logo and the preset's name).
-        pumpMessagesUntil ([this, &input] { return input.showsSomethingIn ({ onScreen ({ 60, 16 }), onScreen ({ 700, 48 }) }); }, 10000);
-        pumpMessagesFor (300);
+        // The plug-in's window comes up and paints its header (the logo and the preset's name) and
+        // its footer (the page tabs).
+        pumpMessagesUntil ([this] {
+            return input.showsSomethingIn (onScreen (places::header)) && input.showsSomethingIn (onScreen (places::footer));
+        });
+        input.settle();
     }
 
     ~EditorWindow() override
@@ -158,14 +173,25 @@ public:
             removeChildComponent (editor.get());
         editor.reset();
         removeFromDesktop();
-        pumpMessagesFor (200);
+        input.settle();
     }
 
     bool isOpen() const { return editor != nullptr && isShowing(); }
-    juce::Point<int> onScreen (juce::Point<int> design) const { return editor->getScreenPosition() + design; }
+    // The system's keyboard focus is in the plug-in's window inside this one: keys typed reach it.
+    bool keysReachThePlugin() const
+    {
+        auto* peer = getPeer();
+        return peer != nullptr && input.focusIsInside (static_cast<::Window> (reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle())));
+    }
+    juce::Point<int> onScreen (places::DesignPoint design) const { return editor->getScreenPosition() + at (design); }
+    juce::Rectangle<int> onScreen (places::DesignArea design) const
+    {
+        return { onScreen (places::DesignPoint { design.x, design.y }), onScreen (places::DesignPoint { design.x + design.width, design.y + design.height }) };
+    }
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 
 private:
+    DisplayInput& input;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
 
@@ -216,12 +242,12 @@ protected:
         return juce::AudioProcessor::getXmlFromBinary (processorState.getData(), static_cast<int> (processorState.getSize()));
     }
 
-    // The signals once as many as expected have come (or the time is up) and the host's loop has
-    // had a further turn, in which one too many would arrive.
+    // The signals once as many as expected have come (or the time is up) and the program has
+    // caught up with everything the test did, which is when one too many would have arrived.
     int signalsAfterSettling (int expected = 0)
     {
         pumpMessagesUntil ([this, expected] { return signals.count.load() >= expected; });
-        pumpMessagesFor (100);
+        input.settle();
         return signals.count.load();
     }
 
@@ -246,11 +272,11 @@ TEST_F (Vst3SessionDirty, EachNoteClickedIntoThePatternMarksTheSessionOnce)
     ASSERT_EQ (patternStepsIn (stateXml()), 0);
     EditorWindow window (*instance, input);
     ASSERT_TRUE (window.isOpen());
-    input.click (window.onScreen (patternTab));
+    input.click (window.onScreen (places::patternTab));
     EXPECT_EQ (signalsAfterSettling(), 0) << "opening the editor or a page made the session unsaved";
 
     int expected = 0;
-    for (const auto cell : firstGridCells)
+    for (const auto cell : places::firstGridCells)
     {
         input.click (window.onScreen (cell));
         ++expected;
@@ -263,8 +289,9 @@ TEST_F (Vst3SessionDirty, AMacroRenamedInTheEditorMarksTheSessionOnce)
 {
     EditorWindow window (*instance, input);
     ASSERT_TRUE (window.isOpen());
-    input.click (window.onScreen (performTab));
-    input.doubleClick (window.onScreen (firstMacroName));
+    input.click (window.onScreen (places::performTab));
+    input.doubleClick (window.onScreen (places::firstMacroName));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return window.keysReachThePlugin(); })) << "the macro's name took no keyboard";
     input.type ("sub");
     input.key (XK_Return);
     EXPECT_EQ (signalsAfterSettling (1), 1);
@@ -279,7 +306,7 @@ TEST_F (Vst3SessionDirty, AControllerLearntThroughTheEditorMarksTheSessionOnce)
     EditorWindow window (*instance, input);
     ASSERT_TRUE (window.isOpen());
     // The knob's menu: "Modulate from", then "MIDI learn".
-    input.click (window.onScreen (cutoffKnob), 3);
+    input.click (window.onScreen (places::cutoffKnob), 3);
     input.key (XK_Down);
     input.key (XK_Down);
     input.key (XK_Return);

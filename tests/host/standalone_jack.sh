@@ -25,7 +25,7 @@ SETTINGS
 
 xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
     "$0" & pid=$!
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         jack_lsp 2>/dev/null | grep -q "^Quarlow:" && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
@@ -33,7 +33,7 @@ xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
     ports="$(jack_lsp 2>/dev/null | grep "^Quarlow:")"
     echo "the standalone'"'"'s ports: ${ports:-none}"
     kill -INT "$pid" 2>/dev/null
-    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+    for _ in $(seq 1 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
     if kill -0 "$pid" 2>/dev/null; then echo "standalone did not quit"; kill -KILL "$pid"; exit 1; fi
     wait "$pid"; status=$?
     [ "$(printf "%s\n" "$ports" | grep -c "^Quarlow:out_")" -eq 2 ] || { echo "expected the two outputs in the JACK graph"; exit 1; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StateDeadline.h"
+
 #include <juce_events/juce_events.h>
 #include <juce_core/juce_core.h>
 
@@ -14,11 +16,6 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace quarlow::test
 {
-// How long a test waits for the state it checks before it fails. Far above what a sanitizer
-// build on two busy cores takes: a wait that succeeds ends as soon as the state holds, so the
-// length costs a passing test nothing.
-constexpr int stateDeadlineMs = 30000;
-
 // Runs the message loop until done() holds or the deadline passes; true when done() held.
 inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = stateDeadlineMs)
 {
@@ -41,6 +38,18 @@ inline void pumpPostedMessages()
     auto reached = std::make_shared<bool> (false);
     juce::MessageManager::callAsync ([reached] { *reached = true; });
     pumpMessagesUntil ([reached] { return *reached; });
+}
+
+// Dispatches until nothing is ready at once: every descriptor the loop watches has been read and
+// what it held handled, with whatever that posted. Where a test hosts a plug-in with a framework of
+// its own, the plug-in's message queue and display connection are among them: after a round trip
+// to the display server, what the server sent the plug-in has then been handled.
+inline void pumpUntilIdle()
+{
+    // Bounded: a plug-in that is always busy (an animation) lets the test go on.
+    for (int round = 0; round < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++round)
+    {
+    }
 }
 
 // Keeps the message loop running for a while. Only for a pause that is part of a gesture (a

@@ -34,6 +34,13 @@ ServerInput::~ServerInput()
         XCloseDisplay (asDisplay (display));
 }
 
+void ServerInput::moveTo (int x, int y)
+{
+    auto* d = asDisplay (display);
+    XTestFakeMotionEvent (d, -1, x, y, CurrentTime);
+    XSync (d, False);
+}
+
 void ServerInput::click (int x, int y)
 {
     auto* d = asDisplay (display);

@@ -18,6 +18,7 @@ public:
     bool isAvailable() const noexcept { return display != nullptr; }
 
     // Screen positions. Each call returns once the server has made the events.
+    void moveTo (int x, int y);
     void click (int x, int y);
     void doubleClick (int x, int y);
     // Each character on its own key, upper case with Shift.

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <mutex>
 
+namespace quarlow::ui::hosting
+{
 namespace
 {
 std::mutex lock;
@@ -69,3 +71,4 @@ EmbeddedWindowErrors::~EmbeddedWindowErrors()
         x.xSetErrorHandler (current);
     frameworkDisplay = nullptr;
 }
+} // namespace quarlow::ui::hosting
