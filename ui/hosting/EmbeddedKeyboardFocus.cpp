@@ -2,6 +2,7 @@
 
 #include "EmbeddedKeyHolders.h"
 #include "EmbeddedWindowFocus.h"
+#include "ui/QueuedWindowEvents.h"
 
 namespace quarlow::ui::hosting
 {
@@ -47,6 +48,7 @@ void EmbeddedKeyboardFocus::noteFocusOutside()
     lastSeenFocus = now;
     if (! holdsSystemFocus (windowHandle()))
         focusOutside = now;
+    dispatchQueuedWindowEventsSoon();
 }
 
 bool EmbeddedKeyboardFocus::isOwn (const juce::Component* candidate) const
@@ -72,6 +74,14 @@ void EmbeddedKeyboardFocus::afterClick (const juce::MouseEvent& e)
     followFocus();
 }
 
+void EmbeddedKeyboardFocus::followFocus()
+{
+    followFocusOnly();
+    // Each question to the server read what had arrived by then (the second click of a
+    // double-click, a key) into the connection's queue, where nothing would wake the loop for it.
+    dispatchQueuedWindowEventsSoon();
+}
+
 void EmbeddedKeyboardFocus::giveClickedFieldTheKeyboard (const juce::MouseEvent& e)
 {
     auto* field = fieldAt (e.getScreenPosition());
@@ -84,7 +94,7 @@ void EmbeddedKeyboardFocus::giveClickedFieldTheKeyboard (const juce::MouseEvent&
     field->grabKeyboardFocus();
 }
 
-void EmbeddedKeyboardFocus::followFocus()
+void EmbeddedKeyboardFocus::followFocusOnly()
 {
     if (! embedded)
         return;

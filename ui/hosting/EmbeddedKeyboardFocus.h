@@ -48,6 +48,7 @@ private:
     void giveClickedFieldTheKeyboard (const juce::MouseEvent& e);
     // Holds the keyboard for what may hold it, or gives it back to the host.
     void followFocus();
+    void followFocusOnly();
     void holdKeyboard();
     void releaseKeyboard();
 
