@@ -17,6 +17,7 @@ file(GLOB_RECURSE QUARLOW_EDITOR_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURC
 # their own, without the precompiled header or a unity batch that would include them plainly.
 set(QUARLOW_OWN_FRAMEWORK_SWITCH_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ui/QueuedWindowEvents.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/hosting/EmbeddedWindowFocus.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/hosting/XErrorTrap.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/hosting/EmbeddedWindowErrors.cpp)
 
 # Stands in for the editor in the headless core; the CLAP wrapper's window there still keeps the

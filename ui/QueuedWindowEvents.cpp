@@ -7,22 +7,38 @@
 
 namespace quarlow::ui
 {
-int dispatchQueuedWindowEvents()
+namespace
+{
+::Display* frameworkDisplay()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
+    return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+}
+
+int queuedEvents (::Display* display)
+{
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    // Only what is already read: no request, no wait on the server.
+    return juce::X11Symbols::getInstance()->xEventsQueued (display, QueuedAlready);
+}
+} // namespace
+
+int dispatchQueuedWindowEvents()
+{
+    auto* display = frameworkDisplay();
+    if (display == nullptr)
         return 0;
-    auto* display = windowSystem->getDisplay();
-    auto& x = *juce::X11Symbols::getInstance();
-    int queued = 0;
-    {
-        juce::XWindowSystemUtilities::ScopedXLock lock;
-        // Only what is already read: no request, no wait on the server.
-        queued = x.xEventsQueued (display, QueuedAlready);
-    }
+    const int queued = queuedEvents (display);
     if (queued > 0)
-        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (x.xConnectionNumber (display));
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (juce::X11Symbols::getInstance()->xConnectionNumber (display));
     return queued;
+}
+
+void dispatchQueuedWindowEventsSoon()
+{
+    // Not at once: the caller may be inside the dispatch of an event itself.
+    if (auto* display = frameworkDisplay(); display != nullptr && queuedEvents (display) > 0)
+        juce::MessageManager::callAsync ([] { dispatchQueuedWindowEvents(); });
 }
 
 QueuedWindowEventsTick::QueuedWindowEventsTick()

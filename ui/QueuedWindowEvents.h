@@ -12,6 +12,10 @@ namespace quarlow::ui
 // late. Returns how many events were waiting.
 int dispatchQueuedWindowEvents();
 
+// After calls of one's own that waited for the server: dispatches what they left in the queue as
+// soon as the message loop runs again, rather than on the next frame.
+void dispatchQueuedWindowEventsSoon();
+
 // Looks for such events on every frame of the editor's window.
 class QueuedWindowEventsTick : private tessik::widgets::FrameTimer
 {

@@ -1,4 +1,5 @@
 #include "InlineValueEditor.h"
+#include "FocusOnWindowReturn.h"
 #include "TextEditorStyle.h"
 #include "tessik/theme/Theme.h"
 
@@ -82,7 +83,9 @@ std::unique_ptr<juce::TextEditor> begin (juce::Component& owner, juce::Rectangle
     editor->onFocusLost = finish;
     editor->onEscapeKey = [cancel] { callCopy (cancel); };
 
-    editor->grabKeyboardFocus();
+    // Opened from a menu picked with the mouse, the window has not had the system's focus back yet:
+    // the field must still be the one that has the keys once it has.
+    grabFocusOnWindowReturn (*editor);
     return editor;
 }
 } // namespace tessik::widgets::inline_value_editor

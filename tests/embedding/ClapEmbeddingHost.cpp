@@ -5,9 +5,12 @@
 //   sync   -> "synced" once every event the display server has sent so far, and whatever its
 //             handling posted, has been handled
 //   state  -> "state <hex bytes>": the plug-in's saved state
+//   keys   -> "keys <names>": the keys its own window was given since the last "keys" (the host's
+//             shortcuts would have acted on them), by their X names, blank-separated
 //   quit   -> destroys the editor and the plug-in, and ends
 // On start it prints "window <id> <width> <height>" once the editor shows. With --keep-focus its
 // window takes the keyboard focus back whenever a child of it takes it, as some toolkits' do.
+// Like a GTK host, it ends at once on any X error of the process that nobody traps.
 #include "clap/TestHost.h"
 #include "embedding/HostXWindows.h"
 
@@ -20,6 +23,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -35,6 +39,13 @@ int fail (const std::string& why)
 {
     std::cerr << "embedding host: " << why << std::endl;
     return 1;
+}
+
+int endOnXError (Display*, XErrorEvent* error)
+{
+    std::cerr << "embedding host: X error " << static_cast<int> (error->error_code) << " of request "
+              << static_cast<int> (error->request_code) << std::endl;
+    std::_Exit (3);
 }
 
 std::string savedStateHex (const clap_plugin_t* plugin)
@@ -68,6 +79,7 @@ int main (int argc, char** argv)
     if (argc < 2)
         return fail ("usage: quarlow_clap_embedding_host <module.clap>");
 
+    XSetErrorHandler (endOnXError);
     void* library = dlopen (argv[1], RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr)
         return fail (std::string ("cannot load the module: ") + dlerror());
@@ -120,6 +132,7 @@ int main (int argc, char** argv)
 
     const bool keepsFocus = argc > 2 && std::string (argv[2]) == "--keep-focus";
     std::vector<Clock::time_point> nextFiring;
+    std::string keysGiven;
     // Everything the plug-in's descriptors and the host's own window have ready, without waiting
     // longer than waitMs; answers whether anything was.
     const auto serve = [&] (int waitMs) {
@@ -135,6 +148,11 @@ int main (int argc, char** argv)
             // of it takes the focus, it takes it back (keys still reach the child under the pointer).
             if (keepsFocus && event.type == FocusOut && event.xfocus.window == window && event.xfocus.detail == NotifyInferior)
                 XSetInputFocus (display, window, RevertToParent, CurrentTime);
+            if (event.type == KeyPress)
+            {
+                const auto* name = XKeysymToString (XLookupKeysym (&event.xkey, 0));
+                keysGiven += std::string (keysGiven.empty() ? "" : " ") + (name != nullptr ? name : "?");
+            }
         }
         for (std::size_t i = 1; i < polled.size(); ++i)
             if (polled[i].revents != 0 && fds != nullptr)
@@ -189,6 +207,11 @@ int main (int argc, char** argv)
             }
             else if (command == "state")
                 std::cout << "state " << savedStateHex (plugin) << std::endl;
+            else if (command == "keys")
+            {
+                std::cout << "keys " << keysGiven << std::endl;
+                keysGiven.clear();
+            }
             else if (command == "quit")
                 running = false;
         }

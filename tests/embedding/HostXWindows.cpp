@@ -13,7 +13,8 @@ unsigned long createMainWindow (void* connection, int width, int height, const c
                                                static_cast<unsigned int> (height), 0, BlackPixel (display, screen),
                                                BlackPixel (display, screen));
     XStoreName (display, window, name);
-    XSelectInput (display, window, StructureNotifyMask | FocusChangeMask);
+    // It also hears of the keys given to it: its shortcuts would act on them.
+    XSelectInput (display, window, StructureNotifyMask | FocusChangeMask | KeyPressMask);
     // Like a host's main window: the window manager gives it the focus.
     XWMHints hints {};
     hints.flags = InputHint;

@@ -5,7 +5,8 @@
 namespace quarlow::host_windows
 {
 // A host's main window: a top-level window of that size and name that the window manager frames
-// and gives the keyboard focus; the host hears of its mapping and of the focus. Not yet mapped.
+// and gives the keyboard focus; the host hears of its mapping, of the focus and of the keys given to
+// it. Not yet mapped.
 unsigned long createMainWindow (void* display, int width, int height, const char* name);
 
 // Whether the event says the keyboard focus went from the window, or from outside it, into a

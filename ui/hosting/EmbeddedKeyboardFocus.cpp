@@ -1,6 +1,8 @@
 #include "EmbeddedKeyboardFocus.h"
 
+#include "EmbeddedKeyHolders.h"
 #include "EmbeddedWindowFocus.h"
+#include "ui/QueuedWindowEvents.h"
 
 namespace quarlow::ui::hosting
 {
@@ -15,8 +17,8 @@ EmbeddedKeyboardFocus::~EmbeddedKeyboardFocus()
 {
     juce::Desktop::getInstance().removeFocusChangeListener (this);
     editor.removeMouseListener (this);
-    if (holdingSystemFocus)
-        giveSystemFocusBack (windowHandle(), focusBeforeField);
+    if (embedded)
+        releaseKeyboard();
 }
 
 void* EmbeddedKeyboardFocus::windowHandle() const
@@ -27,42 +29,31 @@ void* EmbeddedKeyboardFocus::windowHandle() const
 
 void EmbeddedKeyboardFocus::componentPeerChanged()
 {
-    holdingSystemFocus = false;
+    holding = false;
+    focusOutside = lastSeenFocus = returnTo = 0;
     embedded = isEmbeddedWindow (windowHandle());
     if (! embedded)
         return;
-    stopFocusNotices (windowHandle());
-    focusOutside = systemFocus();
+    setWindowTakesKeys (windowHandle(), false);
+    noteFocusOutside();
 }
 
-void EmbeddedKeyboardFocus::mouseEnter (const juce::MouseEvent&)
+void EmbeddedKeyboardFocus::noteFocusOutside()
 {
-    if (embedded && ! holdingSystemFocus && ! holdsSystemFocus (windowHandle()))
-        focusOutside = systemFocus();
+    if (! embedded || holding)
+        return;
+    const auto now = systemFocus();
+    if (now == lastSeenFocus)
+        return;
+    lastSeenFocus = now;
+    if (! holdsSystemFocus (windowHandle()))
+        focusOutside = now;
+    dispatchQueuedWindowEventsSoon();
 }
 
-void EmbeddedKeyboardFocus::holdSystemFocus()
+bool EmbeddedKeyboardFocus::isOwn (const juce::Component* candidate) const
 {
-    if (holdsSystemFocus (windowHandle()))
-    {
-        // Taken already by the click that opened the field: it goes back to where it was before.
-        if (! holdingSystemFocus)
-            focusBeforeField = focusOutside;
-    }
-    else
-    {
-        const auto previous = takeSystemFocus (windowHandle());
-        if (! holdingSystemFocus)
-            focusBeforeField = previous;
-    }
-    holdingSystemFocus = true;
-}
-
-bool EmbeddedKeyboardFocus::isOwnField (juce::Component* candidate) const
-{
-    if (candidate == nullptr || (candidate != &editor && ! editor.isParentOf (candidate)))
-        return false;
-    return dynamic_cast<juce::TextEditor*> (candidate) != nullptr || candidate->findParentComponentOfClass<juce::TextEditor>() != nullptr;
+    return candidate != nullptr && (candidate == &editor || editor.isParentOf (candidate));
 }
 
 juce::TextEditor* EmbeddedKeyboardFocus::fieldAt (juce::Point<int> screenPosition) const
@@ -75,35 +66,72 @@ juce::TextEditor* EmbeddedKeyboardFocus::fieldAt (juce::Point<int> screenPositio
     return hit->findParentComponentOfClass<juce::TextEditor>();
 }
 
-void EmbeddedKeyboardFocus::giveClickedFieldTheKeyboard (const juce::MouseEvent& e)
+void EmbeddedKeyboardFocus::afterClick (const juce::MouseEvent& e)
 {
     if (! embedded)
         return;
+    giveClickedFieldTheKeyboard (e);
+    followFocus();
+}
+
+void EmbeddedKeyboardFocus::followFocus()
+{
+    followFocusOnly();
+    // Each question to the server read what had arrived by then (the second click of a
+    // double-click, a key) into the connection's queue, where nothing would wake the loop for it.
+    dispatchQueuedWindowEventsSoon();
+}
+
+void EmbeddedKeyboardFocus::giveClickedFieldTheKeyboard (const juce::MouseEvent& e)
+{
     auto* field = fieldAt (e.getScreenPosition());
     if (field == nullptr || ! field->isShowing() || ! field->isEnabled() || ! field->getWantsKeyboardFocus()
         || field->hasKeyboardFocus (true))
         return;
     // The framework gives the keyboard only to a window that has the system's focus: the window
     // takes it first, so the field's request is met even when the host has taken the focus back.
-    holdSystemFocus();
+    holdKeyboard();
     field->grabKeyboardFocus();
 }
 
-void EmbeddedKeyboardFocus::globalFocusChanged (juce::Component* focused)
+void EmbeddedKeyboardFocus::followFocusOnly()
 {
     if (! embedded)
         return;
-    if (isOwnField (focused))
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); isOwn (focused))
     {
-        // A field opened or entered any way (a click, a dialog's name field, the browser's search)
-        // has the keys: the host's shortcuts must not take them meanwhile.
-        holdSystemFocus();
-        return;
+        if (mayHoldKeysWhenEmbedded (*focused))
+        {
+            holdKeyboard();
+            return;
+        }
+        focused->giveAwayKeyboardFocus();
     }
-    if (holdingSystemFocus)
+    releaseKeyboard();
+}
+
+void EmbeddedKeyboardFocus::holdKeyboard()
+{
+    if (! holding)
     {
-        holdingSystemFocus = false;
-        giveSystemFocusBack (windowHandle(), focusBeforeField);
+        holding = true;
+        returnTo = focusOutside;
+        setWindowTakesKeys (windowHandle(), true);
     }
+    if (! holdsSystemFocus (windowHandle()))
+        takeSystemFocus (windowHandle());
+}
+
+void EmbeddedKeyboardFocus::releaseKeyboard()
+{
+    const auto backTo = holding ? returnTo : focusOutside;
+    if (holding)
+    {
+        holding = false;
+        setWindowTakesKeys (windowHandle(), false);
+    }
+    // Also where the framework took the focus at a click for a button that holds nothing now.
+    giveSystemFocusToHost (windowHandle(), backTo);
+    lastSeenFocus = 0;
 }
 } // namespace quarlow::ui::hosting

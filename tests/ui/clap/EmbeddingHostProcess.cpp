@@ -128,6 +128,14 @@ bool EmbeddingHostProcess::sync()
     return send ("sync") && readLine (line, answerTimeoutMs) && line == "synced";
 }
 
+std::string EmbeddingHostProcess::keysGivenToHost()
+{
+    std::string line;
+    if (! send ("keys") || ! readLine (line, answerTimeoutMs) || line.rfind ("keys", 0) != 0)
+        return "(no answer)";
+    return line.size() > 5 ? line.substr (5) : std::string();
+}
+
 std::vector<unsigned char> EmbeddingHostProcess::savedState()
 {
     std::string line;

@@ -28,6 +28,9 @@ public:
     bool sync();
     // The plug-in's saved state as the host would store it; empty when the host did not answer.
     std::vector<unsigned char> savedState();
+    // The keys the host's own window was given since the last call (its shortcuts would act on
+    // them), by their X names, blank-separated.
+    std::string keysGivenToHost();
 
     EmbeddingHostProcess (const EmbeddingHostProcess&) = delete;
     EmbeddingHostProcess& operator= (const EmbeddingHostProcess&) = delete;

@@ -115,6 +115,22 @@ bool ServerInput::showsDetailIn (int x, int y, int width, int height) const
     return detail;
 }
 
+std::vector<unsigned long> ServerInput::pixels (int x, int y, int width, int height) const
+{
+    auto* d = asDisplay (display);
+    auto* image = XGetImage (d, DefaultRootWindow (d), x, y, static_cast<unsigned int> (width), static_cast<unsigned int> (height),
+                             AllPlanes, ZPixmap);
+    std::vector<unsigned long> read;
+    if (image == nullptr)
+        return read;
+    read.reserve (static_cast<std::size_t> (width * height));
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            read.push_back (XGetPixel (image, column, row));
+    XDestroyImage (image);
+    return read;
+}
+
 std::pair<int, int> ServerInput::screenOrigin (unsigned long window) const
 {
     auto* d = asDisplay (display);
@@ -122,5 +138,34 @@ std::pair<int, int> ServerInput::screenOrigin (unsigned long window) const
     Window child = 0;
     XTranslateCoordinates (d, static_cast<Window> (window), DefaultRootWindow (d), 0, 0, &x, &y, &child);
     return { x, y };
+}
+} // namespace quarlow::clap_test
+
+namespace quarlow::clap_test
+{
+unsigned long ServerInput::focus() const
+{
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus (asDisplay (display), &focused, &revert);
+    return focused == PointerRoot ? 0 : focused;
+}
+
+bool ServerInput::isWithin (unsigned long window, unsigned long outer) const
+{
+    auto* d = asDisplay (display);
+    for (auto current = static_cast<Window> (window); current != 0;)
+    {
+        if (current == outer)
+            return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (d, current, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree (children);
+        current = parent == root ? 0 : parent;
+    }
+    return false;
 }
 } // namespace quarlow::clap_test

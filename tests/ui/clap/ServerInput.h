@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 // Mouse and keys made by the display server's test extension on a connection of this program's
 // own: the server sends them wherever it would send a person's (the window under the pointer, the
@@ -30,8 +31,16 @@ public:
     // painting has reached it.
     bool showsDetailIn (int x, int y, int width, int height) const;
 
+    // The screen's pixels in that area, row by row (empty when it cannot be read).
+    std::vector<unsigned long> pixels (int x, int y, int width, int height) const;
+
     // Where a window's top-left corner lies on the screen.
     std::pair<int, int> screenOrigin (unsigned long window) const;
+
+    // The window that has the keyboard focus now (0 for none), and whether a window is the other
+    // or lies inside it.
+    unsigned long focus() const;
+    bool isWithin (unsigned long window, unsigned long outer) const;
 
     ServerInput (const ServerInput&) = delete;
     ServerInput& operator= (const ServerInput&) = delete;
