@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vst3EmbeddingFixture.h"
-#include "vst3host/OtherProgramWindow.h"
+#include "embedding/OtherProgramWindow.h"
 
 #include <cmath>
 #include <memory>
@@ -9,6 +9,8 @@
 
 namespace quarlow::vst3_host
 {
+using host_windows::OtherProgramWindow;
+
 // Typing a value into the editor: keys through the display server to the field that took the
 // keyboard, or, in a host whose window takes the keyboard back (Ardour), through the plug-in API.
 enum class Keys
@@ -62,13 +64,14 @@ protected:
     // Opens the cutoff's field with a double-click on its value; returns once the plug-in has
     // handled both clicks (the first alone may take the focus, with no field open yet) and the
     // field has taken the keyboard (the system's focus went into the plug-in's window).
-    void openCutoffField()
+    void openCutoffField() { openCutoffField (*editor); }
+    void openCutoffField (EmbeddedEditor& inEditor)
     {
-        const auto focusTaken = editor->window().focusTakenByChild();
-        const auto [x, y] = onScreen (*editor, host::places::cutoffValue);
+        const auto focusTaken = inEditor.window().focusTakenByChild();
+        const auto [x, y] = onScreen (inEditor, host::places::cutoffValue);
         input.doubleClick (x, y);
         catchUpWithTheServer();
-        ASSERT_TRUE (loop.runUntil ([&] { return editor->window().focusTakenByChild() > focusTaken; }))
+        ASSERT_TRUE (loop.runUntil ([&] { return inEditor.window().focusTakenByChild() > focusTaken; }))
             << "the double-click opened no field that took the keyboard";
     }
 
@@ -93,30 +96,33 @@ protected:
         loop.catchUp();
     }
 
-    void typeThroughThePluginApi (const std::string& text)
+    void typeThroughThePluginApi (const std::string& text) { typeThroughThePluginApi (*editor, text); }
+    static void typeThroughThePluginApi (EmbeddedEditor& inEditor, const std::string& text)
     {
         for (const char c : text)
         {
-            editor->plugView().onKeyDown (static_cast<Steinberg::char16> (c), 0, 0);
-            editor->plugView().onKeyUp (static_cast<Steinberg::char16> (c), 0, 0);
+            inEditor.plugView().onKeyDown (static_cast<Steinberg::char16> (c), 0, 0);
+            inEditor.plugView().onKeyUp (static_cast<Steinberg::char16> (c), 0, 0);
         }
     }
 
-    void returnThroughThePluginApi()
+    void returnThroughThePluginApi() { returnThroughThePluginApi (*editor); }
+    static void returnThroughThePluginApi (EmbeddedEditor& inEditor)
     {
-        EXPECT_EQ (editor->plugView().onKeyDown (0, returnKeyCode, 0), Steinberg::kResultTrue) << "the editor refused Return";
-        editor->plugView().onKeyUp (0, returnKeyCode, 0);
+        EXPECT_EQ (inEditor.plugView().onKeyDown (0, returnKeyCode, 0), Steinberg::kResultTrue) << "the editor refused Return";
+        inEditor.plugView().onKeyUp (0, returnKeyCode, 0);
     }
 
-    ::testing::AssertionResult cutoffComesTo (const char* text)
+    ::testing::AssertionResult cutoffComesTo (const char* text) { return cutoffComesTo (*synth, text); }
+    ::testing::AssertionResult cutoffComesTo (PluginInstance& instance, const char* text)
     {
-        const auto wanted = synth->normalisedValueOf (cutoff, text);
+        const auto wanted = instance.normalisedValueOf (cutoff, text);
         if (! wanted.has_value())
             return ::testing::AssertionFailure() << "the plug-in reads no value from " << text;
-        if (loop.runUntil ([&] { return std::abs (synth->normalisedValue (cutoff) - *wanted) < 1.0e-4; }))
+        if (loop.runUntil ([&] { return std::abs (instance.normalisedValue (cutoff) - *wanted) < 1.0e-4; }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the cutoff never came to " << text << " (normalised " << *wanted << "; it is "
-                                             << synth->normalisedValue (cutoff) << ")";
+                                             << instance.normalisedValue (cutoff) << ")";
     }
 
     std::unique_ptr<PluginInstance> synth;

@@ -15,6 +15,9 @@ EmbeddedKeyboardFocus::EmbeddedKeyboardFocus (juce::Component& e) : juce::Compon
 
 EmbeddedKeyboardFocus::~EmbeddedKeyboardFocus()
 {
+    stopTimer();
+    if (lastClicked() == this)
+        lastClicked() = nullptr;
     juce::Desktop::getInstance().removeFocusChangeListener (this);
     editor.removeMouseListener (this);
     if (embedded)
@@ -66,10 +69,29 @@ juce::TextEditor* EmbeddedKeyboardFocus::fieldAt (juce::Point<int> screenPositio
     return hit->findParentComponentOfClass<juce::TextEditor>();
 }
 
+EmbeddedKeyboardFocus*& EmbeddedKeyboardFocus::lastClicked()
+{
+    static EmbeddedKeyboardFocus* clicked = nullptr;
+    return clicked;
+}
+
+bool EmbeddedKeyboardFocus::ownMenuIsOpen() const
+{
+    auto* modal = juce::Component::getCurrentlyModalComponent();
+    return modal != nullptr && modal->isOnDesktop() && lastClicked() == this;
+}
+
+void EmbeddedKeyboardFocus::timerCallback()
+{
+    if (! ownMenuIsOpen())
+        followFocus();
+}
+
 void EmbeddedKeyboardFocus::afterClick (const juce::MouseEvent& e)
 {
     if (! embedded)
         return;
+    lastClicked() = this;
     giveClickedFieldTheKeyboard (e);
     followFocus();
 }
@@ -98,6 +120,13 @@ void EmbeddedKeyboardFocus::followFocusOnly()
 {
     if (! embedded)
         return;
+    if (ownMenuIsOpen())
+    {
+        holdKeyboard();
+        startTimer (50);
+        return;
+    }
+    stopTimer();
     if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); isOwn (focused))
     {
         if (mayHoldKeysWhenEmbedded (*focused))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tessik/widgets/FrameTimer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quarlow::ui::hosting
@@ -13,15 +15,17 @@ namespace quarlow::ui::hosting
 // keeps the framework's ways):
 // - the framework no longer follows the system's focus: the editor's own focus stays where the
 //   user put it;
-// - only a text field, or an open dialog, holds the keyboard: a click that enters or opens a
-//   field gives it the keyboard, and the system's focus is on the editor's window while it has it;
+// - only a text field, an open dialog or a menu the user opened holds the keyboard: a click that
+//   enters or opens a field gives it the keyboard, and the system's focus is on the editor's window
+//   while it has it;
 // - anything else that takes the focus (a button, knob, tab, page, the background) gives it up at
 //   once, and the system's focus goes back to the host: to the host's window that had it before
 //   the click, or the host's window that holds the editor, never another program's;
 // - while nothing of the editor's holds the keyboard, keys pressed over it reach the host.
 class EmbeddedKeyboardFocus : private juce::ComponentMovementWatcher,
                               private juce::MouseListener,
-                              private juce::FocusChangeListener
+                              private juce::FocusChangeListener,
+                              private tessik::widgets::FrameTimer
 {
 public:
     explicit EmbeddedKeyboardFocus (juce::Component& editor);
@@ -51,6 +55,12 @@ private:
     void followFocusOnly();
     void holdKeyboard();
     void releaseKeyboard();
+    // A menu that a click in this editor opened is open: it has a window of its own and takes no
+    // focus, so its keys (arrows, Return, Escape) reach it through the editor's window.
+    bool ownMenuIsOpen() const;
+    // While such a menu is open: the keyboard goes back once it closes.
+    void timerCallback() override;
+    static EmbeddedKeyboardFocus*& lastClicked();
 
     juce::TextEditor* fieldAt (juce::Point<int> screenPosition) const;
     bool isOwn (const juce::Component* candidate) const;

@@ -4,7 +4,7 @@
 // host, never to another program's window, even one that has closed meanwhile. The host ends at
 // once on any X error that reaches it, as GTK hosts do.
 #include "EditorInForeignWindow.h"
-#include "OtherProgramWindow.h"
+#include "embedding/OtherProgramWindow.h"
 #include "tessik/widgets/PresetNavigator.h"
 #include "tessik/widgets/SectionTitle.h"
 #include "tessik/widgets/Toggle.h"
@@ -26,6 +26,20 @@ protected:
     static bool hasKey (const std::string& keys, const std::string& name)
     {
         return (" " + keys + " ").find (" " + name + " ") != std::string::npos;
+    }
+
+    // Presses the key until the host's window is given it, for up to the deadline: the editor may
+    // take a frame to let the keyboard go.
+    bool hostGets (const char* name)
+    {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            key (name);
+            if (hasKey (keysGivenToHost(), name))
+                return true;
+        }
+        return false;
     }
 
     // Types a new value over the knob's text and leaves the field open.
@@ -82,14 +96,13 @@ TEST_P (KeysInForeignWindow, AFieldThatClosesGivesTheKeysBackToTheHostNeverToAno
     {
         SCOPED_TRACE (otherClosesMeanwhile ? "the other program's window closed meanwhile" : "the other program's window open");
         const auto typed = otherClosesMeanwhile ? 500.0f : 700.0f;
-        OtherProgramWindow other;
+        host_windows::OtherProgramWindow other (1560, 970, 40, 30);
         ASSERT_NE (other.handle(), 0u);
-        other.takeFocus();
         // The pointer comes in while the other program has the keys, then the user types a value.
         moveInto (*cutoff);
         openAndTypeOver (*cutoff, std::to_string (static_cast<int> (typed)));
         if (otherClosesMeanwhile)
-            other.close();
+            other.destroy();
         key ("Return");
         EXPECT_TRUE (savedStateComesTo ([typed] (const SavedSynth& s) { return std::abs (s.value ("filterCutoff") - typed) < 1.0f; },
                                         "the typed cutoff"));
@@ -137,6 +150,29 @@ TEST_P (KeysInForeignWindow, EscapeAndReturnAnswerAnOpenDialog)
     const auto keys = keysGivenToHost();
     for (const auto* name : { "Escape", "Return", "Tab" })
         EXPECT_FALSE (hasKey (keys, name)) << "the dialog's " << name << " reached the host, which got: " << keys;
+}
+
+// A menu opened in the editor has a window of its own that takes no focus: its keys come through
+// the editor's window while it is open, and are the host's again once it has closed.
+TEST_P (KeysInForeignWindow, AMenuOpenedInTheEditorTakesItsKeysUntilItCloses)
+{
+    auto* cutoff = knobWithPaintedValue ("filterCutoff");
+    ASSERT_NE (cutoff, nullptr);
+    auto& area = *editor->getChildComponent (0);
+    const auto before = shownAt (area);
+    const auto [x, y] = onScreen (*cutoff, cutoff->getLocalBounds().getCentre());
+    input.click (x, y, 3);
+    ASSERT_TRUE (showsAt (area, before, false)) << "no menu came up";
+    keysGivenToHost();
+    key ("Down");
+    key ("Escape");
+    const auto keys = keysGivenToHost();
+    EXPECT_FALSE (hasKey (keys, "Down")) << "the menu's keys reached the host, which got: " << keys;
+    EXPECT_FALSE (hasKey (keys, "Escape")) << "the menu's keys reached the host, which got: " << keys;
+
+    // Closed, the menu leaves the keys to the host.
+    moveInto (area);
+    EXPECT_TRUE (hostGets ("space")) << "Space never reached the host after the menu closed";
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, KeysInForeignWindow, ::testing::Values ("", "--keep-focus"), hostName);

@@ -41,12 +41,12 @@ void ServerInput::moveTo (int x, int y)
     XSync (d, False);
 }
 
-void ServerInput::click (int x, int y)
+void ServerInput::click (int x, int y, int button)
 {
     auto* d = asDisplay (display);
     XTestFakeMotionEvent (d, -1, x, y, CurrentTime);
-    XTestFakeButtonEvent (d, 1, True, CurrentTime);
-    XTestFakeButtonEvent (d, 1, False, CurrentTime);
+    XTestFakeButtonEvent (d, static_cast<unsigned int> (button), True, CurrentTime);
+    XTestFakeButtonEvent (d, static_cast<unsigned int> (button), False, CurrentTime);
     XSync (d, False);
 }
 

@@ -20,7 +20,7 @@ public:
 
     // Screen positions. Each call returns once the server has made the events.
     void moveTo (int x, int y);
-    void click (int x, int y);
+    void click (int x, int y, int button = 1);
     void doubleClick (int x, int y);
     // Each character on its own key, upper case with Shift.
     void type (const std::string& text);

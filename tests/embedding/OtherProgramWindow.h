@@ -1,9 +1,11 @@
 #pragma once
 
-namespace quarlow::vst3_host
+namespace quarlow::host_windows
 {
-// A window of another program: its own connection to the display, a small window of its own
-// that holds the keyboard focus, until it is destroyed.
+// A window of another program than the host (a message box, say): its own connection to the
+// display, a small window of its own that takes the keyboard focus from the host, until it is
+// destroyed (while the plug-in's editor may still remember it). Left alone by the window manager,
+// so it covers none of the host's windows.
 class OtherProgramWindow
 {
 public:
@@ -23,4 +25,4 @@ private:
     void* display = nullptr;
     unsigned long window = 0;
 };
-} // namespace quarlow::vst3_host
+} // namespace quarlow::host_windows

@@ -2,7 +2,7 @@
 
 #include <X11/Xlib.h>
 
-namespace quarlow::vst3_host
+namespace quarlow::host_windows
 {
 namespace
 {
@@ -44,4 +44,4 @@ void OtherProgramWindow::destroy()
     XSync (asDisplay (display), False);
     window = 0;
 }
-} // namespace quarlow::vst3_host
+} // namespace quarlow::host_windows
