@@ -86,8 +86,17 @@ Picture HostedEditorTest::picture (EmbeddedEditor& editor, DesignArea area)
         return ::testing::AssertionFailure() << "the editor's window is not showing";
     const auto [x, y] = onScreen (editor, tab);
     input.click (x, y);
-    // Another page: far more than a highlight or a caret changes.
-    if (loop.runUntil ([&] { return page().differenceFrom (before) > 0.2; }))
+    // Another page: far more than a highlight or a caret changes, and painted to the end (a busy
+    // machine paints it in parts), so that the next click starts from the whole of it.
+    auto last = before;
+    if (loop.runUntil ([&]
+                       {
+                           const auto now = page();
+                           const bool whole = now.differenceFrom (before) > 0.2 && now.differenceFrom (last) == 0.0;
+                           last = now;
+                           loop.catchUp();
+                           return whole;
+                       }))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the click on the tab at " << tab.x << ", " << tab.y << " brought no other page";
 }

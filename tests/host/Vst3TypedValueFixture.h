@@ -67,12 +67,26 @@ protected:
     void openCutoffField() { openCutoffField (*editor); }
     void openCutoffField (EmbeddedEditor& inEditor)
     {
-        const auto focusTaken = inEditor.window().focusTakenByChild();
+        // The value as it shows under the pointer (a knob lights up where the pointer rests).
         const auto [x, y] = onScreen (inEditor, host::places::cutoffValue);
+        input.moveTo (x, y);
+        auto shown = picture (inEditor, host::places::cutoffValueArea);
+        ASSERT_TRUE (loop.runUntil ([&]
+                                    {
+                                        loop.catchUp();
+                                        const auto now = picture (inEditor, host::places::cutoffValueArea);
+                                        const bool still = now.differenceFrom (shown) == 0.0;
+                                        shown = now;
+                                        return still;
+                                    }));
+        const auto focusTaken = inEditor.window().focusTakenByChild();
         input.doubleClick (x, y);
         catchUpWithTheServer();
+        // The first click alone may take the focus for the knob: the field shows, and has taken it.
+        ASSERT_TRUE (loop.runUntil ([&] { return picture (inEditor, host::places::cutoffValueArea).differenceFrom (shown) > 0.0; }))
+            << "the double-click opened no field";
         ASSERT_TRUE (loop.runUntil ([&] { return inEditor.window().focusTakenByChild() > focusTaken; }))
-            << "the double-click opened no field that took the keyboard";
+            << "the field never took the keyboard";
     }
 
     // Another program's window holds the keyboard; the pointer comes into the editor from it, the
